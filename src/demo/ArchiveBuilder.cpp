@@ -1,0 +1,188 @@
+// Synthetic game-file writers.
+#include "demo/ArchiveBuilder.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "gamedata/RuntimeError.h"
+
+namespace gf::demo {
+
+void ByteWriter::Reserve(size_t end) {
+    if (bytes_.size() < end) bytes_.resize(end, 0);
+}
+
+ByteWriter& ByteWriter::U8(size_t at, uint8_t v) {
+    Reserve(at + 1);
+    bytes_[at] = v;
+    return *this;
+}
+
+ByteWriter& ByteWriter::U16(size_t at, uint16_t v) {
+    Reserve(at + 2);
+    bytes_[at] = static_cast<uint8_t>(v);
+    bytes_[at + 1] = static_cast<uint8_t>(v >> 8);
+    return *this;
+}
+
+ByteWriter& ByteWriter::I32(size_t at, int32_t v) {
+    Reserve(at + 4);
+    const auto u = static_cast<uint32_t>(v);
+    for (size_t i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(u >> (8 * i));
+    return *this;
+}
+
+ByteWriter& ByteWriter::Put(size_t at, const Bytes& bytes) {
+    Reserve(at + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+    return *this;
+}
+
+ByteWriter& ByteWriter::Put(size_t at, const std::string& text) {
+    return Put(at, Bytes(text.begin(), text.end()));
+}
+
+Bytes BuildPaletteFile(const std::array<Rgb, 256>& colours) {
+    ByteWriter w;
+    for (size_t i = 0; i < 256; ++i)
+        for (size_t c = 0; c < 3; ++c) w.U8(1156 + 3 * i + c, colours[i][c]);
+    return w.Data();
+}
+
+Bytes BuildInterfaceFile(const std::array<std::pair<uint16_t, int32_t>, 32>& records) {
+    ByteWriter w;
+    for (size_t i = 0; i < 32; ++i) w.U16(6 * i, records[i].first).I32(6 * i + 2, records[i].second);
+    return w.Data();
+}
+
+Bytes BuildImageArchive(const std::vector<GroupSpec>& groups) {
+    ByteWriter w;
+    w.Resize(48128);
+    std::array<int32_t, 512> offsets{};
+    for (const GroupSpec& g : groups) {
+        std::array<uint8_t, 90> codes = g.codes;
+        codes[2] = static_cast<uint8_t>(g.images.size());
+        for (size_t k = 0; k < 90; ++k) w.U8(2048 + 90 * static_cast<size_t>(g.number) + k, codes[k]);
+        if (g.aliasOf != 0) {
+            offsets[static_cast<size_t>(g.number)] = offsets[static_cast<size_t>(g.aliasOf)];
+        } else {
+            size_t at = w.Size();
+            offsets[static_cast<size_t>(g.number)] = static_cast<int32_t>(at);
+            for (const ImageSpec& img : g.images) {
+                w.U8(at, img.width).U8(at + 1, img.height).I32(at + 2, img.extra1).I32(at + 6, img.extra2);
+                at += 10;
+                for (size_t x = 0; x < img.width; ++x)
+                    for (size_t y = 0; y < img.height; ++y) {
+                        const size_t index = img.width * y + x;
+                        w.U8(at++, index < img.pixels.size() ? img.pixels[index] : 0);
+                    }
+            }
+        }
+        w.I32(4 * static_cast<size_t>(g.number), offsets[static_cast<size_t>(g.number)]);
+    }
+    return w.Data();
+}
+
+Bytes BuildMapArchive(const std::vector<MapCellTable>& maps) {
+    ByteWriter w;
+    w.U16(0, static_cast<uint16_t>(maps.size()));
+    w.Resize(514);
+    for (size_t m = 0; m < maps.size(); ++m)
+        for (size_t c = 0; c < maps[m].size(); ++c) w.U16(514 + 8192 * m + 2 * c, maps[m][c]);
+    return w.Data();
+}
+
+Bytes BuildSoundArchive(const std::vector<std::pair<int, Bytes>>& entries) {
+    ByteWriter w;
+    w.Resize(960);
+    for (const auto& [number, data] : entries) {
+        const size_t at = w.Size();
+        w.U16(6 * static_cast<size_t>(number), static_cast<uint16_t>(data.size()))
+            .I32(6 * static_cast<size_t>(number) + 2, static_cast<int32_t>(at));
+        w.Put(at, data);
+    }
+    return w.Data();
+}
+
+Bytes MakeVocBeep(int frequencyHz, int milliseconds, int sampleRate) {
+    // Creative Voice file: 26-byte header, one 8-bit unsigned sound-data block, terminator.
+    const size_t samples = static_cast<size_t>(sampleRate) * static_cast<size_t>(milliseconds) / 1000;
+    ByteWriter w;
+    w.Put(0, std::string("Creative Voice File\x1A", 20));
+    w.U16(20, 26).U16(22, 0x010A).U16(24, static_cast<uint16_t>(~0x010A + 0x1234));
+    const size_t blockLength = 2 + samples;
+    w.U8(26, 1).U8(27, static_cast<uint8_t>(blockLength)).U8(28, static_cast<uint8_t>(blockLength >> 8))
+        .U8(29, static_cast<uint8_t>(blockLength >> 16));
+    w.U8(30, static_cast<uint8_t>(256 - 1000000 / sampleRate)).U8(31, 0);  // time constant, 8-bit PCM
+    const double pi = 3.14159265358979323846;
+    for (size_t i = 0; i < samples; ++i) {
+        const double fade = 1.0 - static_cast<double>(i) / static_cast<double>(samples);
+        const double s = std::sin(2 * pi * frequencyHz * static_cast<double>(i) / sampleRate);
+        w.U8(32 + i, static_cast<uint8_t>(128 + std::lround(100 * fade * s)));
+    }
+    w.U8(32 + samples, 0);  // terminator block
+    return w.Data();
+}
+
+Bytes MakeMidiMelody(const std::vector<int>& notes, int ticksPerNote) {
+    Bytes track;
+    auto varLen = [&track](uint32_t v) {
+        uint8_t buf[4];
+        int n = 0;
+        buf[n++] = static_cast<uint8_t>(v & 0x7F);
+        while ((v >>= 7) != 0) buf[n++] = static_cast<uint8_t>(0x80 | (v & 0x7F));
+        while (n > 0) track.push_back(buf[--n]);
+    };
+    track.insert(track.end(), {0x00, 0xC0, 0x00});  // program change: piano
+    for (int note : notes) {
+        varLen(0);
+        track.insert(track.end(), {0x90, static_cast<uint8_t>(note), 0x60});
+        varLen(static_cast<uint32_t>(ticksPerNote));
+        track.insert(track.end(), {0x80, static_cast<uint8_t>(note), 0x00});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});  // end of track
+
+    ByteWriter w;
+    w.Put(0, std::string("MThd"));
+    w.U8(4, 0).U8(5, 0).U8(6, 0).U8(7, 6);                                   // header length 6
+    w.U8(8, 0).U8(9, 0).U8(10, 0).U8(11, 1);                                 // format 0, one track
+    w.U8(12, static_cast<uint8_t>(480 >> 8)).U8(13, static_cast<uint8_t>(480 & 0xFF));  // ticks per beat
+    w.Put(14, std::string("MTrk"));
+    const auto len = static_cast<uint32_t>(track.size());
+    w.U8(18, static_cast<uint8_t>(len >> 24)).U8(19, static_cast<uint8_t>(len >> 16))
+        .U8(20, static_cast<uint8_t>(len >> 8)).U8(21, static_cast<uint8_t>(len));
+    w.Put(22, track);
+    return w.Data();
+}
+
+Bytes MakeInstrumentBank(int instruments) {
+    // "IBK" 0x1A, then 16 bytes of FM registers per instrument, then 9-byte names.
+    ByteWriter w;
+    w.Put(0, std::string("IBK\x1A", 4));
+    for (size_t i = 0; i < static_cast<size_t>(instruments); ++i) {
+        const size_t at = 4 + 16 * i;
+        const uint8_t regs[16] = {0x01, 0x01, 0x4F, 0x00, 0xF1, 0xF2, 0x53, 0x74, 0x00, 0x00, 0x08,
+                                  0, 0, 0, 0, 0};
+        for (size_t k = 0; k < 16; ++k) w.U8(at + k, static_cast<uint8_t>(regs[k] + (k == 2 ? i % 16 : 0)));
+    }
+    const size_t names = 4 + 16 * static_cast<size_t>(instruments);
+    for (size_t i = 0; i < static_cast<size_t>(instruments); ++i) {
+        std::string name = "inst" + std::to_string(i);
+        name.resize(9, '\0');
+        w.Put(names + 9 * i, name);
+    }
+    return w.Data();
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    const std::filesystem::path p = ToFsPath(path);
+    std::error_code ec;
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw RuntimeError(ErrPathFileAccess, path + ": cannot be written.");
+}
+
+}  // namespace gf::demo

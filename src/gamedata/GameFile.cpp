@@ -1,0 +1,70 @@
+// The bounded game-file reader.
+#include "gamedata/GameFile.h"
+
+#include <cstring>
+
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+GameFile::GameFile(const std::string& path) : path_(path) {
+    if (!FileExists(path)) RaiseFileNotFound(path);
+    in_.open(ToFsPath(path), std::ios::binary);
+    if (!in_) throw RuntimeError(ErrPathFileAccess, path + ": cannot be opened for reading.");
+    in_.seekg(0, std::ios::end);
+    const std::streamoff end = in_.tellg();
+    if (end < 0) throw RuntimeError(ErrPathFileAccess, path + ": cannot be read.");
+    size_ = static_cast<uint64_t>(end);
+}
+
+size_t GameFile::ReadZeroFilled(int64_t offset, void* dst, size_t len) {
+    std::memset(dst, 0, len);
+    if (offset < 0 || static_cast<uint64_t>(offset) >= size_ || len == 0) return 0;
+    const uint64_t available = size_ - static_cast<uint64_t>(offset);
+    const size_t count = len < available ? len : static_cast<size_t>(available);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(static_cast<char*>(dst), static_cast<std::streamsize>(count));
+    if (!in_) throw RuntimeError(ErrPathFileAccess, path_ + ": read error.");
+    return count;
+}
+
+void GameFile::ReadExact(int64_t offset, void* dst, size_t len, const std::string& what) {
+    if (!Holds(offset, len))
+        throw RuntimeError(ErrInputPastEndOfFile,
+                           "Input past end of file: " + what + " (" + std::to_string(len) +
+                               " bytes at offset " + std::to_string(offset) + ") runs past the end of " +
+                               path_ + " (" + std::to_string(size_) + " bytes).");
+    ReadZeroFilled(offset, dst, len);
+}
+
+Bytes GameFile::ReadExact(int64_t offset, size_t len, const std::string& what) {
+    if (!Holds(offset, len)) ReadExact(offset, nullptr, len, what);  // raises
+    Bytes bytes(len);
+    if (len > 0) ReadZeroFilled(offset, bytes.data(), len);
+    return bytes;
+}
+
+uint8_t GameFile::U8(int64_t offset) {
+    uint8_t b = 0;
+    ReadZeroFilled(offset, &b, 1);
+    return b;
+}
+
+uint16_t GameFile::U16(int64_t offset) {
+    uint8_t b[2];
+    ReadZeroFilled(offset, b, 2);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+int16_t GameFile::I16(int64_t offset) { return static_cast<int16_t>(U16(offset)); }
+
+int32_t GameFile::I32(int64_t offset) {
+    uint8_t b[4];
+    ReadZeroFilled(offset, b, 4);
+    const uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                       (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace gf

@@ -1,0 +1,48 @@
+// One bounded reader for a game file: every read is checked against the file's size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "gamedata/FileSystem.h"
+
+namespace gf {
+
+class GameFile {
+public:
+    // Opens path for reading as raw bytes. Error 53 when it is no existing file, 75 when it
+    // cannot be opened.
+    explicit GameFile(const std::string& path);
+
+    const std::string& Path() const { return path_; }
+    uint64_t Size() const { return size_; }
+
+    // True when the len bytes at offset lie inside the file (overflow-safe).
+    bool Holds(int64_t offset, uint64_t len) const {
+        return offset >= 0 && static_cast<uint64_t>(offset) <= size_ &&
+               len <= size_ - static_cast<uint64_t>(offset);
+    }
+
+    // Reads len bytes at offset; the bytes past the end of the file read as 0, as a binary read
+    // past the end does. Returns how many bytes came from the file.
+    size_t ReadZeroFilled(int64_t offset, void* dst, size_t len);
+
+    // Reads exactly len bytes at offset, or raises error 62 naming the file and what was read.
+    void ReadExact(int64_t offset, void* dst, size_t len, const std::string& what);
+    Bytes ReadExact(int64_t offset, size_t len, const std::string& what);
+
+    // Little-endian integers, zero-filled past the end.
+    uint8_t U8(int64_t offset);
+    uint16_t U16(int64_t offset);
+    int16_t I16(int64_t offset);
+    int32_t I32(int64_t offset);
+
+private:
+    std::string path_;
+    std::ifstream in_;
+    uint64_t size_ = 0;
+};
+
+}  // namespace gf

@@ -1,0 +1,28 @@
+// Game file names, their paths in the game folder, and which episodes are present.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gamedata/GameState.h"
+
+namespace gf {
+
+// The game's file-name templates; "%EP%" stands for the episode number.
+inline constexpr const char* kPaletteFile = "GAME.PAL";
+inline constexpr const char* kInterfaceFile = "UIF.DAT";
+inline constexpr const char* kSoundFile = "SND.DAT";
+inline constexpr const char* kImageFileTemplate = "IMG.%EP%";
+inline constexpr const char* kMapFileTemplate = "MAP.%EP%";
+
+// Replaces every "%EP%" (case-sensitive) by episode in decimal; -1 means currentEpisode.
+std::string ExpandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode);
+
+// The full path of a game file: the game folder, a separator where needed, the expanded name.
+// When no file of that exact name exists, a file whose name differs only in case is taken.
+std::string GamePath(const GameState& state, const std::string& name, int32_t episode = -1);
+
+// Episode 1 always; 2 and 3 when both their map and image archives exist (both are tested).
+bool EpisodeAvailable(const GameState& state, int32_t episode);
+
+}  // namespace gf

@@ -1,0 +1,29 @@
+// The sound archive SND.DAT: its directory, the kinds of its entries and the sound list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gamedata/GameFile.h"
+#include "gamedata/GameState.h"
+#include "gamedata/ListBox.h"
+
+namespace gf {
+
+// One row per recognised kind, tried in this order.
+struct SoundKindInfo {
+    SoundKind kind;
+    const char* signature;
+    const char* listText;  // followed by the entry number
+};
+extern const SoundKindInfo kSoundKinds[3];
+
+// True when the bytes at offset equal the signature exactly. A signature that runs past the end
+// of the file does not match.
+bool HasSignature(GameFile& file, int32_t offset, const std::string& signature);
+
+// Fills state.Sounds, refills lstSound ("InstBank n", "MIDI n", "VOC n"; item data n) and selects
+// the first item. True when an entry was listed.
+bool LoadSoundList(GameState& state, ListBox& lstSound);
+
+}  // namespace gf
