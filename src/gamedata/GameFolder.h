@@ -22,6 +22,10 @@ std::string ExpandEpisode(const std::string& name, int32_t episode, int32_t curr
 // When no file of that exact name exists, a file whose name differs only in case is taken.
 std::string GamePath(const GameState& state, const std::string& name, int32_t episode = -1);
 
+// GamePath for the current episode, after checking that the file is there: error 53 (the path
+// followed by " not found.") when FileExists says no.
+std::string RequireGameFile(const GameState& state, const std::string& name);
+
 // Episode 1 always; 2 and 3 when both their map and image archives exist (both are tested).
 bool EpisodeAvailable(const GameState& state, int32_t episode);
 

@@ -1,0 +1,50 @@
+// Game file names turned into paths in the game folder, and the episodes the folder holds.
+#include "gamedata/GameFolder.h"
+
+#include "gamedata/FileSystem.h"
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+namespace {
+
+constexpr const char* kEpisodeToken = "%EP%";
+constexpr int kLastEpisode = 3;
+
+}  // namespace
+
+std::string ExpandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode) {
+    const std::string token = kEpisodeToken;
+    if (name.find(token) == std::string::npos) return name;
+    const std::string number = std::to_string(episode == -1 ? currentEpisode : episode);
+    std::string result;
+    size_t from = 0;
+    for (size_t at = name.find(token); at != std::string::npos; at = name.find(token, from)) {
+        result.append(name, from, at - from).append(number);
+        from = at + token.size();
+    }
+    return result.append(name, from, std::string::npos);
+}
+
+std::string GamePath(const GameState& state, const std::string& name, int32_t episode) {
+    // The folder is kept as the user gave it; the separator is only added here. On a
+    // case-sensitive file system a folder copied from the game's discs may hold img.1 for IMG.1.
+    return ResolveInFolder(state.GameFolder, ExpandEpisode(name, episode, state.Episode));
+}
+
+std::string RequireGameFile(const GameState& state, const std::string& name) {
+    const std::string path = GamePath(state, name);
+    if (!FileExists(path)) RaiseFileNotFound(path);
+    return path;
+}
+
+bool EpisodeAvailable(const GameState& state, int32_t episode) {
+    if (episode == 1) return true;
+    if (episode < 1 || episode > kLastEpisode) return false;
+    // Both archives are looked up, even when the first is already missing.
+    const bool hasMap = FileExists(GamePath(state, kMapFileTemplate, episode));
+    const bool hasImages = FileExists(GamePath(state, kImageFileTemplate, episode));
+    return hasMap && hasImages;
+}
+
+}  // namespace gf

@@ -1,0 +1,57 @@
+// The map archive: the list of an episode's maps and the reading of one map's cells.
+#include "gamedata/MapArchive.h"
+
+#include <array>
+#include <string>
+
+#include "gamedata/GameFile.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+bool LoadMapList(GameState& state, ListBox& lstMap) {
+    lstMap.Clear();
+    // A missing archive fails before the map directory is touched.
+    GameFile file(RequireGameFile(state, kMapFileTemplate));
+
+    // The count is signed: FF FF is -1. The 512 bytes behind it are not used; the maps follow
+    // them back to back, so their offsets come from their index alone.
+    const int16_t mapCount = file.I16(kMapCountOffset);
+    // Without a map the directory cannot be sized: it keeps what it held and nothing is listed.
+    if (mapCount < 1)
+        throw RuntimeError(ErrSubscriptOutOfRange, file.Path() + ": the map count is " +
+                                                       std::to_string(mapCount) +
+                                                       "; an archive holds at least one map.");
+
+    state.MapEntries.assign(static_cast<size_t>(mapCount), MapEntry{});
+    for (int32_t i = 0; i < mapCount; ++i) {
+        state.MapEntries[static_cast<size_t>(i)] = {kFirstMapOffset + kMapRecordSize * i, kMapRecordSize};
+        lstMap.AddItem("Map " + std::to_string(i), i);
+    }
+    // Selecting map 0 reads and draws it before the list is handed back.
+    lstMap.Select(0);
+    return true;
+}
+
+MapCellTable ReadSelectedMap(const GameState& state, const ListBox& lstMap) {
+    GameFile file(RequireGameFile(state, kMapFileTemplate));
+    const int k = lstMap.ListIndex();
+    if (k < 0 || static_cast<size_t>(k) >= state.MapEntries.size())
+        throw RuntimeError(ErrSubscriptOutOfRange,
+                           file.Path() + ": " +
+                               (k < 0 ? std::string("no map is selected.")
+                                      : "there is no map " + std::to_string(k) + " (the archive lists " +
+                                            std::to_string(state.MapEntries.size()) + ")."));
+
+    // One block read of the whole record; cells the file does not hold read as 0 (empty on
+    // both planes), so a map cut short is still drawn.
+    std::array<uint8_t, kMapRecordSize> record{};
+    file.ReadZeroFilled(state.MapEntries[static_cast<size_t>(k)].Offset, record.data(), record.size());
+    MapCellTable cells{};
+    for (size_t c = 0; c < cells.size(); ++c)
+        cells[c] = static_cast<uint16_t>(/* plane 0 = */ record[2 * c] | /* plane 1 = */ (record[2 * c + 1] << 8));
+    return cells;
+}
+
+}  // namespace gf
