@@ -1,0 +1,354 @@
+// clsINI: loading, looking up, editing and saving an INI document.
+#include "settings/clsINI.h"
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "gamedata/FileSystem.h"
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+namespace {
+
+constexpr const char* kSaveErrorTitle = "Could not save INI file.";
+constexpr const char* kSaveErrorPrefix = "clsINI.SaveFile: ";
+
+void ReportToStandardError(const std::string& title, const std::string& text) {
+    std::cerr << title << ": " << text << '\n';
+}
+
+IniSaveErrorReporter& SaveErrorReporter() {
+    static IniSaveErrorReporter reporter = ReportToStandardError;
+    return reporter;
+}
+
+// A decimal number as read from text: value = 0.digits x 10^pointPos, digits without leading or
+// trailing zeros (empty for zero). Kept exact so that rounding 2.5000000000000001 sees the 1.
+struct DecimalNumber {
+    bool negative = false;
+    std::string digits;
+    int64_t pointPos = 0;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads "[+-] digits [. digits] [(e|E) [+-] digits]" with at least one mantissa digit, starting at
+// at. Returns the index after the number, or npos when there is none. An "e" not followed by
+// digits is left unread.
+size_t ScanNumber(std::string_view text, size_t at, DecimalNumber& number) {
+    constexpr int64_t kExponentCap = 1000000000;  // far beyond where every value has clamped
+    size_t i = at;
+    number = DecimalNumber{};
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+
+    std::string digits;
+    int64_t intLength = 0;
+    while (i < text.size() && IsDigit(text[i])) digits += text[i++], ++intLength;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) digits += text[i++];
+    }
+    if (digits.empty()) return std::string_view::npos;
+
+    int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) {
+                exponent = std::min(kExponentCap, exponent * 10 + (text[j++] - '0'));
+            }
+            if (negativeExponent) exponent = -exponent;
+            i = j;
+        }
+    }
+
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return i;  // zero: no digits
+    const size_t last = digits.find_last_not_of('0');
+    number.digits = digits.substr(first, last - first + 1);
+    number.pointPos = intLength - static_cast<int64_t>(first) + exponent;
+    return i;
+}
+
+// The nearest signed 32-bit integer, halves to even, values beyond the range clamped.
+int32_t RoundToInt32(const DecimalNumber& number) {
+    constexpr uint64_t kBeyond = uint64_t{1} << 32;  // clamps either way
+    const std::string& d = number.digits;
+    const int64_t length = static_cast<int64_t>(d.size());
+    uint64_t magnitude = 0;
+    if (number.pointPos > 10) {
+        magnitude = kBeyond;
+    } else if (number.pointPos >= 0) {
+        for (int64_t k = 0; k < number.pointPos; ++k) magnitude = magnitude * 10 + (k < length ? d[k] - '0' : 0);
+        if (number.pointPos < length) {
+            // The fraction starts at digit pointPos; trailing zeros are gone, so a 5 with anything
+            // after it lies above one half.
+            const char firstFraction = d[number.pointPos];
+            const bool exactHalf = firstFraction == '5' && number.pointPos + 1 == length;
+            if (firstFraction > '5' || (firstFraction == '5' && !exactHalf) || (exactHalf && magnitude % 2 == 1))
+                ++magnitude;
+        }
+    }  // pointPos < 0: below 0.1, rounds to 0
+
+    if (number.negative) {
+        const uint64_t limit = uint64_t{1} << 31;
+        return magnitude >= limit ? std::numeric_limits<int32_t>::min() : -static_cast<int32_t>(magnitude);
+    }
+    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(std::min(magnitude, limit));
+}
+
+// The number at the start of text after blanks, tabs and line feeds; 0 when there is none.
+int32_t LeadingNumberValue(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    DecimalNumber number;
+    if (ScanNumber(text, i, number) == std::string_view::npos) return 0;
+    return RoundToInt32(number);
+}
+
+// A key name is numeric when all of it, blanks and tabs around it aside, is one number of the form
+// ScanNumber reads (hexadecimal, separators or currency signs make it non-numeric).
+bool NumericKeyValue(std::string_view name, int32_t& value) {
+    const size_t begin = name.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return false;
+    const size_t end = name.find_last_not_of(" \t") + 1;
+    const std::string_view core = name.substr(begin, end - begin);
+    DecimalNumber number;
+    if (ScanNumber(core, 0, number) != core.size()) return false;
+    value = RoundToInt32(number);
+    return true;
+}
+
+// Splits file text into lines at CR LF, lone LF or lone CR; a last line without a line end counts.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string BuildFileText(const std::vector<INISection>& sections) {
+    std::string text;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        if (s > 0) text += "\r\n";
+        text += '[';
+        text += sections[s].Name;
+        text += "]\r\n";
+        for (const INIKey& key : sections[s].Keys) {
+            text += key.Name;
+            text += '=';
+            text += key.Value;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+IniSaveErrorReporter SetIniSaveErrorReporter(IniSaveErrorReporter reporter) {
+    IniSaveErrorReporter previous = std::move(SaveErrorReporter());
+    SaveErrorReporter() = reporter ? std::move(reporter) : IniSaveErrorReporter(ReportToStandardError);
+    return previous;
+}
+
+const INISection& clsINI::SectionAt(int32_t SectionNum, const char* member) const {
+    if (SectionNum < 0 || SectionNum >= NumberOfSections()) {
+        throw RuntimeError(ErrSubscriptOutOfRange, std::string("clsINI.") + member + ": section number " +
+                                                       std::to_string(SectionNum) + " is out of range (" +
+                                                       std::to_string(NumberOfSections()) + " sections).");
+    }
+    return sections_[static_cast<size_t>(SectionNum)];
+}
+
+int32_t clsINI::NumberOfSections() const { return static_cast<int32_t>(sections_.size()); }
+
+int32_t clsINI::NumberOfKeys(const std::string& SectionName) const {
+    const int32_t s = FindSection(SectionName);
+    return s < 0 ? 0 : static_cast<int32_t>(sections_[static_cast<size_t>(s)].Keys.size());
+}
+
+const std::string& clsINI::SectionName(int32_t SectionNum) const { return SectionAt(SectionNum, "SectionName").Name; }
+
+namespace {
+
+void CheckKeyNumber(const INISection& section, int32_t KeyNum) {
+    if (KeyNum < 0 || static_cast<size_t>(KeyNum) >= section.Keys.size()) {
+        throw RuntimeError(ErrSubscriptOutOfRange, "clsINI.KeyName: key number " + std::to_string(KeyNum) +
+                                                       " of section [" + section.Name + "] is out of range (" +
+                                                       std::to_string(section.Keys.size()) + " keys).");
+    }
+}
+
+}  // namespace
+
+std::string clsINI::KeyName(const std::string& SectionName, int32_t KeyNum) const {
+    const int32_t s = FindSection(SectionName);
+    if (s < 0) return {};
+    const INISection& section = sections_[static_cast<size_t>(s)];
+    CheckKeyNumber(section, KeyNum);
+    return section.Keys[static_cast<size_t>(KeyNum)].Name;
+}
+
+void clsINI::KeyName(const std::string& SectionName, int32_t KeyNum, const std::string& NewName) {
+    const int32_t s = FindSection(SectionName);
+    if (s < 0) return;
+    INISection& section = sections_[static_cast<size_t>(s)];
+    CheckKeyNumber(section, KeyNum);
+    section.Keys[static_cast<size_t>(KeyNum)].Name = NewName;
+}
+
+void clsINI::SaveFile() {
+    if (!allowSaveFile_) return;
+    // The text is built whole before the file is touched, and the file is replaced in one step:
+    // a failure leaves the old file as it was.
+    try {
+        if (fileName_.empty()) throw RuntimeError(ErrPathFileAccess, "the INI document has no file name.");
+        const std::string text = BuildFileText(sections_);
+        WriteFileAtomic(fileName_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    } catch (const RuntimeError& e) {
+        SaveErrorReporter()(kSaveErrorTitle, kSaveErrorPrefix + e.Description());
+    } catch (const std::exception& e) {
+        SaveErrorReporter()(kSaveErrorTitle, kSaveErrorPrefix + std::string(e.what()));
+    }
+}
+
+void clsINI::LoadINI(const std::string& FileName) {
+    sections_.clear();
+    fileName_ = FileName;
+    if (!FileExists(fileName_)) return;  // also covers an empty name and a folder of that name
+
+    const Bytes bytes = ReadWholeFile(fileName_);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    int32_t current = -1;
+    for (const std::string_view line : SplitLines(text)) {
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            // The name is the line without its first and its last character; "[" alone has none.
+            const std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
+            current = AddSection(name);
+            continue;
+        }
+        if (line.front() == ';') continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || current < 0) continue;
+        AddKey(current, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+    }
+}
+
+void clsINI::DeleteSection(const std::string& SectionName) {
+    const int32_t s = FindSection(SectionName);
+    if (s >= 0) sections_.erase(sections_.begin() + s);
+    SaveFile();
+}
+
+void clsINI::DeleteKey(const std::string& SectionName, const std::string& KeyName) {
+    const int32_t s = FindSection(SectionName);
+    if (s >= 0) {
+        const int32_t k = FindKey(s, KeyName);
+        if (k >= 0) {
+            std::vector<INIKey>& keys = sections_[static_cast<size_t>(s)].Keys;
+            keys.erase(keys.begin() + k);
+        }
+    }
+    SaveFile();
+}
+
+std::string clsINI::ReadString(const std::string& SectionName, const std::string& KeyName) const {
+    return ReadString(SectionName, KeyName, std::string());
+}
+
+std::string clsINI::ReadString(const std::string& SectionName, const std::string& KeyName,
+                               const std::string& DefaultValue) const {
+    const int32_t s = FindSection(SectionName);
+    if (s < 0) return DefaultValue;
+    const int32_t k = FindKey(s, KeyName);
+    if (k < 0) return DefaultValue;
+    return sections_[static_cast<size_t>(s)].Keys[static_cast<size_t>(k)].Value;
+}
+
+std::string clsINI::ReadString(const std::string& SectionName, const std::string& KeyName,
+                               long long DefaultValue) const {
+    return ReadString(SectionName, KeyName, std::to_string(DefaultValue));
+}
+
+int32_t clsINI::ReadLong(const std::string& SectionName, const std::string& KeyName) const {
+    return ReadLong(SectionName, KeyName, 0LL);
+}
+
+int32_t clsINI::ReadLong(const std::string& SectionName, const std::string& KeyName, long long DefaultValue) const {
+    const long long clamped = std::clamp<long long>(DefaultValue, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max());
+    return LeadingNumberValue(ReadString(SectionName, KeyName, clamped));
+}
+
+int32_t clsINI::ReadLong(const std::string& SectionName, const std::string& KeyName,
+                         const std::string& DefaultValue) const {
+    // A text default is read the same way as a value ("12abc" gives 12, "abc" gives 0).
+    return ReadLong(SectionName, KeyName, static_cast<long long>(LeadingNumberValue(DefaultValue)));
+}
+
+void clsINI::WriteValue(const std::string& SectionName, const std::string& KeyName, const std::string& Value) {
+    int32_t s = FindSection(SectionName);
+    if (s < 0) s = AddSection(SectionName);
+    const int32_t k = FindKey(s, KeyName);
+    if (k < 0) {
+        AddKey(s, KeyName, Value);
+    } else {
+        sections_[static_cast<size_t>(s)].Keys[static_cast<size_t>(k)].Value = Value;
+    }
+    SaveFile();
+}
+
+int32_t clsINI::FindSection(const std::string& name) const {
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        if (sections_[s].Name == name) return static_cast<int32_t>(s);
+    }
+    return -1;
+}
+
+int32_t clsINI::FindKey(int32_t section, const std::string& name) const {
+    const std::vector<INIKey>& keys = sections_[static_cast<size_t>(section)].Keys;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].Name == name) return static_cast<int32_t>(k);
+    }
+    return -1;
+}
+
+int32_t clsINI::AddSection(const std::string& name) {
+    sections_.push_back(INISection{name, {}});
+    return static_cast<int32_t>(sections_.size() - 1);
+}
+
+int32_t clsINI::AddKey(int32_t section, const std::string& name, const std::string& value) {
+    std::vector<INIKey>& keys = sections_[static_cast<size_t>(section)].Keys;
+    int32_t newValue = 0;
+    const bool numeric = NumericKeyValue(name, newValue);
+    size_t at = 0;
+    for (; at < keys.size(); ++at) {
+        if (numeric) {
+            int32_t value = 0;
+            if (!NumericKeyValue(keys[at].Name, value) || value > newValue) break;
+        } else if (keys[at].Name > name) {
+            // std::string compares its bytes as unsigned char, and a prefix sorts first.
+            break;
+        }
+    }
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), INIKey{name, value});
+    return static_cast<int32_t>(at);
+}
+
+}  // namespace gf
