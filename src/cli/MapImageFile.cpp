@@ -1,0 +1,104 @@
+// Map image encoders. PNG goes through libpng's simplified writer, which keeps the tool free of Qt.
+#include "cli/MapImageFile.h"
+
+#include <png.h>
+
+#include <cctype>
+
+#include "gamedata/RuntimeError.h"
+
+namespace gf::cli {
+
+namespace {
+
+constexpr size_t kBmpHeaders = 14 + 40;  // file header + info header, no colour table
+
+void PutU16(Bytes& b, size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutU32(Bytes& b, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Colour values keep red in the low byte.
+uint8_t Red(ColorRef c) { return static_cast<uint8_t>(c); }
+uint8_t Green(ColorRef c) { return static_cast<uint8_t>(c >> 8); }
+uint8_t Blue(ColorRef c) { return static_cast<uint8_t>(c >> 16); }
+
+bool EndsWithPng(const std::string& name) {
+    static const std::string kExt = ".png";
+    if (name.size() < kExt.size()) return false;
+    for (size_t i = 0; i < kExt.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - kExt.size() + i])) != kExt[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+Bytes EncodeBmp24(const Bitmap& bitmap) {
+    const size_t width = static_cast<size_t>(bitmap.Width()), height = static_cast<size_t>(bitmap.Height());
+    const size_t row = (3 * width + 3) / 4 * 4;  // rows padded to four bytes
+    const size_t imageSize = row * height;
+    Bytes b(kBmpHeaders + imageSize, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    PutU32(b, 2, static_cast<uint32_t>(b.size()));  // file size
+    PutU32(b, 10, kBmpHeaders);                     // offset of the pixels
+    PutU32(b, 14, 40);                              // info header size
+    PutU32(b, 18, static_cast<uint32_t>(width));
+    PutU32(b, 22, static_cast<uint32_t>(height));  // positive: rows are stored bottom-up
+    PutU16(b, 26, 1);                              // planes
+    PutU16(b, 28, 24);                             // bits per pixel
+    PutU32(b, 34, static_cast<uint32_t>(imageSize));
+    PutU32(b, 38, 2835);  // 72 dots per inch
+    PutU32(b, 42, 2835);
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* out = b.data() + kBmpHeaders + row * (height - 1 - y);
+        const ColorRef* in = bitmap.Row(static_cast<int>(y));
+        for (size_t x = 0; x < width; ++x) {
+            out[3 * x] = Blue(in[x]);
+            out[3 * x + 1] = Green(in[x]);
+            out[3 * x + 2] = Red(in[x]);
+        }
+    }
+    return b;
+}
+
+Bytes EncodePng(const Bitmap& bitmap) {
+    const size_t width = static_cast<size_t>(bitmap.Width()), height = static_cast<size_t>(bitmap.Height());
+    Bytes rgb(3 * width * height);
+    for (size_t i = 0; i < width * height; ++i) {
+        const ColorRef c = bitmap.Pixels()[i];
+        rgb[3 * i] = Red(c);
+        rgb[3 * i + 1] = Green(c);
+        rgb[3 * i + 2] = Blue(c);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    // The first call measures, the second writes.
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) || size == 0) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw RuntimeError(ErrPathFileAccess, "PNG encoder: " + message);
+    }
+    Bytes png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        const std::string message = image.message;
+        png_image_free(&image);
+        throw RuntimeError(ErrPathFileAccess, "PNG encoder: " + message);
+    }
+    png.resize(size);
+    return png;
+}
+
+Bytes EncodeMapImage(const Bitmap& bitmap, const std::string& fileName) {
+    return EndsWithPng(fileName) ? EncodePng(bitmap) : EncodeBmp24(bitmap);
+}
+
+}  // namespace gf::cli

@@ -1,0 +1,13 @@
+// Entry point of gloamfell-cli.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliApp.h"
+#include "gamedata/ProgramContext.h"
+
+int main(int argc, char** argv) {
+    gf::InitProgramContext(argc > 0 ? argv[0] : nullptr);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return gf::cli::RunCli(args, std::cout, std::cerr);
+}

@@ -1,0 +1,11 @@
+// The symbol files of the demo game: a name and a 7 x 7 tile for every code its maps use.
+#pragma once
+
+#include <string>
+
+namespace gf::demo {
+
+// The text of Episode<episode>.gfm (CR LF line ends, sections [Plane 0] and [Plane 1]).
+std::string DemoSymbolFileText(int episode);
+
+}  // namespace gf::demo
