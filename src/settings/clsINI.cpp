@@ -140,14 +140,15 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string BuildFileText(const std::vector<INISection>& sections) {
+template <typename Section>
+std::string BuildFileText(const std::vector<Section>& sections) {
     std::string text;
     for (size_t s = 0; s < sections.size(); ++s) {
         if (s > 0) text += "\r\n";
         text += '[';
         text += sections[s].Name;
         text += "]\r\n";
-        for (const INIKey& key : sections[s].Keys) {
+        for (const auto& key : sections[s].Keys) {
             text += key.Name;
             text += '=';
             text += key.Value;
@@ -165,7 +166,7 @@ IniSaveErrorReporter SetIniSaveErrorReporter(IniSaveErrorReporter reporter) {
     return previous;
 }
 
-const INISection& clsINI::SectionAt(int32_t SectionNum, const char* member) const {
+const clsINI::INISection& clsINI::SectionAt(int32_t SectionNum, const char* member) const {
     if (SectionNum < 0 || SectionNum >= NumberOfSections()) {
         throw RuntimeError(ErrSubscriptOutOfRange, std::string("clsINI.") + member + ": section number " +
                                                        std::to_string(SectionNum) + " is out of range (" +
@@ -185,7 +186,8 @@ const std::string& clsINI::SectionName(int32_t SectionNum) const { return Sectio
 
 namespace {
 
-void CheckKeyNumber(const INISection& section, int32_t KeyNum) {
+template <typename Section>
+void CheckKeyNumber(const Section& section, int32_t KeyNum) {
     if (KeyNum < 0 || static_cast<size_t>(KeyNum) >= section.Keys.size()) {
         throw RuntimeError(ErrSubscriptOutOfRange, "clsINI.KeyName: key number " + std::to_string(KeyNum) +
                                                        " of section [" + section.Name + "] is out of range (" +
@@ -208,7 +210,9 @@ void clsINI::KeyName(const std::string& SectionName, int32_t KeyNum, const std::
     if (s < 0) return;
     INISection& section = sections_[static_cast<size_t>(s)];
     CheckKeyNumber(section, KeyNum);
-    section.Keys[static_cast<size_t>(KeyNum)].Name = NewName;
+    INIKey& key = section.Keys[static_cast<size_t>(KeyNum)];
+    key.Name = NewName;
+    key.NumericName = NumericKeyValue(key.Name, key.NameValue);
 }
 
 void clsINI::SaveFile() {
@@ -335,19 +339,18 @@ int32_t clsINI::AddSection(const std::string& name) {
 
 int32_t clsINI::AddKey(int32_t section, const std::string& name, const std::string& value) {
     std::vector<INIKey>& keys = sections_[static_cast<size_t>(section)].Keys;
-    int32_t newValue = 0;
-    const bool numeric = NumericKeyValue(name, newValue);
+    INIKey key{name, value};
+    key.NumericName = NumericKeyValue(key.Name, key.NameValue);
     size_t at = 0;
     for (; at < keys.size(); ++at) {
-        if (numeric) {
-            int32_t value = 0;
-            if (!NumericKeyValue(keys[at].Name, value) || value > newValue) break;
-        } else if (keys[at].Name > name) {
+        if (key.NumericName) {
+            if (!keys[at].NumericName || keys[at].NameValue > key.NameValue) break;
+        } else if (keys[at].Name > key.Name) {
             // std::string compares its bytes as unsigned char, and a prefix sorts first.
             break;
         }
     }
-    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), INIKey{name, value});
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), std::move(key));
     return static_cast<int32_t>(at);
 }
 

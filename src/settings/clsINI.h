@@ -8,16 +8,6 @@
 
 namespace gf {
 
-struct INIKey {
-    std::string Name;
-    std::string Value;
-};
-
-struct INISection {
-    std::string Name;
-    std::vector<INIKey> Keys;
-};
-
 // Shows a failed save to the user: title "Could not save INI file.", text "clsINI.SaveFile: " and
 // the error's description. The window installs a message box; the default writes
 // "<title>: <text>" and a line end to standard error.
@@ -101,6 +91,19 @@ private:
     // Inserts a key at its place by the insertion rule (numeric names first by value, then the
     // others by byte order; a new key goes after the keys equal to it); returns its number.
     int32_t AddKey(int32_t section, const std::string& name, const std::string& value);
+
+    struct INIKey {
+        std::string Name;
+        std::string Value;
+        // Whether Name reads as a number, and its value: kept with the name so that placing a new
+        // key does not read every other name again.
+        bool NumericName = false;
+        int32_t NameValue = 0;
+    };
+    struct INISection {
+        std::string Name;
+        std::vector<INIKey> Keys;
+    };
 
     const INISection& SectionAt(int32_t SectionNum, const char* member) const;
 

@@ -470,6 +470,10 @@ TEST(clsINIEdit, KeyNameRenamesInPlaceWithoutSaving) {
     EXPECT_EQ(dir.ReadText("doc.ini"), original);
     ini.SaveFile();
     EXPECT_EQ(dir.ReadText("doc.ini"), "[S]\r\n9=a\r\n2=b\r\n");
+
+    // A key added later is placed by the new name: 5 stops at 9.
+    ini.WriteValue("S", "5", "c");
+    EXPECT_EQ(KeyNames(ini, "S"), (std::vector<std::string>{"5", "9", "2"}));
 }
 
 // ---- Failed saves ----
