@@ -25,6 +25,7 @@ bool HasSignature(GameFile& file, int32_t offset, const std::string& signature) 
     // Only the signature's own bytes are compared, and only bytes the file holds: an entry
     // shorter than a signature is compared against whatever follows it in the file.
     if (!file.Holds(offset, signature.size())) return false;
+    if (signature.empty()) return true;
     std::vector<char> bytes(signature.size());
     file.ReadZeroFilled(offset, bytes.data(), bytes.size());
     return std::equal(bytes.begin(), bytes.end(), signature.begin());

@@ -80,6 +80,18 @@ TEST_F(MapArchiveTest, SelectingMapZeroRunsTheHandlerOnceWithTheDirectoryReady) 
     EXPECT_EQ(state.MapCells, test::FixtureMaps(1)[1]);
 }
 
+TEST_F(MapArchiveTest, EachFixtureEpisodeHoldsItsOwnMaps) {
+    test::WriteGameFolder(dir, test::GameFolderOptions::AllEpisodes());
+    for (int episode = 1; episode <= 3; ++episode) {
+        state.Episode = episode;
+        ASSERT_TRUE(LoadMapList(state, list));
+        ASSERT_EQ(list.Count(), test::FixtureMapCount(episode));
+        const std::vector<MapCellTable> maps = test::FixtureMaps(episode);
+        for (int m = 0; m < list.Count(); ++m) EXPECT_EQ(Read(m), maps[static_cast<size_t>(m)]) << episode << "/" << m;
+    }
+    EXPECT_NE(test::FixtureMaps(1)[0], test::FixtureMaps(2)[0]);
+}
+
 TEST_F(MapArchiveTest, TheBytesBehindTheCountChangeNothing) {
     const std::vector<MapCellTable> maps = {Pattern(1), Pattern(2)};
     Bytes file = demo::BuildMapArchive(maps);
