@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "gamedata/GameFile.h"
 #include "gamedata/GameFolder.h"
