@@ -18,8 +18,9 @@ GameFile::GameFile(const std::string& path) : path_(path) {
 }
 
 size_t GameFile::ReadZeroFilled(int64_t offset, void* dst, size_t len) {
+    if (len == 0) return 0;
     std::memset(dst, 0, len);
-    if (offset < 0 || static_cast<uint64_t>(offset) >= size_ || len == 0) return 0;
+    if (offset < 0 || static_cast<uint64_t>(offset) >= size_) return 0;
     const uint64_t available = size_ - static_cast<uint64_t>(offset);
     const size_t count = len < available ? len : static_cast<size_t>(available);
     in_.clear();
