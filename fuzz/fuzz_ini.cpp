@@ -1,0 +1,106 @@
+// Fuzz target: an INI document loaded, every section and key looked up, saved and loaded again.
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "gamedata/FileSystem.h"
+#include "settings/clsINI.h"
+
+namespace {
+
+using gf::clsINI;
+
+struct Key {
+    std::string name;
+    std::string value;
+    bool operator==(const Key& o) const { return name == o.name && value == o.value; }
+};
+
+struct Section {
+    std::string name;
+    std::vector<Key> keys;
+};
+
+// Every section of the document with the keys a reader sees for it. Sections are reached by
+// number; their keys through the name, which leads to the first section of that name.
+std::vector<Section> Snapshot(const clsINI& ini) {
+    std::vector<Section> sections;
+    for (int32_t s = 0; s < ini.NumberOfSections(); ++s) {
+        Section section{ini.SectionName(s), {}};
+        const int32_t keys = ini.NumberOfKeys(section.name);
+        for (int32_t k = 0; k < keys; ++k) {
+            Key key{ini.KeyName(section.name, k), {}};
+            key.value = ini.ReadString(section.name, key.name, "default");
+            (void)ini.ReadLong(section.name, key.name);
+            (void)ini.ReadLong(section.name, key.name, "12abc");
+            section.keys.push_back(key);
+        }
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+// The insertion rule gives one sorted order (numeric names by value, then the others by bytes)
+// exactly while every name is a number or begins with a letter; only then does a reload of the
+// saved keys reproduce their order. Otherwise the order may depend on the order of the lines.
+bool OrderIsStable(const std::vector<Key>& keys) {
+    static const std::regex numeric(R"(^[ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*$)");
+    for (const Key& key : keys) {
+        const unsigned char first = key.name.empty() ? 0 : static_cast<unsigned char>(key.name[0]);
+        const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+        if (!letter && !std::regex_match(key.name, numeric)) return false;
+    }
+    return true;
+}
+
+// Without a stable order, the same names must come back; a value is reached through its name, so
+// only the values of names that occur once are comparable.
+bool SameKeys(std::vector<Key> a, std::vector<Key> b, bool ordered) {
+    if (ordered) return a == b;
+    if (a.size() != b.size()) return false;
+    std::stable_sort(a.begin(), a.end(), [](const Key& x, const Key& y) { return x.name < y.name; });
+    std::stable_sort(b.begin(), b.end(), [](const Key& x, const Key& y) { return x.name < y.name; });
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name) return false;
+        const bool unique = (i == 0 || a[i - 1].name != a[i].name) && (i + 1 == a.size() || a[i + 1].name != a[i].name);
+        if (unique && a[i].value != b[i].value) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace gf;
+    // The scratch folder is always writable: a failed save is a fault here.
+    static const bool reporterSet = (SetIniSaveErrorReporter([](const std::string&, const std::string&) {
+                                         std::abort();
+                                     }),
+                                     true);
+    (void)reporterSet;
+    fuzz::WriteScratchFile("fuzz.ini", data, size);
+    const std::string path = JoinPath(fuzz::ScratchFolder(), "fuzz.ini");
+
+    fuzz::ExpectOnlyRuntimeErrors([&] {
+        clsINI first;
+        first.LoadINI(path);
+        const std::vector<Section> loaded = Snapshot(first);
+        // Lookups of what is not there give the defaults.
+        if (first.ReadString("\x01 no such section", "k", "d") != "d") std::abort();
+
+        first.SaveFile();
+        clsINI second;
+        second.LoadINI(path);
+        const std::vector<Section> reloaded = Snapshot(second);
+
+        if (loaded.size() != reloaded.size()) std::abort();
+        for (size_t s = 0; s < loaded.size(); ++s) {
+            if (loaded[s].name != reloaded[s].name) std::abort();
+            if (!SameKeys(loaded[s].keys, reloaded[s].keys, OrderIsStable(loaded[s].keys))) std::abort();
+        }
+    });
+    return 0;
+}

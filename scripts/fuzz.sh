@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each one for a fixed time on a working copy of its seeds.
+# Usage: scripts/fuzz.sh [SECONDS]   (per target; default 20). Fails on any crash, leak,
+# sanitizer report or timeout; the input that caused it is kept in build-fuzz/artifacts/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-20}
+case "$seconds" in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;; esac
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "clang++ not found: install clang and libclang-rt-14-dev (scripts/install-deps.sh test)" >&2
+  exit 1
+fi
+
+jobs=$(nproc)
+build=build-fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DGLOAMFELL_FUZZ=ON -DGLOAMFELL_BUILD_UI=OFF -DGLOAMFELL_BUILD_TESTS=OFF -DGLOAMFELL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target fuzz_all
+
+# Working copies: the committed seeds plus freshly generated ones, so the repository is never touched.
+rm -rf "$build/corpus" "$build/artifacts" "$build/logs"
+mkdir -p "$build/corpus" "$build/artifacts" "$build/logs"
+[ -d fuzz/corpus ] && cp -R fuzz/corpus/. "$build/corpus/"
+"$build/bin/make_seeds" "$build/corpus" >/dev/null
+
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+targets=()
+for bin in "$build"/bin/fuzz_*; do
+  [ -x "$bin" ] && targets+=("$(basename "$bin")")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets were built" >&2; exit 1; }
+
+run_target() {
+  local name=$1 status=0
+  mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
+  "$build/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name/" "$build/corpus/$name" >"$build/logs/$name.log" 2>&1 || status=$?
+  echo "$status" >"$build/logs/$name.status"
+}
+
+# The targets run side by side, one per core, each for the whole budget.
+echo "Fuzzing ${#targets[@]} targets for ${seconds} s each, ${jobs} at a time"
+running=0
+for name in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+  run_target "$name" &
+  running=$((running + 1))
+done
+wait
+
+failed=()
+for name in "${targets[@]}"; do
+  status=$(cat "$build/logs/$name.status" 2>/dev/null || echo "none")
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
+  if [ "$status" = 0 ]; then
+    printf '  %-22s ok      %s runs\n' "$name" "${runs:-?}"
+  else
+    printf '  %-22s FAILED  exit %s after %s runs; log %s\n' "$name" "$status" "${runs:-?}" "$build/logs/$name.log"
+    failed+=("$name")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  for name in "${failed[@]}"; do
+    echo "---- $name"
+    grep -m 1 -B 2 -A 40 -E 'ERROR: |runtime error:|==[0-9]+==|timeout|out-of-memory' "$build/logs/$name.log" || tail -n 40 "$build/logs/$name.log"
+    ls "$build/artifacts/$name"
+  done
+  echo "Fuzzing found faults in: ${failed[*]}"
+  exit 1
+fi
+echo "Fuzzing found nothing."
