@@ -1,0 +1,73 @@
+// The picture box's fitting rule and the conversion of bitmaps to Qt images.
+#include <gtest/gtest.h>
+
+#include "ui/PictureBox.h"
+
+namespace gf::test {
+namespace {
+
+TEST(FitImageRect, WholeFactorUpReductionDownCentred) {
+    const struct {
+        int imageW, imageH, boxW, boxH;
+        QRect expected;
+    } cases[] = {
+        {3, 2, 317, 109, {77, 0, 162, 108}},      // enlarged 54 times, the height decides
+        {64, 64, 321, 113, {128, 24, 64, 64}},    // 113 / 64 leaves factor 1
+        {10, 10, 100, 100, {0, 0, 100, 100}},     // exact fit
+        {255, 255, 317, 109, {104, 0, 109, 109}}, // reduced to the height
+        {400, 50, 200, 100, {0, 37, 200, 25}},    // reduced to the width
+        {317, 109, 317, 109, {0, 0, 317, 109}},
+        {255, 1, 100, 100, {0, 49, 100, 1}},      // never thinner than a pixel
+        {0, 5, 100, 100, {}},
+        {5, 5, 0, 0, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitImageRect(c.imageW, c.imageH, c.boxW, c.boxH), c.expected)
+            << c.imageW << "x" << c.imageH << " in " << c.boxW << "x" << c.boxH;
+}
+
+TEST(BitmapToQImage, ColourValuesHoldRedInTheLowByte) {
+    Bitmap colour(2, 1, false);
+    colour.SetPixelValue(0, 0, 0x00332211);  // red 11, green 22, blue 33
+    colour.SetPixelValue(1, 0, 0x000000FF);  // pure red
+    const QImage image = BitmapToQImage(colour);
+    ASSERT_EQ(image.size(), QSize(2, 1));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0x11, 0x22, 0x33));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
+
+    Bitmap mono(2, 1, true);
+    mono.SetPixelValue(1, 0, 1);
+    const QImage bits = BitmapToQImage(mono);
+    EXPECT_EQ(bits.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(bits.pixel(1, 0), qRgb(255, 255, 255));
+}
+
+TEST(PictureBox, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
+    PictureBox box(PictureBox::Scaling::FitWhole, nullptr);
+    box.resize(100, 50);
+    EXPECT_FALSE(box.HasImage());
+    EXPECT_EQ(box.ImageRect(), QRect());
+
+    Bitmap bitmap(2, 1, false);
+    bitmap.SetPixelValue(0, 0, 0x0000FF);
+    bitmap.SetPixelValue(1, 0, 0xFF0000);
+    box.SetImage(BitmapToQImage(bitmap));
+    EXPECT_EQ(box.ImageRect(), QRect(0, 0, 100, 50));
+    const QImage drawn = box.grab().toImage();
+    // Sharp pixels: the left half is all red, the right half all blue, up to the seam.
+    EXPECT_EQ(drawn.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(49, 49), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(50, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.pixel(99, 49), qRgb(0, 0, 255));
+
+    box.ClearImage();
+    EXPECT_FALSE(box.HasImage());
+
+    PictureBox plain(PictureBox::Scaling::None, nullptr);
+    plain.resize(448, 448);
+    plain.SetImage(BitmapToQImage(bitmap));
+    EXPECT_EQ(plain.ImageRect(), QRect(0, 0, 2, 1));
+}
+
+}  // namespace
+}  // namespace gf::test

@@ -1,0 +1,33 @@
+// The test program of the window: Qt on the offscreen platform, then every test.
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // Offscreen noise that says nothing about the window under test.
+    if (message.contains(QStringLiteral("propagateSizeHints"))) return;
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Set before the QApplication exists; gtest_discover_tests runs this program without the
+    // test environment, so the defaults must come from here.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // A folder that does not exist yet: Qt creates it with the permissions it wants.
+        const QByteArray runtime =
+            QDir::tempPath().toUtf8() + "/gloamfell-test-ui-runtime-" + QByteArray::number(QCoreApplication::applicationPid());
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    qInstallMessageHandler(QuietHandler);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
