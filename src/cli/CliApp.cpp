@@ -244,13 +244,13 @@ const std::vector<Command>& Commands() {
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
          "export-all-sounds ~/games/gloamfell out/sounds", CmdExportAllSounds},
         {"render-map", "GAME EP MAP FILE",
-         "draws map MAP of episode EP (448 x 448) with the symbols of Episode<EP>.gfm; PNG when FILE "
-         "ends in .png, else a 24-bit BMP",
-         "--symbols ~/gfm render-map ~/games/gloamfell 1 0 map.png", CmdRenderMap},
+         "draws map MAP of episode EP, 448 x 448, with Episode<EP>.gfm of the symbols folder;\n"
+         "      PNG when FILE ends in .png, else a 24-bit BMP",
+         "render-map ~/games/gloamfell 1 0 map.png", CmdRenderMap},
         {"make-demo", "FOLDER",
-         "writes the synthetic demo game (all three episodes) into FOLDER, with its symbol files "
-         "Episode1.gfm to Episode3.gfm in FOLDER and in the symbols folder",
-         "make-demo /tmp/demo-game", CmdMakeDemo},
+         "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
+         "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
+         "make-demo demo-game", CmdMakeDemo},
     };
     return commands;
 }
