@@ -24,7 +24,7 @@ struct Block {
 
 // Clips the block to [0, size) on one axis for both the target and the source; false when
 // nothing is left. 64-bit arithmetic keeps huge sizes from overflowing.
-bool ClipAxis(int& at, int& srcAt, int& length, int destSize, int srcSize) {
+inline bool ClipAxis(int& at, int& srcAt, int& length, int destSize, int srcSize) {
     int64_t a = at, s = srcAt, len = length;
     if (len <= 0) return false;
     if (a < 0) {
@@ -37,7 +37,8 @@ bool ClipAxis(int& at, int& srcAt, int& length, int destSize, int srcSize) {
         len += s;
         s = 0;
     }
-    len = std::min<int64_t>({len, destSize - a, srcSize - s});
+    if (len > destSize - a) len = destSize - a;
+    if (len > srcSize - s) len = srcSize - s;
     if (len <= 0) return false;
     at = static_cast<int>(a);
     srcAt = static_cast<int>(s);
@@ -47,32 +48,37 @@ bool ClipAxis(int& at, int& srcAt, int& length, int destSize, int srcSize) {
 
 // Runs op(d, converted s) over every pixel of the block, one row at a time. source points at
 // the block's first source value; sourceStride is the distance between source rows.
-template <class Convert, class Op>
+template <ColorRef kMask, class Convert, class Op>
 void BlitRows(Bitmap& dest, const Block& b, const ColorRef* source, size_t sourceStride,
               Convert convert, Op op) {
-    const ColorRef mask = MaskFor(dest);
-    for (int v = 0; v < b.height; ++v) {
-        ColorRef* d = dest.Row(b.y + v) + b.x;
-        const ColorRef* s = source + static_cast<size_t>(v) * sourceStride;
-        for (int u = 0; u < b.width; ++u) d[u] = op(d[u], convert(s[u])) & mask;
+    ColorRef* d = dest.Row(b.y) + b.x;
+    const size_t destStride = static_cast<size_t>(dest.Width());
+    const size_t width = static_cast<size_t>(b.width);
+    if (destStride == width && sourceStride == width) {
+        // Whole rows on both sides (the small working bitmaps): one run of pixels.
+        const size_t count = width * static_cast<size_t>(b.height);
+        for (size_t i = 0; i < count; ++i) d[i] = op(d[i], convert(source[i])) & kMask;
+        return;
     }
+    for (int v = 0; v < b.height; ++v, d += destStride, source += sourceStride)
+        for (size_t u = 0; u < width; ++u) d[u] = op(d[u], convert(source[u])) & kMask;
 }
 
-template <class Convert>
+template <ColorRef kMask, class Convert>
 bool BlitWithRop(Bitmap& dest, const Block& b, const ColorRef* source, size_t stride,
                  Convert convert, uint32_t rop) {
     switch (rop) {
         case SRCCOPY:
-            BlitRows(dest, b, source, stride, convert, [](ColorRef, ColorRef s) { return s; });
+            BlitRows<kMask>(dest, b, source, stride, convert, [](ColorRef, ColorRef s) { return s; });
             return true;
         case NOTSRCCOPY:
-            BlitRows(dest, b, source, stride, convert, [](ColorRef, ColorRef s) { return ~s; });
+            BlitRows<kMask>(dest, b, source, stride, convert, [](ColorRef, ColorRef s) { return ~s; });
             return true;
         case SRCAND:
-            BlitRows(dest, b, source, stride, convert, [](ColorRef d, ColorRef s) { return d & s; });
+            BlitRows<kMask>(dest, b, source, stride, convert, [](ColorRef d, ColorRef s) { return d & s; });
             return true;
         case SRCINVERT:
-            BlitRows(dest, b, source, stride, convert, [](ColorRef d, ColorRef s) { return d ^ s; });
+            BlitRows<kMask>(dest, b, source, stride, convert, [](ColorRef d, ColorRef s) { return d ^ s; });
             return true;
         default:
             return false;
@@ -174,17 +180,20 @@ bool BitBlt(DrawingContext& dest, int x, int y, int width, int height, const Dra
         stride = static_cast<size_t>(b.width);
     }
 
-    if (source->IsMonochrome() == target->IsMonochrome())
-        return BlitWithRop(*target, b, first, stride, [](ColorRef s) { return s; }, rop);
+    const auto same = [](ColorRef s) { return s; };
+    if (source->IsMonochrome() && target->IsMonochrome())
+        return BlitWithRop<1>(*target, b, first, stride, same, rop);
+    if (!source->IsMonochrome() && !target->IsMonochrome())
+        return BlitWithRop<kColourMask>(*target, b, first, stride, same, rop);
     if (target->IsMonochrome()) {
         const ColorRef background = src.BkColor() & kColourMask;
-        return BlitWithRop(*target, b, first, stride,
-                           [background](ColorRef s) { return s == background ? 1u : 0u; }, rop);
+        return BlitWithRop<1>(*target, b, first, stride,
+                              [background](ColorRef s) { return s == background ? 1u : 0u; }, rop);
     }
     const ColorRef zero = dest.TextColor() & kColourMask;
     const ColorRef one = dest.BkColor() & kColourMask;
-    return BlitWithRop(*target, b, first, stride,
-                       [zero, one](ColorRef s) { return s ? one : zero; }, rop);
+    return BlitWithRop<kColourMask>(*target, b, first, stride,
+                                    [zero, one](ColorRef s) { return s ? one : zero; }, rop);
 }
 
 }  // namespace gf
