@@ -138,9 +138,13 @@ BENCHMARK(BM_LoadMapSymbolsAll512)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0 && !r.error_occurred)
-                seconds_[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        // Each run's time per iteration; with repetitions, the median wins.
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            seconds_[r.run_name.function_name] =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
