@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "gamedata/ProgramContext.h"
 #include "ui/frmMainLayout.h"
@@ -94,7 +95,10 @@ void frmMain::BuildPanels() {
         fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setPointSize(9);
     }
+    fixed.setBold(false);
     txt->setFont(fixed);
+    // Narrow margins let the 90 codes fit the box without a scroll bar.
+    txt->document()->setDocumentMargin(1);
     PlaceWidget(txt, layout::kTxt);
 
     lstSound = std::make_unique<QtListBox>(fra[2]);

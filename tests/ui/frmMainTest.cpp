@@ -56,6 +56,7 @@ TEST_F(WindowLayoutTest, CaptionsAndFonts) {
     for (QGroupBox* frame : w.fra) EXPECT_TRUE(frame->font().bold());
     EXPECT_FALSE(w.lstGroup->Widget()->font().bold());
     EXPECT_FALSE(w.lbl->font().bold());
+    EXPECT_FALSE(w.txt->font().bold());
     EXPECT_TRUE(QFontInfo(w.txt->font()).fixedPitch());
     EXPECT_TRUE(w.txt->isReadOnly());
 }
