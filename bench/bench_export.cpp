@@ -43,8 +43,8 @@ public:
 
         std::vector<demo::GroupSpec> groups;
         for (int g = 1; g < kGroupCount; ++g) {
-            demo::GroupSpec spec;
-            spec.number = g;
+            demo::GroupSpec group;
+            group.number = g;
             for (int k = 0; k < kImagesPerGroup; ++k) {
                 demo::ImageSpec image;
                 image.width = kSide;
@@ -52,9 +52,9 @@ public:
                 image.pixels.resize(kSide * kSide);
                 for (size_t p = 0; p < image.pixels.size(); ++p)
                     image.pixels[p] = static_cast<uint8_t>(p * 7 + static_cast<size_t>(g) * 13 + static_cast<size_t>(k));
-                spec.images.push_back(std::move(image));
+                group.images.push_back(std::move(image));
             }
-            groups.push_back(std::move(spec));
+            groups.push_back(std::move(group));
         }
         demo::WriteBytes(JoinPath(game_, "IMG.1"), demo::BuildImageArchive(groups));
 

@@ -27,17 +27,17 @@ int Jitter(uint32_t a, uint32_t b, uint32_t c, int range) {
 class Canvas {
 public:
     Canvas(int width, int height, uint8_t fill = 0) : w_(width), h_(height) {
-        spec_.width = static_cast<uint8_t>(width);
-        spec_.height = static_cast<uint8_t>(height);
-        spec_.pixels.assign(static_cast<size_t>(width * height), fill);
+        image_.width = static_cast<uint8_t>(width);
+        image_.height = static_cast<uint8_t>(height);
+        image_.pixels.assign(static_cast<size_t>(width * height), fill);
     }
     int W() const { return w_; }
     int H() const { return h_; }
     void Set(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < w_ && y < h_) spec_.pixels[static_cast<size_t>(y * w_ + x)] = c;
+        if (x >= 0 && y >= 0 && x < w_ && y < h_) image_.pixels[static_cast<size_t>(y * w_ + x)] = c;
     }
     uint8_t Get(int x, int y) const {
-        return (x >= 0 && y >= 0 && x < w_ && y < h_) ? spec_.pixels[static_cast<size_t>(y * w_ + x)] : 0;
+        return (x >= 0 && y >= 0 && x < w_ && y < h_) ? image_.pixels[static_cast<size_t>(y * w_ + x)] : 0;
     }
     void Rect(int x0, int y0, int x1, int y1, uint8_t c) {  // inclusive corners
         for (int y = y0; y <= y1; ++y)
@@ -64,14 +64,14 @@ public:
         }
     }
     ImageSpec Done(int32_t extra1 = 0, int32_t extra2 = 0) {
-        spec_.extra1 = extra1;
-        spec_.extra2 = extra2;
-        return spec_;
+        image_.extra1 = extra1;
+        image_.extra2 = extra2;
+        return image_;
     }
 
 private:
     int w_, h_;
-    ImageSpec spec_;
+    ImageSpec image_;
 };
 
 // Bevels a block: light top and left edge, dark bottom and right edge.

@@ -79,13 +79,13 @@ TEST(DemoGame, EveryEpisodeListsItsGroupsAndEveryImageLoads) {
             expected.push_back(g.number);
             ASSERT_EQ(demo.state.Groups[static_cast<size_t>(g.number)].Images.size(), g.images.size());
             for (size_t k = 0; k < g.images.size(); ++k) {
-                const ImageSpec& spec = g.images[k];
-                ASSERT_EQ(spec.pixels.size(), static_cast<size_t>(spec.width) * spec.height);
-                Bytes bmp = spec.pixels;
-                AddBMPHeader(spec.width, spec.height, bmp);
+                const ImageSpec& picture = g.images[k];
+                ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(picture.width) * picture.height);
+                Bytes bmp = picture.pixels;
+                AddBMPHeader(picture.width, picture.height, bmp);
                 EXPECT_EQ(LoadImage(demo.state, g.number, static_cast<int32_t>(k)), bmp)
                     << "group " << g.number << " image " << k;
-                banner = banner || (spec.width == 255 && spec.height == 128);
+                banner = banner || (picture.width == 255 && picture.height == 128);
             }
         }
         EXPECT_EQ(listed, expected);

@@ -89,7 +89,7 @@ TEST(ExportNames, SoundFileNameByKindUsesTheDirectoryNumber) {
 
 TEST(ExportDialogs, SettingsPerItem) {
     struct Case {
-        const SaveDialogSpec* spec;
+        const SaveDialogSpec* dialog;
         const char *title, *filter, *ext;
     };
     const Case cases[] = {
@@ -103,10 +103,10 @@ TEST(ExportDialogs, SettingsPerItem) {
          "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"},
     };
     for (const Case& c : cases) {
-        ASSERT_NE(c.spec, nullptr) << c.title;
-        EXPECT_STREQ(c.spec->Title, c.title);
-        EXPECT_STREQ(c.spec->Filter, c.filter);
-        EXPECT_STREQ(c.spec->DefaultExt, c.ext);
+        ASSERT_NE(c.dialog, nullptr) << c.title;
+        EXPECT_STREQ(c.dialog->Title, c.title);
+        EXPECT_STREQ(c.dialog->Filter, c.filter);
+        EXPECT_STREQ(c.dialog->DefaultExt, c.ext);
     }
     // No dialog for an entry of no recognised kind.
     EXPECT_EQ(SoundSaveDialog(KindNone), nullptr);
@@ -329,9 +329,9 @@ struct LoadedImages {
 
 // The bitmap file image that image j of group g of the fixture must give.
 Bytes ExpectedBitmap(int episode, int group, int image) {
-    const demo::ImageSpec spec = test::FixtureImage(episode, group, image);
-    Bytes pixels = spec.pixels;
-    AddBMPHeader(spec.width, spec.height, pixels);
+    const demo::ImageSpec picture = test::FixtureImage(episode, group, image);
+    Bytes pixels = picture.pixels;
+    AddBMPHeader(picture.width, picture.height, pixels);
     return pixels;
 }
 
