@@ -12,9 +12,11 @@ namespace gf {
 QtListBox::QtListBox(QWidget* parent) : list_(new QListWidget(parent)) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Selection changes, not current-row changes: the focus alone moves the current row.
-    QObject::connect(list_, &QListWidget::itemSelectionChanged, list_,
-                     [this] { SelectionChanged(); });
+    selectionConnection_ = QObject::connect(list_, &QListWidget::itemSelectionChanged, list_,
+                                            [this] { SelectionChanged(); });
 }
+
+QtListBox::~QtListBox() { QObject::disconnect(selectionConnection_); }
 
 void QtListBox::CheckIndex(int index) const {
     if (index < 0 || index >= Count())

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <QMetaObject>
+
 #include "gamedata/ListBox.h"
 
 class QListWidget;
@@ -19,6 +21,10 @@ class QtListBox : public ListBox {
 public:
     // Makes the list widget as a child of parent.
     explicit QtListBox(QWidget* parent);
+    // The widget may outlive the adapter (its parent deletes it later); it then calls nothing.
+    ~QtListBox() override;
+    QtListBox(const QtListBox&) = delete;
+    QtListBox& operator=(const QtListBox&) = delete;
 
     QListWidget* Widget() const { return list_; }
 
@@ -42,6 +48,7 @@ private:
     void CheckIndex(int index) const;
 
     QListWidget* list_;
+    QMetaObject::Connection selectionConnection_;
     int reported_ = -1;  // the selection the handler last ran for
     bool selectingFromCode_ = false;
 };
