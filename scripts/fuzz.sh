@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each one for a fixed time on a working copy of its seeds.
 # Usage: scripts/fuzz.sh [SECONDS]   (per target; default 20). Fails on any crash, leak,
-# sanitizer report or timeout; the input that caused it is kept in build-fuzz/artifacts/<target>/.
+# sanitizer report, timeout or single allocation over 256 MB; the input that caused it is kept in
+# build-fuzz/artifacts/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,7 +37,7 @@ done
 run_target() {
   local name=$1 status=0
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
-  "$build/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name/" "$build/corpus/$name" >"$build/logs/$name.log" 2>&1 || status=$?
   echo "$status" >"$build/logs/$name.status"
 }

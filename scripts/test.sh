@@ -23,12 +23,8 @@ normal_tests() {
 # 2. Every test again, built with the sanitizers; any report fails the run. The test programs are
 # also run while building (test discovery), so the options hold for the build too.
 sanitizer_tests() (
-  mkdir -p build-asan || exit 1
-  # The only leak that may be forgiven: the one the desktop bus library keeps until exit.
-  printf 'leak:libdbus-1.so\n' >build-asan/lsan.supp
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-  export LSAN_OPTIONS="suppressions=$PWD/build-asan/lsan.supp"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLOAMFELL_SANITIZE=ON \
     -DGLOAMFELL_BUILD_BENCHMARKS=OFF &&
     cmake --build build-asan -j "$jobs" &&
