@@ -47,11 +47,16 @@ void MemoryListBox::Select(int index) {
     if (index != -1 && OnClick) OnClick();
 }
 
-std::vector<std::string> MemoryListBox::Texts() const {
+std::vector<std::string> ItemTexts(const ListBox& list) {
     std::vector<std::string> texts;
-    texts.reserve(items_.size());
-    for (const Item& item : items_) texts.push_back(item.text);
+    for (int i = 0; i < list.Count(); ++i) texts.push_back(list.ItemText(i));
     return texts;
+}
+
+std::vector<int32_t> ItemDataValues(const ListBox& list) {
+    std::vector<int32_t> data;
+    for (int i = 0; i < list.Count(); ++i) data.push_back(list.ItemData(i));
+    return data;
 }
 
 }  // namespace gf

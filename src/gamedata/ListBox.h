@@ -29,6 +29,10 @@ public:
 // Item data of the selected item; error 9 when nothing is selected.
 int32_t SelectedItemData(const ListBox& list);
 
+// Every item's text, and every item's data, in list order.
+std::vector<std::string> ItemTexts(const ListBox& list);
+std::vector<int32_t> ItemDataValues(const ListBox& list);
+
 class MemoryListBox : public ListBox {
 public:
     std::function<void()> OnClick;  // the selection handler
@@ -41,8 +45,7 @@ public:
     int ListIndex() const override { return selected_; }
     void Select(int index) override;
 
-    // All item texts, in order.
-    std::vector<std::string> Texts() const;
+    std::vector<std::string> Texts() const { return ItemTexts(*this); }
 
 private:
     struct Item {

@@ -58,11 +58,7 @@ protected:
     void TearDown() override { Palette = {}; }
 
     void WriteArchive(const Bytes& bytes) { dir.Write("IMG.1", bytes); }
-    std::vector<int32_t> ListedGroups() const {
-        std::vector<int32_t> data;
-        for (int i = 0; i < list.Count(); ++i) data.push_back(list.ItemData(i));
-        return data;
-    }
+    std::vector<int32_t> ListedGroups() const { return ItemDataValues(list); }
 
     TempDir dir;
     GameState state = FixtureState(dir, 1);

@@ -36,11 +36,7 @@ struct RawSounds {
 class SoundArchiveTest : public ::testing::Test {
 protected:
     void Write(const Bytes& bytes) { dir.Write("SND.DAT", bytes); }
-    std::vector<int32_t> ListedEntries() const {
-        std::vector<int32_t> data;
-        for (int i = 0; i < list.Count(); ++i) data.push_back(list.ItemData(i));
-        return data;
-    }
+    std::vector<int32_t> ListedEntries() const { return ItemDataValues(list); }
 
     TempDir dir;
     GameState state = FixtureState(dir, 1);

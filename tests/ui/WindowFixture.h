@@ -22,18 +22,6 @@
 
 namespace gf::test {
 
-inline std::vector<std::string> Texts(const ListBox& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.Count(); ++i) texts.push_back(list.ItemText(i));
-    return texts;
-}
-
-inline std::vector<int32_t> ItemDatas(const ListBox& list) {
-    std::vector<int32_t> data;
-    for (int i = 0; i < list.Count(); ++i) data.push_back(list.ItemData(i));
-    return data;
-}
-
 // A click of the user on a row of a shown list.
 inline void ClickRow(QListWidget* list, int row) {
     const QRect rect = list->visualItemRect(list->item(row));

@@ -39,11 +39,11 @@ TEST_F(LoadTest, RememberedFolderOpensWithMapsPanelAndEpisodeOne) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.fra[i]->isEnabled());
 
     // Every list filled, the first item of each selected.
-    EXPECT_EQ(Texts(*w.lstSound), (std::vector<std::string>{"InstBank 0", "MIDI 3", "VOC 5", "VOC 6"}));
-    EXPECT_EQ(ItemDatas(*w.lstSound), (std::vector<int32_t>{0, 3, 5, 6}));
-    EXPECT_EQ(Texts(*w.lstGroup), (std::vector<std::string>{"Group 1", "Group 5", "Group 7"}));
-    EXPECT_EQ(Texts(*w.lstImage), (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(Texts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1"}));
+    EXPECT_EQ(ItemTexts(*w.lstSound), (std::vector<std::string>{"InstBank 0", "MIDI 3", "VOC 5", "VOC 6"}));
+    EXPECT_EQ(ItemDataValues(*w.lstSound), (std::vector<int32_t>{0, 3, 5, 6}));
+    EXPECT_EQ(ItemTexts(*w.lstGroup), (std::vector<std::string>{"Group 1", "Group 5", "Group 7"}));
+    EXPECT_EQ(ItemTexts(*w.lstImage), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(ItemTexts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1"}));
     EXPECT_EQ(w.lstMap->ListIndex(), 0);
     EXPECT_EQ(w.lstGroup->ListIndex(), 0);
     EXPECT_EQ(w.lstImage->ListIndex(), 0);
@@ -146,7 +146,7 @@ TEST_F(LoadTest, FirstStartOpensTheChosenFolderAndRemembersIt) {
 
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(w.State.GameFolder, gameDir.Path());
-    EXPECT_EQ(Texts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1"}));
+    EXPECT_EQ(ItemTexts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1"}));
     EXPECT_EQ(Settings(), SettingsText(gameDir.Path()));
 }
 
@@ -167,7 +167,7 @@ TEST_F(LoadTest, FileOpenStartsAtTheCurrentFolderAndReplacesTheRememberedOne) {
     // A cancelled browser keeps everything as it is.
     w.mnuFileOpen->trigger();
     EXPECT_EQ(w.State.GameFolder, second.Path());
-    EXPECT_EQ(Texts(*w.lstMap).size(), 2u);
+    EXPECT_EQ(ItemTexts(*w.lstMap).size(), 2u);
 }
 
 TEST_F(LoadTest, LaterFailedOpenLeavesTheWindowDisabledWithEpisodeCommandsUnchanged) {
@@ -220,7 +220,7 @@ TEST_F(LoadTest, EpisodeSwitchLoadsTheEpisodeAndMovesTheCheckMark) {
     EXPECT_FALSE(w.mnuViewEpisode[0]->isChecked());
     EXPECT_FALSE(w.mnuViewEpisode[1]->isChecked());
     EXPECT_TRUE(w.mnuViewEpisode[2]->isChecked());
-    EXPECT_EQ(Texts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1", "Map 2", "Map 3"}));
+    EXPECT_EQ(ItemTexts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1", "Map 2", "Map 3"}));
     EXPECT_EQ(w.State.MapCells, FixtureMaps(3)[0]);
     EXPECT_EQ(w.picMap->Image(), BitmapToQImage(*RenderMap(FixtureMaps(3)[0])));
     EXPECT_EQ(w.CurrentBitmap, LoadImage(w.State, 1, 0));
@@ -230,7 +230,7 @@ TEST_F(LoadTest, EpisodeSwitchLoadsTheEpisodeAndMovesTheCheckMark) {
     EXPECT_EQ(w.State.Episode, 2);
     EXPECT_TRUE(w.mnuViewEpisode[1]->isChecked());
     EXPECT_FALSE(w.mnuViewEpisode[2]->isChecked());
-    EXPECT_EQ(Texts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1", "Map 2"}));
+    EXPECT_EQ(ItemTexts(*w.lstMap), (std::vector<std::string>{"Map 0", "Map 1", "Map 2"}));
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(fake.busyDepth, 0);
 }
@@ -279,7 +279,7 @@ TEST_F(LoadTest, EpisodeSwitchFromTheMenuReportsAMissingArchiveAndTheWindowGoesO
     // The window still answers: episode 3 loads.
     w.mnuViewEpisode[2]->trigger();
     EXPECT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(Texts(*w.lstMap).size(), 4u);
+    EXPECT_EQ(ItemTexts(*w.lstMap).size(), 4u);
 }
 
 TEST_F(LoadTest, FailedSettingsSaveIsReportedAndTheOpenStillSucceeds) {
@@ -294,7 +294,7 @@ TEST_F(LoadTest, FailedSettingsSaveIsReportedAndTheOpenStillSucceeds) {
     EXPECT_EQ(fake.messages[0].request.Text.rfind("clsINI.SaveFile: ", 0), 0u);
     EXPECT_EQ(fake.messages[0].request.Icon, MessageIcon::Stop);
     EXPECT_TRUE(w.mnuView->menuAction()->isEnabled());
-    EXPECT_EQ(Texts(*w.lstMap).size(), 2u);
+    EXPECT_EQ(ItemTexts(*w.lstMap).size(), 2u);
 }
 
 TEST_F(LoadTest, ExitWritesNothingAndReleasesTheSettings) {

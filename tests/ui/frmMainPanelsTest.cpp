@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PanelsTest, OpeningShowsTheFirstImageOfTheFirstGroup) {
     frmMain& w = OpenOnWallsPanel();
-    EXPECT_EQ(ItemDatas(*w.lstGroup), (std::vector<int32_t>{1, 5, 7}));
+    EXPECT_EQ(ItemDataValues(*w.lstGroup), (std::vector<int32_t>{1, 5, 7}));
     EXPECT_EQ(w.lstImage->ListIndex(), 0);
     EXPECT_EQ(w.CurrentBitmap, LoadImage(w.State, 1, 0));
     ExpectPicShows(w, 1, 0);
@@ -70,7 +70,7 @@ TEST_F(PanelsTest, ClickingAGroupListsItsImagesAndShowsTheFirst) {
     frmMain& w = OpenOnWallsPanel();
     ClickRow(w.lstGroup->Widget(), 2);  // Group 7
 
-    EXPECT_EQ(Texts(*w.lstImage), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(ItemTexts(*w.lstImage), (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(w.lstImage->ListIndex(), 0);
     EXPECT_EQ(w.CurrentBitmap, LoadImage(w.State, 7, 0));
     ExpectPicShows(w, 7, 0);
