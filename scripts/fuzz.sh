@@ -20,17 +20,22 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
 cmake --build "$build" -j "$jobs" --target fuzz_all
 
 # Working copies: the committed seeds plus freshly generated ones, so the repository is never touched.
-rm -rf "$build/corpus" "$build/artifacts" "$build/logs"
+rm -rf "$build/corpus" "$build/artifacts" "$build/logs" "$build/tmp"
 mkdir -p "$build/corpus" "$build/artifacts" "$build/logs"
 [ -d fuzz/corpus ] && cp -R fuzz/corpus/. "$build/corpus/"
 "$build/bin/make_seeds" "$build/corpus" >/dev/null
 
+# The targets' scratch game folders live in the build folder, also when a crash leaves one behind.
+mkdir -p "$build/tmp"
+export TMPDIR="$PWD/$build/tmp"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 targets=()
-for bin in "$build"/bin/fuzz_*; do
-  [ -x "$bin" ] && targets+=("$(basename "$bin")")
+for source in fuzz/fuzz_*.cpp; do
+  name=$(basename "$source" .cpp)
+  [ -x "$build/bin/$name" ] || { echo "fuzz target $name was not built" >&2; exit 1; }
+  targets+=("$name")
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets were built" >&2; exit 1; }
 
