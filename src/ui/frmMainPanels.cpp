@@ -30,6 +30,9 @@ void frmMain::lstGroup_Click() {
 }
 
 void frmMain::lstImage_Click() {
+    // Until this image is shown, CurrentBitmap holds no image of the current selection (it may
+    // hold one of the same numbers from another episode or folder).
+    currentBitmapGroup_ = currentBitmapImage_ = -1;
     const int32_t g = SelectedItemData(*lstGroup);
     const int32_t j = lstImage->ListIndex();
     // Both the bitmap file image and its picture are made before anything shown changes, so a

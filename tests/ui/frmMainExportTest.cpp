@@ -130,6 +130,32 @@ TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
     EXPECT_TRUE(FileNames(outDir.Path()).empty());
 }
 
+TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldOne) {
+    frmMain& w = StartOn(GameFolderOptions::AllEpisodes());
+    Show();
+    // Episode 2 lists group 1, whose only image runs one byte past the end of IMG.2: the same
+    // group and image numbers as the image episode 1 showed, but no image of its own to show.
+    demo::ImageSpec image;
+    image.width = image.height = 4;
+    image.pixels.assign(16, 9);
+    demo::GroupSpec group;
+    group.images = {image};
+    Bytes archive = demo::BuildImageArchive({group});
+    archive.pop_back();
+    gameDir.Write("IMG.2", archive);
+    w.mnuViewEpisode[1]->trigger();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.Text.rfind("Error: 62\r\n", 0), 0u);
+    w.mnuViewFrame[1]->trigger();
+    fake.saveAnswers.push_back(outDir.File("x.bmp"));
+
+    w.mnuFileExport->trigger();
+
+    EXPECT_EQ(fake.messages.size(), 2u);
+    EXPECT_TRUE(fake.saves.empty());
+    EXPECT_TRUE(FileNames(outDir.Path()).empty());
+}
+
 TEST_F(ExportTest, FailedWriteIsReported) {
     frmMain& w = OpenOn(1);
     fake.saveAnswers.push_back(outDir.File("missing-folder/x.bmp"));
