@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 
 namespace gf::cli {
@@ -12,15 +13,6 @@ namespace gf::cli {
 namespace {
 
 constexpr size_t kBmpHeaders = 14 + 40;  // file header + info header, no colour table
-
-void PutU16(Bytes& b, size_t at, uint32_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(Bytes& b, size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Colour values keep red in the low byte.
 uint8_t Red(ColorRef c) { return static_cast<uint8_t>(c); }
@@ -44,16 +36,16 @@ Bytes EncodeBmp24(const Bitmap& bitmap) {
     Bytes b(kBmpHeaders + imageSize, 0);
     b[0] = 'B';
     b[1] = 'M';
-    PutU32(b, 2, static_cast<uint32_t>(b.size()));  // file size
-    PutU32(b, 10, kBmpHeaders);                     // offset of the pixels
-    PutU32(b, 14, 40);                              // info header size
-    PutU32(b, 18, static_cast<uint32_t>(width));
-    PutU32(b, 22, static_cast<uint32_t>(height));  // positive: rows are stored bottom-up
-    PutU16(b, 26, 1);                              // planes
-    PutU16(b, 28, 24);                             // bits per pixel
-    PutU32(b, 34, static_cast<uint32_t>(imageSize));
-    PutU32(b, 38, 2835);  // 72 dots per inch
-    PutU32(b, 42, 2835);
+    PutLE32(&b[2], static_cast<uint32_t>(b.size()));  // file size
+    PutLE32(&b[10], kBmpHeaders);                     // offset of the pixels
+    PutLE32(&b[14], 40);                              // info header size
+    PutLE32(&b[18], static_cast<uint32_t>(width));
+    PutLE32(&b[22], static_cast<uint32_t>(height));  // positive: rows are stored bottom-up
+    PutLE16(&b[26], 1);                              // planes
+    PutLE16(&b[28], 24);                             // bits per pixel
+    PutLE32(&b[34], static_cast<uint32_t>(imageSize));
+    PutLE32(&b[38], 2835);  // 72 dots per inch
+    PutLE32(&b[42], 2835);
     for (size_t y = 0; y < height; ++y) {
         uint8_t* out = b.data() + kBmpHeaders + row * (height - 1 - y);
         const ColorRef* in = bitmap.Row(static_cast<int>(y));

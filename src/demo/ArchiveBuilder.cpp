@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 
 namespace gf::demo {
@@ -21,15 +22,13 @@ ByteWriter& ByteWriter::U8(size_t at, uint8_t v) {
 
 ByteWriter& ByteWriter::U16(size_t at, uint16_t v) {
     Reserve(at + 2);
-    bytes_[at] = static_cast<uint8_t>(v);
-    bytes_[at + 1] = static_cast<uint8_t>(v >> 8);
+    PutLE16(&bytes_[at], v);
     return *this;
 }
 
 ByteWriter& ByteWriter::I32(size_t at, int32_t v) {
     Reserve(at + 4);
-    const auto u = static_cast<uint32_t>(v);
-    for (size_t i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(u >> (8 * i));
+    PutLE32(&bytes_[at], static_cast<uint32_t>(v));
     return *this;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 
 namespace gf {
@@ -55,7 +56,7 @@ uint8_t GameFile::U8(int64_t offset) {
 uint16_t GameFile::U16(int64_t offset) {
     uint8_t b[2];
     ReadZeroFilled(offset, b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return GetLE16(b);
 }
 
 int16_t GameFile::I16(int64_t offset) { return static_cast<int16_t>(U16(offset)); }
@@ -63,9 +64,7 @@ int16_t GameFile::I16(int64_t offset) { return static_cast<int16_t>(U16(offset))
 int32_t GameFile::I32(int64_t offset) {
     uint8_t b[4];
     ReadZeroFilled(offset, b, 4);
-    const uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                       (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(GetLE32(b));
 }
 
 }  // namespace gf

@@ -8,6 +8,7 @@
 
 #include "gamedata/GameFile.h"
 #include "gamedata/GameFolder.h"
+#include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 #include "picture/modAddBMPHeader.h"
 
@@ -21,12 +22,6 @@ std::string GroupText(int32_t group) { return "group " + std::to_string(group); 
 
 std::string ImageText(int32_t group, int32_t image) {
     return GroupText(group) + ", image " + std::to_string(image);
-}
-
-int32_t LittleEndian32(const std::array<uint8_t, kImageRecordHeader>& b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-                                (static_cast<uint32_t>(b[at + 2]) << 16) |
-                                (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
 // Reads the image records of a group from its offset on. Each record is 10 header bytes
@@ -46,8 +41,8 @@ std::vector<ImageEntry> ReadImageEntries(GameFile& file, int32_t group, int32_t 
         file.ReadZeroFilled(at, header.data(), header.size());
         entry.Width = /* columns = */ header[0];
         entry.Height = /* rows = */ header[1];
-        entry.Extra1 = LittleEndian32(header, 2);
-        entry.Extra2 = LittleEndian32(header, 6);
+        entry.Extra1 = static_cast<int32_t>(GetLE32(&header[2]));
+        entry.Extra2 = static_cast<int32_t>(GetLE32(&header[6]));
         entry.DataOffset = static_cast<int32_t>(dataOffset);
         at = dataOffset + static_cast<int64_t>(entry.Width) * entry.Height;
     }

@@ -4,22 +4,10 @@
 #include <cstring>
 
 #include "gamedata/GameState.h"
+#include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 
 namespace gf {
-
-namespace {
-
-void Put16(Bytes& b, size_t at, uint16_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
 
 void AddBMPHeader(int32_t width, int32_t height, Bytes& buffer) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535 ||
@@ -32,15 +20,15 @@ void AddBMPHeader(int32_t width, int32_t height, Bytes& buffer) {
     const size_t fileSize = kBmpHeaderSize + static_cast<size_t>(height) * rowSize;
     Bytes image(fileSize, 0);
 
-    Put16(image, 0, 19778);  // "BM"
-    Put32(image, 2, static_cast<uint32_t>(fileSize));
+    PutLE16(&image[0], 19778);  // "BM"
+    PutLE32(&image[2], static_cast<uint32_t>(fileSize));
     /* bfReserved1, bfReserved2 stay 0 */
-    Put32(image, 10, kBmpHeaderSize);
-    Put32(image, 14, 40);  // biSize
-    Put32(image, 18, static_cast<uint32_t>(width));
-    Put32(image, 22, static_cast<uint32_t>(height));  // positive: rows bottom-up
-    Put16(image, 26, 1);                              // biPlanes
-    Put16(image, 28, 8);                              // biBitCount
+    PutLE32(&image[10], kBmpHeaderSize);
+    PutLE32(&image[14], 40);  // biSize
+    PutLE32(&image[18], static_cast<uint32_t>(width));
+    PutLE32(&image[22], static_cast<uint32_t>(height));  // positive: rows bottom-up
+    PutLE16(&image[26], 1);                              // biPlanes
+    PutLE16(&image[28], 8);                              // biBitCount
     /* compression, image size, resolution and colour counts stay 0 */
 
     for (int i = 0; i < 256; ++i) std::memcpy(&image[54 + 4 * static_cast<size_t>(i)], Palette[i].data(), 4);

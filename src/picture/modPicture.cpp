@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gamedata/GameState.h"
+#include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 #include "picture/modAddBMPHeader.h"
 
@@ -13,17 +14,6 @@ namespace gf {
 namespace {
 
 constexpr size_t kInfoHeaderEnd = 54;  // the 40-byte information header at offsets 14 to 53
-
-// Little-endian reads from a buffer already checked to hold the header.
-int32_t I32At(const Bytes& b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
-                                (static_cast<uint32_t>(b[at + 2]) << 16) |
-                                (static_cast<uint32_t>(b[at + 3]) << 24));
-}
-
-uint16_t U16At(const Bytes& b, size_t at) {
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
 
 [[noreturn]] void RaiseBadImage(const std::string& what) {
     throw RuntimeError(ErrSubscriptOutOfRange, "bitmap data: " + what);
@@ -35,9 +25,9 @@ std::unique_ptr<Picture> BMPDataToPicture(const Bytes& bmpData) {
     if (bmpData.size() < kInfoHeaderEnd)
         RaiseBadImage("holds " + std::to_string(bmpData.size()) + " bytes, fewer than the " +
                       std::to_string(kInfoHeaderEnd) + " of its headers");
-    const int32_t width = I32At(bmpData, 18);
-    const int32_t height = I32At(bmpData, 22);
-    const uint16_t bitCount = U16At(bmpData, 28);
+    const int32_t width = static_cast<int32_t>(GetLE32(&bmpData[18]));
+    const int32_t height = static_cast<int32_t>(GetLE32(&bmpData[22]));
+    const uint16_t bitCount = GetLE16(&bmpData[28]);
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
         int64_t{width} * height > kMaxPicturePixels)
         RaiseBadImage("unusable size " + std::to_string(width) + " x " + std::to_string(height));
