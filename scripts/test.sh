@@ -15,9 +15,10 @@ step_time() { echo "$(( $(date +%s) - $1 )) s"; }
 
 # 1. The normal build, benchmarks included, and its tests.
 normal_tests() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGLOAMFELL_BUILD_TESTS=ON -DGLOAMFELL_BUILD_UI=ON -DGLOAMFELL_BUILD_BENCHMARKS=ON &&
     cmake --build build -j "$jobs" &&
-    (cd build && ctest --output-on-failure -j "$jobs" | tee ctest.log)
+    (cd build && ctest --output-on-failure --no-tests=error -j "$jobs" | tee ctest.log)
 }
 
 # 2. Every test again, built with the sanitizers; any report fails the run. The test programs are
@@ -28,7 +29,7 @@ sanitizer_tests() (
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLOAMFELL_SANITIZE=ON \
     -DGLOAMFELL_BUILD_BENCHMARKS=OFF &&
     cmake --build build-asan -j "$jobs" &&
-    (cd build-asan && ctest --output-on-failure -j "$jobs" | tee ctest.log)
+    (cd build-asan && ctest --output-on-failure --no-tests=error -j "$jobs" | tee ctest.log)
 )
 
 # 3. The fuzz targets, for a short time each (scripts/fuzz.sh 600 for a long run).
