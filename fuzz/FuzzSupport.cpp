@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "gamedata/ProgramContext.h"
+#include "gamedata/AppInfo.h"
 
 namespace gf::fuzz {
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MakeFolder() {
+std::string makeFolder() {
     std::string pattern = (fs::temp_directory_path() / "gloamfell-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("gloamfell fuzz: cannot make a scratch folder");
@@ -24,18 +24,18 @@ std::string MakeFolder() {
     return pattern;
 }
 
-void RemoveFolder() {
+void removeFolder() {
     std::error_code ec;
-    fs::remove_all(ScratchFolder(), ec);
+    fs::remove_all(scratchFolder(), ec);
 }
 
 }  // namespace
 
-const std::string& ScratchFolder() {
+const std::string& scratchFolder() {
     static const std::string folder = [] {
-        std::string made = MakeFolder();
-        Program().Folder = made;
-        Program().ExeName = "gloamfell-fuzz";
+        std::string made = makeFolder();
+        Program().folder = made;
+        Program().exeName = "gloamfell-fuzz";
         return made;
     }();
     static const bool cleanup = (std::atexit(RemoveFolder), true);
@@ -43,8 +43,8 @@ const std::string& ScratchFolder() {
     return folder;
 }
 
-void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
-    const fs::path path = fs::path(ScratchFolder()) / name;
+void writeScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+    const fs::path path = fs::path(scratchFolder()) / name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
@@ -54,15 +54,15 @@ void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size)
     }
 }
 
-void RemoveScratchFile(const std::string& name) {
+void removeScratchFile(const std::string& name) {
     std::error_code ec;
-    fs::remove(fs::path(ScratchFolder()) / name, ec);
+    fs::remove(fs::path(scratchFolder()) / name, ec);
 }
 
-std::unique_ptr<GameState> ScratchGame() {
-    auto state = std::make_unique<GameState>();
-    state->GameFolder = ScratchFolder();
-    state->Episode = 1;
+std::unique_ptr<GameSession> scratchGame() {
+    auto state = std::make_unique<GameSession>();
+    state->folder = scratchFolder();
+    state->episode = 1;
     return state;
 }
 

@@ -15,9 +15,9 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunTool(const std::vector<std::string>& args) {
+inline CliResult runTool(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int code = cli::RunCli(args, out, err);
+    const int code = cli::runCli(args, out, err);
     return {code, out.str(), err.str()};
 }
 

@@ -1,5 +1,5 @@
-// Tests of clsINI: the text format, the key order, lookups, edits, number reading and saving.
-#include "settings/clsINI.h"
+// Tests of IniDocument: the text format, the key order, lookups, edits, number reading and saving.
+#include "settings/IniDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +20,22 @@ using test::TempDir;
 namespace fs = std::filesystem;
 
 // Loads text as the file "doc.ini" of dir.
-clsINI LoadText(const TempDir& dir, const std::string& text) {
-    dir.WriteText("doc.ini", text);
-    clsINI ini;
-    ini.LoadINI(dir.File("doc.ini"));
+IniDocument loadText(const TempDir& dir, const std::string& text) {
+    dir.writeText("doc.ini", text);
+    IniDocument ini;
+    ini.load(dir.file("doc.ini"));
     return ini;
 }
 
-std::vector<std::string> KeyNames(const clsINI& ini, const std::string& section) {
+std::vector<std::string> keyNames(const IniDocument& ini, const std::string& section) {
     std::vector<std::string> names;
-    for (int32_t k = 0; k < ini.NumberOfKeys(section); ++k) names.push_back(ini.KeyName(section, k));
+    for (int32_t k = 0; k < ini.keyCount(section); ++k) names.push_back(ini.keyName(section, k));
     return names;
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
+std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(ToFsPath(folder))) names.push_back(entry.path().filename().u8string());
+    for (const auto& entry : fs::directory_iterator(toFsPath(folder))) names.push_back(entry.path().filename().u8string());
     return names;
 }
 
@@ -43,22 +43,22 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 class RecordingReporter {
 public:
     RecordingReporter()
-        : previous_(SetIniSaveErrorReporter([this](const std::string& title, const std::string& text) {
+        : previous_(setIniSaveErrorReporter([this](const std::string& title, const std::string& text) {
               reports.emplace_back(title, text);
           })) {}
-    ~RecordingReporter() { SetIniSaveErrorReporter(std::move(previous_)); }
+    ~RecordingReporter() { setIniSaveErrorReporter(std::move(previous_)); }
     std::vector<std::pair<std::string, std::string>> reports;
 
 private:
     IniSaveErrorReporter previous_;
 };
 
-// The description WriteFileAtomic gives for path, as SaveFile must pass it on.
-std::string WriteFailureDescription(const std::string& path) {
+// The description writeFileAtomic gives for path, as SaveFile must pass it on.
+std::string writeFailureDescription(const std::string& path) {
     try {
-        WriteFileAtomic(path, Bytes{});
+        writeFileAtomic(path, Bytes{});
     } catch (const RuntimeError& e) {
-        return e.Description();
+        return e.description();
     }
     return "(no failure)";
 }
@@ -75,14 +75,14 @@ class LoadAndSave : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(LoadAndSave, SavesTheDocumentItLoaded) {
     const TempDir dir;
-    clsINI ini = LoadText(dir, GetParam().input);
-    ini.SaveFile();
-    EXPECT_EQ(dir.ReadText("doc.ini"), GetParam().saved);
+    IniDocument ini = loadText(dir, GetParam().input);
+    ini.save();
+    EXPECT_EQ(dir.readText("doc.ini"), GetParam().saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TextFormat, LoadAndSave,
-    ::testing::Values(
+    ::testing::values(
         RoundTripCase{"comments and empty lines dropped, sections parted by one empty line",
                       "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
         RoundTripCase{"numeric keys sorted by value", "[S]\r\n10=a\r\n2=b\r\n1=c\r\n", "[S]\r\n1=c\r\n2=b\r\n10=a\r\n"},
@@ -114,139 +114,139 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(clsINILoad, AnswersLookupsOnTheLoadedSections) {
     const TempDir dir;
-    const clsINI ini = LoadText(dir, "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2");
-    EXPECT_EQ(ini.NumberOfSections(), 2);
-    EXPECT_EQ(ini.SectionName(0), "A");
-    EXPECT_EQ(ini.SectionName(1), "B");
-    EXPECT_EQ(ini.NumberOfKeys("A"), 1);
-    EXPECT_EQ(ini.NumberOfKeys("B"), 1);
-    EXPECT_EQ(ini.NumberOfKeys("C"), 0);
-    EXPECT_EQ(ini.KeyName("A", 0), "x");
-    EXPECT_EQ(ini.KeyName("C", 0), "");
-    EXPECT_EQ(ini.ReadString("A", "x"), "1");
-    EXPECT_EQ(ini.ReadString("B", "y"), "2");
-    EXPECT_EQ(ini.ReadString("A", "y"), "");
-    EXPECT_EQ(ini.FileName(), dir.File("doc.ini"));
+    const IniDocument ini = loadText(dir, "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2");
+    EXPECT_EQ(ini.sectionCount(), 2);
+    EXPECT_EQ(ini.sectionName(0), "A");
+    EXPECT_EQ(ini.sectionName(1), "B");
+    EXPECT_EQ(ini.keyCount("A"), 1);
+    EXPECT_EQ(ini.keyCount("B"), 1);
+    EXPECT_EQ(ini.keyCount("C"), 0);
+    EXPECT_EQ(ini.keyName("A", 0), "x");
+    EXPECT_EQ(ini.keyName("C", 0), "");
+    EXPECT_EQ(ini.readString("A", "x"), "1");
+    EXPECT_EQ(ini.readString("B", "y"), "2");
+    EXPECT_EQ(ini.readString("A", "y"), "");
+    EXPECT_EQ(ini.fileName(), dir.file("doc.ini"));
 }
 
 TEST(clsINILoad, DuplicateKeysFirstOneWins) {
     const TempDir dir;
-    const clsINI ini = LoadText(dir, "[S]\r\nk=1\r\nk=2\r\n");
-    EXPECT_EQ(ini.NumberOfKeys("S"), 2);
-    EXPECT_EQ(ini.ReadString("S", "k"), "1");
+    const IniDocument ini = loadText(dir, "[S]\r\nk=1\r\nk=2\r\n");
+    EXPECT_EQ(ini.keyCount("S"), 2);
+    EXPECT_EQ(ini.readString("S", "k"), "1");
 }
 
 TEST(clsINILoad, DuplicateSectionsFirstOneWinsForEveryOperation) {
     const TempDir dir;
-    clsINI ini = LoadText(dir, "[S]\r\na=1\r\n[S]\r\na=2\r\nb=3\r\n");
-    EXPECT_EQ(ini.NumberOfSections(), 2);
-    EXPECT_EQ(ini.NumberOfKeys("S"), 1);
-    EXPECT_EQ(ini.ReadString("S", "a"), "1");
-    EXPECT_EQ(ini.ReadString("S", "b"), "");  // only in the second one
+    IniDocument ini = loadText(dir, "[S]\r\na=1\r\n[S]\r\na=2\r\nb=3\r\n");
+    EXPECT_EQ(ini.sectionCount(), 2);
+    EXPECT_EQ(ini.keyCount("S"), 1);
+    EXPECT_EQ(ini.readString("S", "a"), "1");
+    EXPECT_EQ(ini.readString("S", "b"), "");  // only in the second one
 
-    ini.WriteValue("S", "a", "9");
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[S]\r\na=9\r\n\r\n[S]\r\na=2\r\nb=3\r\n");
+    ini.writeValue("S", "a", "9");
+    EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\na=9\r\n\r\n[S]\r\na=2\r\nb=3\r\n");
 
-    ini.DeleteSection("S");
-    EXPECT_EQ(ini.NumberOfSections(), 1);
-    EXPECT_EQ(ini.ReadString("S", "a"), "2");
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[S]\r\na=2\r\nb=3\r\n");
+    ini.deleteSection("S");
+    EXPECT_EQ(ini.sectionCount(), 1);
+    EXPECT_EQ(ini.readString("S", "a"), "2");
+    EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\na=2\r\nb=3\r\n");
 }
 
 TEST(clsINILoad, BlanksAroundEqualsSignBelongToNameAndValue) {
     const TempDir dir;
-    const clsINI ini = LoadText(dir, "[S]\r\nkey = value\r\n");
-    EXPECT_EQ(ini.ReadString("S", "key"), "");
-    EXPECT_EQ(ini.ReadString("S", "key "), " value");
+    const IniDocument ini = loadText(dir, "[S]\r\nkey = value\r\n");
+    EXPECT_EQ(ini.readString("S", "key"), "");
+    EXPECT_EQ(ini.readString("S", "key "), " value");
 }
 
 TEST(clsINILoad, NamesDifferByCase) {
     const TempDir dir;
-    clsINI ini = LoadText(dir, "[settings]\r\nOpenPath=x\r\n");
-    EXPECT_EQ(ini.ReadString("Settings", "OpenPath"), "");
-    EXPECT_EQ(ini.ReadString("settings", "openpath"), "");
-    EXPECT_EQ(ini.ReadString("settings", "OpenPath"), "x");
+    IniDocument ini = loadText(dir, "[settings]\r\nOpenPath=x\r\n");
+    EXPECT_EQ(ini.readString("Settings", "OpenPath"), "");
+    EXPECT_EQ(ini.readString("settings", "openpath"), "");
+    EXPECT_EQ(ini.readString("settings", "OpenPath"), "x");
 
-    ini.WriteValue("Settings", "OpenPath", "y");  // a new section, at the end
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[settings]\r\nOpenPath=x\r\n\r\n[Settings]\r\nOpenPath=y\r\n");
+    ini.writeValue("Settings", "OpenPath", "y");  // a new section, at the end
+    EXPECT_EQ(dir.readText("doc.ini"), "[settings]\r\nOpenPath=x\r\n\r\n[Settings]\r\nOpenPath=y\r\n");
 }
 
 TEST(clsINILoad, MissingFileEmptyNameOrFolderGiveAnEmptyDocument) {
     const TempDir dir;
-    fs::create_directory(ToFsPath(dir.File("folder.ini")));
-    for (const std::string& name : {dir.File("missing.ini"), std::string(), dir.File("folder.ini")}) {
+    fs::create_directory(toFsPath(dir.file("folder.ini")));
+    for (const std::string& name : {dir.file("missing.ini"), std::string(), dir.file("folder.ini")}) {
         SCOPED_TRACE(name);
-        clsINI ini;
-        ini.LoadINI(name);
-        EXPECT_EQ(ini.NumberOfSections(), 0);
-        EXPECT_EQ(ini.FileName(), name);
+        IniDocument ini;
+        ini.load(name);
+        EXPECT_EQ(ini.sectionCount(), 0);
+        EXPECT_EQ(ini.fileName(), name);
     }
-    EXPECT_FALSE(fs::exists(ToFsPath(dir.File("missing.ini"))));
+    EXPECT_FALSE(fs::exists(toFsPath(dir.file("missing.ini"))));
 }
 
 TEST(clsINILoad, WriteValueAfterAMissingFileCreatesIt) {
     const TempDir dir;
-    clsINI ini;
-    ini.LoadINI(dir.File("new.ini"));
-    ini.WriteValue("Settings", "OpenPath", "C:\\Games\\Gloamfell");
-    EXPECT_EQ(dir.ReadText("new.ini"), "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
+    IniDocument ini;
+    ini.load(dir.file("new.ini"));
+    ini.writeValue("Settings", "OpenPath", "C:\\Games\\Gloamfell");
+    EXPECT_EQ(dir.readText("new.ini"), "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
 }
 
 TEST(clsINILoad, LoadingAgainEmptiesTheDocumentAndKeepsAllowSaveFile) {
     const TempDir dir;
-    dir.WriteText("one.ini", "[A]\r\nx=1\r\n");
-    dir.WriteText("two.ini", "[B]\r\ny=2\r\n");
-    clsINI ini;
-    ini.AllowSaveFile(false);
-    ini.LoadINI(dir.File("one.ini"));
-    ini.LoadINI(dir.File("one.ini"));
-    EXPECT_EQ(ini.NumberOfSections(), 1);
-    EXPECT_EQ(ini.NumberOfKeys("A"), 1);
+    dir.writeText("one.ini", "[A]\r\nx=1\r\n");
+    dir.writeText("two.ini", "[B]\r\ny=2\r\n");
+    IniDocument ini;
+    ini.setAllowSave(false);
+    ini.load(dir.file("one.ini"));
+    ini.load(dir.file("one.ini"));
+    EXPECT_EQ(ini.sectionCount(), 1);
+    EXPECT_EQ(ini.keyCount("A"), 1);
 
-    ini.LoadINI(dir.File("two.ini"));
-    EXPECT_EQ(ini.NumberOfSections(), 1);
-    EXPECT_EQ(ini.ReadString("A", "x"), "");
-    EXPECT_EQ(ini.ReadString("B", "y"), "2");
-    EXPECT_FALSE(ini.AllowSaveFile());
+    ini.load(dir.file("two.ini"));
+    EXPECT_EQ(ini.sectionCount(), 1);
+    EXPECT_EQ(ini.readString("A", "x"), "");
+    EXPECT_EQ(ini.readString("B", "y"), "2");
+    EXPECT_FALSE(ini.allowSave());
 
-    ini.LoadINI(dir.File("none.ini"));
-    EXPECT_EQ(ini.NumberOfSections(), 0);
+    ini.load(dir.file("none.ini"));
+    EXPECT_EQ(ini.sectionCount(), 0);
 }
 
 TEST(clsINILoad, UnreadableFileRaisesError75) {
     const TempDir dir;
-    dir.WriteText("locked.ini", "[A]\r\nx=1\r\n");
-    const std::string path = dir.File("locked.ini");
-    fs::permissions(ToFsPath(path), fs::perms::none);
+    dir.writeText("locked.ini", "[A]\r\nx=1\r\n");
+    const std::string path = dir.file("locked.ini");
+    fs::permissions(toFsPath(path), fs::perms::none);
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
         GTEST_SKIP() << "file permissions do not stop this user from reading";
     }
-    clsINI ini;
+    IniDocument ini;
     try {
-        ini.LoadINI(path);
+        ini.load(path);
         FAIL() << "no error raised";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.Number(), ErrPathFileAccess);
-        EXPECT_NE(e.Description().find(path), std::string::npos);
+        EXPECT_EQ(e.number(), ErrPathFileAccess);
+        EXPECT_NE(e.description().find(path), std::string::npos);
     }
-    EXPECT_EQ(ini.NumberOfSections(), 0);
-    EXPECT_EQ(ini.FileName(), path);
+    EXPECT_EQ(ini.sectionCount(), 0);
+    EXPECT_EQ(ini.fileName(), path);
 }
 
 TEST(clsINILoad, Utf8PathAndEightBitTextRoundTrip) {
     const TempDir dir;
-    const std::string path = dir.File("Einstellungen \xC3\xA4\xC3\x9F\xE2\x82\xAC.ini");
+    const std::string path = dir.file("Einstellungen \xC3\xA4\xC3\x9F\xE2\x82\xAC.ini");
     const std::string value = "D:\\Spiele\\Gl\xC3\xB6mfell \xE9\xFF";
     {
-        clsINI ini;
-        ini.LoadINI(path);
-        ini.WriteValue("Settings", "OpenPath", value);
+        IniDocument ini;
+        ini.load(path);
+        ini.writeValue("Settings", "OpenPath", value);
     }
-    clsINI again;
-    again.LoadINI(path);
-    EXPECT_EQ(again.FileName(), path);
-    EXPECT_EQ(again.ReadString("Settings", "OpenPath"), value);
+    IniDocument again;
+    again.load(path);
+    EXPECT_EQ(again.fileName(), path);
+    EXPECT_EQ(again.readString("Settings", "OpenPath"), value);
 }
 
 // ---- The insertion rule of new keys ----
@@ -259,15 +259,15 @@ struct OrderCase {
 class KeyOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(KeyOrder, NewKeysGoToTheirPlace) {
-    clsINI ini;
-    ini.AllowSaveFile(false);
-    for (const std::string& name : GetParam().added) ini.WriteValue("S", name, "v");
-    EXPECT_EQ(KeyNames(ini, "S"), GetParam().held);
+    IniDocument ini;
+    ini.setAllowSave(false);
+    for (const std::string& name : GetParam().added) ini.writeValue("S", name, "v");
+    EXPECT_EQ(keyNames(ini, "S"), GetParam().held);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InsertionRule, KeyOrder,
-    ::testing::Values(
+    ::testing::values(
         OrderCase{{"10", "2", "1"}, {"1", "2", "10"}},
         OrderCase{{"b", "3", "a"}, {"3", "a", "b"}},
         // 2.5 is held as 2 and 3.5 as 4 (halves to even); equal values keep the order of adding.
@@ -294,18 +294,18 @@ struct NumericNameCase {
 class NumericName : public ::testing::TestWithParam<NumericNameCase> {};
 
 TEST_P(NumericName, DecidesThePlaceOfANumberAddedAfterIt) {
-    clsINI ini;
-    ini.AllowSaveFile(false);
-    ini.WriteValue("S", GetParam().name, "v");
-    ini.WriteValue("S", "2000000000", "v");
+    IniDocument ini;
+    ini.setAllowSave(false);
+    ini.writeValue("S", GetParam().name, "v");
+    ini.writeValue("S", "2000000000", "v");
     const std::vector<std::string> numericOrder{GetParam().name, "2000000000"};
     const std::vector<std::string> textOrder{"2000000000", GetParam().name};
-    EXPECT_EQ(KeyNames(ini, "S"), GetParam().numeric ? numericOrder : textOrder);
+    EXPECT_EQ(keyNames(ini, "S"), GetParam().numeric ? numericOrder : textOrder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, NumericName,
-    ::testing::Values(NumericNameCase{"7", true}, NumericNameCase{"+7", true}, NumericNameCase{"-7", true},
+    ::testing::values(NumericNameCase{"7", true}, NumericNameCase{"+7", true}, NumericNameCase{"-7", true},
                       NumericNameCase{"  7", true}, NumericNameCase{"7  ", true}, NumericNameCase{"\t7\t", true},
                       NumericNameCase{"7.", true}, NumericNameCase{".7", true}, NumericNameCase{"7.25", true},
                       NumericNameCase{"7e0", true}, NumericNameCase{"7E+1", true}, NumericNameCase{"70e-1", true},
@@ -327,15 +327,15 @@ struct ReadLongCase {
 class ReadLongOf : public ::testing::TestWithParam<ReadLongCase> {};
 
 TEST_P(ReadLongOf, ReadsTheLeadingNumber) {
-    clsINI ini;
-    ini.AllowSaveFile(false);
-    ini.WriteValue("S", "k", GetParam().value);
-    EXPECT_EQ(ini.ReadLong("S", "k", 77), GetParam().expected) << '"' << GetParam().value << '"';
+    IniDocument ini;
+    ini.setAllowSave(false);
+    ini.writeValue("S", "k", GetParam().value);
+    EXPECT_EQ(ini.readLong("S", "k", 77), GetParam().expected) << '"' << GetParam().value << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ReadLongOf,
-    ::testing::Values(
+    ::testing::values(
         ReadLongCase{"12abc", 12}, ReadLongCase{"abc", 0}, ReadLongCase{"", 0}, ReadLongCase{"007", 7},
         ReadLongCase{"2.5", 2}, ReadLongCase{"3.5", 4}, ReadLongCase{"-2.5", -2}, ReadLongCase{"-3.5", -4},
         ReadLongCase{"0.5", 0}, ReadLongCase{"1.5", 2}, ReadLongCase{"-0.5", 0}, ReadLongCase{".5", 0},
@@ -352,196 +352,196 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(clsINIRead, ReadLongDefaults) {
     const TempDir dir;
-    const clsINI ini = LoadText(dir, "[S]\r\nempty=\r\n");
-    EXPECT_EQ(ini.ReadLong("S", "missing"), 0);
-    EXPECT_EQ(ini.ReadLong("none", "missing", 7), 7);
-    EXPECT_EQ(ini.ReadLong("S", "missing", -7), -7);
-    EXPECT_EQ(ini.ReadLong("S", "missing", 5000000000LL), 2147483647);
-    EXPECT_EQ(ini.ReadLong("S", "missing", -5000000000LL), -2147483647 - 1);
-    EXPECT_EQ(ini.ReadLong("S", "missing", "12abc"), 12);
-    EXPECT_EQ(ini.ReadLong("S", "missing", "abc"), 0);
-    EXPECT_EQ(ini.ReadLong("S", "missing", "2.5"), 2);
-    EXPECT_EQ(ini.ReadLong("S", "empty", 7), 0);  // an empty value is still the key's value
+    const IniDocument ini = loadText(dir, "[S]\r\nempty=\r\n");
+    EXPECT_EQ(ini.readLong("S", "missing"), 0);
+    EXPECT_EQ(ini.readLong("none", "missing", 7), 7);
+    EXPECT_EQ(ini.readLong("S", "missing", -7), -7);
+    EXPECT_EQ(ini.readLong("S", "missing", 5000000000LL), 2147483647);
+    EXPECT_EQ(ini.readLong("S", "missing", -5000000000LL), -2147483647 - 1);
+    EXPECT_EQ(ini.readLong("S", "missing", "12abc"), 12);
+    EXPECT_EQ(ini.readLong("S", "missing", "abc"), 0);
+    EXPECT_EQ(ini.readLong("S", "missing", "2.5"), 2);
+    EXPECT_EQ(ini.readLong("S", "empty", 7), 0);  // an empty value is still the key's value
 }
 
 TEST(clsINIRead, ReadStringDefaults) {
     const TempDir dir;
-    const clsINI ini = LoadText(dir, "[S]\r\nempty=\r\nk=v\r\n");
-    EXPECT_EQ(ini.ReadString("S", "missing"), "");
-    EXPECT_EQ(ini.ReadString("S", "missing", "dflt"), "dflt");
-    EXPECT_EQ(ini.ReadString("none", "k", "dflt"), "dflt");
-    EXPECT_EQ(ini.ReadString("S", "missing", 42), "42");
-    EXPECT_EQ(ini.ReadString("S", "missing", -5), "-5");
-    EXPECT_EQ(ini.ReadString("S", "missing", 0), "0");
-    EXPECT_EQ(ini.ReadString("S", "empty", "dflt"), "");
-    EXPECT_EQ(ini.ReadString("S", "empty", 42), "");
-    EXPECT_EQ(ini.ReadString("S", "k", "dflt"), "v");
+    const IniDocument ini = loadText(dir, "[S]\r\nempty=\r\nk=v\r\n");
+    EXPECT_EQ(ini.readString("S", "missing"), "");
+    EXPECT_EQ(ini.readString("S", "missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.readString("none", "k", "dflt"), "dflt");
+    EXPECT_EQ(ini.readString("S", "missing", 42), "42");
+    EXPECT_EQ(ini.readString("S", "missing", -5), "-5");
+    EXPECT_EQ(ini.readString("S", "missing", 0), "0");
+    EXPECT_EQ(ini.readString("S", "empty", "dflt"), "");
+    EXPECT_EQ(ini.readString("S", "empty", 42), "");
+    EXPECT_EQ(ini.readString("S", "k", "dflt"), "v");
 }
 
 TEST(clsINIRead, NumbersOutOfRangeRaiseError9) {
     const TempDir dir;
-    clsINI ini = LoadText(dir, "[S]\r\nk=v\r\n");
+    IniDocument ini = loadText(dir, "[S]\r\nk=v\r\n");
     const auto expectError9 = [](auto&& call) {
         try {
             call();
             ADD_FAILURE() << "no error raised";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), ErrSubscriptOutOfRange);
+            EXPECT_EQ(e.number(), ErrSubscriptOutOfRange);
         }
     };
-    expectError9([&] { ini.SectionName(-1); });
-    expectError9([&] { ini.SectionName(1); });
-    expectError9([&] { ini.KeyName("S", 1); });
-    expectError9([&] { ini.KeyName("S", -1); });
-    expectError9([&] { ini.KeyName("S", 1, "x"); });
-    EXPECT_EQ(KeyNames(ini, "S"), std::vector<std::string>{"k"});
+    expectError9([&] { ini.sectionName(-1); });
+    expectError9([&] { ini.sectionName(1); });
+    expectError9([&] { ini.keyName("S", 1); });
+    expectError9([&] { ini.keyName("S", -1); });
+    expectError9([&] { ini.keyName("S", 1, "x"); });
+    EXPECT_EQ(keyNames(ini, "S"), std::vector<std::string>{"k"});
 }
 
 // ---- Edits and saving ----
 
 TEST(clsINIEdit, WriteValueKeepsTheKeyInPlaceAndAppendsNewSections) {
     const TempDir dir;
-    clsINI ini = LoadText(dir, "[S]\r\n1=a\r\n2=b\r\n");
-    ini.WriteValue("S", "1", "changed");
-    ini.WriteValue("T", "x", "new");
-    ini.WriteValue("S", "0", "first");
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[S]\r\n0=first\r\n1=changed\r\n2=b\r\n\r\n[T]\r\nx=new\r\n");
+    IniDocument ini = loadText(dir, "[S]\r\n1=a\r\n2=b\r\n");
+    ini.writeValue("S", "1", "changed");
+    ini.writeValue("T", "x", "new");
+    ini.writeValue("S", "0", "first");
+    EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\n0=first\r\n1=changed\r\n2=b\r\n\r\n[T]\r\nx=new\r\n");
 }
 
 TEST(clsINIEdit, DeletesRewriteTheFileAlsoWhenNothingWasRemoved) {
     const TempDir dir;
-    clsINI ini = LoadText(dir, ";comment\r\n[A]\r\nk=1\r\nk=2\r\n[B]\r\ny=2\r\n");
-    ini.DeleteSection("none");
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[A]\r\nk=1\r\nk=2\r\n\r\n[B]\r\ny=2\r\n");
+    IniDocument ini = loadText(dir, ";comment\r\n[A]\r\nk=1\r\nk=2\r\n[B]\r\ny=2\r\n");
+    ini.deleteSection("none");
+    EXPECT_EQ(dir.readText("doc.ini"), "[A]\r\nk=1\r\nk=2\r\n\r\n[B]\r\ny=2\r\n");
 
-    dir.WriteText("doc.ini", ";comment again\r\n");
-    ini.DeleteKey("A", "none");
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[A]\r\nk=1\r\nk=2\r\n\r\n[B]\r\ny=2\r\n");
+    dir.writeText("doc.ini", ";comment again\r\n");
+    ini.deleteKey("A", "none");
+    EXPECT_EQ(dir.readText("doc.ini"), "[A]\r\nk=1\r\nk=2\r\n\r\n[B]\r\ny=2\r\n");
 
-    ini.DeleteKey("A", "k");
-    EXPECT_EQ(ini.ReadString("A", "k"), "2");
-    ini.DeleteKey("none", "k");
-    ini.DeleteSection("A");
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[B]\r\ny=2\r\n");
-    ini.DeleteSection("B");
-    EXPECT_TRUE(fs::exists(ToFsPath(dir.File("doc.ini"))));
-    EXPECT_EQ(dir.Read("doc.ini").size(), 0u);
+    ini.deleteKey("A", "k");
+    EXPECT_EQ(ini.readString("A", "k"), "2");
+    ini.deleteKey("none", "k");
+    ini.deleteSection("A");
+    EXPECT_EQ(dir.readText("doc.ini"), "[B]\r\ny=2\r\n");
+    ini.deleteSection("B");
+    EXPECT_TRUE(fs::exists(toFsPath(dir.file("doc.ini"))));
+    EXPECT_EQ(dir.read("doc.ini").size(), 0u);
 }
 
 TEST(clsINIEdit, EmptyDocumentSavesAnEmptyFile) {
     const TempDir dir;
-    clsINI ini;
-    ini.LoadINI(dir.File("empty.ini"));
-    ini.SaveFile();
-    ASSERT_TRUE(fs::exists(ToFsPath(dir.File("empty.ini"))));
-    EXPECT_EQ(dir.Read("empty.ini").size(), 0u);
+    IniDocument ini;
+    ini.load(dir.file("empty.ini"));
+    ini.save();
+    ASSERT_TRUE(fs::exists(toFsPath(dir.file("empty.ini"))));
+    EXPECT_EQ(dir.read("empty.ini").size(), 0u);
 }
 
 TEST(clsINIEdit, WithoutAllowSaveFileEditsStayInMemory) {
     const TempDir dir;
     const std::string original = ";keep\r\n[A]\r\nx=1\r\n";
-    clsINI ini = LoadText(dir, original);
-    EXPECT_TRUE(ini.AllowSaveFile());
-    ini.AllowSaveFile(false);
-    ini.WriteValue("A", "y", "2");
-    ini.DeleteKey("A", "x");
-    ini.WriteValue("B", "z", "3");
-    ini.DeleteSection("B");
-    ini.SaveFile();
-    EXPECT_EQ(dir.ReadText("doc.ini"), original);
-    EXPECT_EQ(ini.ReadString("A", "y"), "2");
-    EXPECT_EQ(ini.ReadString("A", "x"), "");
+    IniDocument ini = loadText(dir, original);
+    EXPECT_TRUE(ini.allowSave());
+    ini.setAllowSave(false);
+    ini.writeValue("A", "y", "2");
+    ini.deleteKey("A", "x");
+    ini.writeValue("B", "z", "3");
+    ini.deleteSection("B");
+    ini.save();
+    EXPECT_EQ(dir.readText("doc.ini"), original);
+    EXPECT_EQ(ini.readString("A", "y"), "2");
+    EXPECT_EQ(ini.readString("A", "x"), "");
 
-    ini.AllowSaveFile(true);  // does not save by itself
-    EXPECT_EQ(dir.ReadText("doc.ini"), original);
-    ini.SaveFile();
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[A]\r\ny=2\r\n");
+    ini.setAllowSave(true);  // does not save by itself
+    EXPECT_EQ(dir.readText("doc.ini"), original);
+    ini.save();
+    EXPECT_EQ(dir.readText("doc.ini"), "[A]\r\ny=2\r\n");
 }
 
 TEST(clsINIEdit, KeyNameRenamesInPlaceWithoutSaving) {
     const TempDir dir;
     const std::string original = "[S]\r\n1=a\r\n2=b\r\n";
-    clsINI ini = LoadText(dir, original);
-    ini.KeyName("S", 0, "9");
-    ini.KeyName("none", 0, "x");
-    EXPECT_EQ(KeyNames(ini, "S"), (std::vector<std::string>{"9", "2"}));
-    EXPECT_EQ(ini.ReadString("S", "9"), "a");
-    EXPECT_EQ(ini.ReadString("S", "1"), "");
-    EXPECT_EQ(dir.ReadText("doc.ini"), original);
-    ini.SaveFile();
-    EXPECT_EQ(dir.ReadText("doc.ini"), "[S]\r\n9=a\r\n2=b\r\n");
+    IniDocument ini = loadText(dir, original);
+    ini.keyName("S", 0, "9");
+    ini.keyName("none", 0, "x");
+    EXPECT_EQ(keyNames(ini, "S"), (std::vector<std::string>{"9", "2"}));
+    EXPECT_EQ(ini.readString("S", "9"), "a");
+    EXPECT_EQ(ini.readString("S", "1"), "");
+    EXPECT_EQ(dir.readText("doc.ini"), original);
+    ini.save();
+    EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\n9=a\r\n2=b\r\n");
 
     // A key added later is placed by the new name: 5 stops at 9.
-    ini.WriteValue("S", "5", "c");
-    EXPECT_EQ(KeyNames(ini, "S"), (std::vector<std::string>{"5", "9", "2"}));
+    ini.writeValue("S", "5", "c");
+    EXPECT_EQ(keyNames(ini, "S"), (std::vector<std::string>{"5", "9", "2"}));
 }
 
 // ---- Failed saves ----
 
 TEST(clsINISaveFailure, ReportsAndLeavesNothingBehind) {
     const TempDir dir;
-    fs::create_directory(ToFsPath(dir.File("folder.ini")));
-    dir.WriteText(JoinPath("folder.ini", "inside.txt"), "untouched");
-    const std::string paths[] = {JoinPath(dir.File("missing"), "doc.ini"), dir.File("folder.ini")};
+    fs::create_directory(toFsPath(dir.file("folder.ini")));
+    dir.writeText(joinPath("folder.ini", "inside.txt"), "untouched");
+    const std::string paths[] = {joinPath(dir.file("missing"), "doc.ini"), dir.file("folder.ini")};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         RecordingReporter reporter;
-        clsINI ini;
-        ini.LoadINI(path);
-        ini.WriteValue("Settings", "OpenPath", "x");
+        IniDocument ini;
+        ini.load(path);
+        ini.writeValue("Settings", "OpenPath", "x");
         ASSERT_EQ(reporter.reports.size(), 1u);
         EXPECT_EQ(reporter.reports[0].first, "Could not save INI file.");
-        EXPECT_EQ(reporter.reports[0].second, "clsINI.SaveFile: " + WriteFailureDescription(path));
-        EXPECT_EQ(ini.ReadString("Settings", "OpenPath"), "x");  // the document keeps the edit
+        EXPECT_EQ(reporter.reports[0].second, "clsINI.SaveFile: " + writeFailureDescription(path));
+        EXPECT_EQ(ini.readString("Settings", "OpenPath"), "x");  // the document keeps the edit
     }
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"folder.ini"});
-    EXPECT_EQ(FolderEntries(dir.File("folder.ini")), std::vector<std::string>{"inside.txt"});
-    EXPECT_EQ(dir.ReadText(JoinPath("folder.ini", "inside.txt")), "untouched");
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"folder.ini"});
+    EXPECT_EQ(folderEntries(dir.file("folder.ini")), std::vector<std::string>{"inside.txt"});
+    EXPECT_EQ(dir.readText(joinPath("folder.ini", "inside.txt")), "untouched");
 }
 
 TEST(clsINISaveFailure, ExistingFileStaysWholeWhenItCannotBeReplaced) {
     const TempDir dir;
     const std::string original = "[Settings]\r\nOpenPath=old\r\n";
-    clsINI ini = LoadText(dir, original);
-    fs::permissions(ToFsPath(dir.Path()), fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::FILE* probe = std::fopen(dir.File("probe").c_str(), "wb")) {
+    IniDocument ini = loadText(dir, original);
+    fs::permissions(toFsPath(dir.path()), fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::FILE* probe = std::fopen(dir.file("probe").c_str(), "wb")) {
         std::fclose(probe);
-        fs::remove(ToFsPath(dir.File("probe")));
+        fs::remove(toFsPath(dir.file("probe")));
         GTEST_SKIP() << "folder permissions do not stop this user from writing";
     }
     RecordingReporter reporter;
-    ini.WriteValue("Settings", "OpenPath", "new");
+    ini.writeValue("Settings", "OpenPath", "new");
     ASSERT_EQ(reporter.reports.size(), 1u);
     EXPECT_EQ(reporter.reports[0].first, "Could not save INI file.");
     EXPECT_EQ(reporter.reports[0].second.rfind("clsINI.SaveFile: ", 0), 0u);
-    EXPECT_EQ(dir.ReadText("doc.ini"), original);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"doc.ini"});
+    EXPECT_EQ(dir.readText("doc.ini"), original);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"doc.ini"});
 }
 
 TEST(clsINISaveFailure, DocumentWithoutFileNameReportsInsteadOfWriting) {
     RecordingReporter reporter;
     const fs::path before = fs::current_path();
     const TempDir dir;
-    fs::current_path(ToFsPath(dir.Path()));
-    clsINI ini;
-    ini.WriteValue("S", "k", "v");
+    fs::current_path(toFsPath(dir.path()));
+    IniDocument ini;
+    ini.writeValue("S", "k", "v");
     fs::current_path(before);
     ASSERT_EQ(reporter.reports.size(), 1u);
     EXPECT_EQ(reporter.reports[0].second, "clsINI.SaveFile: the INI document has no file name.");
-    EXPECT_TRUE(FolderEntries(dir.Path()).empty());
+    EXPECT_TRUE(folderEntries(dir.path()).empty());
 }
 
 TEST(clsINISaveFailure, DefaultReporterWritesToStandardError) {
-    const IniSaveErrorReporter previous = SetIniSaveErrorReporter(nullptr);
+    const IniSaveErrorReporter previous = setIniSaveErrorReporter(nullptr);
     const TempDir dir;
-    const std::string path = JoinPath(dir.File("missing"), "doc.ini");
-    clsINI ini;
-    ini.LoadINI(path);
+    const std::string path = joinPath(dir.file("missing"), "doc.ini");
+    IniDocument ini;
+    ini.load(path);
     ::testing::internal::CaptureStderr();
-    ini.SaveFile();
+    ini.save();
     const std::string written = ::testing::internal::GetCapturedStderr();
-    SetIniSaveErrorReporter(previous);
-    EXPECT_EQ(written, "Could not save INI file.: clsINI.SaveFile: " + WriteFailureDescription(path) + "\n");
+    setIniSaveErrorReporter(previous);
+    EXPECT_EQ(written, "Could not save INI file.: clsINI.SaveFile: " + writeFailureDescription(path) + "\n");
 }
 
 }  // namespace
