@@ -137,7 +137,7 @@ BENCHMARK(BM_LoadMapSymbolsAll512)->Unit(benchmark::kMillisecond);
 // Prints the usual table, then the worst case and the overlay-free map against the floor.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void reportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override {
         // Each run's time per iteration; with repetitions, the median wins.
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
@@ -145,10 +145,10 @@ public:
             seconds_[r.run_name.function_name] =
                 r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
         }
-        ConsoleReporter::reportRuns(runs);
+        ConsoleReporter::ReportRuns(runs);
     }
-    void finalize() override {
-        ConsoleReporter::finalize();
+    void Finalize() override {
+        ConsoleReporter::Finalize();
         const auto floor = seconds_.find("BM_FloorTileCopies");
         if (floor == seconds_.end() || floor->second <= 0) return;
         for (const char* name : {"BM_DrawMapWorstCase", "BM_DrawMapPlaneOneEmpty"}) {

@@ -39,18 +39,14 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     return names;
 }
 
-// Records what the save error reporter is asked to show, for the life of the test.
-class RecordingReporter {
-public:
-    RecordingReporter()
-        : previous_(setIniSaveErrorReporter([this](const std::string& title, const std::string& text) {
-              reports.emplace_back(title, text);
-          })) {}
-    ~RecordingReporter() { setIniSaveErrorReporter(std::move(previous_)); }
+// Records what a document's save error reporter is asked to show.
+struct RecordingReporter {
     std::vector<std::pair<std::string, std::string>> reports;
 
-private:
-    IniSaveErrorReporter previous_;
+    void attach(IniDocument& ini) {
+        ini.setSaveErrorReporter(
+            [this](const std::string& title, const std::string& text) { reports.emplace_back(title, text); });
+    }
 };
 
 // The description writeFileAtomic gives for path, as SaveFile must pass it on.
@@ -82,7 +78,7 @@ TEST_P(LoadAndSave, SavesTheDocumentItLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextFormat, LoadAndSave,
-    ::testing::values(
+    ::testing::Values(
         RoundTripCase{"comments and empty lines dropped, sections parted by one empty line",
                       "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
         RoundTripCase{"numeric keys sorted by value", "[S]\r\n10=a\r\n2=b\r\n1=c\r\n", "[S]\r\n1=c\r\n2=b\r\n10=a\r\n"},
@@ -112,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[\xC4\xD6]\r\n\xFF\x80=\xE9\0z\r\n"s}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return "Case" + std::to_string(info.index); });
 
-TEST(clsINILoad, AnswersLookupsOnTheLoadedSections) {
+TEST(IniDocumentLoad, AnswersLookupsOnTheLoadedSections) {
     const TempDir dir;
     const IniDocument ini = loadText(dir, "[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2");
     EXPECT_EQ(ini.sectionCount(), 2);
@@ -129,14 +125,14 @@ TEST(clsINILoad, AnswersLookupsOnTheLoadedSections) {
     EXPECT_EQ(ini.fileName(), dir.file("doc.ini"));
 }
 
-TEST(clsINILoad, DuplicateKeysFirstOneWins) {
+TEST(IniDocumentLoad, DuplicateKeysFirstOneWins) {
     const TempDir dir;
     const IniDocument ini = loadText(dir, "[S]\r\nk=1\r\nk=2\r\n");
     EXPECT_EQ(ini.keyCount("S"), 2);
     EXPECT_EQ(ini.readString("S", "k"), "1");
 }
 
-TEST(clsINILoad, DuplicateSectionsFirstOneWinsForEveryOperation) {
+TEST(IniDocumentLoad, DuplicateSectionsFirstOneWinsForEveryOperation) {
     const TempDir dir;
     IniDocument ini = loadText(dir, "[S]\r\na=1\r\n[S]\r\na=2\r\nb=3\r\n");
     EXPECT_EQ(ini.sectionCount(), 2);
@@ -153,14 +149,14 @@ TEST(clsINILoad, DuplicateSectionsFirstOneWinsForEveryOperation) {
     EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\na=2\r\nb=3\r\n");
 }
 
-TEST(clsINILoad, BlanksAroundEqualsSignBelongToNameAndValue) {
+TEST(IniDocumentLoad, BlanksAroundEqualsSignBelongToNameAndValue) {
     const TempDir dir;
     const IniDocument ini = loadText(dir, "[S]\r\nkey = value\r\n");
     EXPECT_EQ(ini.readString("S", "key"), "");
     EXPECT_EQ(ini.readString("S", "key "), " value");
 }
 
-TEST(clsINILoad, NamesDifferByCase) {
+TEST(IniDocumentLoad, NamesDifferByCase) {
     const TempDir dir;
     IniDocument ini = loadText(dir, "[settings]\r\nOpenPath=x\r\n");
     EXPECT_EQ(ini.readString("Settings", "OpenPath"), "");
@@ -171,7 +167,7 @@ TEST(clsINILoad, NamesDifferByCase) {
     EXPECT_EQ(dir.readText("doc.ini"), "[settings]\r\nOpenPath=x\r\n\r\n[Settings]\r\nOpenPath=y\r\n");
 }
 
-TEST(clsINILoad, MissingFileEmptyNameOrFolderGiveAnEmptyDocument) {
+TEST(IniDocumentLoad, MissingFileEmptyNameOrFolderGiveAnEmptyDocument) {
     const TempDir dir;
     fs::create_directory(toFsPath(dir.file("folder.ini")));
     for (const std::string& name : {dir.file("missing.ini"), std::string(), dir.file("folder.ini")}) {
@@ -184,7 +180,7 @@ TEST(clsINILoad, MissingFileEmptyNameOrFolderGiveAnEmptyDocument) {
     EXPECT_FALSE(fs::exists(toFsPath(dir.file("missing.ini"))));
 }
 
-TEST(clsINILoad, WriteValueAfterAMissingFileCreatesIt) {
+TEST(IniDocumentLoad, WriteValueAfterAMissingFileCreatesIt) {
     const TempDir dir;
     IniDocument ini;
     ini.load(dir.file("new.ini"));
@@ -192,7 +188,7 @@ TEST(clsINILoad, WriteValueAfterAMissingFileCreatesIt) {
     EXPECT_EQ(dir.readText("new.ini"), "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
 }
 
-TEST(clsINILoad, LoadingAgainEmptiesTheDocumentAndKeepsAllowSaveFile) {
+TEST(IniDocumentLoad, LoadingAgainEmptiesTheDocumentAndKeepsAllowSaveFile) {
     const TempDir dir;
     dir.writeText("one.ini", "[A]\r\nx=1\r\n");
     dir.writeText("two.ini", "[B]\r\ny=2\r\n");
@@ -213,7 +209,7 @@ TEST(clsINILoad, LoadingAgainEmptiesTheDocumentAndKeepsAllowSaveFile) {
     EXPECT_EQ(ini.sectionCount(), 0);
 }
 
-TEST(clsINILoad, UnreadableFileRaisesError75) {
+TEST(IniDocumentLoad, UnreadableFileRaisesError75) {
     const TempDir dir;
     dir.writeText("locked.ini", "[A]\r\nx=1\r\n");
     const std::string path = dir.file("locked.ini");
@@ -234,7 +230,7 @@ TEST(clsINILoad, UnreadableFileRaisesError75) {
     EXPECT_EQ(ini.fileName(), path);
 }
 
-TEST(clsINILoad, Utf8PathAndEightBitTextRoundTrip) {
+TEST(IniDocumentLoad, Utf8PathAndEightBitTextRoundTrip) {
     const TempDir dir;
     const std::string path = dir.file("Einstellungen \xC3\xA4\xC3\x9F\xE2\x82\xAC.ini");
     const std::string value = "D:\\Spiele\\Gl\xC3\xB6mfell \xE9\xFF";
@@ -267,7 +263,7 @@ TEST_P(KeyOrder, NewKeysGoToTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     InsertionRule, KeyOrder,
-    ::testing::values(
+    ::testing::Values(
         OrderCase{{"10", "2", "1"}, {"1", "2", "10"}},
         OrderCase{{"b", "3", "a"}, {"3", "a", "b"}},
         // 2.5 is held as 2 and 3.5 as 4 (halves to even); equal values keep the order of adding.
@@ -305,7 +301,7 @@ TEST_P(NumericName, DecidesThePlaceOfANumberAddedAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, NumericName,
-    ::testing::values(NumericNameCase{"7", true}, NumericNameCase{"+7", true}, NumericNameCase{"-7", true},
+    ::testing::Values(NumericNameCase{"7", true}, NumericNameCase{"+7", true}, NumericNameCase{"-7", true},
                       NumericNameCase{"  7", true}, NumericNameCase{"7  ", true}, NumericNameCase{"\t7\t", true},
                       NumericNameCase{"7.", true}, NumericNameCase{".7", true}, NumericNameCase{"7.25", true},
                       NumericNameCase{"7e0", true}, NumericNameCase{"7E+1", true}, NumericNameCase{"70e-1", true},
@@ -335,7 +331,7 @@ TEST_P(ReadLongOf, ReadsTheLeadingNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ReadLongOf,
-    ::testing::values(
+    ::testing::Values(
         ReadLongCase{"12abc", 12}, ReadLongCase{"abc", 0}, ReadLongCase{"", 0}, ReadLongCase{"007", 7},
         ReadLongCase{"2.5", 2}, ReadLongCase{"3.5", 4}, ReadLongCase{"-2.5", -2}, ReadLongCase{"-3.5", -4},
         ReadLongCase{"0.5", 0}, ReadLongCase{"1.5", 2}, ReadLongCase{"-0.5", 0}, ReadLongCase{".5", 0},
@@ -350,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadLongCase{"1e400", 2147483647}, ReadLongCase{"-1e99999999999999999999", -2147483647 - 1},
         ReadLongCase{"1e-400", 0}, ReadLongCase{"0e99999", 0}, ReadLongCase{"0.00000000000000000000000000007e30", 70}));
 
-TEST(clsINIRead, ReadLongDefaults) {
+TEST(IniDocumentRead, ReadLongDefaults) {
     const TempDir dir;
     const IniDocument ini = loadText(dir, "[S]\r\nempty=\r\n");
     EXPECT_EQ(ini.readLong("S", "missing"), 0);
@@ -364,7 +360,7 @@ TEST(clsINIRead, ReadLongDefaults) {
     EXPECT_EQ(ini.readLong("S", "empty", 7), 0);  // an empty value is still the key's value
 }
 
-TEST(clsINIRead, ReadStringDefaults) {
+TEST(IniDocumentRead, ReadStringDefaults) {
     const TempDir dir;
     const IniDocument ini = loadText(dir, "[S]\r\nempty=\r\nk=v\r\n");
     EXPECT_EQ(ini.readString("S", "missing"), "");
@@ -378,7 +374,7 @@ TEST(clsINIRead, ReadStringDefaults) {
     EXPECT_EQ(ini.readString("S", "k", "dflt"), "v");
 }
 
-TEST(clsINIRead, NumbersOutOfRangeRaiseError9) {
+TEST(IniDocumentRead, NumbersOutOfRangeRaiseError9) {
     const TempDir dir;
     IniDocument ini = loadText(dir, "[S]\r\nk=v\r\n");
     const auto expectError9 = [](auto&& call) {
@@ -393,13 +389,13 @@ TEST(clsINIRead, NumbersOutOfRangeRaiseError9) {
     expectError9([&] { ini.sectionName(1); });
     expectError9([&] { ini.keyName("S", 1); });
     expectError9([&] { ini.keyName("S", -1); });
-    expectError9([&] { ini.keyName("S", 1, "x"); });
+    expectError9([&] { ini.setKeyName("S", 1, "x"); });
     EXPECT_EQ(keyNames(ini, "S"), std::vector<std::string>{"k"});
 }
 
 // ---- Edits and saving ----
 
-TEST(clsINIEdit, WriteValueKeepsTheKeyInPlaceAndAppendsNewSections) {
+TEST(IniDocumentEdit, WriteValueKeepsTheKeyInPlaceAndAppendsNewSections) {
     const TempDir dir;
     IniDocument ini = loadText(dir, "[S]\r\n1=a\r\n2=b\r\n");
     ini.writeValue("S", "1", "changed");
@@ -408,7 +404,7 @@ TEST(clsINIEdit, WriteValueKeepsTheKeyInPlaceAndAppendsNewSections) {
     EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\n0=first\r\n1=changed\r\n2=b\r\n\r\n[T]\r\nx=new\r\n");
 }
 
-TEST(clsINIEdit, DeletesRewriteTheFileAlsoWhenNothingWasRemoved) {
+TEST(IniDocumentEdit, DeletesRewriteTheFileAlsoWhenNothingWasRemoved) {
     const TempDir dir;
     IniDocument ini = loadText(dir, ";comment\r\n[A]\r\nk=1\r\nk=2\r\n[B]\r\ny=2\r\n");
     ini.deleteSection("none");
@@ -428,7 +424,7 @@ TEST(clsINIEdit, DeletesRewriteTheFileAlsoWhenNothingWasRemoved) {
     EXPECT_EQ(dir.read("doc.ini").size(), 0u);
 }
 
-TEST(clsINIEdit, EmptyDocumentSavesAnEmptyFile) {
+TEST(IniDocumentEdit, EmptyDocumentSavesAnEmptyFile) {
     const TempDir dir;
     IniDocument ini;
     ini.load(dir.file("empty.ini"));
@@ -437,7 +433,7 @@ TEST(clsINIEdit, EmptyDocumentSavesAnEmptyFile) {
     EXPECT_EQ(dir.read("empty.ini").size(), 0u);
 }
 
-TEST(clsINIEdit, WithoutAllowSaveFileEditsStayInMemory) {
+TEST(IniDocumentEdit, WithoutAllowSaveFileEditsStayInMemory) {
     const TempDir dir;
     const std::string original = ";keep\r\n[A]\r\nx=1\r\n";
     IniDocument ini = loadText(dir, original);
@@ -458,12 +454,12 @@ TEST(clsINIEdit, WithoutAllowSaveFileEditsStayInMemory) {
     EXPECT_EQ(dir.readText("doc.ini"), "[A]\r\ny=2\r\n");
 }
 
-TEST(clsINIEdit, KeyNameRenamesInPlaceWithoutSaving) {
+TEST(IniDocumentEdit, KeyNameRenamesInPlaceWithoutSaving) {
     const TempDir dir;
     const std::string original = "[S]\r\n1=a\r\n2=b\r\n";
     IniDocument ini = loadText(dir, original);
-    ini.keyName("S", 0, "9");
-    ini.keyName("none", 0, "x");
+    ini.setKeyName("S", 0, "9");
+    ini.setKeyName("none", 0, "x");
     EXPECT_EQ(keyNames(ini, "S"), (std::vector<std::string>{"9", "2"}));
     EXPECT_EQ(ini.readString("S", "9"), "a");
     EXPECT_EQ(ini.readString("S", "1"), "");
@@ -478,7 +474,7 @@ TEST(clsINIEdit, KeyNameRenamesInPlaceWithoutSaving) {
 
 // ---- Failed saves ----
 
-TEST(clsINISaveFailure, ReportsAndLeavesNothingBehind) {
+TEST(IniDocumentSaveFailure, ReportsAndLeavesNothingBehind) {
     const TempDir dir;
     fs::create_directory(toFsPath(dir.file("folder.ini")));
     dir.writeText(joinPath("folder.ini", "inside.txt"), "untouched");
@@ -487,6 +483,7 @@ TEST(clsINISaveFailure, ReportsAndLeavesNothingBehind) {
         SCOPED_TRACE(path);
         RecordingReporter reporter;
         IniDocument ini;
+        reporter.attach(ini);
         ini.load(path);
         ini.writeValue("Settings", "OpenPath", "x");
         ASSERT_EQ(reporter.reports.size(), 1u);
@@ -499,7 +496,7 @@ TEST(clsINISaveFailure, ReportsAndLeavesNothingBehind) {
     EXPECT_EQ(dir.readText(joinPath("folder.ini", "inside.txt")), "untouched");
 }
 
-TEST(clsINISaveFailure, ExistingFileStaysWholeWhenItCannotBeReplaced) {
+TEST(IniDocumentSaveFailure, ExistingFileStaysWholeWhenItCannotBeReplaced) {
     const TempDir dir;
     const std::string original = "[Settings]\r\nOpenPath=old\r\n";
     IniDocument ini = loadText(dir, original);
@@ -510,6 +507,7 @@ TEST(clsINISaveFailure, ExistingFileStaysWholeWhenItCannotBeReplaced) {
         GTEST_SKIP() << "folder permissions do not stop this user from writing";
     }
     RecordingReporter reporter;
+    reporter.attach(ini);
     ini.writeValue("Settings", "OpenPath", "new");
     ASSERT_EQ(reporter.reports.size(), 1u);
     EXPECT_EQ(reporter.reports[0].first, "Could not save INI file.");
@@ -518,12 +516,13 @@ TEST(clsINISaveFailure, ExistingFileStaysWholeWhenItCannotBeReplaced) {
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"doc.ini"});
 }
 
-TEST(clsINISaveFailure, DocumentWithoutFileNameReportsInsteadOfWriting) {
+TEST(IniDocumentSaveFailure, DocumentWithoutFileNameReportsInsteadOfWriting) {
     RecordingReporter reporter;
     const fs::path before = fs::current_path();
     const TempDir dir;
     fs::current_path(toFsPath(dir.path()));
     IniDocument ini;
+    reporter.attach(ini);
     ini.writeValue("S", "k", "v");
     fs::current_path(before);
     ASSERT_EQ(reporter.reports.size(), 1u);
@@ -531,17 +530,25 @@ TEST(clsINISaveFailure, DocumentWithoutFileNameReportsInsteadOfWriting) {
     EXPECT_TRUE(folderEntries(dir.path()).empty());
 }
 
-TEST(clsINISaveFailure, DefaultReporterWritesToStandardError) {
-    const IniSaveErrorReporter previous = setIniSaveErrorReporter(nullptr);
-    const TempDir dir;
-    const std::string path = joinPath(dir.file("missing"), "doc.ini");
-    IniDocument ini;
-    ini.load(path);
-    ::testing::internal::CaptureStderr();
-    ini.save();
-    const std::string written = ::testing::internal::GetCapturedStderr();
-    setIniSaveErrorReporter(previous);
-    EXPECT_EQ(written, "Could not save INI file.: clsINI.SaveFile: " + writeFailureDescription(path) + "\n");
+TEST(IniDocumentSaveFailure, DefaultReporterWritesToStandardError) {
+    // A document without a reporter of its own, and one whose reporter was taken away again.
+    for (bool resetReporter : {false, true}) {
+        SCOPED_TRACE(resetReporter);
+        const TempDir dir;
+        const std::string path = joinPath(dir.file("missing"), "doc.ini");
+        IniDocument ini;
+        RecordingReporter unused;
+        if (resetReporter) {
+            unused.attach(ini);
+            ini.setSaveErrorReporter(nullptr);
+        }
+        ini.load(path);
+        ::testing::internal::CaptureStderr();
+        ini.save();
+        const std::string written = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, "Could not save INI file.: clsINI.SaveFile: " + writeFailureDescription(path) + "\n");
+        EXPECT_TRUE(unused.reports.empty());
+    }
 }
 
 }  // namespace
