@@ -17,6 +17,7 @@
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
+#include "picture/BitmapFile.h"
 
 namespace gf::test {
 namespace {
@@ -163,15 +164,14 @@ TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
 TEST(CliExports, SameBytesAsTheWindowsExports) {
     Game game;
     TempDir out;
-    GameSession state = fixtureSession(game.dir, 2);
-    loadPalette(state);
-    MemoryListBox lstGroup, lstSound;
-    loadImageGroups(state, lstGroup);
-    loadSoundList(state, lstSound);
+    GameSession session = fixtureSession(game.dir, 2);
+    loadPalette(session);
+    loadImageGroups(session);
+    loadSoundList(session);
 
     out.write("image.bmp", Bytes(5000, 1));  // replaced wholly
     ASSERT_EQ(runTool({"export-image", game.path(), "2", "7", "1", out.file("image.bmp")}).code, 0);
-    EXPECT_EQ(out.read("image.bmp"), readImage(state, 7, 1));
+    EXPECT_EQ(out.read("image.bmp"), bitmapFile(readImage(session, 7, 1), session.palette));
 
     for (int entry : {kFixtureSoundInstrumentBank, kFixtureSoundMidi, kFixtureSoundVoc}) {
         const std::string name = "entry" + std::to_string(entry);
@@ -182,9 +182,9 @@ TEST(CliExports, SameBytesAsTheWindowsExports) {
     // Export All through the tool and through the core give the same folders.
     TempDir toolImages, coreImages, toolSounds, coreSounds;
     ASSERT_EQ(runTool({"export-all-images", game.path(), "2", toolImages.path()}).code, 0);
-    exportAllImages(state, coreImages.path());
+    exportAllImages(session, coreImages.path());
     ASSERT_EQ(runTool({"export-all-sounds", game.path(), toolSounds.path()}).code, 0);
-    exportAllSounds(state, coreSounds.path());
+    exportAllSounds(session, coreSounds.path());
     for (const auto& [tool, core] : {std::pair<const TempDir*, const TempDir*>{&toolImages, &coreImages},
                                      {&toolSounds, &coreSounds}}) {
         const std::set<std::string> names = filesIn(core->path());
@@ -238,23 +238,17 @@ TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
                       "[Plane 0]\r\n1=W,FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF,Stone wall\r\n"
                       "3=F,4444444444444444444444444444444444444444444444444,Red floor\r\n"
                       "[Plane 1]\r\n1=I,000000000E000000EEE00000E0000000000000000000000000,Gold\r\n");
-    const std::string folderBefore = Program().folder;
     for (const char* name : {"map.png", "map.PNG", "map.bmp", "map"}) {
         const CliResult r = runTool({"--symbols", symbols.path(), "render-map", game.path(), "1", "1", out.file(name)});
         ASSERT_EQ(r.code, 0) << r.err;
     }
-    EXPECT_EQ(Program().folder, folderBefore);
 
     // What the renderer draws for map 1 with the same symbols.
-    Program().folder = symbols.path();
-    initColourTable();
-    loadMapSymbols(1);
-    Program().folder = folderBefore;
-    GameSession state = fixtureSession(game.dir, 1);
-    MemoryListBox lstMap;
-    loadMapList(state, lstMap);
-    lstMap.Select(1);
-    const std::unique_ptr<Bitmap> expected = renderMap(readMap(state, lstMap));
+    SymbolSet symbolSet;
+    symbolSet.load(symbolFilePath(symbols.path(), 1));
+    GameSession session = fixtureSession(game.dir, 1);
+    loadMapList(session);
+    const RgbImage expected = renderMap(readMap(session, 1), symbolSet);
 
     struct Case {
         const char* name;
@@ -268,19 +262,19 @@ TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
         const std::vector<ColorRef> pixels = c.png ? decodePng(bytes, width, height) : decodeBmp24(bytes, width, height);
         EXPECT_EQ(width, kMapPixels) << c.name;
         EXPECT_EQ(height, kMapPixels) << c.name;
-        EXPECT_TRUE(pixels == expected->pixels()) << c.name;
+        EXPECT_TRUE(pixels == expected.pixels()) << c.name;
     }
     // Map 1 holds plane-0 code (x + 2y + 2) mod 8: cell (7, 0) is the stone wall, white frame
     // and black inside, and cell (1, 0) the red floor.
-    EXPECT_EQ(expected->Pixel(49, 0), ColourTable[15]);
-    EXPECT_EQ(expected->Pixel(52, 3), ColourTable[0]);
-    EXPECT_EQ(expected->Pixel(10, 3), ColourTable[4]);
+    EXPECT_EQ(expected.pixel(49, 0), kSymbolColours[15]);
+    EXPECT_EQ(expected.pixel(52, 3), kSymbolColours[0]);
+    EXPECT_EQ(expected.pixel(10, 3), kSymbolColours[4]);
 }
 
 TEST(CliRenderMap, Bmp24PadsRowsOfOddWidths) {
-    Bitmap bitmap(3, 2, false);
-    bitmap.SetPixelValue(0, 0, 0x0000FF);  // red, top left
-    bitmap.SetPixelValue(2, 1, 0xFF0000);  // blue, bottom right
+    RgbImage bitmap(3, 2);
+    bitmap.setPixel(0, 0, 0x0000FF);  // red, top left
+    bitmap.setPixel(2, 1, 0xFF0000);  // blue, bottom right
     const Bytes b = cli::encodeBmp24(bitmap);
     ASSERT_EQ(b.size(), 54u + 2 * 12);  // 9 bytes a row, padded to 12
     // The bottom row comes first: blue at its right end, then the padding.
