@@ -14,6 +14,7 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
 #include "gamedata/PaletteFiles.h"
+#include "picture/BitmapFile.h"
 
 namespace {
 
@@ -58,23 +59,22 @@ public:
         }
         demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(groups));
 
-        state_.folder = game_;
-        state_.episode = 1;
-        loadPalette(state_);
-        MemoryListBox lstGroup;
-        loadImageGroups(state_, lstGroup);
+        session_.folder = game_;
+        session_.episode = 1;
+        loadPalette(session_);
+        loadImageGroups(session_);
 
         // The same files Export All writes, built once, for the floor.
         for (int g = 1; g < kGroupCount; ++g)
             for (int k = 0; k < kImagesPerGroup; ++k)
-                files_.push_back({pictureFileName(1, g, k), readImage(state_, g, k)});
+                files_.push_back({pictureFileName(1, g, k), bitmapFile(readImage(session_, g, k), session_.palette)});
     }
     ~ExportFixture() {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
-    const GameSession& state() const { return state_; }
+    const GameSession& session() const { return session_; }
     const std::string& out() const { return out_; }
     const std::string& floor() const { return floor_; }
     const std::vector<std::pair<std::string, Bytes>>& files() const { return files_; }
@@ -82,7 +82,7 @@ public:
 private:
     fs::path root_;
     std::string game_, out_, floor_;
-    GameSession state_;
+    GameSession session_;
     std::vector<std::pair<std::string, Bytes>> files_;
 };
 
@@ -115,7 +115,7 @@ void timed(benchmark::State& state, double& perIteration, F&& body) {
 // saveBytes (temporary file + rename) over the file of the run before.
 void BM_ExportAllImages(benchmark::State& state) {
     ExportFixture& f = fixture();
-    timed(state, g_exportSeconds, [&] { exportAllImages(f.state(), f.out()); });
+    timed(state, g_exportSeconds, [&] { exportAllImages(f.session(), f.out()); });
 }
 BENCHMARK(BM_ExportAllImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -142,7 +142,7 @@ void BM_LoadImagesOnly(benchmark::State& state) {
     double unused = 0;
     timed(state, unused, [&] {
         for (int g = 1; g < kGroupCount; ++g)
-            for (int k = 0; k < kImagesPerGroup; ++k) benchmark::DoNotOptimize(readImage(f.state(), g, k));
+            for (int k = 0; k < kImagesPerGroup; ++k) benchmark::DoNotOptimize(readImage(f.session(), g, k));
     });
 }
 BENCHMARK(BM_LoadImagesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
