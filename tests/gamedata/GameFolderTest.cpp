@@ -11,7 +11,6 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/AppInfo.h"
 #include "gamedata/SoundArchive.h"
 
 namespace gf {
@@ -52,8 +51,8 @@ TEST(ExpandEpisodeTest, ReplacesEveryCaseSensitiveToken) {
 
 TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
     const std::string sep(1, kPathSeparator);
-    GameSession state;
-    state.episode = 1;
+    GameSession session;
+    session.episode = 1;
     struct Case {
         std::string folder;
         std::string expected;
@@ -65,25 +64,25 @@ TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
         {"", sep + "GAME.PAL"},   // an empty folder still gives a separator
     };
     for (const Case& c : cases) {
-        state.folder = c.folder;
-        EXPECT_EQ(gamePath(state, kPaletteFile), c.expected) << "folder '" << c.folder << "'";
+        session.folder = c.folder;
+        EXPECT_EQ(gamePath(session, kPaletteFile), c.expected) << "folder '" << c.folder << "'";
     }
 }
 
 TEST(GamePathTest, KeepsTheFolderAsGiven) {
     TempDir dir;
-    GameSession state = fixtureSession(dir, 3);
-    const std::string folder = state.folder;
-    gamePath(state, kImageFileTemplate);
-    EXPECT_EQ(state.folder, folder);
+    GameSession session = fixtureSession(dir, 3);
+    const std::string folder = session.folder;
+    gamePath(session, kImageFileTemplate);
+    EXPECT_EQ(session.folder, folder);
 }
 
 TEST(GamePathTest, ExpandsTheCurrentOrTheGivenEpisode) {
     TempDir dir;
-    GameSession state = fixtureSession(dir, 3);
-    EXPECT_EQ(gamePath(state, kImageFileTemplate), dir.file("IMG.3"));
-    EXPECT_EQ(gamePath(state, kImageFileTemplate, 2), dir.file("IMG.2"));
-    EXPECT_EQ(gamePath(state, kMapFileTemplate, 2), dir.file("MAP.2"));
+    GameSession session = fixtureSession(dir, 3);
+    EXPECT_EQ(gamePath(session, kImageFileTemplate), dir.file("IMG.3"));
+    EXPECT_EQ(gamePath(session, kImageFileTemplate, 2), dir.file("IMG.2"));
+    EXPECT_EQ(gamePath(session, kMapFileTemplate, 2), dir.file("MAP.2"));
 }
 
 TEST(GamePathTest, FindsAFileWhoseNameDiffersOnlyInCase) {
@@ -91,12 +90,12 @@ TEST(GamePathTest, FindsAFileWhoseNameDiffersOnlyInCase) {
     GameFolderOptions lower;
     lower.lowerCaseNames = true;
     writeGameFolder(dir, lower);
-    const GameSession state = fixtureSession(dir, 1);
-    EXPECT_EQ(gamePath(state, kImageFileTemplate), dir.file("img.1"));
-    EXPECT_EQ(gamePath(state, kPaletteFile), dir.file("game.pal"));
-    EXPECT_TRUE(fileExists(gamePath(state, kSoundFile)));
+    const GameSession session = fixtureSession(dir, 1);
+    EXPECT_EQ(gamePath(session, kImageFileTemplate), dir.file("img.1"));
+    EXPECT_EQ(gamePath(session, kPaletteFile), dir.file("game.pal"));
+    EXPECT_TRUE(fileExists(gamePath(session, kSoundFile)));
     // Absent in every spelling: the exact name comes back.
-    EXPECT_EQ(gamePath(state, kImageFileTemplate, 2), dir.file("IMG.2"));
+    EXPECT_EQ(gamePath(session, kImageFileTemplate, 2), dir.file("IMG.2"));
 }
 
 TEST(GamePathTest, PrefersTheExactName) {
@@ -125,99 +124,67 @@ TEST(EpisodeAvailableTest, NeedsBothArchivesOfTheEpisode) {
         o.maps[1] = c.map2;
         o.lowerCaseNames = c.lower;
         writeGameFolder(dir, o);
-        const GameSession state = fixtureSession(dir, 1);
-        EXPECT_EQ(episodeAvailable(state, 2), c.expected) << c.image2 << c.map2 << c.lower;
-        EXPECT_FALSE(episodeAvailable(state, 3));
+        const GameSession session = fixtureSession(dir, 1);
+        EXPECT_EQ(episodeAvailable(session, 2), c.expected) << c.image2 << c.map2 << c.lower;
+        EXPECT_FALSE(episodeAvailable(session, 3));
     }
 }
 
 TEST(EpisodeAvailableTest, EpisodeOneIsAlwaysOfferedAndNoOtherNumber) {
     TempDir dir;  // empty folder
-    const GameSession state = fixtureSession(dir, 1);
-    EXPECT_TRUE(episodeAvailable(state, 1));
+    const GameSession session = fixtureSession(dir, 1);
+    EXPECT_TRUE(episodeAvailable(session, 1));
     dir.write("IMG.4", {1});
     dir.write("MAP.4", {1});
-    EXPECT_FALSE(episodeAvailable(state, 4));
-    EXPECT_FALSE(episodeAvailable(state, 0));
+    EXPECT_FALSE(episodeAvailable(session, 4));
+    EXPECT_FALSE(episodeAvailable(session, 0));
 }
 
 // Every reader of a game file reports it missing the same way, before it changes anything.
 TEST(MissingGameFileTest, EveryReaderRaises53NamingThePath) {
     struct Case {
         const char* file;  // the file left out
-        std::function<void(GameSession&, MemoryListBox&)> read;
+        std::function<void(GameSession&)> read;
     };
     const Case cases[] = {
-        {"GAME.PAL", [](GameSession& s, MemoryListBox&) { loadPalette(s); }},
-        {"UIF.DAT", [](GameSession& s, MemoryListBox&) { loadInterfaceIndex(s); }},
-        {"SND.DAT", [](GameSession& s, MemoryListBox& l) { loadSoundList(s, l); }},
-        {"IMG.1", [](GameSession& s, MemoryListBox& l) { loadImageGroups(s, l); }},
-        {"IMG.1", [](GameSession& s, MemoryListBox&) { readImage(s, 1, 0); }},
-        {"MAP.1", [](GameSession& s, MemoryListBox& l) { loadMapList(s, l); }},
-        {"MAP.1", [](GameSession& s, MemoryListBox& l) {
-             l.AddItem("Map 0");
-             l.Select(0);
-             readMap(s, l);
-         }},
+        {"GAME.PAL", [](GameSession& s) { loadPalette(s); }},
+        {"UIF.DAT", [](GameSession& s) { loadInterfaceIndex(s); }},
+        {"SND.DAT", [](GameSession& s) { loadSoundList(s); }},
+        {"IMG.1", [](GameSession& s) { loadImageGroups(s); }},
+        {"IMG.1", [](GameSession& s) { readImage(s, 1, 0); }},
+        {"MAP.1", [](GameSession& s) { loadMapList(s); }},
+        {"MAP.1", [](GameSession& s) { readMap(s, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir;
         writeGameFolder(dir, GameFolderOptions::allEpisodes());
-        GameSession state = fixtureSession(dir, 1);
+        GameSession session = fixtureSession(dir, 1);
+        session.errorSource = "gloamfell-under-test";
         // Tables as an earlier folder left them.
-        state.groups[1].images.resize(2);
-        state.groups[1].offset = 77;
-        state.groups[1].images[0].width = 3;
-        state.groups[1].images[0].height = 2;
-        state.sounds[4] = {10, 20, SoundKind::Voice};
-        state.mapEntries = {{514, 8192}, {8706, 8192}};
-        state.interfaceIndex[3] = {5, 6};
-        const PaletteTable palette = Palette;
+        session.groups[1].images.resize(2);
+        session.groups[1].offset = 77;
+        session.groups[1].images[0].width = 3;
+        session.groups[1].images[0].height = 2;
+        session.sounds[4] = {10, 20, SoundKind::Voice};
+        session.mapEntries = {{514, 8192}, {8706, 8192}};
+        session.interfaceIndex[3] = {5, 6};
+        session.palette[9] = {1, 2, 3, 0};
+        const Palette palette = session.palette;
 
         ASSERT_TRUE(std::filesystem::remove(toFsPath(dir.file(c.file))));
-        MemoryListBox list;
-        const auto error = raisedBy([&] { c.read(state, list); });
+        const auto error = raisedBy([&] { c.read(session); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->number(), ErrFileNotFound);
-        EXPECT_EQ(error->source(), Program().exeName);
+        EXPECT_EQ(error->source(), "gloamfell-under-test");
         EXPECT_EQ(error->description(), dir.file(c.file) + " not found.");
 
-        EXPECT_EQ(state.groups[1].offset, 77);
-        EXPECT_EQ(state.groups[1].images.size(), 2u);
-        EXPECT_EQ(state.sounds[4].kind, SoundKind::Voice);
-        EXPECT_EQ(state.mapEntries.size(), 2u);
-        EXPECT_EQ(state.interfaceIndex[3].value32, 6);
-        EXPECT_EQ(Palette, palette);
-    }
-}
-
-TEST(MissingGameFileTest, ListLoadersHaveEmptiedTheirListAndSelectedNothing) {
-    using Loader = bool (*)(GameSession&, ListBox&);
-    struct Case {
-        const char* file;
-        Loader load;
-    };
-    const Case cases[] = {
-        {"SND.DAT", &loadSoundList},
-        {"IMG.1", &loadImageGroups},
-        {"MAP.1", &loadMapList},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        TempDir dir;
-        writeGameFolder(dir);
-        ASSERT_TRUE(std::filesystem::remove(toFsPath(dir.file(c.file))));
-        GameSession state = fixtureSession(dir, 1);
-        MemoryListBox list;
-        list.AddItem("left over", 1);
-        list.Select(0);
-        int clicks = 0;
-        list.OnClick = [&clicks] { ++clicks; };
-        EXPECT_TRUE(raisedBy([&] { c.load(state, list); }).has_value());
-        EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(list.ListIndex(), -1);
-        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(session.groups[1].offset, 77);
+        EXPECT_EQ(session.groups[1].images.size(), 2u);
+        EXPECT_EQ(session.sounds[4].kind, SoundKind::Voice);
+        EXPECT_EQ(session.mapEntries.size(), 2u);
+        EXPECT_EQ(session.interfaceIndex[3].value32, 6);
+        EXPECT_EQ(session.palette, palette);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "fixtures/GameFixture.h"
+#include "fixtures/ListItemPrinter.h"
 #include "fixtures/RaisedError.h"
+#include "gamedata/PaletteFiles.h"
 #include "picture/BitmapFile.h"
 
 namespace gf {
@@ -52,40 +54,40 @@ struct RawArchive {
     }
 };
 
+// The group numbers of a list, in order.
+std::vector<int32_t> groupNumbers(const ListItems& groups) {
+    std::vector<int32_t> numbers;
+    for (const ListItem& item : groups) numbers.push_back(item.data);
+    return numbers;
+}
+
+// Whether an image holds exactly these pixels, top row first.
+void expectImage(const IndexedImage& image, int width, int height, const Bytes& pixels) {
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.pixels, pixels);
+}
+
 class ImageArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override { Palette = {}; }
-    void TearDown() override { Palette = {}; }
-
     void writeArchive(const Bytes& bytes) { dir.write("IMG.1", bytes); }
-    std::vector<int32_t> listedGroups() const { return ItemDataValues(list); }
 
     TempDir dir;
-    GameSession state = fixtureSession(dir, 1);
-    MemoryListBox list;
+    GameSession session = fixtureSession(dir, 1);
 };
 
-TEST_F(ImageArchiveTest, ListsTheFixtureGroupsAndSelectsTheFirstOnce) {
+TEST_F(ImageArchiveTest, ListsTheFixtureGroupsInOrderWithTheirNumbers) {
     test::writeGameFolder(dir);
-    int clicks = 0;
-    list.OnClick = [&] {
-        ++clicks;
-        EXPECT_EQ(list.ListIndex(), 0);
-        EXPECT_EQ(state.groups[7].images.size(), 3u);  // the directory is complete before the handler runs
-    };
-    EXPECT_TRUE(loadImageGroups(state, list));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(list.texts(), (std::vector<std::string>{"Group 1", "Group 5", "Group 7"}));
-    EXPECT_EQ(listedGroups(), (std::vector<int32_t>{1, 5, 7}));
-    EXPECT_TRUE(state.groups[2].duplicate);
-    EXPECT_EQ(state.groups[2].offset, state.groups[1].offset);
-    EXPECT_EQ(state.groups[2].images.size(), 2u);  // read all the same, from the shared offset
-    EXPECT_EQ(state.groups[0].offset, 0);
-    EXPECT_TRUE(state.groups[0].images.empty());
+    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
+    EXPECT_TRUE(session.groups[2].duplicate);
+    EXPECT_EQ(session.groups[2].offset, session.groups[1].offset);
+    EXPECT_EQ(session.groups[2].images.size(), 2u);  // read all the same, from the shared offset
+    EXPECT_EQ(session.groups[0].offset, 0);
+    EXPECT_TRUE(session.groups[0].images.empty());
 
     const GroupSpec spec7 = test::fixtureGroups(1)[3];
     ASSERT_EQ(spec7.number, 7);
-    const ImageGroup& g7 = state.groups[7];
+    const ImageGroup& g7 = session.groups[7];
     EXPECT_EQ(g7.codes[0], 7);
     EXPECT_EQ(g7.codes[2], 3);
     EXPECT_EQ(g7.codes[89], 7 + 89);
@@ -119,8 +121,7 @@ TEST_F(ImageArchiveTest, OnlyAGroupRepeatingTheOffsetDirectlyBeforeItIsADuplicat
         SCOPED_TRACE(c.name);
         writeArchive(demo::buildImageArchive(c.groups));
         GameSession fresh = fixtureSession(dir, 1);
-        EXPECT_TRUE(loadImageGroups(fresh, list));
-        EXPECT_EQ(listedGroups(), c.listed);
+        EXPECT_EQ(groupNumbers(loadImageGroups(fresh)), c.listed);
         for (int g = 1; g < kGroupCount; ++g) {
             const bool duplicate = std::find(c.duplicates.begin(), c.duplicates.end(), g) != c.duplicates.end();
             ASSERT_EQ(fresh.groups[static_cast<size_t>(g)].duplicate, duplicate) << "group " << g;
@@ -130,47 +131,39 @@ TEST_F(ImageArchiveTest, OnlyAGroupRepeatingTheOffsetDirectlyBeforeItIsADuplicat
 
 TEST_F(ImageArchiveTest, ItemTextIsGroupAndTheNumber) {
     writeArchive(demo::buildImageArchive({group(10), group(123)}));
-    loadImageGroups(state, list);
-    EXPECT_EQ(list.texts(), (std::vector<std::string>{"Group 10", "Group 123"}));
-    EXPECT_EQ(listedGroups(), (std::vector<int32_t>{10, 123}));
+    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 10", 10}, {"Group 123", 123}}));
 }
 
 TEST_F(ImageArchiveTest, EmptyDirectoryListsNothing) {
     const Bytes files[] = {Bytes(kDirectoryEnd, 0), Bytes(10, 0), Bytes{}};
     for (const Bytes& file : files) {
         writeArchive(file);
-        list.AddItem("left over");
-        int clicks = 0;
-        list.OnClick = [&] { ++clicks; };
-        EXPECT_FALSE(loadImageGroups(state, list)) << file.size() << " bytes";
-        EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(loadImageGroups(session).empty()) << file.size() << " bytes";
     }
 }
 
 TEST_F(ImageArchiveTest, NonPositiveOffsetsAreAbsentButTheirOffsetAndCodesAreRewritten) {
     // First load: group 3 with two images, group 9 a duplicate of 8.
     writeArchive(demo::buildImageArchive({group(3), group(8), group(9, 8)}));
-    loadImageGroups(state, list);
-    ASSERT_TRUE(state.groups[9].duplicate);
-    const int32_t oldOffset8 = state.groups[8].offset;
+    loadImageGroups(session);
+    ASSERT_TRUE(session.groups[9].duplicate);
+    const int32_t oldOffset8 = session.groups[8].offset;
 
     // Second load: group 3 at offset -1 (count 4), group 8 absent, group 9 with an offset of its own.
     RawArchive raw;
     raw.groupAt(3, -1, 4).groupAt(9, static_cast<int32_t>(kDirectoryEnd), 1).record(kDirectoryEnd, 1, 1, {5});
     raw.w.u8(2048 + 90 * 8 + 10, 0x42);
     writeArchive(raw.w.data());
-    EXPECT_TRUE(loadImageGroups(state, list));
-    EXPECT_EQ(listedGroups(), (std::vector<int32_t>{9}));
+    EXPECT_EQ(groupNumbers(loadImageGroups(session)), (std::vector<int32_t>{9}));
 
-    EXPECT_EQ(state.groups[3].offset, -1);
-    EXPECT_EQ(state.groups[3].codes[2], 4);
-    EXPECT_EQ(state.groups[3].images.size(), 1u);  // kept from the first load, not read
-    EXPECT_EQ(state.groups[8].offset, 0);
+    EXPECT_EQ(session.groups[3].offset, -1);
+    EXPECT_EQ(session.groups[3].codes[2], 4);
+    EXPECT_EQ(session.groups[3].images.size(), 1u);  // kept from the first load, not read
+    EXPECT_EQ(session.groups[8].offset, 0);
     EXPECT_NE(oldOffset8, 0);
-    EXPECT_EQ(state.groups[8].codes[10], 0x42);
-    EXPECT_FALSE(state.groups[9].duplicate);
-    EXPECT_EQ(state.groups[9].images.size(), 1u);
+    EXPECT_EQ(session.groups[8].codes[10], 0x42);
+    EXPECT_FALSE(session.groups[9].duplicate);
+    EXPECT_EQ(session.groups[9].images.size(), 1u);
 }
 
 TEST_F(ImageArchiveTest, DecodesColumnsIntoRowsTopRowFirst) {
@@ -178,25 +171,31 @@ TEST_F(ImageArchiveTest, DecodesColumnsIntoRowsTopRowFirst) {
     RawArchive raw;
     raw.groupAt(1, static_cast<int32_t>(kDirectoryEnd), 1).record(kDirectoryEnd, 3, 2, {1, 2, 3, 4, 5, 6});
     writeArchive(raw.w.data());
-    loadImageGroups(state, list);
-    const Bytes bmp = readImage(state, 1, 0);
+    loadImageGroups(session);
+    const IndexedImage image = readImage(session, 1, 0);
+    expectImage(image, 3, 2, {1, 3, 5, 2, 4, 6});
+    const Bytes bmp = bitmapFile(image, session.palette);
     ASSERT_EQ(bmp.size(), 1078u + 2 * 4);
     // Bitmap rows are stored bottom-up, padded to 4 bytes.
     EXPECT_EQ(Bytes(bmp.begin() + 1078, bmp.end()), (Bytes{2, 4, 6, 0, 1, 3, 5, 0}));
 }
 
-TEST_F(ImageArchiveTest, EveryFixtureImageIsItsPixelsWithABitmapHeader) {
+TEST_F(ImageArchiveTest, EveryFixtureImageIsItsPixelsAndItsBitmapFileTheirsWithAHeader) {
     test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
     for (int episode = 1; episode <= 3; ++episode) {
         GameSession s = fixtureSession(dir, episode);
-        ASSERT_TRUE(loadImageGroups(s, list));
+        loadPalette(s);
+        ASSERT_FALSE(loadImageGroups(s).empty());
         for (int group : {1, 2, 5, 7}) {
             for (size_t j = 0; j < s.groups[static_cast<size_t>(group)].images.size(); ++j) {
+                SCOPED_TRACE("episode " + std::to_string(episode) + " group " + std::to_string(group) +
+                             " image " + std::to_string(j));
                 const ImageSpec spec = test::fixtureImage(episode, group, static_cast<int>(j));
+                const IndexedImage image = readImage(s, group, static_cast<int32_t>(j));
+                expectImage(image, spec.width, spec.height, spec.pixels);
                 Bytes expected = spec.pixels;
-                wrapInBitmapFile(spec.width, spec.height, expected);
-                ASSERT_EQ(readImage(s, group, static_cast<int32_t>(j)), expected)
-                    << "episode " << episode << " group " << group << " image " << j;
+                wrapInBitmapFile(spec.width, spec.height, expected, s.palette);
+                ASSERT_EQ(bitmapFile(image, s.palette), expected);
             }
         }
     }
@@ -212,8 +211,10 @@ TEST_F(ImageArchiveTest, DecodesTheLargestImage) {
     g.number = 1;
     g.images = {image(1, 1), big};
     writeArchive(demo::buildImageArchive({g}));
-    loadImageGroups(state, list);
-    const Bytes bmp = readImage(state, 1, 1);
+    loadImageGroups(session);
+    const IndexedImage image = readImage(session, 1, 1);
+    expectImage(image, 255, 255, big.pixels);
+    const Bytes bmp = bitmapFile(image, session.palette);
     ASSERT_EQ(bmp.size(), 66358u);
     for (size_t y = 0; y < 255; y += 50)
         for (size_t x = 0; x < 255; x += 17)
@@ -224,17 +225,20 @@ TEST_F(ImageArchiveTest, ImageCountZeroAtAPositiveOffsetFailsAfterTheGroupsBefor
     RawArchive raw;
     raw.groupAt(2, static_cast<int32_t>(kDirectoryEnd), 1).record(kDirectoryEnd, 1, 1, {9});
     raw.groupAt(6, static_cast<int32_t>(kDirectoryEnd), 0);
+    raw.groupAt(8, static_cast<int32_t>(kDirectoryEnd), 1);
     writeArchive(raw.w.data());
-    int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
-    const auto error = raisedBy([&] { loadImageGroups(state, list); });
+    const auto error = raisedBy([&] { loadImageGroups(session); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
     EXPECT_NE(error->description().find(dir.file("IMG.1")), std::string::npos) << error->description();
     EXPECT_NE(error->description().find("group 6"), std::string::npos) << error->description();
     EXPECT_NE(error->description().find("count of 0"), std::string::npos) << error->description();
-    EXPECT_EQ(listedGroups(), (std::vector<int32_t>{2}));
-    EXPECT_EQ(clicks, 0);
+    // Group 2 was read before the failing group, group 8 behind it never was.
+    EXPECT_EQ(session.groups[2].offset, static_cast<int32_t>(kDirectoryEnd));
+    ASSERT_EQ(session.groups[2].images.size(), 1u);
+    EXPECT_EQ(session.groups[2].images[0].width, 1);
+    EXPECT_EQ(session.groups[8].offset, 0);
+    EXPECT_TRUE(session.groups[8].images.empty());
 }
 
 TEST_F(ImageArchiveTest, PixelsPastTheEndRaise62AndAreNeverInvented) {
@@ -243,9 +247,9 @@ TEST_F(ImageArchiveTest, PixelsPastTheEndRaise62AndAreNeverInvented) {
     const size_t at = kDirectoryEnd;
     raw.groupAt(4, static_cast<int32_t>(at), 2).record(at, 2, 2, {1, 2, 3, 4}).record(at + 14, 3, 3, {1, 2, 3, 4, 5});
     writeArchive(raw.w.data());
-    ASSERT_TRUE(loadImageGroups(state, list));  // the directory is still listed
-    EXPECT_EQ(readImage(state, 4, 0).size(), 1078u + 2 * 4);
-    const auto error = raisedBy([&] { readImage(state, 4, 1); });
+    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 4", 4}}));  // the directory is still listed
+    expectImage(readImage(session, 4, 0), 2, 2, {1, 3, 2, 4});
+    const auto error = raisedBy([&] { readImage(session, 4, 1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number(), ErrInputPastEndOfFile);
     for (const std::string& part : {dir.file("IMG.1"), std::string("group 4"), std::string("image 1")})
@@ -258,10 +262,10 @@ TEST_F(ImageArchiveTest, RecordsPastTheEndReadAsEmptyImagesThatCannotBeShown) {
     RawArchive raw;
     raw.groupAt(1, 1000000, 255);
     writeArchive(raw.w.data());
-    ASSERT_TRUE(loadImageGroups(state, list));
-    ASSERT_EQ(state.groups[1].images.size(), 255u);
-    EXPECT_EQ(state.groups[1].images[254].dataOffset, 1000000 + 255 * 10);
-    const auto error = raisedBy([&] { readImage(state, 1, 254); });
+    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 1", 1}}));
+    ASSERT_EQ(session.groups[1].images.size(), 255u);
+    EXPECT_EQ(session.groups[1].images[254].dataOffset, 1000000 + 255 * 10);
+    const auto error = raisedBy([&] { readImage(session, 1, 254); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
     EXPECT_NE(error->description().find("image 254 is 0 x 0"), std::string::npos) << error->description();
@@ -272,9 +276,9 @@ TEST_F(ImageArchiveTest, ZeroWidthOrHeightIsASubscriptError) {
     const size_t at = kDirectoryEnd;
     raw.groupAt(1, static_cast<int32_t>(at), 2).record(at, 0, 5).record(at + 10, 5, 0);
     writeArchive(raw.w.data());
-    loadImageGroups(state, list);
+    loadImageGroups(session);
     for (int32_t image : {0, 1}) {
-        const auto error = raisedBy([&] { readImage(state, 1, image); });
+        const auto error = raisedBy([&] { readImage(session, 1, image); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
         EXPECT_NE(error->description().find("image " + std::to_string(image)), std::string::npos);
@@ -285,7 +289,7 @@ TEST_F(ImageArchiveTest, RecordOffsetsBeyondWhatAnOffsetHoldsAreRefused) {
     RawArchive raw;
     raw.groupAt(1, std::numeric_limits<int32_t>::max() - 5, 1);
     writeArchive(raw.w.data());
-    const auto error = raisedBy([&] { loadImageGroups(state, list); });
+    const auto error = raisedBy([&] { loadImageGroups(session); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
     EXPECT_NE(error->description().find("group 1, image 0"), std::string::npos) << error->description();
@@ -293,13 +297,13 @@ TEST_F(ImageArchiveTest, RecordOffsetsBeyondWhatAnOffsetHoldsAreRefused) {
 
 TEST_F(ImageArchiveTest, BadGroupOrImageNumbersAreSubscriptErrors) {
     test::writeGameFolder(dir);
-    loadImageGroups(state, list);
+    loadImageGroups(session);
     const std::pair<int32_t, int32_t> cases[] = {
         {-1, 0}, {512, 0}, {std::numeric_limits<int32_t>::min(), 0}, {0, 0}, {3, 0},  // 0 and 3 never loaded
         {1, -1}, {1, 2}, {7, 3}, {7, std::numeric_limits<int32_t>::max()},
     };
     for (const auto& [group, image] : cases) {
-        const auto error = raisedBy([&, group = group, image = image] { readImage(state, group, image); });
+        const auto error = raisedBy([&, group = group, image = image] { readImage(session, group, image); });
         ASSERT_TRUE(error.has_value()) << group << "/" << image;
         EXPECT_EQ(error->number(), ErrSubscriptOutOfRange) << group << "/" << image;
     }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fixtures/GameFixture.h"
+#include "fixtures/ListItemPrinter.h"
 #include "fixtures/RaisedError.h"
 
 namespace gf {
@@ -36,37 +37,29 @@ struct RawSounds {
 class SoundArchiveTest : public ::testing::Test {
 protected:
     void write(const Bytes& bytes) { dir.write("SND.DAT", bytes); }
-    std::vector<int32_t> listedEntries() const { return ItemDataValues(list); }
 
     TempDir dir;
-    GameSession state = fixtureSession(dir, 1);
-    MemoryListBox list;
+    GameSession session = fixtureSession(dir, 1);
 };
 
 TEST_F(SoundArchiveTest, ListsTheFixtureEntriesByKindAndNumber) {
     test::writeGameFolder(dir);
-    int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
-    EXPECT_TRUE(loadSoundList(state, list));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(list.ListIndex(), 0);
-    EXPECT_EQ(list.texts(), (std::vector<std::string>{"InstBank 0", "MIDI 3", "VOC 5", "VOC 6"}));
-    EXPECT_EQ(listedEntries(), (std::vector<int32_t>{0, 3, 5, 6}));
+    EXPECT_EQ(loadSoundList(session), (ListItems{{"InstBank 0", 0}, {"MIDI 3", 3}, {"VOC 5", 5}, {"VOC 6", 6}}));
 
     const Bytes archive = dir.read("SND.DAT");
     for (const auto& [number, bytes] : test::fixtureSoundEntries()) {
-        const SoundEntry& e = state.sounds[static_cast<size_t>(number)];
+        const SoundEntry& e = session.sounds[static_cast<size_t>(number)];
         ASSERT_EQ(e.length, static_cast<int32_t>(bytes.size())) << number;
         ASSERT_GT(e.offset, 0);
         // The entry's bytes are Length bytes at Offset, as the exports copy them.
         EXPECT_EQ(Bytes(archive.begin() + e.offset, archive.begin() + e.offset + e.length), bytes) << number;
     }
-    EXPECT_EQ(state.sounds[0].kind, SoundKind::InstrumentBank);
-    EXPECT_EQ(state.sounds[3].kind, SoundKind::Midi);
-    EXPECT_EQ(state.sounds[5].kind, SoundKind::Voice);
-    EXPECT_EQ(state.sounds[9].kind, SoundKind::None);
-    EXPECT_EQ(state.sounds[1].length, 0);
-    EXPECT_EQ(state.sounds[159].offset, 0);
+    EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);
+    EXPECT_EQ(session.sounds[3].kind, SoundKind::Midi);
+    EXPECT_EQ(session.sounds[5].kind, SoundKind::Voice);
+    EXPECT_EQ(session.sounds[9].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[1].length, 0);
+    EXPECT_EQ(session.sounds[159].offset, 0);
 }
 
 TEST_F(SoundArchiveTest, RecognisesExactCaseSensitiveSignaturesOnly) {
@@ -91,10 +84,10 @@ TEST_F(SoundArchiveTest, RecognisesExactCaseSensitiveSignaturesOnly) {
         RawSounds raw;
         raw.data(7, text(c.data));
         write(raw.w.data());
-        EXPECT_EQ(loadSoundList(state, list), c.text != nullptr);
-        EXPECT_EQ(state.sounds[7].kind, c.kind);
-        if (c.text != nullptr) EXPECT_EQ(list.texts(), std::vector<std::string>{c.text});
-        else EXPECT_EQ(list.Count(), 0);
+        const ListItems sounds = loadSoundList(session);
+        EXPECT_EQ(session.sounds[7].kind, c.kind);
+        if (c.text != nullptr) EXPECT_EQ(sounds, (ListItems{{c.text, 7}}));
+        else EXPECT_TRUE(sounds.empty());
     }
 }
 
@@ -105,11 +98,10 @@ TEST_F(SoundArchiveTest, AbsentEntriesAreNotExamined) {
     raw.entry(3, 4, 0);                 // offset 0
     raw.entry(4, 4, -static_cast<int32_t>(raw.w.size()));
     write(raw.w.data());
-    loadSoundList(state, list);
-    EXPECT_EQ(list.texts(), std::vector<std::string>{"MIDI 1"});
-    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(state.sounds[i].kind, SoundKind::None) << i;
-    EXPECT_EQ(state.sounds[3].length, 4);
-    EXPECT_EQ(state.sounds[4].offset, -static_cast<int32_t>(960 + 4));
+    EXPECT_EQ(loadSoundList(session), (ListItems{{"MIDI 1", 1}}));
+    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(session.sounds[i].kind, SoundKind::None) << i;
+    EXPECT_EQ(session.sounds[3].length, 4);
+    EXPECT_EQ(session.sounds[4].offset, -static_cast<int32_t>(960 + 4));
 }
 
 TEST_F(SoundArchiveTest, ListTextNamesTheEntryNumberNotARunningCount) {
@@ -118,10 +110,9 @@ TEST_F(SoundArchiveTest, ListTextNamesTheEntryNumberNotARunningCount) {
     raw.data(2, text("Creative Voice File")).data(3, text("unknown")).data(4, text("MThd"));
     raw.data(159, text("MThd"));
     write(raw.w.data());
-    loadSoundList(state, list);
-    EXPECT_EQ(list.texts(), (std::vector<std::string>{"VOC 0", "VOC 1", "VOC 2", "MIDI 4", "MIDI 159"}));
-    EXPECT_EQ(listedEntries(), (std::vector<int32_t>{0, 1, 2, 4, 159}));
-    EXPECT_EQ(state.sounds[3].kind, SoundKind::None);
+    EXPECT_EQ(loadSoundList(session),
+              (ListItems{{"VOC 0", 0}, {"VOC 1", 1}, {"VOC 2", 2}, {"MIDI 4", 4}, {"MIDI 159", 159}}));
+    EXPECT_EQ(session.sounds[3].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, LengthIsUnsigned) {
@@ -129,18 +120,18 @@ TEST_F(SoundArchiveTest, LengthIsUnsigned) {
     raw.data(0, text("IBK"));
     raw.entry(0, 0xFFFF, 960);
     write(raw.w.data());
-    loadSoundList(state, list);
-    EXPECT_EQ(state.sounds[0].length, 65535);
-    EXPECT_EQ(state.sounds[0].kind, SoundKind::InstrumentBank);
+    loadSoundList(session);
+    EXPECT_EQ(session.sounds[0].length, 65535);
+    EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);
 }
 
 TEST_F(SoundArchiveTest, AShortEntryIsComparedWithTheBytesBehindIt) {
     RawSounds raw;
     raw.data(1, text("MT")).data(2, text("hd"));
     write(raw.w.data());
-    loadSoundList(state, list);
-    EXPECT_EQ(state.sounds[1].kind, SoundKind::Midi);
-    EXPECT_EQ(state.sounds[2].kind, SoundKind::None);
+    loadSoundList(session);
+    EXPECT_EQ(session.sounds[1].kind, SoundKind::Midi);
+    EXPECT_EQ(session.sounds[2].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, SignaturesRunningPastTheEndDoNotMatch) {
@@ -148,9 +139,9 @@ TEST_F(SoundArchiveTest, SignaturesRunningPastTheEndDoNotMatch) {
     raw.data(1, text("Creative Voice Fil"));  // the file ends one byte short of the signature
     raw.entry(2, 10, std::numeric_limits<int32_t>::max());
     write(raw.w.data());
-    EXPECT_FALSE(loadSoundList(state, list));
-    EXPECT_EQ(state.sounds[1].kind, SoundKind::None);
-    EXPECT_EQ(state.sounds[2].kind, SoundKind::None);
+    EXPECT_TRUE(loadSoundList(session).empty());
+    EXPECT_EQ(session.sounds[1].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[2].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, HasSignatureComparesOnlyBytesInsideTheFile) {
@@ -174,19 +165,18 @@ TEST_F(SoundArchiveTest, EveryLoadResetsTheKinds) {
     RawSounds first;
     first.data(4, text("Creative Voice File")).data(8, text("IBK"));
     write(first.w.data());
-    loadSoundList(state, list);
-    ASSERT_EQ(state.sounds[4].kind, SoundKind::Voice);
+    loadSoundList(session);
+    ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
 
     TempDir other;
     RawSounds second;
     second.data(4, text("no sound")).entry(8, 0, 0);
     other.write("SND.DAT", second.w.data());
-    state.folder = other.path();
-    EXPECT_FALSE(loadSoundList(state, list));
-    EXPECT_EQ(state.sounds[4].kind, SoundKind::None);
-    EXPECT_EQ(state.sounds[8].kind, SoundKind::None);
-    EXPECT_EQ(state.sounds[8].length, 0);
-    EXPECT_EQ(list.Count(), 0);
+    session.folder = other.path();
+    EXPECT_TRUE(loadSoundList(session).empty());
+    EXPECT_EQ(session.sounds[4].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[8].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[8].length, 0);
 }
 
 TEST_F(SoundArchiveTest, ADirectoryCutShortReadsAsZerosPastTheEnd) {
@@ -198,19 +188,15 @@ TEST_F(SoundArchiveTest, ADirectoryCutShortReadsAsZerosPastTheEnd) {
     file.resize(10);
     file[6] = 0x05, file[7] = 'I', file[8] = 'B', file[9] = 'K';
     write(file);
-    for (auto& e : state.sounds) e = {1, 1, SoundKind::Midi};  // an earlier folder's entries
-    int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
-    EXPECT_TRUE(loadSoundList(state, list));
-    EXPECT_EQ(list.texts(), std::vector<std::string>{"InstBank 0"});
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(state.sounds[1].length, 0x4905);
-    EXPECT_EQ(state.sounds[1].offset, 0x4B42);  // the two bytes behind the file read as 0
-    EXPECT_EQ(state.sounds[1].kind, SoundKind::None);   // its data would lie past the end
-    for (size_t i = 2; i < state.sounds.size(); ++i) {
-        ASSERT_EQ(state.sounds[i].length, 0) << i;
-        ASSERT_EQ(state.sounds[i].offset, 0) << i;
-        ASSERT_EQ(state.sounds[i].kind, SoundKind::None) << i;
+    for (auto& e : session.sounds) e = {1, 1, SoundKind::Midi};  // an earlier folder's entries
+    EXPECT_EQ(loadSoundList(session), (ListItems{{"InstBank 0", 0}}));
+    EXPECT_EQ(session.sounds[1].length, 0x4905);
+    EXPECT_EQ(session.sounds[1].offset, 0x4B42);  // the two bytes behind the file read as 0
+    EXPECT_EQ(session.sounds[1].kind, SoundKind::None);   // its data would lie past the end
+    for (size_t i = 2; i < session.sounds.size(); ++i) {
+        ASSERT_EQ(session.sounds[i].length, 0) << i;
+        ASSERT_EQ(session.sounds[i].offset, 0) << i;
+        ASSERT_EQ(session.sounds[i].kind, SoundKind::None) << i;
     }
 }
 
