@@ -1,15 +1,22 @@
-// Benchmark of Export All images on a large episode against the floor of plain whole-file writes.
+// Benchmark of Export All images on a large episode against copying its output folder and against
+// plain whole-file writes.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
+#include "export/ExportAll.h"
 #include "gamedata/GameSession.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
@@ -22,20 +29,19 @@ namespace fs = std::filesystem;
 using namespace gf;
 
 constexpr int kImagesPerGroup = 8;
+constexpr int kGroupsWithOneMore = 345;  // 511 * 8 + 345 = 4433 images
 constexpr int kSide = 64;
 
-// A game folder whose IMG.1 fills all 511 groups with 8 images of 64 x 64 (4088 images), loaded
-// the way the window has it before Export All: palette and group directory read.
+int imagesIn(int group) { return kImagesPerGroup + (group <= kGroupsWithOneMore ? 1 : 0); }
+
+// A game folder whose IMG.1 fills all 511 groups with 8 or 9 images of 64 x 64 (4433 images),
+// loaded the way the window has it before Export All: palette and group directory read.
 class ExportFixture {
 public:
     ExportFixture() {
         root_ = fs::temp_directory_path() / ("gloamfell-bench-export-" + std::to_string(std::random_device{}()));
         game_ = (root_ / "game").u8string();
-        out_ = (root_ / "out").u8string();
-        floor_ = (root_ / "floor").u8string();
         fs::create_directories(game_);
-        fs::create_directories(out_);
-        fs::create_directories(floor_);
 
         std::array<demo::Rgb, 256> colours{};
         for (size_t i = 0; i < 256; ++i)
@@ -46,7 +52,7 @@ public:
         for (int g = 1; g < kGroupCount; ++g) {
             demo::GroupSpec group;
             group.number = g;
-            for (int k = 0; k < kImagesPerGroup; ++k) {
+            for (int k = 0; k < imagesIn(g); ++k) {
                 demo::ImageSpec image;
                 image.width = kSide;
                 image.height = kSide;
@@ -64,10 +70,13 @@ public:
         loadPalette(session_);
         loadImageGroups(session_);
 
-        // The same files Export All writes, built once, for the floor.
+        // The same files Export All writes, built once, for the plain-write floor, and one export
+        // on disk for the copy floor to copy.
         for (int g = 1; g < kGroupCount; ++g)
-            for (int k = 0; k < kImagesPerGroup; ++k)
+            for (int k = 0; k < imagesIn(g); ++k)
                 files_.push_back({pictureFileName(1, g, k), bitmapFile(readImage(session_, g, k), session_.palette)});
+        source_ = folder("source");
+        exportAllImages(session_, source_);
     }
     ~ExportFixture() {
         std::error_code ec;
@@ -75,13 +84,25 @@ public:
     }
 
     const GameSession& session() const { return session_; }
-    const std::string& out() const { return out_; }
-    const std::string& floor() const { return floor_; }
+    const std::string& source() const { return source_; }
     const std::vector<std::pair<std::string, Bytes>>& files() const { return files_; }
+
+    // An empty folder of that name under the fixture's root (emptied when it exists).
+    std::string folder(const std::string& name) const {
+        const fs::path path = root_ / name;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        fs::create_directories(path);
+        return path.u8string();
+    }
+    std::string existingFolder(const std::string& name) const {
+        fs::create_directories(root_ / name);
+        return (root_ / name).u8string();
+    }
 
 private:
     fs::path root_;
-    std::string game_, out_, floor_;
+    std::string game_, source_;
     GameSession session_;
     std::vector<std::pair<std::string, Bytes>> files_;
 };
@@ -91,40 +112,99 @@ ExportFixture& fixture() {
     return fixture;
 }
 
-// Seconds per iteration of each benchmark, for the ratio printed at the end.
-double g_exportSeconds = 0, g_floorSeconds = 0;
+// The median seconds of one run of each benchmark, for the ratios printed at the end: other work on
+// the machine lengthens single runs, the median keeps them out.
+struct Figures {
+    double fresh = 0, overEarlier = 0, sequential = 0, png = 0, copyFloor = 0, plainFloor = 0;
+} g_figures;
 
-template <typename F>
-void timed(benchmark::State& state, double& perIteration, F&& body) {
-    double total = 0;
-    int64_t runs = 0;
+// Times body once per iteration; prepare runs before each, outside the time.
+template <typename Prepare, typename Body>
+void timed(benchmark::State& state, double& median, Prepare&& prepare, Body&& body) {
+    std::vector<double> runs;
     for (auto _ : state) {
+        prepare();
         const auto start = std::chrono::steady_clock::now();
         body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        runs.push_back(seconds);
     }
-    perIteration = runs > 0 ? total / static_cast<double>(runs) : 0;
-    state.SetItemsProcessed(runs * static_cast<int64_t>(fixture().files().size()));
-    int64_t bytes = 0;
-    for (const auto& f : fixture().files()) bytes += static_cast<int64_t>(f.second.size());
-    state.SetBytesProcessed(runs * bytes);
+    std::sort(runs.begin(), runs.end());
+    median = runs.empty() ? 0 : runs[runs.size() / 2];
+    state.SetItemsProcessed(static_cast<int64_t>(runs.size() * fixture().files().size()));
 }
 
-// Export All as the window runs it: per image one open/read/close of IMG.1, a decode and a
-// saveBytes (temporary file + rename) over the file of the run before.
+ExportAllOptions options(ImageFormat format, unsigned threads) {
+    ExportAllOptions o;
+    o.format = format;
+    o.threads = threads;
+    return o;
+}
+
+// Export All as the window and the command-line tool run it, into an empty folder, as `cp -r`
+// writes into a new one.
 void BM_ExportAllImages(benchmark::State& state) {
-    ExportFixture& f = fixture();
-    timed(state, g_exportSeconds, [&] { exportAllImages(f.session(), f.out()); });
+    std::string out;
+    timed(state, g_figures.fresh, [&] { out = fixture().folder("out"); },
+          [&] { exportAllImages(fixture().session(), out); });
 }
-BENCHMARK(BM_ExportAllImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportAllImages)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-// The floor: the same bytes to the same number of files, one fopen/fwrite/fclose each.
+// The same over the files of an earlier run, each replaced as a whole.
+void BM_ExportAllOverEarlierExport(benchmark::State& state) {
+    const std::string out = fixture().existingFolder("over");
+    exportAllImages(fixture().session(), out);
+    timed(state, g_figures.overEarlier, [] {}, [&] { exportAllImages(fixture().session(), out); });
+}
+BENCHMARK(BM_ExportAllOverEarlierExport)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// On one thread, to show what the cores add.
+void BM_ExportAllOneThread(benchmark::State& state) {
+    std::string out;
+    timed(state, g_figures.sequential, [&] { out = fixture().folder("out"); },
+          [&] { exportAllImages(fixture().session(), out, options(ImageFormat::Bmp, 1)); });
+}
+BENCHMARK(BM_ExportAllOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+void BM_ExportAllPng(benchmark::State& state) {
+    std::string out;
+    timed(state, g_figures.png, [&] { out = fixture().folder("out"); },
+          [&] { exportAllImages(fixture().session(), out, options(ImageFormat::Png, 0)); });
+}
+BENCHMARK(BM_ExportAllPng)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+// The `cp -r` floor: the folder one export wrote copied into an empty folder, file by file in
+// directory order, each with open, read, close and a create, write, close of the copy.
+void BM_CopyFolderFloor(benchmark::State& state) {
+    std::string out;
+    std::vector<char> buffer(1 << 17);
+    timed(state, g_figures.copyFloor, [&] { out = fixture().folder("copy"); }, [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(fixture().source())) {
+            const std::string name = entry.path().filename().u8string();
+            const int in = ::open(entry.path().c_str(), O_RDONLY);
+            const int copy = ::open(joinPath(out, name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (in < 0 || copy < 0) {
+                state.SkipWithError("cannot copy the export folder");
+                return;
+            }
+            ssize_t n;
+            while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
+                if (::write(copy, buffer.data(), static_cast<size_t>(n)) != n) state.SkipWithError("short write");
+            ::close(in);
+            ::close(copy);
+        }
+    });
+}
+BENCHMARK(BM_CopyFolderFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// The plain-write floor: the finished bytes to the same number of new files, one fopen, fwrite and
+// fclose each, on one thread.
 void BM_PlainWriteFloor(benchmark::State& state) {
-    ExportFixture& f = fixture();
-    timed(state, g_floorSeconds, [&] {
-        for (const auto& [name, data] : f.files()) {
-            std::FILE* file = std::fopen(joinPath(f.floor(), name).c_str(), "wb");
+    std::string out;
+    timed(state, g_figures.plainFloor, [&] { out = fixture().folder("plain"); }, [&] {
+        for (const auto& [name, data] : fixture().files()) {
+            std::FILE* file = std::fopen(joinPath(out, name).c_str(), "wb");
             if (file == nullptr) {
                 state.SkipWithError("cannot write the floor files");
                 return;
@@ -134,27 +214,17 @@ void BM_PlainWriteFloor(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_PlainWriteFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainWriteFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-// The parts, to see where the difference goes: reading and decoding alone, writing alone.
+// The parts: reading and decoding alone, one image at a time as the panel does.
 void BM_LoadImagesOnly(benchmark::State& state) {
-    ExportFixture& f = fixture();
     double unused = 0;
-    timed(state, unused, [&] {
+    timed(state, unused, [] {}, [&] {
         for (int g = 1; g < kGroupCount; ++g)
-            for (int k = 0; k < kImagesPerGroup; ++k) benchmark::DoNotOptimize(readImage(f.session(), g, k));
+            for (int k = 0; k < imagesIn(g); ++k) benchmark::DoNotOptimize(readImage(fixture().session(), g, k));
     });
 }
-BENCHMARK(BM_LoadImagesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-void BM_SaveBytesOnly(benchmark::State& state) {
-    ExportFixture& f = fixture();
-    double unused = 0;
-    timed(state, unused, [&] {
-        for (const auto& [name, data] : f.files()) saveBytes(joinPath(f.out(), name), data, true);
-    });
-}
-BENCHMARK(BM_SaveBytesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadImagesOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 
@@ -164,9 +234,19 @@ int main(int argc, char** argv) {
     fixture();  // build the archive before any timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_exportSeconds > 0 && g_floorSeconds > 0)
-        std::printf("\nExport All: %.1f ms for %zu files; plain writes: %.1f ms; ratio %.2f\n",
-                    g_exportSeconds * 1000, fixture().files().size(), g_floorSeconds * 1000,
-                    g_exportSeconds / g_floorSeconds);
+    const Figures& f = g_figures;
+    const size_t files = fixture().files().size();
+    std::printf("\n%zu files, %u cores; medians of the runs:\n", files, std::thread::hardware_concurrency());
+    auto line = [](const char* what, double seconds, double floor, const char* floorName) {
+        if (seconds > 0 && floor > 0)
+            std::printf("  %-34s %8.1f ms  ratio %.2f against %s\n", what, seconds * 1000, seconds / floor, floorName);
+    };
+    if (f.copyFloor > 0) std::printf("  %-34s %8.1f ms\n", "cp -r floor (copy of the folder)", f.copyFloor * 1000);
+    if (f.plainFloor > 0) std::printf("  %-34s %8.1f ms\n", "plain-write floor", f.plainFloor * 1000);
+    line("Export All into an empty folder", f.fresh, f.copyFloor, "cp -r (goal <= 1.00)");
+    line("Export All into an empty folder", f.fresh, f.plainFloor, "plain writes");
+    line("Export All over an earlier export", f.overEarlier, f.copyFloor, "cp -r");
+    line("Export All on one thread", f.sequential, f.copyFloor, "cp -r");
+    line("Export All as PNG", f.png, f.copyFloor, "cp -r");
     return 0;
 }

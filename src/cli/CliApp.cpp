@@ -11,6 +11,7 @@
 #include "cli/MapImageFile.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
+#include "export/ExportAll.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
@@ -20,7 +21,6 @@
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
-#include "picture/BitmapFile.h"
 
 namespace gf::cli {
 
@@ -37,6 +37,7 @@ struct Invocation {
     std::string symbolsFolder;  // where Episode<n>.gfm are read (render-map) or written (make-demo)
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
+    std::string optionValue;  // the value of the command's own option; empty when not given
 };
 
 int32_t parseNumber(const std::string& text, const char* what) {
@@ -133,7 +134,8 @@ void cmdExportImage(Invocation& in) {
     const int32_t image = parseNumber(in.args[3], "IMAGE");
     loadPalette(session);
     listedGroup(session, group);
-    saveBytes(in.args[4], bitmapFile(readImage(session, group, image), session.palette), true);
+    saveBytes(in.args[4], imageFile(readImage(session, group, image), session.palette, imageFormatOfFile(in.args[4])),
+              true);
 }
 
 void cmdExportSound(Invocation& in) {
@@ -148,11 +150,16 @@ void cmdExportSound(Invocation& in) {
 }
 
 void cmdExportAllImages(Invocation& in) {
+    ExportAllOptions options;
+    if (in.optionValue == "png")
+        options.format = ImageFormat::Png;
+    else if (!in.optionValue.empty() && in.optionValue != "bmp")
+        throw UsageError{"--format must be png or bmp, not " + in.optionValue};
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     requireFolder(in.args[2]);
     loadPalette(session);
     loadImageGroups(session);
-    exportAllImages(session, in.args[2]);
+    exportAllImages(session, in.args[2], options);
 }
 
 void cmdExportAllSounds(Invocation& in) {
@@ -190,6 +197,8 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
+    const char* option = nullptr;       // an option of this command taking one value, e.g. "--format"
+    const char* optionValues = nullptr;  // what it takes, for the usage
 };
 
 const std::vector<Command>& commands() {
@@ -205,14 +214,17 @@ const std::vector<Command>& commands() {
          "codes ~/games/gloamfell 1 7", cmdCodes},
         {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", cmdMaps},
         {"export-image", "GAME EP GROUP IMAGE FILE",
-         "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does",
+         "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does;\n"
+         "      an indexed PNG with the palette in the game's order when FILE ends in .png",
          "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", cmdExportImage},
         {"export-sound", "GAME ENTRY FILE",
          "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed",
          "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", cmdExportSound},
         {"export-all-images", "GAME EP FOLDER",
-         "writes every image of every listed group of episode EP into FOLDER, as Export All does",
-         "export-all-images ~/games/gloamfell 1 out/pictures", cmdExportAllImages},
+         "writes every image of every listed group of episode EP into FOLDER, as Export All does;\n"
+         "      --format png writes indexed PNG files (Picture e-ggg-jj.png), bmp (the default) bitmaps",
+         "export-all-images ~/games/gloamfell 1 out/pictures --format png", cmdExportAllImages, "--format",
+         "png|bmp"},
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
          "export-all-sounds ~/games/gloamfell out/sounds", cmdExportAllSounds},
         {"render-map", "GAME EP MAP FILE",
@@ -233,6 +245,27 @@ const Command* findCommand(const std::string& name) {
     return nullptr;
 }
 
+// " [--format png|bmp]" for a command with an option, "" otherwise.
+std::string optionUsage(const Command& c) {
+    return c.option == nullptr ? std::string() : std::string(" [") + c.option + " " + c.optionValues + "]";
+}
+
+// Takes the command's option and its value out of args, wherever they stand.
+std::string takeOption(const Command& c, std::vector<std::string>& args) {
+    std::string value;
+    if (c.option == nullptr) return value;
+    for (size_t i = 0; i < args.size();) {
+        if (args[i] != c.option) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == args.size()) throw UsageError{std::string(c.option) + " needs a value: " + c.optionValues};
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    }
+    return value;
+}
+
 size_t countWords(const char* text) {
     size_t words = 0;
     bool inWord = false;
@@ -247,7 +280,7 @@ size_t countWords(const char* text) {
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\ncommands:\n";
-    for (const Command& c : commands()) text += std::string("  ") + c.name + " " + c.arguments + "\n";
+    for (const Command& c : commands()) text += std::string("  ") + c.name + " " + c.arguments + optionUsage(c) + "\n";
     return text;
 }
 
@@ -264,7 +297,8 @@ std::string helpText() {
                        "                 program's own folder)\n"
                        "  --help         this text\n\ncommands:\n";
     for (const Command& c : commands()) {
-        text += std::string("  ") + c.name + " " + c.arguments + "\n      " + c.help + "\n      example: " +
+        text += std::string("  ") + c.name + " " + c.arguments + optionUsage(c) + "\n      " + c.help +
+                "\n      example: " +
                 kToolName + " " + c.example + "\n";
     }
     return text;
@@ -286,7 +320,8 @@ int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostrea
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
+        Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
+        in.optionValue = takeOption(*command, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);

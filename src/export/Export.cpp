@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "export/ExportAll.h"
 #include "gamedata/GameFile.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/RuntimeError.h"
 #include "picture/BitmapFile.h"
+#include "picture/PngFile.h"
 
 namespace gf {
 
@@ -65,9 +67,36 @@ std::string zeroPad(int32_t value, int32_t width) {
     return text;
 }
 
-std::string pictureFileName(int32_t episode, int32_t group, int32_t image) {
+std::string pictureFileName(int32_t episode, int32_t group, int32_t image, ImageFormat format) {
     return "Picture " + std::to_string(episode) + "-" + zeroPad(group, 3) + "-" +
-           zeroPad(image + 1, 2) + ".bmp";
+           zeroPad(image + 1, 2) + imageFileExtension(format);
+}
+
+const char* imageFileExtension(ImageFormat format) { return format == ImageFormat::Png ? ".png" : ".bmp"; }
+
+ImageFormat imageFormatOfFile(const std::string& fileName) {
+    static constexpr char kPng[] = ".png";
+    constexpr size_t kLength = sizeof kPng - 1;
+    if (fileName.size() < kLength) return ImageFormat::Bmp;
+    for (size_t i = 0; i < kLength; ++i) {
+        const char c = fileName[fileName.size() - kLength + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kPng[i]) return ImageFormat::Bmp;
+    }
+    return ImageFormat::Png;
+}
+
+Bytes imageFile(const IndexedImage& image, const Palette& palette, ImageFormat format) {
+    if (format == ImageFormat::Bmp) return bitmapFile(image, palette);
+    // The palette holds blue, green, red per entry, as a bitmap's colour table does.
+    PaletteRgb rgb;
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = {palette[i][2], palette[i][1], palette[i][0]};
+    const size_t pixels = static_cast<size_t>(image.width < 0 ? 0 : image.width) *
+                          static_cast<size_t>(image.height < 0 ? 0 : image.height);
+    if (image.pixels.size() < pixels)
+        throw RuntimeError(ErrSubscriptOutOfRange, "PNG image of " + std::to_string(image.width) + " x " +
+                                                       std::to_string(image.height) + " pixels needs that many "
+                                                       "pixel bytes (got " + std::to_string(image.pixels.size()) + ")");
+    return encodeIndexedPng(image.width, image.height, image.pixels.data(), rgb);
 }
 
 std::string soundFileName(int32_t entry, SoundKind kind) {
@@ -105,26 +134,11 @@ Bytes readSoundEntry(const GameSession& session, int32_t entry) {
 }
 
 void exportAllImages(const GameSession& session, const std::string& folder) {
-    for (int32_t g = 1; g < kGroupCount; ++g) {
-        const ImageGroup& group = session.groups[static_cast<size_t>(g)];
-        // Exactly the groups the group list shows.
-        if (group.offset <= 0 || group.duplicate) continue;
-        const int32_t count = static_cast<int32_t>(group.images.size());
-        for (int32_t k = 0; k < count; ++k) {
-            const Bytes data = bitmapFile(readImage(session, g, k), session.palette);
-            saveBytes(joinPath(folder, pictureFileName(session.episode, g, k)), data, true);
-        }
-    }
+    exportAllImages(session, folder, ExportAllOptions{});
 }
 
 void exportAllSounds(const GameSession& session, const std::string& folder) {
-    for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
-        if (sound.offset <= 0 || sound.length <= 0) continue;
-        const std::string name = soundFileName(i, sound.kind);
-        if (name.empty()) continue;
-        saveBytes(joinPath(folder, name), readSoundEntry(session, i), true);
-    }
+    exportAllSounds(session, folder, ExportAllOptions{});
 }
 
 std::string codesText(const std::array<uint8_t, kCodeBytes>& codes) {

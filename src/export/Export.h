@@ -15,9 +15,24 @@ namespace gf {
 // zeroPad(-5, 3) is "0-5".
 std::string zeroPad(int32_t value, int32_t width);
 
-// "Picture " & episode & "-" & zeroPad(group, 3) & "-" & zeroPad(image + 1, 2) & ".bmp";
-// image counts from 0.
-std::string pictureFileName(int32_t episode, int32_t group, int32_t image);
+// The file formats an image is exported in. Both hold the palette indices unchanged and the whole
+// 256-entry palette in the game's order.
+enum class ImageFormat { Bmp, Png };
+
+// "Picture " & episode & "-" & zeroPad(group, 3) & "-" & zeroPad(image + 1, 2) & ".bmp" (".png" for
+// PNG); image counts from 0.
+std::string pictureFileName(int32_t episode, int32_t group, int32_t image,
+                            ImageFormat format = ImageFormat::Bmp);
+
+// ".bmp" or ".png".
+const char* imageFileExtension(ImageFormat format);
+
+// Png when fileName ends in ".png" in any case, Bmp otherwise.
+ImageFormat imageFormatOfFile(const std::string& fileName);
+
+// The file image of an indexed image: the 8-bit bitmap of bitmapFile, or an indexed PNG (colour type
+// 3, bit depth 8) whose PLTE chunk is the palette in its order, red, green, blue per entry.
+Bytes imageFile(const IndexedImage& image, const Palette& palette, ImageFormat format);
 
 // "Sound nnn.voc" (kind 3), "Song nnn.mid" (kind 2), "Gloamfell.ibk" (kind 1); "" for any other
 // kind. entry is the directory number in SND.DAT, not the position in the sound list.
@@ -52,8 +67,9 @@ inline constexpr const char* kExportAllDoneText = "Done";
 Bytes readSoundEntry(const GameSession& session, int32_t entry);
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode
-// into folder, named by pictureFileName and holding readImage's bitmap file image. Stops with the
-// error of the first item that fails; the files written before it remain.
+// into folder, named by pictureFileName and holding readImage's bitmap file image: the run of
+// ExportAll.h with its default options. Stops with the error of the first item that fails; the
+// files written before it remain, and files of later items written meanwhile may remain too.
 void exportAllImages(const GameSession& session, const std::string& folder);
 
 // Writes every present sound entry (Offset > 0, Length > 0) of a recognised kind into folder,

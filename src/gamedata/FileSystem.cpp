@@ -12,6 +12,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace gf {
@@ -86,7 +89,8 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
         throw RuntimeError(ErrPathFileAccess, path + ": is a folder.");
 
     // A name of our own beside the target, so the rename stays within one file system.
-    static std::mt19937_64 random{std::random_device{}()};
+    // One generator per thread: exports write files from several threads at once.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     fs::path temp;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
@@ -115,6 +119,57 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
         fs::remove(temp, ec);
         throw RuntimeError(ErrPathFileAccess, path + ": cannot be written (" + describeErrno(err) + ").");
     }
+}
+
+FolderWriter::FolderWriter(const std::string& folder) : folder_(folder) {
+#ifdef O_TMPFILE
+    // Without the folder every write goes to writeFileAtomic, which names the error.
+    folderHandle_ = ::open(toFsPath(folder.empty() ? std::string(".") : folder).c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+}
+
+FolderWriter::~FolderWriter() {
+#ifdef O_TMPFILE
+    if (folderHandle_ >= 0) ::close(folderHandle_);
+#endif
+}
+
+void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
+    if (writeUnnamed(name, data, size)) return;
+    writeFileAtomic(joinPath(folder_, name), data, size);
+}
+
+// True when the file now exists under name with the data; false when the caller has to write it
+// another way: the name is taken, the system has no unnamed files, or any step failed (the
+// unnamed file then vanishes with its handle, leaving nothing behind).
+bool FolderWriter::writeUnnamed(const std::string& name, const uint8_t* data, size_t size) const {
+#ifdef O_TMPFILE
+    if (folderHandle_ < 0) return false;
+    const int file = ::openat(folderHandle_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (file < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < size;) {
+        const ssize_t n = ::write(file, data + done, size - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
+    }
+    if (ok) {
+        // Linking by the handle's name in /proc needs no privilege (a plain AT_EMPTY_PATH link does).
+        char handleName[40];
+        std::snprintf(handleName, sizeof handleName, "/proc/self/fd/%d", file);
+        ok = ::linkat(AT_FDCWD, handleName, folderHandle_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    ok = ::close(file) == 0 && ok;
+    return ok;
+#else
+    (void)name, (void)data, (void)size;
+    return false;
+#endif
 }
 
 Bytes readWholeFile(const std::string& path) {

@@ -40,6 +40,29 @@ inline void writeFileAtomic(const std::string& path, const Bytes& data) {
     writeFileAtomic(path, data.data(), data.size());
 }
 
+// Writes whole files into one folder as writeFileAtomic does, for exports of many files: the folder
+// is opened once, and where the system allows it a file of a new name is written without a name
+// and linked under its name only once complete (one directory change instead of two); a name that
+// exists already goes through writeFileAtomic, which replaces the old file as a whole. Errors are
+// those of writeFileAtomic for the same path. write() may be called from several threads at once.
+class FolderWriter {
+public:
+    explicit FolderWriter(const std::string& folder);
+    ~FolderWriter();
+    FolderWriter(const FolderWriter&) = delete;
+    FolderWriter& operator=(const FolderWriter&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    void write(const std::string& name, const uint8_t* data, size_t size) const;
+    void write(const std::string& name, const Bytes& data) const { write(name, data.data(), data.size()); }
+
+private:
+    bool writeUnnamed(const std::string& name, const uint8_t* data, size_t size) const;
+
+    std::string folder_;
+    int folderHandle_ = -1;  // open folder on systems with unnamed files; -1 otherwise
+};
+
 // Reads a whole file; RuntimeError 53 when it is missing, 75 when it cannot be read.
 Bytes readWholeFile(const std::string& path);
 

@@ -48,6 +48,46 @@ std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t 
     return images;
 }
 
+void checkGroup(const GameFile& file, int32_t group) {
+    if (group < 0 || group >= kGroupCount)
+        throw RuntimeError(ErrSubscriptOutOfRange,
+                           file.path() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
+}
+
+// The entry of an image that can be read: error 9 for a bad group or image, or one of no pixels.
+const ImageEntry& checkedEntry(const GameFile& file, const GameSession& session, int32_t group, int32_t image) {
+    checkGroup(file, group);
+    const std::vector<ImageEntry>& images = session.groups[static_cast<size_t>(group)].images;
+    if (image < 0 || static_cast<size_t>(image) >= images.size())
+        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + groupText(group) + " has no image " +
+                                                       std::to_string(image) + " (it has " +
+                                                       std::to_string(images.size()) + ").");
+    const ImageEntry& entry = images[static_cast<size_t>(image)];
+    if (entry.width == 0 || entry.height == 0)
+        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + imageText(group, image) + " is " +
+                                                       std::to_string(entry.width) + " x " +
+                                                       std::to_string(entry.height) +
+                                                       " pixels; an image needs at least one of each.");
+    return entry;
+}
+
+size_t pixelCount(const ImageEntry& entry) { return static_cast<size_t>(entry.width) * entry.height; }
+
+// The pixels are stored column by column, each column from the top row down; the result has
+// rows, top row first.
+IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns) {
+    const size_t width = entry.width;
+    const size_t height = entry.height;
+    IndexedImage result;
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    Bytes& rows = result.pixels;
+    rows.resize(width * height);
+    for (size_t x = 0; x < width; ++x)
+        for (size_t y = 0; y < height; ++y) rows[width * y + x] = columns[height * x + y];
+    return result;
+}
+
 }  // namespace
 
 ListItems loadImageGroups(GameSession& session) {
@@ -83,35 +123,47 @@ ListItems loadImageGroups(GameSession& session) {
 
 IndexedImage readImage(const GameSession& session, int32_t group, int32_t image) {
     GameFile file(requireGameFile(session, kImageFileTemplate));
+    const ImageEntry& entry = checkedEntry(file, session, group, image);
+    // The pixels are read whole, never invented past the end of the file.
+    const Bytes columns = file.readExact(entry.dataOffset, pixelCount(entry), imageText(group, image));
+    return rowsFromColumns(entry, columns.data());
+}
 
-    if (group < 0 || group >= kGroupCount)
-        throw RuntimeError(ErrSubscriptOutOfRange,
-                           file.path() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
-    const std::vector<ImageEntry>& images = session.groups[static_cast<size_t>(group)].images;
-    if (image < 0 || static_cast<size_t>(image) >= images.size())
-        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + groupText(group) + " has no image " +
-                                                       std::to_string(image) + " (it has " +
-                                                       std::to_string(images.size()) + ").");
-    const ImageEntry& entry = images[static_cast<size_t>(image)];
-    if (entry.width == 0 || entry.height == 0)
-        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + imageText(group, image) + " is " +
-                                                       std::to_string(entry.width) + " x " +
-                                                       std::to_string(entry.height) +
-                                                       " pixels; an image needs at least one of each.");
+GroupPixels::GroupPixels(GameFile& file, const GameSession& session, int32_t group) : group_(group) {
+    checkGroup(file, group);
+    images_ = session.groups[static_cast<size_t>(group)].images;
+    errors_.resize(images_.size());
+    if (images_.empty()) return;
+    // A group the list shows starts past the directory; the clamp only matters for one it hides.
+    base_ = images_.front().dataOffset < 0 ? 0 : images_.front().dataOffset;
+    const ImageEntry& last = images_.back();
+    const int64_t end = static_cast<int64_t>(last.dataOffset) + static_cast<int64_t>(pixelCount(last));
+    // Only the part inside the file is read; the images that reach past it fail on their own.
+    const uint64_t size = file.size();
+    const int64_t readEnd = static_cast<uint64_t>(end) < size ? end : static_cast<int64_t>(size);
+    if (readEnd > base_) {
+        bytes_.resize(static_cast<size_t>(readEnd - base_));
+        file.readZeroFilled(base_, bytes_.data(), bytes_.size());
+    }
+    for (size_t k = 0; k < images_.size(); ++k) {
+        try {
+            const ImageEntry& entry = checkedEntry(file, session, group, static_cast<int32_t>(k));
+            // Raises the error of a read past the end, without reading.
+            if (!file.holds(entry.dataOffset, pixelCount(entry)))
+                file.readExact(entry.dataOffset, nullptr, pixelCount(entry), imageText(group, static_cast<int32_t>(k)));
+        } catch (const RuntimeError&) {
+            errors_[k] = std::current_exception();
+        }
+    }
+}
 
-    const size_t width = entry.width;
-    const size_t height = entry.height;
-    // The pixels are stored column by column, each column from the top row down; they are read
-    // whole (never invented past the end of the file) and turned into rows, top row first.
-    const Bytes columns = file.readExact(entry.dataOffset, width * height, imageText(group, image));
-    IndexedImage result;
-    result.width = static_cast<int>(width);
-    result.height = static_cast<int>(height);
-    Bytes& rows = result.pixels;
-    rows.resize(width * height);
-    for (size_t x = 0; x < width; ++x)
-        for (size_t y = 0; y < height; ++y) rows[width * y + x] = columns[height * x + y];
-    return result;
+IndexedImage GroupPixels::image(int32_t k) const {
+    if (k < 0 || static_cast<size_t>(k) >= images_.size())
+        throw RuntimeError(ErrSubscriptOutOfRange, groupText(group_) + " has no image " + std::to_string(k) +
+                                                       " (it has " + std::to_string(images_.size()) + ").");
+    if (errors_[static_cast<size_t>(k)]) std::rethrow_exception(errors_[static_cast<size_t>(k)]);
+    const ImageEntry& entry = images_[static_cast<size_t>(k)];
+    return rowsFromColumns(entry, bytes_.data() + (entry.dataOffset - base_));
 }
 
 }  // namespace gf

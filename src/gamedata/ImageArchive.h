@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <vector>
 
+#include "gamedata/GameFile.h"
 #include "gamedata/GameSession.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
@@ -20,5 +23,32 @@ ListItems loadImageGroups(GameSession& session);
 // The pixels of an image of a listed group, top row first. Error 9 for a bad group or image, 53
 // for a missing archive, 62 when its pixels run past the end of the archive.
 IndexedImage readImage(const GameSession& session, int32_t group, int32_t image);
+
+// The pixel bytes of all images of one group, read from an archive kept open with one read, for
+// exports that go through many images. The group's records lie back to back, so the bytes are
+// one range of at most 255 * (10 + 255 * 255) bytes, bounded by the file. image(k) gives what
+// readImage gives for image k of the group, and raises the error readImage would raise for it;
+// those errors are kept until the image is asked for, so the images before a bad one still come
+// out. image() only reads what the constructor read: several threads may call it at once.
+class GroupPixels {
+public:
+    // Error 9 for a group that is not in the table; 75 when the archive cannot be read.
+    GroupPixels(GameFile& file, const GameSession& session, int32_t group);
+
+    int32_t group() const { return group_; }
+    int32_t imageCount() const { return static_cast<int32_t>(images_.size()); }
+    // The rows of image k, top row first; error 9 for no such image or one of no pixels, 62 for
+    // pixels past the end of the archive.
+    IndexedImage image(int32_t k) const;
+    // How many bytes the group's pixels take in memory.
+    size_t byteCount() const { return bytes_.size(); }
+
+private:
+    int32_t group_;
+    std::vector<ImageEntry> images_;
+    std::vector<std::exception_ptr> errors_;  // per image; null when it reads whole
+    int64_t base_ = 0;                        // archive offset of bytes_[0]
+    Bytes bytes_;
+};
 
 }  // namespace gf
