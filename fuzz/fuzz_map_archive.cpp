@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Map 0 is drawn, as the window draws it first, and then every other map the file holds.
     RgbImage surface(1, 1);
-    const size_t inFile =
-        size > static_cast<size_t>(kFirstMapOffset) ? (size - kFirstMapOffset + kMapRecordSize - 1) / kMapRecordSize : 0;
+    const size_t firstMap = kFirstMapOffset;
+    const size_t inFile = size > firstMap ? (size - firstMap + kMapRecordSize - 1) / kMapRecordSize : 0;
     size_t m = 0;
     for (; m < maps.size() && (m == 0 || m < inFile); ++m) {
         drawMap(*session, maps[m].data, symbols, surface);
