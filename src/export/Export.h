@@ -45,9 +45,9 @@ bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
 
 // The settings of the save dialog for one kind of item.
 struct SaveDialogSpec {
-    const char* Title;
-    const char* Filter;
-    const char* DefaultExt;
+    const char* title;
+    const char* filter;
+    const char* defaultExt;
 };
 
 // The save dialog for an image of the Walls/Sprites panel.

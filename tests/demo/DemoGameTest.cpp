@@ -14,7 +14,6 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/AppInfo.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
@@ -26,64 +25,81 @@ using test::TempDir;
 
 struct DemoFolder {
     TempDir dir;
-    GameSession state;
+    GameSession session;
     DemoFolder() {
         writeDemoGame(dir.path());
-        state.folder = dir.path();
+        session.folder = dir.path();
     }
 };
 
+// The demo colours as a bitmap colour table holds them: blue, green, red, 0.
+Palette demoColourTable() {
+    const std::array<Rgb, 256> colours = demoGamePalette();
+    Palette table{};
+    for (size_t i = 0; i < 256; ++i) table[i] = {colours[i][2], colours[i][1], colours[i][0], 0};
+    return table;
+}
+
 TEST(DemoGame, PaletteAndSoundsLoad) {
     DemoFolder demo;
-    ASSERT_TRUE(loadPalette(demo.state));
+    ASSERT_TRUE(loadPalette(demo.session));
     const std::array<Rgb, 256> colours = demoGamePalette();
     for (size_t i = 0; i < 256; ++i) {
         const std::array<uint8_t, 4> expected = {colours[i][2], colours[i][1], colours[i][0], 0};
-        EXPECT_EQ(Palette[i], expected) << i;
+        EXPECT_EQ(demo.session.palette[i], expected) << i;
     }
-    EXPECT_TRUE(loadInterfaceIndex(demo.state));
+    EXPECT_TRUE(loadInterfaceIndex(demo.session));
 
-    MemoryListBox lstSound;
-    ASSERT_TRUE(loadSoundList(demo.state, lstSound));
-    const std::vector<std::pair<int, Bytes>> sounds = demoSounds();
-    ASSERT_EQ(lstSound.Count(), static_cast<int>(sounds.size()));  // every entry is recognised
-    std::set<int32_t> kinds;
-    for (const auto& [entry, bytes] : sounds) {
-        kinds.insert(demo.state.sounds[static_cast<size_t>(entry)].kind);
-        EXPECT_EQ(demo.state.sounds[static_cast<size_t>(entry)].length, static_cast<int32_t>(bytes.size()));
+    const ListItems sounds = loadSoundList(demo.session);
+    const std::vector<std::pair<int, Bytes>> entries = demoSounds();
+    ASSERT_EQ(sounds.size(), entries.size());  // every entry is recognised
+    std::set<SoundKind> kinds;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [entry, bytes] = entries[i];
+        EXPECT_EQ(sounds[i].data, entry);  // listed in file order, which is entry order
+        kinds.insert(demo.session.sounds[static_cast<size_t>(entry)].kind);
+        EXPECT_EQ(demo.session.sounds[static_cast<size_t>(entry)].length, static_cast<int32_t>(bytes.size()));
     }
-    EXPECT_EQ(kinds, (std::set<int32_t>{SoundKind::InstrumentBank, SoundKind::Midi, SoundKind::Voice}));
-    EXPECT_EQ(lstSound.ItemText(0), "InstBank 0");
+    EXPECT_EQ(kinds, (std::set<SoundKind>{SoundKind::InstrumentBank, SoundKind::Midi, SoundKind::Voice}));
+    EXPECT_EQ(sounds[0].text, "InstBank 0");
 }
 
 TEST(DemoGame, EveryEpisodeListsItsGroupsAndEveryImageLoads) {
     DemoFolder demo;
-    loadPalette(demo.state);
+    loadPalette(demo.session);
+    const Palette colourTable = demoColourTable();
     bool banner = false;
     for (int32_t episode = 1; episode <= 3; ++episode) {
         SCOPED_TRACE("episode " + std::to_string(episode));
-        ASSERT_TRUE(episodeAvailable(demo.state, episode));
-        demo.state.episode = episode;
-        MemoryListBox lstGroup;
-        ASSERT_TRUE(loadImageGroups(demo.state, lstGroup));
+        ASSERT_TRUE(episodeAvailable(demo.session, episode));
+        demo.session.episode = episode;
+        const ListItems groups = loadImageGroups(demo.session);
+        ASSERT_FALSE(groups.empty());
 
         std::vector<int32_t> listed, expected;
-        for (int i = 0; i < lstGroup.Count(); ++i) listed.push_back(lstGroup.ItemData(i));
+        for (const ListItem& item : groups) {
+            listed.push_back(item.data);
+            EXPECT_EQ(item.text, "Group " + std::to_string(item.data));
+        }
         int aliases = 0;
         for (const GroupSpec& g : demoGroups(episode)) {
             if (g.aliasOf != 0) {
                 ++aliases;
-                EXPECT_TRUE(demo.state.groups[static_cast<size_t>(g.number)].duplicate) << g.number;
+                EXPECT_TRUE(demo.session.groups[static_cast<size_t>(g.number)].duplicate) << g.number;
                 continue;
             }
             expected.push_back(g.number);
-            ASSERT_EQ(demo.state.groups[static_cast<size_t>(g.number)].images.size(), g.images.size());
+            ASSERT_EQ(demo.session.groups[static_cast<size_t>(g.number)].images.size(), g.images.size());
             for (size_t k = 0; k < g.images.size(); ++k) {
                 const ImageSpec& picture = g.images[k];
                 ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(picture.width) * picture.height);
+                const IndexedImage image = readImage(demo.session, g.number, static_cast<int32_t>(k));
+                EXPECT_EQ(image.width, picture.width);
+                EXPECT_EQ(image.height, picture.height);
+                EXPECT_EQ(image.pixels, picture.pixels) << "group " << g.number << " image " << k;
                 Bytes bmp = picture.pixels;
-                wrapInBitmapFile(picture.width, picture.height, bmp);
-                EXPECT_EQ(readImage(demo.state, g.number, static_cast<int32_t>(k)), bmp)
+                wrapInBitmapFile(picture.width, picture.height, bmp, colourTable);
+                EXPECT_EQ(bitmapFile(image, demo.session.palette), bmp)
                     << "group " << g.number << " image " << k;
                 banner = banner || (picture.width == 255 && picture.height == 128);
             }
@@ -103,16 +119,16 @@ bool passable(uint8_t code) {
 TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
     DemoFolder demo;
     for (int32_t episode = 1; episode <= 3; ++episode) {
-        demo.state.episode = episode;
-        MemoryListBox lstMap;
-        ASSERT_TRUE(loadMapList(demo.state, lstMap));
-        ASSERT_EQ(lstMap.Count(), demoMapCount(episode));
-        EXPECT_GE(lstMap.Count(), 3);
-        EXPECT_LE(lstMap.Count(), 5);
-        for (int m = 0; m < lstMap.Count(); ++m) {
+        demo.session.episode = episode;
+        const ListItems maps = loadMapList(demo.session);
+        const int count = static_cast<int>(maps.size());
+        ASSERT_EQ(count, demoMapCount(episode));
+        EXPECT_GE(count, 3);
+        EXPECT_LE(count, 5);
+        for (int m = 0; m < count; ++m) {
             SCOPED_TRACE("episode " + std::to_string(episode) + " map " + std::to_string(m));
-            lstMap.Select(m);
-            const MapCellTable cells = readMap(demo.state, lstMap);
+            ASSERT_EQ(maps[static_cast<size_t>(m)].data, m);
+            const MapCellTable cells = readMap(demo.session, m);
             std::array<int, 256> floor{}, objects{};
             int start = -1;
             for (int c = 0; c < kMapCellCount; ++c) {
@@ -159,9 +175,6 @@ TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
 TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
     TempDir dir;
     writeDemoSymbols(dir.path());
-    const std::string savedFolder = Program().folder;
-    Program().folder = dir.path();
-    initColourTable();
     for (int32_t episode = 1; episode <= 3; ++episode) {
         SCOPED_TRACE("episode " + std::to_string(episode));
         const std::string text = dir.readText("Episode" + std::to_string(episode) + ".gfm");
@@ -171,7 +184,8 @@ TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
             }
         }
 
-        ASSERT_NO_THROW(loadMapSymbols(episode));
+        SymbolSet symbols;
+        ASSERT_NO_THROW(symbols.load(symbolFilePath(dir.path(), episode)));
         std::array<std::set<uint8_t>, 2> used;
         for (const MapCellTable& map : demoGameMaps(episode))
             for (uint16_t cell : map) {
@@ -181,13 +195,12 @@ TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
         for (size_t plane = 0; plane < 2; ++plane)
             for (uint8_t code : used[plane]) {
                 if (code == 0) continue;  // rock on plane 0, nothing on plane 1
-                const MapSymbol& s = Symbols[plane][code];
+                const MapSymbol& s = symbols.symbol(static_cast<int>(plane), code);
                 EXPECT_TRUE(s.defined) << "plane " << plane << " code " << int(code);
                 EXPECT_NE(s.name, "Unknown");
             }
-        EXPECT_EQ(Symbols[0][CodeLockedDoor].name, "Door, locked, opens with the key");
+        EXPECT_EQ(symbols.symbol(0, CodeLockedDoor).name, "Door, locked, opens with the key");
     }
-    Program().folder = savedFolder;
 }
 
 TEST(DemoGame, SameBytesOnEveryRun) {

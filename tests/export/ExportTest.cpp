@@ -43,7 +43,7 @@ RuntimeError catchError(F&& f) {
     return RuntimeError(0, "");
 }
 
-TEST(zeroPad, PadsWithZerosAndNeverCuts) {
+TEST(ZeroPad, PadsWithZerosAndNeverCuts) {
     struct Case {
         int32_t value, width;
         const char* expected;
@@ -74,17 +74,20 @@ TEST(ExportNames, PictureFileNameCountsImagesFromOne) {
 
 TEST(ExportNames, SoundFileNameByKindUsesTheDirectoryNumber) {
     struct Case {
-        int32_t entry, kind;
+        int32_t entry;
+        SoundKind kind;
         const char* expected;
     };
     const Case cases[] = {
-        {5, SoundKind::Voice, "Sound 005.voc"},         {159, SoundKind::Voice, "Sound 159.voc"},
-        {42, SoundKind::Midi, "Song 042.mid"},        {1, SoundKind::Midi, "Song 001.mid"},
+        {5, SoundKind::Voice, "Sound 005.voc"},          {159, SoundKind::Voice, "Sound 159.voc"},
+        {42, SoundKind::Midi, "Song 042.mid"},           {1, SoundKind::Midi, "Song 001.mid"},
         {0, SoundKind::InstrumentBank, "Gloamfell.ibk"}, {77, SoundKind::InstrumentBank, "Gloamfell.ibk"},
-        {5, SoundKind::None, ""},                     {5, 4, ""},  {5, -1, ""},
+        {5, SoundKind::None, ""},                        {5, static_cast<SoundKind>(4), ""},
+        {5, static_cast<SoundKind>(-1), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(soundFileName(c.entry, c.kind), c.expected) << c.entry << " kind " << c.kind;
+        EXPECT_EQ(soundFileName(c.entry, c.kind), c.expected)
+            << c.entry << " kind " << static_cast<int>(c.kind);
 }
 
 TEST(ExportDialogs, SettingsPerItem) {
@@ -110,10 +113,10 @@ TEST(ExportDialogs, SettingsPerItem) {
     }
     // No dialog for an entry of no recognised kind.
     EXPECT_EQ(soundSaveDialog(SoundKind::None), nullptr);
-    EXPECT_EQ(soundSaveDialog(4), nullptr);
+    EXPECT_EQ(soundSaveDialog(static_cast<SoundKind>(4)), nullptr);
 }
 
-TEST(codesText, FiveCharactersPerByteUpperCaseHex) {
+TEST(CodesText, FiveCharactersPerByteUpperCaseHex) {
     std::array<uint8_t, kCodeBytes> codes{};
     std::string zeros;
     for (int i = 0; i < kCodeBytes; ++i) zeros += "0x00 ";
@@ -131,7 +134,7 @@ TEST(codesText, FiveCharactersPerByteUpperCaseHex) {
     EXPECT_EQ(text.substr(445), "0x5C ");
 }
 
-TEST(saveBytes, WritesExactlyTheData) {
+TEST(SaveBytes, WritesExactlyTheData) {
     TempDir dir;
     const std::string file = dir.file("out.bin");
     const Bytes data = {1, 2, 3, 0, 255};
@@ -143,7 +146,7 @@ TEST(saveBytes, WritesExactlyTheData) {
     EXPECT_EQ(fs::file_size(toFsPath(dir.file("empty.bin"))), 0u);
 }
 
-TEST(saveBytes, OverwriteReplacesAShorterContentWholly) {
+TEST(SaveBytes, OverwriteReplacesAShorterContentWholly) {
     TempDir dir;
     dir.write("old.bmp", Bytes(500, 0xAA));
     const Bytes data(10, 0x11);
@@ -152,7 +155,7 @@ TEST(saveBytes, OverwriteReplacesAShorterContentWholly) {
     EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"old.bmp"});  // no temporary left
 }
 
-TEST(saveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
+TEST(SaveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
     TempDir dir;
     // A hidden file is no file for fileExists, but it is still not to be replaced.
     for (const char* name : {"keep.voc", ".hidden.voc"}) {
@@ -162,7 +165,7 @@ TEST(saveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
     }
 }
 
-TEST(saveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
+TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
     TempDir dir;
     const std::string missing = joinPath(dir.file("no such folder"), "a.bmp");
     const RuntimeError e = catchError([&] { saveBytes(missing, Bytes{1, 2}, true); });
@@ -180,16 +183,15 @@ TEST(saveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
 // A game folder from the fixture with its sound list loaded.
 struct LoadedSounds {
     TempDir dir;
-    GameSession state;
+    GameSession session;
     LoadedSounds() {
         test::writeGameFolder(dir);
-        state = test::fixtureSession(dir);
-        MemoryListBox list;
-        loadSoundList(state, list);
+        session = test::fixtureSession(dir);
+        loadSoundList(session);
     }
 };
 
-TEST(readSoundEntry, GivesTheEntryBytesUnchanged) {
+TEST(ReadSoundEntry, GivesTheEntryBytesUnchanged) {
     LoadedSounds game;
     struct Case {
         int entry;
@@ -200,7 +202,7 @@ TEST(readSoundEntry, GivesTheEntryBytesUnchanged) {
                           {test::kFixtureSoundVoc, "Creative Voice File"},
                           {test::kFixtureSoundVoc2, "Creative Voice File"}};
     for (const Case& c : cases) {
-        const Bytes data = readSoundEntry(game.state, c.entry);
+        const Bytes data = readSoundEntry(game.session, c.entry);
         EXPECT_EQ(data, test::fixtureSoundEntry(c.entry)) << c.entry;
         const std::string sig = c.signature;
         ASSERT_GE(data.size(), sig.size());
@@ -208,24 +210,24 @@ TEST(readSoundEntry, GivesTheEntryBytesUnchanged) {
     }
 }
 
-TEST(readSoundEntry, EntryOutsideTheDirectoryIsASubscriptError) {
+TEST(ReadSoundEntry, EntryOutsideTheDirectoryIsASubscriptError) {
     LoadedSounds game;
     for (int entry : {-1, kSoundEntryCount, INT32_MAX})
-        EXPECT_EQ(catchError([&] { readSoundEntry(game.state, entry); }).number(),
+        EXPECT_EQ(catchError([&] { readSoundEntry(game.session, entry); }).number(),
                   ErrSubscriptOutOfRange)
             << entry;
 }
 
-TEST(readSoundEntry, VanishedArchiveIsFileNotFoundWithThePath) {
+TEST(ReadSoundEntry, VanishedArchiveIsFileNotFoundWithThePath) {
     LoadedSounds game;
-    const std::string path = gamePath(game.state, kSoundFile);
+    const std::string path = gamePath(game.session, kSoundFile);
     fs::remove(toFsPath(path));
-    const RuntimeError e = catchError([&] { readSoundEntry(game.state, test::kFixtureSoundVoc); });
+    const RuntimeError e = catchError([&] { readSoundEntry(game.session, test::kFixtureSoundVoc); });
     EXPECT_EQ(e.number(), ErrFileNotFound);
     EXPECT_EQ(e.description(), path + " not found.");
 }
 
-TEST(readSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
+TEST(ReadSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
     TempDir dir;
     test::writeGameFolder(dir);
     const Bytes voc = demo::makeVoiceBeep();
@@ -234,30 +236,29 @@ TEST(readSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
     snd.u16(6 * 4, 60000).i32(6 * 4 + 2, 960).put(960, voc);  // claims far more than the file has
     snd.u16(6 * 2, static_cast<uint16_t>(voc.size())).i32(6 * 2 + 2, 960);  // fits
     dir.write(kSoundFile, snd.data());
-    GameSession state = test::fixtureSession(dir);
-    MemoryListBox list;
-    loadSoundList(state, list);
-    ASSERT_EQ(state.sounds[4].kind, SoundKind::Voice);
+    GameSession session = test::fixtureSession(dir);
+    loadSoundList(session);
+    ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
 
-    const RuntimeError e = catchError([&] { readSoundEntry(state, 4); });
+    const RuntimeError e = catchError([&] { readSoundEntry(session, 4); });
     EXPECT_EQ(e.number(), ErrInputPastEndOfFile);
     EXPECT_NE(e.description().find("sound entry 4"), std::string::npos) << e.description();
     EXPECT_NE(e.description().find(kSoundFile), std::string::npos) << e.description();
 
     // Export All writes what comes before the bad entry and stops there.
     TempDir out;
-    EXPECT_EQ(catchError([&] { exportAllSounds(state, out.path()); }).number(),
+    EXPECT_EQ(catchError([&] { exportAllSounds(session, out.path()); }).number(),
               ErrInputPastEndOfFile);
     EXPECT_EQ(filesIn(out.path()), std::set<std::string>{"Sound 002.voc"});
     EXPECT_EQ(out.read("Sound 002.voc"), voc);
 }
 
-TEST(exportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
+TEST(ExportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
     LoadedSounds game;
     TempDir out;
     out.write("other.txt", Bytes{1});
     out.write("Sound 005.voc", Bytes(70000, 0));  // replaced without a question
-    exportAllSounds(game.state, out.path());
+    exportAllSounds(game.session, out.path());
     const std::set<std::string> expected = {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc",
                                             "Sound 006.voc", "other.txt"};
     EXPECT_EQ(filesIn(out.path()), expected);
@@ -268,12 +269,12 @@ TEST(exportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
     EXPECT_EQ(out.read("other.txt"), Bytes{1});
 
     // A second run gives the same files.
-    exportAllSounds(game.state, out.path());
+    exportAllSounds(game.session, out.path());
     EXPECT_EQ(filesIn(out.path()), expected);
     EXPECT_EQ(out.read("Sound 006.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc2));
 }
 
-TEST(exportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
+TEST(ExportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
     TempDir dir;
     test::writeGameFolder(dir);
     const Bytes bankLow = demo::makeInstrumentBank(4);
@@ -284,32 +285,31 @@ TEST(exportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
     for (int i = 3; i <= 9; ++i) entries.push_back({i, demo::makeVoiceBeep(200 + 50 * i, 10)});
     entries.push_back({12, bankHigh});
     dir.write(kSoundFile, demo::buildSoundArchive(entries));
-    GameSession state = test::fixtureSession(dir);
-    MemoryListBox list;
-    loadSoundList(state, list);
+    GameSession session = test::fixtureSession(dir);
+    loadSoundList(session);
 
     TempDir out;
-    exportAllSounds(state, out.path());
+    exportAllSounds(session, out.path());
     std::set<std::string> expected = {"Gloamfell.ibk", "Song 001.mid", "Song 002.mid"};
     for (int i = 3; i <= 9; ++i) expected.insert("Sound 00" + std::to_string(i) + ".voc");
     EXPECT_EQ(filesIn(out.path()), expected);
     EXPECT_EQ(out.read("Gloamfell.ibk"), bankHigh);
     for (const auto& [number, data] : entries) {
-        const std::string name = soundFileName(number, state.sounds[static_cast<size_t>(number)].kind);
+        const std::string name = soundFileName(number, session.sounds[static_cast<size_t>(number)].kind);
         if (number != 0) {
             EXPECT_EQ(out.read(name), data) << name;
         }
     }
 }
 
-TEST(exportAllSounds, SkipsAbsentAndUnrecognisedEntries) {
+TEST(ExportAllSounds, SkipsAbsentAndUnrecognisedEntries) {
     LoadedSounds game;
     // A kind left over with no data (length 0 or offset 0) is not written.
-    game.state.sounds[20] = {0, 960, SoundKind::Voice};
-    game.state.sounds[21] = {100, 0, SoundKind::Midi};
-    game.state.sounds[22] = {100, -5, SoundKind::Midi};
+    game.session.sounds[20] = {0, 960, SoundKind::Voice};
+    game.session.sounds[21] = {100, 0, SoundKind::Midi};
+    game.session.sounds[22] = {100, -5, SoundKind::Midi};
     TempDir out;
-    exportAllSounds(game.state, out.path());
+    exportAllSounds(game.session, out.path());
     EXPECT_EQ(filesIn(out.path()).size(), 4u);
     EXPECT_EQ(filesIn(out.path()).count("Sound 009.voc"), 0u);  // the junk entry
 }
@@ -317,29 +317,38 @@ TEST(exportAllSounds, SkipsAbsentAndUnrecognisedEntries) {
 // A game folder from the fixture with episode e's groups and the palette loaded.
 struct LoadedImages {
     TempDir dir;
-    GameSession state;
+    GameSession session;
     explicit LoadedImages(int episode = 1) {
         test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
-        state = test::fixtureSession(dir, episode);
-        loadPalette(state);
-        MemoryListBox list;
-        loadImageGroups(state, list);
+        session = test::fixtureSession(dir, episode);
+        loadPalette(session);
+        loadImageGroups(session);
     }
 };
+
+// The fixture's colours as a bitmap colour table holds them: blue, green, red, 0.
+Palette fixtureColourTable() {
+    Palette table{};
+    for (int i = 0; i < 256; ++i) {
+        const demo::Rgb rgb = test::fixtureColour(i);
+        table[static_cast<size_t>(i)] = {rgb[2], rgb[1], rgb[0], 0};
+    }
+    return table;
+}
 
 // The bitmap file image that image j of group g of the fixture must give.
 Bytes expectedBitmap(int episode, int group, int image) {
     const demo::ImageSpec picture = test::fixtureImage(episode, group, image);
     Bytes pixels = picture.pixels;
-    wrapInBitmapFile(picture.width, picture.height, pixels);
+    wrapInBitmapFile(picture.width, picture.height, pixels, fixtureColourTable());
     return pixels;
 }
 
-TEST(exportAllImages, WritesEveryImageOfEveryListedGroup) {
+TEST(ExportAllImages, WritesEveryImageOfEveryListedGroup) {
     for (int episode : {1, 3}) {
         LoadedImages game(episode);
         TempDir out;
-        exportAllImages(game.state, out.path());
+        exportAllImages(game.session, out.path());
         const std::string e = std::to_string(episode);
         // Groups 1, 5 and 7 hold 2, 1 and 3 images; group 2 is a duplicate of group 1.
         const std::vector<std::tuple<int, int, std::string>> expected = {
@@ -350,43 +359,44 @@ TEST(exportAllImages, WritesEveryImageOfEveryListedGroup) {
         for (const auto& [g, k, name] : expected) {
             names.insert(name);
             EXPECT_EQ(out.read(name), expectedBitmap(episode, g, k)) << name;
-            EXPECT_EQ(out.read(name), readImage(game.state, g, k)) << name;
+            EXPECT_EQ(out.read(name), bitmapFile(readImage(game.session, g, k), game.session.palette))
+                << name;
         }
         EXPECT_EQ(filesIn(out.path()), names) << "episode " << episode;
     }
 }
 
-TEST(exportAllImages, SkipsGroupsWithNoOffsetEvenWithImagesLeftOver) {
+TEST(ExportAllImages, SkipsGroupsWithNoOffsetEvenWithImagesLeftOver) {
     LoadedImages game;
     // What an earlier episode may have left in a group that is absent now.
-    game.state.groups[9].offset = 0;
-    game.state.groups[9].images = game.state.groups[5].images;
-    game.state.groups[10].offset = -1;
-    game.state.groups[10].images = game.state.groups[5].images;
+    game.session.groups[9].offset = 0;
+    game.session.groups[9].images = game.session.groups[5].images;
+    game.session.groups[10].offset = -1;
+    game.session.groups[10].images = game.session.groups[5].images;
     TempDir out;
-    exportAllImages(game.state, out.path());
+    exportAllImages(game.session, out.path());
     EXPECT_EQ(filesIn(out.path()).size(), 6u);
 }
 
-TEST(exportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
+TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
     LoadedImages game;
     // Image 1 of group 7 now claims pixels beyond the end of the archive.
-    game.state.groups[7].images[1].dataOffset = 0x7FFFFF00;
+    game.session.groups[7].images[1].dataOffset = 0x7FFFFF00;
     TempDir out;
-    EXPECT_EQ(catchError([&] { exportAllImages(game.state, out.path()); }).number(),
+    EXPECT_EQ(catchError([&] { exportAllImages(game.session, out.path()); }).number(),
               ErrInputPastEndOfFile);
     const std::set<std::string> written = {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp",
                                            "Picture 1-005-01.bmp", "Picture 1-007-01.bmp"};
     EXPECT_EQ(filesIn(out.path()), written);
 }
 
-TEST(exportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
+TEST(ExportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
     {
         LoadedImages game;
-        const std::string path = gamePath(game.state, kImageFileTemplate);
+        const std::string path = gamePath(game.session, kImageFileTemplate);
         fs::remove(toFsPath(path));
         TempDir out;
-        const RuntimeError e = catchError([&] { exportAllImages(game.state, out.path()); });
+        const RuntimeError e = catchError([&] { exportAllImages(game.session, out.path()); });
         EXPECT_EQ(e.number(), ErrFileNotFound);
         EXPECT_EQ(e.description(), path + " not found.");
         EXPECT_TRUE(filesIn(out.path()).empty());
@@ -394,15 +404,15 @@ TEST(exportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
     {
         LoadedImages game;
         TempDir out;
-        EXPECT_EQ(catchError([&] { exportAllImages(game.state, out.file("gone")); }).number(),
+        EXPECT_EQ(catchError([&] { exportAllImages(game.session, out.file("gone")); }).number(),
                   ErrPathNotFound);
     }
 }
 
-TEST(exportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
+TEST(ExportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
     LoadedImages game;
     TempDir out;
-    exportAllImages(game.state, out.path() + kPathSeparator);
+    exportAllImages(game.session, out.path() + kPathSeparator);
     EXPECT_EQ(filesIn(out.path()).size(), 6u);
     EXPECT_EQ(out.read("Picture 1-005-01.bmp"), expectedBitmap(1, 5, 0));
 }
