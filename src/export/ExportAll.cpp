@@ -54,8 +54,10 @@ unsigned threadCount(unsigned wanted, size_t items) {
 // the run is stopped no worker takes another, so every item before a failing one is finished.
 class StretchRun {
 public:
-    StretchRun(size_t begin, size_t end, std::function<void(size_t)> build)
-        : next_(begin), end_(end), errors_(end - begin), begin_(begin), build_(std::move(build)) {}
+    // With a bound, workers wait while that many written items are not yet reported, so a stop
+    // asked for in a report comes while few files are still being written; 0: no bound.
+    StretchRun(size_t begin, size_t end, size_t bound, std::function<void(size_t)> build)
+        : next_(begin), end_(end), bound_(bound), errors_(end - begin), begin_(begin), build_(std::move(build)) {}
 
     // Runs the stretch; written is called on this thread for every item written, also after a
     // stop, and returns false to stop. Returns false when the run was stopped. Raises the error of
@@ -82,17 +84,21 @@ public:
                 if (written_.empty()) break;
                 const size_t item = written_.front();
                 written_.pop_front();
+                room_.notify_one();
                 lock.unlock();
                 const bool goOn = written(item);
                 lock.lock();
                 if (!goOn) {
                     stopped = true;
                     stop_ = true;
+                    room_.notify_all();
                 }
             }
         } catch (...) {
             // A report that raises (or a thread that cannot start) ends the run the same way.
+            std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            room_.notify_all();
             reportError = std::current_exception();
         }
         for (std::thread& worker : workers) worker.join();
@@ -105,6 +111,11 @@ public:
 private:
     void work() {
         while (!stop_) {
+            if (bound_ > 0) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [this] { return stop_ || written_.size() < bound_; });
+                if (stop_) break;
+            }
             const size_t item = next_.fetch_add(1);
             if (item >= end_) break;
             bool ok = true;
@@ -112,11 +123,15 @@ private:
                 build_(item);
             } catch (...) {
                 errors_[item - begin_] = std::current_exception();
-                stop_ = true;
                 ok = false;
             }
             std::lock_guard<std::mutex> lock(mutex_);
-            if (ok) written_.push_back(item);
+            if (ok) {
+                written_.push_back(item);
+            } else {
+                stop_ = true;
+                room_.notify_all();
+            }
             changed_.notify_one();
         }
         std::lock_guard<std::mutex> lock(mutex_);
@@ -126,6 +141,7 @@ private:
 
     std::atomic<size_t> next_;
     const size_t end_;
+    const size_t bound_;
     std::atomic<bool> stop_{false};
     std::vector<std::exception_ptr> errors_;  // per item of the stretch, written by its worker only
     const size_t begin_;
@@ -133,6 +149,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::condition_variable room_;
     std::deque<size_t> written_;  // items written and not yet reported
     int running_ = 0;
 };
@@ -182,8 +199,9 @@ ExportAllResult exportAllImages(const GameSession& session, const std::string& f
             const Bytes data = imageFile(groups.at(item.group)->image(item.image), session.palette, options.format);
             writer.write(item.name, data);
         };
-        StretchRun stretch(begin, end, build);
-        const bool goOn = stretch.run(threadCount(options.threads, end - begin), [&](size_t i) {
+        const unsigned threads = threadCount(options.threads, end - begin);
+        StretchRun stretch(begin, end, options.progress ? 2 * static_cast<size_t>(threads) : 0, build);
+        const bool goOn = stretch.run(threads, [&](size_t i) {
             // Files finished after a stop are counted but no longer reported.
             ++result.written;
             if (!result.cancelled && !report(items[i].name)) result.cancelled = true;

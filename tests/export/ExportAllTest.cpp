@@ -1,0 +1,371 @@
+// Tests of Export All with options: PNG files against the bitmaps, thread counts, the order of
+// errors, progress reports and stopping between files.
+#include "export/ExportAll.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "demo/ArchiveBuilder.h"
+#include "fixtures/GameFixture.h"
+#include "fixtures/RaisedError.h"
+#include "fixtures/TempDir.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/PaletteFiles.h"
+#include "gamedata/SoundArchive.h"
+#include "picture/BitmapFile.h"
+
+namespace gf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name in a folder, hidden ones included.
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
+    return names;
+}
+
+struct LoadedGame {
+    TempDir dir;
+    GameSession session;
+    LoadedGame() {
+        writeGameFolder(dir);
+        session = fixtureSession(dir);
+        loadPalette(session);
+        loadImageGroups(session);
+        loadSoundList(session);
+    }
+};
+
+// The fixture's images in list order: group, image.
+const std::vector<std::pair<int, int>> kListed = {{1, 0}, {1, 1}, {5, 0}, {7, 0}, {7, 1}, {7, 2}};
+
+std::set<std::string> listedNames(const char* extension) {
+    std::set<std::string> names;
+    for (const auto& [g, k] : kListed) {
+        char name[40];
+        std::snprintf(name, sizeof name, "Picture 1-%03d-%02d%s", g, k + 1, extension);
+        names.insert(name);
+    }
+    return names;
+}
+
+// An indexed PNG as libpng reads it, rows as stored (no expansion of the palette).
+struct IndexedPng {
+    bool ok = false;
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    std::vector<png_color> palette;
+    Bytes indices;
+};
+
+struct MemoryReader {
+    const Bytes* file;
+    size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->file->size() - reader->at) png_error(png, "past the end");
+    std::memcpy(out, reader->file->data() + reader->at, length);
+    reader->at += length;
+}
+
+// No object with a destructor lives in this frame: libpng leaves it by longjmp on an error.
+void decodeInto(const Bytes& file, IndexedPng& out) {
+    MemoryReader reader{&file, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colourType, nullptr, nullptr, nullptr);
+    png_colorp palette = nullptr;
+    int entries = 0;
+    if (png_get_PLTE(png, info, &palette, &entries) != 0) out.palette.assign(palette, palette + entries);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    out.indices.resize(rowBytes * out.height);
+    for (png_uint_32 y = 0; y < out.height; ++y) png_read_row(png, out.indices.data() + rowBytes * y, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.ok = true;
+}
+
+IndexedPng decodePng(const Bytes& file) {
+    IndexedPng png;
+    decodeInto(file, png);
+    return png;
+}
+
+// What an 8-bit bitmap file holds, read by its documented layout: the colour table (blue, green,
+// red, 0 per entry at 54) and the rows, bottom-up and padded to four bytes, from 1078 on.
+struct BitmapContent {
+    int width = 0, height = 0;
+    std::vector<std::array<uint8_t, 3>> rgb;  // red, green, blue per entry
+    Bytes indices;                            // top row first
+};
+
+BitmapContent readBitmap(const Bytes& b) {
+    auto u32 = [&](size_t at) { return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    BitmapContent c;
+    c.width = static_cast<int>(u32(18));
+    c.height = static_cast<int>(u32(22));
+    for (size_t i = 0; i < 256; ++i) c.rgb.push_back({b[54 + 4 * i + 2], b[54 + 4 * i + 1], b[54 + 4 * i]});
+    const size_t row = (static_cast<size_t>(c.width) + 3) / 4 * 4;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) c.indices.push_back(b[1078 + row * static_cast<size_t>(c.height - 1 - y) + x]);
+    return c;
+}
+
+TEST(ImageFormats, FormatOfAFileNameAndTheNamesOfExports) {
+    struct Case {
+        const char* name;
+        ImageFormat format;
+    };
+    const Case cases[] = {
+        {"a.png", ImageFormat::Png},     {"Picture 1-007-01.PNG", ImageFormat::Png},
+        {"x.pNg", ImageFormat::Png},     {".png", ImageFormat::Png},
+        {"a.bmp", ImageFormat::Bmp},     {"a.png.bmp", ImageFormat::Bmp},
+        {"a.pngx", ImageFormat::Bmp},    {"png", ImageFormat::Bmp},
+        {"", ImageFormat::Bmp},          {"dir.png/a", ImageFormat::Bmp},
+    };
+    for (const Case& c : cases) EXPECT_EQ(imageFormatOfFile(c.name), c.format) << c.name;
+    EXPECT_EQ(pictureFileName(1, 7, 2, ImageFormat::Png), "Picture 1-007-03.png");
+    EXPECT_EQ(pictureFileName(3, 511, 254, ImageFormat::Bmp), "Picture 3-511-255.bmp");
+    EXPECT_EQ(pictureFileName(2, 15, 0), "Picture 2-015-01.bmp");
+}
+
+// Every index value once, and a width that pads the bitmap's rows.
+TEST(ImageFormats, PngKeepsEveryIndexAndThePaletteInGameOrder) {
+    IndexedImage image;
+    image.width = 15;
+    image.height = 18;  // 270 pixels: all 256 values and then some again
+    for (int i = 0; i < image.width * image.height; ++i) image.pixels.push_back(static_cast<uint8_t>((i * 7) % 256));
+    Palette palette{};
+    for (size_t i = 0; i < 256; ++i)  // blue, green, red, 0; no two alike, not sorted
+        palette[i] = {static_cast<uint8_t>(i * 13), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x5A), 0};
+
+    const IndexedPng png = decodePng(imageFile(image, palette, ImageFormat::Png));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.width, 15u);
+    EXPECT_EQ(png.height, 18u);
+    EXPECT_EQ(png.indices, image.pixels);
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (size_t i = 0; i < 256; ++i) {
+        EXPECT_EQ(png.palette[i].red, palette[i][2]) << i;
+        EXPECT_EQ(png.palette[i].green, palette[i][1]) << i;
+        EXPECT_EQ(png.palette[i].blue, palette[i][0]) << i;
+    }
+    EXPECT_EQ(imageFile(image, palette, ImageFormat::Bmp), bitmapFile(image, palette));
+    image.pixels.pop_back();
+    EXPECT_EQ(raisedBy([&] { imageFile(image, palette, ImageFormat::Png); })->number(), ErrSubscriptOutOfRange);
+}
+
+// The PNG and the bitmap of the same image hold the same indices and the same 256 colours.
+TEST(ExportAllImagesWithOptions, PngFilesMatchTheBitmapsOfTheSameImages) {
+    LoadedGame game;
+    TempDir bmp, png;
+    ExportAllOptions options;
+    EXPECT_EQ(exportAllImages(game.session, bmp.path(), options).written, kListed.size());
+    options.format = ImageFormat::Png;
+    EXPECT_EQ(exportAllImages(game.session, png.path(), options).written, kListed.size());
+    EXPECT_EQ(namesIn(bmp.path()), listedNames(".bmp"));
+    EXPECT_EQ(namesIn(png.path()), listedNames(".png"));
+    for (const auto& [g, k] : kListed) {
+        const std::string name = pictureFileName(1, g, k);
+        const BitmapContent bitmap = readBitmap(bmp.read(name));
+        const IndexedPng decoded = decodePng(png.read(pictureFileName(1, g, k, ImageFormat::Png)));
+        ASSERT_TRUE(decoded.ok) << name;
+        EXPECT_EQ(static_cast<int>(decoded.width), bitmap.width) << name;
+        EXPECT_EQ(static_cast<int>(decoded.height), bitmap.height) << name;
+        EXPECT_EQ(decoded.indices, bitmap.indices) << name;
+        EXPECT_EQ(decoded.indices, fixtureImage(1, g, k).pixels) << name;
+        ASSERT_EQ(decoded.palette.size(), 256u) << name;
+        for (size_t i = 0; i < 256; ++i) {
+            const demo::Rgb colour = fixtureColour(static_cast<int>(i));
+            EXPECT_EQ(bitmap.rgb[i], (std::array<uint8_t, 3>{colour[0], colour[1], colour[2]})) << name << " " << i;
+            EXPECT_EQ(decoded.palette[i].red, colour[0]) << name << " " << i;
+            EXPECT_EQ(decoded.palette[i].green, colour[1]) << name << " " << i;
+            EXPECT_EQ(decoded.palette[i].blue, colour[2]) << name << " " << i;
+        }
+    }
+}
+
+TEST(ExportAllImagesWithOptions, AnyNumberOfThreadsWritesTheSameFiles) {
+    LoadedGame game;
+    for (unsigned threads : {1u, 2u, 3u, 64u, 0u}) {
+        TempDir out;
+        ExportAllOptions options;
+        options.threads = threads;
+        const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+        EXPECT_EQ(result.written, kListed.size()) << threads;
+        EXPECT_EQ(result.total, kListed.size()) << threads;
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_EQ(namesIn(out.path()), listedNames(".bmp")) << threads;
+        for (const auto& [g, k] : kListed) {
+            IndexedImage expected;
+            const demo::ImageSpec spec = fixtureImage(1, g, k);
+            expected.width = spec.width;
+            expected.height = spec.height;
+            expected.pixels = spec.pixels;
+            EXPECT_EQ(out.read(pictureFileName(1, g, k)), bitmapFile(expected, game.session.palette)) << threads;
+        }
+    }
+}
+
+// With several bad images the first in list order is the one reported, whichever thread met it
+// first; on one thread nothing after it is written.
+TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
+    for (unsigned threads : {1u, 4u, 0u}) {
+        LoadedGame game;
+        game.session.groups[5].images[0].width = 0;                  // error 9
+        game.session.groups[7].images[1].dataOffset = 0x7FFFFF00;    // error 62
+        game.session.groups[1].images[1].dataOffset = 0x7FFFFF00;    // error 62, first in the list
+        TempDir out;
+        ExportAllOptions options;
+        options.threads = threads;
+        const std::optional<RuntimeError> e = raisedBy([&] { exportAllImages(game.session, out.path(), options); });
+        ASSERT_TRUE(e.has_value()) << threads;
+        EXPECT_EQ(e->number(), ErrInputPastEndOfFile) << threads;
+        EXPECT_NE(e->description().find("group 1, image 1"), std::string::npos) << e->description();
+        const std::set<std::string> names = namesIn(out.path());
+        EXPECT_EQ(names.count("Picture 1-001-01.bmp"), 1u) << threads;
+        EXPECT_EQ(names.count("Picture 1-001-02.bmp"), 0u) << threads;
+        EXPECT_EQ(names.count("Picture 1-005-01.bmp"), 0u) << threads;
+        if (threads == 1) EXPECT_EQ(names, (std::set<std::string>{"Picture 1-001-01.bmp"}));
+        for (const std::string& name : names) EXPECT_NE(name[0], '.') << name;
+    }
+}
+
+// A game of 64 groups of 8 images, enough that a stop comes while most are still to do.
+struct LargeGame {
+    TempDir dir;
+    GameSession session;
+    static constexpr size_t kImages = 64 * 8;
+    LargeGame() {
+        writeGameFolder(dir);
+        std::vector<demo::GroupSpec> groups;
+        for (int g = 1; g <= 64; ++g) {
+            demo::GroupSpec group;
+            group.number = g;
+            for (int k = 0; k < 8; ++k) {
+                demo::ImageSpec image;
+                image.width = 32;
+                image.height = 16;
+                image.pixels.assign(32 * 16, static_cast<uint8_t>(g * 8 + k));
+                group.images.push_back(image);
+            }
+            groups.push_back(group);
+        }
+        dir.write("IMG.1", demo::buildImageArchive(groups));
+        session = fixtureSession(dir);
+        loadPalette(session);
+        loadImageGroups(session);
+    }
+};
+
+TEST(ExportAllImagesWithOptions, ProgressCountsEveryFileOnceOnTheCallingThread) {
+    LargeGame game;
+    TempDir out;
+    std::vector<ExportProgress> reports;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool otherThread = false;
+    ExportAllOptions options;
+    options.progress = [&](const ExportProgress& p) {
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+        reports.push_back(p);
+        return true;
+    };
+    const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+    EXPECT_FALSE(otherThread);
+    EXPECT_EQ(result.written, LargeGame::kImages);
+    EXPECT_FALSE(result.cancelled);
+    ASSERT_EQ(reports.size(), LargeGame::kImages + 1);
+    EXPECT_EQ(reports[0].done, 0u);
+    EXPECT_EQ(reports[0].fileName, "");
+    std::set<std::string> named;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].done, i);
+        EXPECT_EQ(reports[i].total, LargeGame::kImages);
+        if (i > 0) named.insert(reports[i].fileName);
+    }
+    EXPECT_EQ(named, namesIn(out.path()));
+    EXPECT_EQ(named.size(), LargeGame::kImages);
+}
+
+TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) {
+    for (size_t stopAfter : {0u, 1u, 5u}) {
+        LargeGame game;
+        TempDir out;
+        ExportAllOptions options;
+        size_t calls = 0;
+        options.progress = [&](const ExportProgress& p) {
+            ++calls;
+            return p.done < stopAfter;
+        };
+        const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+        EXPECT_TRUE(result.cancelled) << stopAfter;
+        EXPECT_EQ(calls, stopAfter + 1) << "no report after the stop";
+        EXPECT_GE(result.written, stopAfter);
+        EXPECT_LT(result.written, LargeGame::kImages) << stopAfter;
+        const std::set<std::string> names = namesIn(out.path());
+        EXPECT_EQ(names.size(), result.written) << stopAfter;
+        for (const std::string& name : names) {
+            ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;  // no temporary file
+            const int g = std::stoi(name.substr(10, 3)), k = std::stoi(name.substr(14, 2)) - 1;
+            const Bytes file = out.read(name);
+            ASSERT_EQ(file.size(), kBmpHeaderSize + 32u * 16u) << name;
+            EXPECT_EQ(file.back(), static_cast<uint8_t>(g * 8 + k)) << name;
+        }
+    }
+}
+
+TEST(ExportAllImagesWithOptions, AReportThatRaisesEndsTheRunWithItsError) {
+    LargeGame game;
+    TempDir out;
+    ExportAllOptions options;
+    options.progress = [](const ExportProgress& p) {
+        if (p.done == 3) throw std::runtime_error("report failed");
+        return true;
+    };
+    EXPECT_THROW(exportAllImages(game.session, out.path(), options), std::runtime_error);
+    for (const std::string& name : namesIn(out.path())) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {
+    LoadedGame game;
+    TempDir all, stopped;
+    std::vector<std::string> names;
+    ExportAllOptions options;
+    options.progress = [&](const ExportProgress& p) {
+        names.push_back(p.fileName);
+        EXPECT_EQ(p.total, 4u);
+        return true;
+    };
+    EXPECT_EQ(exportAllSounds(game.session, all.path(), options).written, 4u);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
+
+    options.progress = [](const ExportProgress& p) { return p.done < 1; };
+    const ExportAllResult result = exportAllSounds(game.session, stopped.path(), options);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.written, 1u);
+    EXPECT_EQ(namesIn(stopped.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+}
+
+}  // namespace
+}  // namespace gf::test

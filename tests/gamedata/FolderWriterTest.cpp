@@ -1,0 +1,91 @@
+// Tests of FolderWriter: whole files into one folder, new names linked in complete, old ones replaced.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/RaisedError.h"
+#include "fixtures/TempDir.h"
+#include "gamedata/FileSystem.h"
+
+namespace gf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name in the folder, hidden ones included.
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
+    return names;
+}
+
+Bytes pattern(size_t size, uint8_t seed) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 31);
+    return bytes;
+}
+
+TEST(FolderWriter, NewAndExistingNamesHoldExactlyTheData) {
+    TempDir out;
+    out.write("old.bin", pattern(9000, 1));  // longer than what replaces it
+    const FolderWriter writer(out.path());
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"new.bin", pattern(5174, 2)}, {"empty.bin", {}}, {"old.bin", pattern(100, 3)},
+        {"Picture 1-007-01.bmp", pattern(1 << 20, 4)}};
+    for (const auto& [name, data] : files) writer.write(name, data);
+    for (const auto& [name, data] : files) EXPECT_EQ(out.read(name), data) << name;
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"new.bin", "empty.bin", "old.bin", "Picture 1-007-01.bmp"}));
+}
+
+TEST(FolderWriter, ManyThreadsAtOnceLeaveEveryFileWholeAndNoOtherName) {
+    TempDir out;
+    out.write("file 3", pattern(10, 9));
+    const FolderWriter writer(out.path());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < 200; i += 8) writer.write("file " + std::to_string(i), pattern(3000 + i, static_cast<uint8_t>(i)));
+        });
+    for (std::thread& t : threads) t.join();
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(out.read("file " + std::to_string(i)), pattern(3000 + i, static_cast<uint8_t>(i))) << i;
+}
+
+// The same errors as writeFileAtomic for the same path, and nothing left behind.
+TEST(FolderWriter, FailuresAreThoseOfWriteFileAtomic) {
+    struct Case {
+        const char* what;
+        std::string folder;  // relative to the temporary folder
+        std::string name;
+        int number;
+    };
+    TempDir out;
+    fs::create_directories(toFsPath(out.file("a folder")));
+    const Case cases[] = {
+        {"missing folder", "gone", "x.bmp", ErrPathNotFound},
+        {"name of a folder", "", "a folder", ErrPathFileAccess},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = c.folder.empty() ? out.path() : out.file(c.folder);
+        const std::optional<RuntimeError> expected =
+            raisedBy([&] { writeFileAtomic(joinPath(folder, c.name), pattern(10, 1)); });
+        ASSERT_TRUE(expected.has_value()) << c.what;
+        const FolderWriter writer(folder);
+        const std::optional<RuntimeError> raised = raisedBy([&] { writer.write(c.name, pattern(10, 1)); });
+        ASSERT_TRUE(raised.has_value()) << c.what;
+        EXPECT_EQ(raised->number(), c.number) << c.what;
+        EXPECT_EQ(raised->description(), expected->description()) << c.what;
+    }
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"a folder"}));
+    EXPECT_TRUE(namesIn(out.file("a folder")).empty());
+}
+
+}  // namespace
+}  // namespace gf::test
