@@ -76,14 +76,16 @@ void imageSeeds(const SeedWriter& out) {
     last.number = 511;
     last.images = {image(2, 3)};
     const Bytes archive = buildImageArchive({walls, alias, sprites, last});
-    out.seed("fuzz_image_archive", "groups", archive);
-    // The last image's pixels run past the end of the file.
-    out.seed("fuzz_image_archive", "truncated", truncated(archive, archive.size() - 3));
-
     GroupSpec empty;
     empty.number = 3;
-    out.seed("fuzz_image_archive", "empty_group", buildImageArchive({walls, empty}));
-    out.seed("fuzz_image_archive", "no_groups", buildImageArchive({}));
+    // The export's reader of whole groups gets the same archives as the one-image reader.
+    for (const char* target : {"fuzz_image_archive", "fuzz_group_pixels"}) {
+        out.seed(target, "groups", archive);
+        // The last image's pixels run past the end of the file.
+        out.seed(target, "truncated", truncated(archive, archive.size() - 3));
+        out.seed(target, "empty_group", buildImageArchive({walls, empty}));
+        out.seed(target, "no_groups", buildImageArchive({}));
+    }
 }
 
 void mapSeeds(const SeedWriter& out) {
