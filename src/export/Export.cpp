@@ -26,7 +26,7 @@ struct SoundExportKind {
 };
 
 constexpr SaveDialogSpec kImageDialog{"Save Image As...",
-                                      "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*", "bmp"};
+                                      "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"};
 
 constexpr SoundExportKind kSoundExportKinds[] = {
     {SoundKind::Voice, "Sound ", true, ".voc",

@@ -96,8 +96,8 @@ TEST(ExportDialogs, SettingsPerItem) {
         const char *title, *filter, *ext;
     };
     const Case cases[] = {
-        {&imageSaveDialog(), "Save Image As...", "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*",
-         "bmp"},
+        {&imageSaveDialog(), "Save Image As...",
+         "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"},
         {soundSaveDialog(SoundKind::Voice), "Save VOC As...", "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*",
          "voc"},
         {soundSaveDialog(SoundKind::Midi), "Save MIDI As...",
