@@ -7,7 +7,7 @@
 
 namespace gf {
 
-QImage BitmapToQImage(const Bitmap& bitmap) {
+QImage toQImage(const Bitmap& bitmap) {
     QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
     for (int y = 0; y < bitmap.Height(); ++y) {
         const ColorRef* source = bitmap.Row(y);
@@ -21,7 +21,7 @@ QImage BitmapToQImage(const Bitmap& bitmap) {
     return image;
 }
 
-QRect FitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
+QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
     if (imageWidth <= 0 || imageHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     int width = imageWidth;
     int height = imageHeight;
@@ -44,21 +44,21 @@ QRect FitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight)
 
 PictureBox::PictureBox(Scaling scaling, QWidget* parent) : QFrame(parent), scaling_(scaling) {}
 
-void PictureBox::SetImage(const QImage& image) {
+void PictureBox::setImage(const QImage& image) {
     image_ = image;
     update();
 }
 
-void PictureBox::ClearImage() {
+void PictureBox::clearImage() {
     image_ = QImage();
     update();
 }
 
-QRect PictureBox::ImageRect() const {
+QRect PictureBox::imageRect() const {
     if (image_.isNull()) return {};
     const QRect box = contentsRect();
     if (scaling_ == Scaling::None) return QRect(box.topLeft(), image_.size());
-    return FitImageRect(image_.width(), image_.height(), box.width(), box.height())
+    return fitImageRect(image_.width(), image_.height(), box.width(), box.height())
         .translated(box.topLeft());
 }
 
@@ -69,7 +69,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     // Sharp pixels: a scaled image is drawn nearest-neighbour.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(contentsRect());
-    painter.drawImage(ImageRect(), image_);
+    painter.drawImage(imageRect(), image_);
 }
 
 }  // namespace gf

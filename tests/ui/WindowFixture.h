@@ -18,14 +18,20 @@
 #include "fixtures/TempDir.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ProgramContext.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindow.h"
 
 namespace gf::test {
 
 // A click of the user on a row of a shown list.
-inline void ClickRow(QListWidget* list, int row) {
+inline void clickRow(QListWidget* list, int row) {
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+// Every list of the window's panels.
+inline std::vector<const ItemList*> allLists(const MainWindow& w) {
+    return {&w.mapsPanel()->mapList(), &w.imagesPanel()->groupList(), &w.imagesPanel()->imageList(),
+            &w.soundsPanel()->soundList()};
 }
 
 class WindowTest : public ::testing::Test {
@@ -35,7 +41,7 @@ protected:
     TempDir programDir;
     TempDir gameDir;
     FakeServices fake;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
         saved_ = Program();
@@ -51,50 +57,48 @@ protected:
         Program() = saved_;
     }
 
-    std::string SettingsName() const { return std::string(kExeName) + ".ini"; }
-    static std::string SettingsText(const std::string& folder) {
+    std::string settingsName() const { return std::string(kExeName) + ".ini"; }
+    static std::string settingsText(const std::string& folder) {
         return "[Settings]\r\nOpenPath=" + folder + "\r\n";
     }
-    void RememberFolder(const std::string& folder) { programDir.WriteText(SettingsName(), SettingsText(folder)); }
-    std::string Settings() const { return programDir.ReadText(SettingsName()); }
-    bool SettingsExist() const { return FileExists(programDir.File(SettingsName())); }
+    void rememberFolder(const std::string& folder) { programDir.WriteText(settingsName(), settingsText(folder)); }
+    std::string settingsFileText() const { return programDir.ReadText(settingsName()); }
+    bool settingsExist() const { return FileExists(programDir.File(settingsName())); }
 
     // Creates the window and runs its start-up, as the program does before showing it.
-    frmMain& Start() {
-        window = std::make_unique<frmMain>(&fake);
-        window->RunCommand([this] { window->Form_Load(); });
+    MainWindow& start() {
+        window = std::make_unique<MainWindow>(&fake);
+        window->runCommand([this] { window->startUp(); });
         return *window;
     }
 
     // Writes the fixture game folder, remembers it in the settings and starts.
-    frmMain& StartOn(const GameFolderOptions& options = {}) {
+    MainWindow& startOn(const GameFolderOptions& options = {}) {
         WriteGameFolder(gameDir, options);
-        RememberFolder(gameDir.Path());
-        return Start();
+        rememberFolder(gameDir.Path());
+        return start();
     }
 
-    void Show() {
+    void showWindow() {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    std::string NotFound(const std::string& name) const {
+    std::string notFound(const std::string& name) const {
         return "Error: 53\r\nDescription: " + gameDir.File(name) + " not found.";
     }
 
     // The disabled, empty window of a failed or absent folder.
-    void ExpectDisabledAndEmpty() const {
-        for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->fra[i]->isEnabled()) << "frame " << i;
-        EXPECT_FALSE(window->mnuFileExport->isEnabled());
-        EXPECT_FALSE(window->mnuFileExportAll->isEnabled());
-        EXPECT_FALSE(window->mnuView->menuAction()->isEnabled());
-        EXPECT_TRUE(window->mnuFileOpen->isEnabled());
-        EXPECT_TRUE(window->mnuFileExit->isEnabled());
-        for (const QtListBox* list : {window->lstMap.get(), window->lstGroup.get(), window->lstImage.get(),
-                                      window->lstSound.get()})
-            EXPECT_EQ(list->Count(), 0);
-        EXPECT_FALSE(window->picMap->HasImage());
-        EXPECT_FALSE(window->pic->HasImage());
+    void expectDisabledAndEmpty() const {
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->panels()[i]->isEnabled()) << "panel " << i;
+        EXPECT_FALSE(window->exportAction()->isEnabled());
+        EXPECT_FALSE(window->exportAllAction()->isEnabled());
+        EXPECT_FALSE(window->viewMenu()->menuAction()->isEnabled());
+        EXPECT_TRUE(window->openAction()->isEnabled());
+        EXPECT_TRUE(window->exitAction()->isEnabled());
+        for (const ItemList* list : allLists(*window)) EXPECT_EQ(list->Count(), 0);
+        EXPECT_FALSE(window->mapsPanel()->mapPicture()->hasImage());
+        EXPECT_FALSE(window->imagesPanel()->picture()->hasImage());
     }
 
 private:

@@ -1,4 +1,4 @@
-// The core's list interface over a QListWidget, deciding when the selection handler runs.
+// A list of text items on a QListWidget, deciding when its selection handler runs.
 #pragma once
 
 #include <functional>
@@ -17,23 +17,23 @@ namespace gf {
 // made by the user (click or keyboard). Qt's own moves of the current row (a list that gets the
 // focus makes row 0 current without selecting it) run nothing, and neither does a click on the
 // item already selected.
-class QtListBox : public ListBox {
+class ItemList : public ListBox {
 public:
     // Makes the list widget as a child of parent.
-    explicit QtListBox(QWidget* parent);
-    // The widget may outlive the adapter (its parent deletes it later); it then calls nothing.
-    ~QtListBox() override;
-    QtListBox(const QtListBox&) = delete;
-    QtListBox& operator=(const QtListBox&) = delete;
+    explicit ItemList(QWidget* parent);
+    // The widget may outlive the list (its parent deletes it later); it then calls nothing.
+    ~ItemList() override;
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
 
-    QListWidget* Widget() const { return list_; }
+    QListWidget* widget() const { return list_; }
 
     // The selection handler.
-    std::function<void()> OnClick;
+    std::function<void()> onSelect;
     // Runs the handler for a selection the user made, as a command of its own (which reports its
     // errors); a selection made with Select() runs the handler directly, and its errors go to the
     // code that selected.
-    std::function<void(const std::function<void()>&)> RunUserCommand;
+    std::function<void(const std::function<void()>&)> runUserCommand;
 
     void Clear() override;
     void AddItem(const std::string& text, int32_t itemData = 0) override;
@@ -44,8 +44,8 @@ public:
     void Select(int index) override;
 
 private:
-    void SelectionChanged();
-    void CheckIndex(int index) const;
+    void selectionChanged();
+    void checkIndex(int index) const;
 
     QListWidget* list_;
     QMetaObject::Connection selectionConnection_;

@@ -7,23 +7,23 @@
 
 #include "WindowFixture.h"
 #include "gamedata/RuntimeError.h"
-#include "ui/QtListBox.h"
+#include "ui/ItemList.h"
 
 namespace gf::test {
 namespace {
 
-class QtListBoxTest : public ::testing::Test {
+class ItemListTest : public ::testing::Test {
 protected:
     QWidget host;
-    QtListBox list{&host};
+    ItemList list{&host};
     int runs = 0;
     int userCommands = 0;
 
     void SetUp() override {
         host.resize(200, 300);
-        list.Widget()->setGeometry(0, 0, 200, 300);
-        list.OnClick = [this] { ++runs; };
-        list.RunUserCommand = [this](const std::function<void()>& handler) {
+        list.widget()->setGeometry(0, 0, 200, 300);
+        list.onSelect = [this] { ++runs; };
+        list.runUserCommand = [this](const std::function<void()>& handler) {
             ++userCommands;
             handler();
         };
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(QtListBoxTest, ItemsKeepTheirTextAndData) {
+TEST_F(ItemListTest, ItemsKeepTheirTextAndData) {
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.ItemText(2), "Item 2");
     EXPECT_EQ(list.ItemData(3), 30);
@@ -49,7 +49,7 @@ TEST_F(QtListBoxTest, ItemsKeepTheirTextAndData) {
     }
 }
 
-TEST_F(QtListBoxTest, SelectFromCodeRunsTheHandlerOnceEachTime) {
+TEST_F(ItemListTest, SelectFromCodeRunsTheHandlerOnceEachTime) {
     list.Select(2);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(list.ListIndex(), 2);
@@ -68,39 +68,39 @@ TEST_F(QtListBoxTest, SelectFromCodeRunsTheHandlerOnceEachTime) {
     EXPECT_EQ(list.ListIndex(), -1);
 }
 
-TEST_F(QtListBoxTest, UserClicksAndKeysRunTheHandlerOncePerSelection) {
-    ClickRow(list.Widget(), 1);
+TEST_F(ItemListTest, UserClicksAndKeysRunTheHandlerOncePerSelection) {
+    clickRow(list.widget(), 1);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(userCommands, 1);
     EXPECT_EQ(list.ListIndex(), 1);
 
-    ClickRow(list.Widget(), 1);  // the item already selected: no new selection
+    clickRow(list.widget(), 1);  // the item already selected: no new selection
     EXPECT_EQ(runs, 1);
 
-    list.Widget()->setFocus();
-    QTest::keyClick(list.Widget(), Qt::Key_Down);
+    list.widget()->setFocus();
+    QTest::keyClick(list.widget(), Qt::Key_Down);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(list.ListIndex(), 2);
-    QTest::keyClick(list.Widget(), Qt::Key_End);
+    QTest::keyClick(list.widget(), Qt::Key_End);
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(list.ListIndex(), 3);
-    QTest::keyClick(list.Widget(), Qt::Key_Down);  // nowhere further to go
+    QTest::keyClick(list.widget(), Qt::Key_Down);  // nowhere further to go
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(userCommands, 3);
 }
 
-TEST_F(QtListBoxTest, FocusAloneSelectsNothingAndRunsNothing) {
+TEST_F(ItemListTest, FocusAloneSelectsNothingAndRunsNothing) {
     QListWidget other(&host);
     other.setGeometry(0, 0, 10, 10);
     other.show();
     other.setFocus();
-    list.Widget()->setFocus();
+    list.widget()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(list.ListIndex(), -1);
 }
 
-TEST_F(QtListBoxTest, ClearRunsNothingAndForgetsTheSelection) {
+TEST_F(ItemListTest, ClearRunsNothingAndForgetsTheSelection) {
     list.Select(1);
     list.Clear();
     EXPECT_EQ(runs, 1);
@@ -108,24 +108,24 @@ TEST_F(QtListBoxTest, ClearRunsNothingAndForgetsTheSelection) {
     EXPECT_EQ(list.ListIndex(), -1);
 
     list.AddItem("again", 7);
-    ClickRow(list.Widget(), 0);
+    clickRow(list.widget(), 0);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(SelectedItemData(list), 7);
 }
 
-TEST_F(QtListBoxTest, HandlerErrorsGoToTheCodeThatSelectedOrToTheUserCommand) {
-    list.OnClick = [] { throw RuntimeError(53, "gone"); };
+TEST_F(ItemListTest, HandlerErrorsGoToTheCodeThatSelectedOrToTheUserCommand) {
+    list.onSelect = [] { throw RuntimeError(53, "gone"); };
     EXPECT_THROW(list.Select(1), RuntimeError);
 
     std::string reported;
-    list.RunUserCommand = [&reported](const std::function<void()>& handler) {
+    list.runUserCommand = [&reported](const std::function<void()>& handler) {
         try {
             handler();
         } catch (const RuntimeError& e) {
             reported = e.Description();
         }
     };
-    ClickRow(list.Widget(), 2);
+    clickRow(list.widget(), 2);
     EXPECT_EQ(reported, "gone");
     EXPECT_EQ(list.ListIndex(), 2);
 }

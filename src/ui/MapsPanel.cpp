@@ -1,0 +1,29 @@
+// The Maps panel's controls and its map selection.
+#include "ui/MapsPanel.h"
+
+#include <QListWidget>
+
+namespace gf {
+
+MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
+    : Panel(layout::kPanelCaptions[layout::kMapsPanel], host, parent),
+      mapList_(this),
+      mapPicture_(new PictureBox(PictureBox::Scaling::None, this)) {
+    mapList_.widget()->setObjectName(QStringLiteral("mapList"));
+    place(mapList_.widget(), layout::kMapList);
+    mapPicture_->setObjectName(QStringLiteral("mapPicture"));
+    place(mapPicture_, layout::kMapPicture);
+    onSelect(mapList_, [this] { selectMap(); });
+}
+
+void MapsPanel::selectMap() {
+    DrawMap(host_.session(), mapList_, mapSurface_);
+    mapPicture_->setImage(toQImage(mapSurface_));
+}
+
+void MapsPanel::clear() {
+    mapPicture_->clearImage();
+    mapList_.Clear();
+}
+
+}  // namespace gf
