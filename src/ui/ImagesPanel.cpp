@@ -8,21 +8,21 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include "export/modExport.h"
+#include "export/Export.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/RuntimeError.h"
-#include "picture/modPicture.h"
+#include "picture/BitmapFile.h"
 
 namespace gf {
 
 namespace {
 
-const ImageGroup& groupAt(const GameState& session, int32_t group) {
+const ImageGroup& groupAt(const GameSession& session, int32_t group) {
     if (group < 0 || group >= kGroupCount)
         throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: image group " +
                                                        std::to_string(group) + " (groups are 0 to " +
                                                        std::to_string(kGroupCount - 1) + ").");
-    return session.Groups[static_cast<size_t>(group)];
+    return session.groups[static_cast<size_t>(group)];
 }
 
 // A fixed-pitch font lines the codes up in columns.
@@ -67,11 +67,19 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     onSelect(imageList_, [this] { selectImage(); });
 }
 
+void ImagesPanel::listGroups(const ListItems& groups) {
+    groupList_.setItems(groups);
+    if (!groups.empty()) groupList_.select(0);
+}
+
 void ImagesPanel::selectGroup() {
-    imageList_.Clear();
+    imageList_.clear();
     const ImageGroup& group = groupAt(host_.session(), selectedGroup());
-    for (size_t j = 0; j < group.Images.size(); ++j) imageList_.AddItem(std::to_string(j));
-    if (imageList_.Count() > 0) imageList_.Select(0);
+    ListItems images;
+    for (size_t j = 0; j < group.images.size(); ++j)
+        images.push_back({std::to_string(j), static_cast<int32_t>(j)});
+    imageList_.setItems(images);
+    if (!images.empty()) imageList_.select(0);
 }
 
 void ImagesPanel::selectImage() {
@@ -82,29 +90,33 @@ void ImagesPanel::selectImage() {
     const int32_t j = selectedImage();
     // Both the bitmap file and its picture are made before anything shown changes, so a
     // failure leaves the panel as it was.
-    Bytes bitmap = LoadImage(host_.session(), g, j);
-    const std::unique_ptr<Picture> shown = BMPDataToPicture(bitmap);
+    const GameSession& session = host_.session();
+    const IndexedImage image = readImage(session, g, j);
+    Bytes bitmap = bitmapFile(image, session.palette);
+    const QImage shown = toQImage(toRgb(image, session.palette));
     currentBitmap_ = std::move(bitmap);
     currentGroup_ = g;
     currentImage_ = j;
-    picture_->setImage(shown->GetBitmap() ? toQImage(*shown->GetBitmap()) : QImage());
+    picture_->setImage(shown);
     picture_->repaint();
-    codesView_->setPlainText(QString::fromStdString(CodesText(groupAt(host_.session(), g).Codes)));
+    codesView_->setPlainText(QString::fromStdString(codesText(groupAt(session, g).codes)));
+    emit imageShown(g, j);
 }
 
-int32_t ImagesPanel::selectedGroup() const { return SelectedItemData(groupList_); }
+int32_t ImagesPanel::selectedGroup() const { return groupList_.selectedData(); }
 
-int32_t ImagesPanel::selectedImage() const { return imageList_.ListIndex(); }
+int32_t ImagesPanel::selectedImage() const { return imageList_.selectedIndex(); }
 
-Bytes ImagesPanel::bitmapFile(int32_t group, int32_t image) const {
+Bytes ImagesPanel::bitmapFileOf(int32_t group, int32_t image) const {
     if (group == currentGroup_ && image == currentImage_) return currentBitmap_;
-    return LoadImage(host_.session(), group, image);
+    const GameSession& session = host_.session();
+    return gf::bitmapFile(readImage(session, group, image), session.palette);
 }
 
 void ImagesPanel::clear() {
     picture_->clearImage();
-    groupList_.Clear();
-    imageList_.Clear();
+    groupList_.clear();
+    imageList_.clear();
 }
 
 }  // namespace gf

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gamedata/FileSystem.h"
+#include "gamedata/ListItem.h"
 #include "ui/ItemList.h"
 #include "ui/Panel.h"
 #include "ui/PictureBox.h"
@@ -30,6 +31,8 @@ public:
     // The bitmap file of the image last shown; kept when the panel is emptied.
     const Bytes& currentBitmap() const { return currentBitmap_; }
 
+    // Lists the groups and selects the first, which lists its images and shows the first of them.
+    void listGroups(const ListItems& groups);
     // Lists the selected group's images and selects the first, which shows it.
     void selectGroup();
     // Shows the selected image and its group's codes; a failure leaves the panel as it was.
@@ -41,9 +44,13 @@ public:
     int32_t selectedImage() const;
     // The bitmap file of image of group: the one on show when it is that image of the open
     // folder and episode, otherwise read now.
-    Bytes bitmapFile(int32_t group, int32_t image) const;
+    Bytes bitmapFileOf(int32_t group, int32_t image) const;
 
     void clear() override;
+
+signals:
+    // An image has been read and shown: image of group.
+    void imageShown(int group, int image);
 
 private:
     ItemList groupList_;

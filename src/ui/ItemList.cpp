@@ -19,42 +19,53 @@ ItemList::ItemList(QWidget* parent) : list_(new QListWidget(parent)) {
 ItemList::~ItemList() { QObject::disconnect(selectionConnection_); }
 
 void ItemList::checkIndex(int index) const {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         throw RuntimeError(ErrSubscriptOutOfRange,
                            "list item " + std::to_string(index) + " does not exist (the list has " +
-                               std::to_string(Count()) + " items)");
+                               std::to_string(count()) + " items)");
 }
 
-void ItemList::Clear() {
+void ItemList::setItems(const ListItems& items) {
+    clear();
+    for (const ListItem& entry : items) {
+        auto* row = new QListWidgetItem(QString::fromStdString(entry.text));
+        row->setData(Qt::UserRole, entry.data);
+        list_->addItem(row);
+    }
+}
+
+void ItemList::clear() {
     const QSignalBlocker blocker(list_);
     list_->clear();
     reported_ = -1;
 }
 
-void ItemList::AddItem(const std::string& text, int32_t itemData) {
-    auto* item = new QListWidgetItem(QString::fromStdString(text));
-    item->setData(Qt::UserRole, itemData);
-    list_->addItem(item);
-}
+int ItemList::count() const { return list_->count(); }
 
-int ItemList::Count() const { return list_->count(); }
-
-std::string ItemList::ItemText(int index) const {
+ListItem ItemList::item(int index) const {
     checkIndex(index);
-    return list_->item(index)->text().toStdString();
+    const QListWidgetItem* row = list_->item(index);
+    return {row->text().toStdString(), row->data(Qt::UserRole).toInt()};
 }
 
-int32_t ItemList::ItemData(int index) const {
-    checkIndex(index);
-    return list_->item(index)->data(Qt::UserRole).toInt();
+ListItems ItemList::items() const {
+    ListItems all;
+    for (int i = 0; i < count(); ++i) all.push_back(item(i));
+    return all;
 }
 
-int ItemList::ListIndex() const {
+int ItemList::selectedIndex() const {
     const QModelIndexList rows = list_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void ItemList::Select(int index) {
+int32_t ItemList::selectedData() const {
+    const int index = selectedIndex();
+    if (index < 0) throw RuntimeError(ErrSubscriptOutOfRange, "no item of the list is selected");
+    return item(index).data;
+}
+
+void ItemList::select(int index) {
     if (index != -1) checkIndex(index);
     selectingFromCode_ = true;
     if (index == -1) {
@@ -70,7 +81,7 @@ void ItemList::Select(int index) {
 
 void ItemList::selectionChanged() {
     if (selectingFromCode_) return;
-    const int index = ListIndex();
+    const int index = selectedIndex();
     if (index == reported_) return;
     reported_ = index;
     if (index == -1 || !onSelect) return;

@@ -1,28 +1,29 @@
 // A list of text items on a QListWidget, deciding when its selection handler runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include <QMetaObject>
 
-#include "gamedata/ListBox.h"
+#include "gamedata/ListItem.h"
 
 class QListWidget;
 class QWidget;
 
 namespace gf {
 
-// The handler runs exactly once for every selection: one made from code with Select(), or one
-// made by the user (click or keyboard). Qt's own moves of the current row (a list that gets the
-// focus makes row 0 current without selecting it) run nothing, and neither does a click on the
-// item already selected.
-class ItemList : public ListBox {
+// The handler runs exactly once for every selection: one made from code with select(), or one
+// made by the user (click or keyboard). Filling or emptying the list runs nothing, nor do Qt's own
+// moves of the current row (a list that gets the focus makes row 0 current without selecting it)
+// or a click on the item already selected.
+class ItemList {
 public:
     // Makes the list widget as a child of parent.
     explicit ItemList(QWidget* parent);
     // The widget may outlive the list (its parent deletes it later); it then calls nothing.
-    ~ItemList() override;
+    ~ItemList();
     ItemList(const ItemList&) = delete;
     ItemList& operator=(const ItemList&) = delete;
 
@@ -31,17 +32,26 @@ public:
     // The selection handler.
     std::function<void()> onSelect;
     // Runs the handler for a selection the user made, as a command of its own (which reports its
-    // errors); a selection made with Select() runs the handler directly, and its errors go to the
+    // errors); a selection made with select() runs the handler directly, and its errors go to the
     // code that selected.
     std::function<void(const std::function<void()>&)> runUserCommand;
 
-    void Clear() override;
-    void AddItem(const std::string& text, int32_t itemData = 0) override;
-    int Count() const override;
-    std::string ItemText(int index) const override;
-    int32_t ItemData(int index) const override;
-    int ListIndex() const override;
-    void Select(int index) override;
+    // Replaces the items, in order, with nothing selected.
+    void setItems(const ListItems& items);
+    void clear();
+
+    int count() const;
+    // Item index; error 9 when there is no such item.
+    ListItem item(int index) const;
+    // Every item, in list order.
+    ListItems items() const;
+
+    // The selected position, or -1 when nothing is selected.
+    int selectedIndex() const;
+    // The data of the selected item; error 9 when nothing is selected.
+    int32_t selectedData() const;
+    // Selects index (or nothing, for -1) and runs the handler for an item.
+    void select(int index);
 
 private:
     void selectionChanged();

@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include <new>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "gamedata/ProgramContext.h"
 
 namespace gf {
 
@@ -23,26 +23,21 @@ QAction* addCommand(QMenu* menu, const layout::Command& command) {
 
 }  // namespace
 
-MainWindow::MainWindow(UiServices* services, QWidget* parent)
+MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
     : QMainWindow(parent),
+      app_(std::move(app)),
       ownServices_(services ? nullptr : makeQtUiServices()),
       services_(services ? services : ownServices_.get()) {
-    setWindowTitle(QString::fromStdString(Program().Title));
+    session_.errorSource = app_.exeName;
+    setWindowTitle(QString::fromStdString(app_.title));
     buildPanels();
     buildMenus();
     // Nothing moves or grows with the window, so the window keeps its designed size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();
-    // Failed saves of the settings file are reported by a message box of this window.
-    previousIniReporter_ = SetIniSaveErrorReporter([this](const std::string& title, const std::string& text) {
-        showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
-    });
 }
 
-MainWindow::~MainWindow() {
-    SetIniSaveErrorReporter(previousIniReporter_);
-    shutDown();
-}
+MainWindow::~MainWindow() { shutDown(); }
 
 void MainWindow::buildPanels() {
     auto* client = new QWidget(this);

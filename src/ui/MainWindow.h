@@ -10,9 +10,11 @@
 
 #include <QMainWindow>
 
-#include "gamedata/GameState.h"
+#include "gamedata/AppInfo.h"
+#include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
-#include "settings/clsINI.h"
+#include "mapview/SymbolSet.h"
+#include "settings/IniDocument.h"
 #include "ui/ImagesPanel.h"
 #include "ui/MapsPanel.h"
 #include "ui/PanelHost.h"
@@ -28,9 +30,9 @@ namespace gf {
 class MainWindow : public QMainWindow, public PanelHost {
     Q_OBJECT
 public:
-    // services: how the window shows messages and dialogs; nullptr for the real Qt ones. A
-    // caller's services must outlive the window.
-    explicit MainWindow(UiServices* services = nullptr, QWidget* parent = nullptr);
+    // app: the program's name, folder and version. services: how the window shows messages and
+    // dialogs; nullptr for the real Qt ones. A caller's services must outlive the window.
+    explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up, before the window is first shown: reads the settings and opens the folder they
@@ -41,7 +43,7 @@ public:
 
     // File > Open: asks for a folder and opens it; a cancel changes nothing.
     void chooseFolder();
-    // Loads everything from session().GameFolder; true when the whole sequence ran. Reports its
+    // Loads everything from session().folder; true when the whole sequence ran. Reports its
     // own errors.
     bool openGameFolder();
     // View > Episode index + 1.
@@ -59,21 +61,24 @@ public:
     // Shows "Error: <number>\r\nDescription: <description>" under the title "Error" with the stop
     // icon; nothing for error number 0.
     void showError(int number, const std::string& description);
-    void showError(const RuntimeError& error) { showError(error.Number(), error.Description()); }
+    void showError(const RuntimeError& error) { showError(error.number(), error.description()); }
 
     // Runs one command: a run-time error that leaves it is reported with showError and the
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
 
     // The settings file beside the program: <program folder>/<executable name>.ini.
-    static std::string settingsFilePath();
+    std::string settingsFilePath() const;
 
-    GameState& session() override { return session_; }
-    const GameState& session() const { return session_; }
+    const AppInfo& appInfo() const { return app_; }
+    GameSession& session() override { return session_; }
+    const GameSession& session() const { return session_; }
+    // The map symbols of the current episode, read from the program's folder at each switch.
+    const SymbolSet& symbols() const override { return symbols_; }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
     // The settings document between startUp and shutDown, nullptr otherwise.
-    const clsINI* settings() const { return settings_.get(); }
+    const IniDocument* settings() const { return settings_.get(); }
 
     MapsPanel* mapsPanel() const { return mapsPanel_; }
     ImagesPanel* imagesPanel() const { return imagesPanel_; }
@@ -102,14 +107,15 @@ private:
     void onViewTriggered(QAction* action, std::function<void()> handler);
     void showMessage(const MessageRequest& request);
 
+    const AppInfo app_;
     std::unique_ptr<UiServices> ownServices_;
     UiServices* services_;
 
-    GameState session_;
+    GameSession session_;
+    SymbolSet symbols_;
     int currentPanel_ = layout::kMapsPanel;
-    std::unique_ptr<clsINI> settings_;
+    std::unique_ptr<IniDocument> settings_;
     bool shutDown_ = false;
-    IniSaveErrorReporter previousIniReporter_;
 
     MapsPanel* mapsPanel_ = nullptr;
     ImagesPanel* imagesPanel_ = nullptr;

@@ -11,9 +11,7 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/ProgramContext.h"
 #include "gamedata/SoundArchive.h"
-#include "mapview/modMapSymbols.h"
 
 namespace gf {
 
@@ -25,16 +23,19 @@ constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 
 }  // namespace
 
-std::string MainWindow::settingsFilePath() { return JoinPath(Program().Folder, Program().ExeName + ".ini"); }
+std::string MainWindow::settingsFilePath() const { return joinPath(app_.folder, app_.exeName + ".ini"); }
 
 void MainWindow::startUp() {
-    setWindowTitle(QString::fromStdString(Program().Title + " - " + Program().VersionText()));
+    setWindowTitle(QString::fromStdString(app_.title + " - " + app_.versionText()));
     setControlsEnabled(false);
-    InitColourTable();
-    settings_ = std::make_unique<clsINI>();
-    settings_->LoadINI(settingsFilePath());
-    session_.GameFolder = settings_->ReadString(kSettingsSection, kOpenPathKey);
-    if (!session_.GameFolder.empty())
+    settings_ = std::make_unique<IniDocument>();
+    // Failed saves of the settings file are reported by a message box of this window.
+    settings_->setSaveErrorReporter([this](const std::string& title, const std::string& text) {
+        showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
+    });
+    settings_->load(settingsFilePath());
+    session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
+    if (!session_.folder.empty())
         openGameFolder();
     else
         chooseFolder();
@@ -47,9 +48,9 @@ void MainWindow::shutDown() {
 }
 
 void MainWindow::chooseFolder() {
-    const std::string folder = services_->askFolder(session_.GameFolder, this, kOpenFolderTitle, false);
+    const std::string folder = services_->askFolder(session_.folder, this, kOpenFolderTitle, false);
     if (folder.empty()) return;
-    session_.GameFolder = folder;
+    session_.folder = folder;
     openGameFolder();
 }
 
@@ -59,16 +60,16 @@ bool MainWindow::openGameFolder() {
     BusyPointer busy(*services_);
     try {
         setControlsEnabled(false);
-        LoadPalette(session_);
-        LoadInterfaceIndex(session_);
-        LoadSoundList(session_, soundsPanel_->soundList());
+        loadPalette(session_);
+        loadInterfaceIndex(session_);
+        soundsPanel_->listSounds(loadSoundList(session_));
         episodeActions_[0]->setEnabled(true);
         switchEpisode(0);
-        episodeActions_[1]->setEnabled(EpisodeAvailable(session_, 2));
-        episodeActions_[2]->setEnabled(EpisodeAvailable(session_, 3));
+        episodeActions_[1]->setEnabled(episodeAvailable(session_, 2));
+        episodeActions_[2]->setEnabled(episodeAvailable(session_, 3));
         setControlsEnabled(true);
         showPanel(layout::kMapsPanel);
-        if (settings_) settings_->WriteValue(kSettingsSection, kOpenPathKey, session_.GameFolder);
+        if (settings_) settings_->writeValue(kSettingsSection, kOpenPathKey, session_.folder);
         result = true;
     } catch (const RuntimeError& error) {
         pending = error;
@@ -81,14 +82,21 @@ bool MainWindow::openGameFolder() {
 }
 
 void MainWindow::switchEpisode(int index) {
-    session_.Episode = index + 1;
+    session_.episode = index + 1;
     for (int i = 0; i < layout::kEpisodeCount; ++i) episodeActions_[i]->setChecked(i == index);
-    // Each loader selects its first item, which shows it; the first that finds nothing stops.
-    if (LoadMapSymbols(session_.Episode) && LoadImageGroups(session_, imagesPanel_->groupList()) &&
-        LoadMapList(session_, mapsPanel_->mapList()))
+    symbols_.load(symbolFilePath(app_.folder, session_.episode));
+    // A list is emptied before it is read again, so a failed read leaves none of the old items.
+    // Listing selects the first item, which shows it; an episode without groups shows nothing.
+    imagesPanel_->groupList().clear();
+    const ListItems groups = loadImageGroups(session_);
+    if (groups.empty()) {
+        episodeActions_[index]->setEnabled(false);
+        setControlsEnabled(false);
         return;
-    episodeActions_[index]->setEnabled(false);
-    setControlsEnabled(false);
+    }
+    imagesPanel_->listGroups(groups);
+    mapsPanel_->mapList().clear();
+    mapsPanel_->listMaps(loadMapList(session_));
 }
 
 }  // namespace gf

@@ -16,14 +16,21 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     onSelect(mapList_, [this] { selectMap(); });
 }
 
+void MapsPanel::listMaps(const ListItems& maps) {
+    mapList_.setItems(maps);
+    if (!maps.empty()) mapList_.select(0);
+}
+
 void MapsPanel::selectMap() {
-    DrawMap(host_.session(), mapList_, mapSurface_);
+    const int mapIndex = mapList_.selectedIndex();
+    drawMap(host_.session(), mapIndex, host_.symbols(), mapSurface_);
     mapPicture_->setImage(toQImage(mapSurface_));
+    emit mapShown(mapIndex);
 }
 
 void MapsPanel::clear() {
     mapPicture_->clearImage();
-    mapList_.Clear();
+    mapList_.clear();
 }
 
 }  // namespace gf

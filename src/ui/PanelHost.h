@@ -3,14 +3,17 @@
 
 #include <functional>
 
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
+#include "mapview/SymbolSet.h"
 
 namespace gf {
 
 class PanelHost {
 public:
     // The open game folder and episode, which every panel reads and the map panel's reader fills.
-    virtual GameState& session() = 0;
+    virtual GameSession& session() = 0;
+    // The map symbols of the episode on show.
+    virtual const SymbolSet& symbols() const = 0;
     // Runs a command the user started from a panel: its errors are reported and the window goes on.
     virtual void runCommand(const std::function<void()>& command) = 0;
 

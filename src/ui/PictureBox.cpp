@@ -1,4 +1,4 @@
-// The picture box widget and the conversion of bitmaps to Qt images.
+// The picture box widget and the conversion of RGB images to Qt images.
 #include "ui/PictureBox.h"
 
 #include <algorithm>
@@ -7,18 +7,18 @@
 
 namespace gf {
 
-QImage toQImage(const Bitmap& bitmap) {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const ColorRef* source = bitmap.Row(y);
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const ColorRef c = bitmap.IsMonochrome() ? (source[x] ? kWhite : kBlack) : source[x];
+QImage toQImage(const RgbImage& image) {
+    QImage converted(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const ColorRef* source = image.row(y);
+        auto* target = reinterpret_cast<QRgb*>(converted.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const ColorRef c = source[x];
             target[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                              static_cast<int>((c >> 16) & 0xFF));
         }
     }
-    return image;
+    return converted;
 }
 
 QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {

@@ -5,13 +5,12 @@
 #include <QImage>
 #include <QRect>
 
-#include "picture/Raster.h"
+#include "image/Image.h"
 
 namespace gf {
 
-// A colour bitmap as a Qt image: a colour value holds red in its low byte, Qt wants 0xffRRGGBB.
-// A monochrome bitmap shows its 0 bits black and its 1 bits white.
-QImage toQImage(const Bitmap& bitmap);
+// An RGB image as a Qt image: a colour value holds red in its low byte, Qt wants 0xffRRGGBB.
+QImage toQImage(const RgbImage& image);
 
 // Where an image of imageWidth x imageHeight goes in a box of boxWidth x boxHeight, centred:
 // enlarged by the largest whole factor that fits when it is no larger than the box, reduced to

@@ -13,8 +13,13 @@ SoundsPanel::SoundsPanel(PanelHost& host, QWidget* parent)
     onSelect(soundList_, {});
 }
 
-int32_t SoundsPanel::selectedEntry() const { return SelectedItemData(soundList_); }
+void SoundsPanel::listSounds(const ListItems& sounds) {
+    soundList_.setItems(sounds);
+    if (!sounds.empty()) soundList_.select(0);
+}
 
-void SoundsPanel::clear() { soundList_.Clear(); }
+int32_t SoundsPanel::selectedEntry() const { return soundList_.selectedData(); }
+
+void SoundsPanel::clear() { soundList_.clear(); }
 
 }  // namespace gf

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "gamedata/ListItem.h"
 #include "ui/ItemList.h"
 #include "ui/Panel.h"
 
@@ -16,6 +17,8 @@ public:
     ItemList& soundList() { return soundList_; }
     const ItemList& soundList() const { return soundList_; }
 
+    // Lists the sounds and selects the first.
+    void listSounds(const ListItems& sounds);
     // The sound archive's entry number of the selected sound; error 9 when none is selected.
     int32_t selectedEntry() const;
     void clear() override;

@@ -12,7 +12,7 @@ namespace {
 
 TEST(FolderDialogTest, StartFolderSelectedStyleAndTitle) {
     TempDir dir;
-    const std::string start = dir.File("game");
+    const std::string start = dir.file("game");
     QDir().mkpath(QString::fromStdString(start));
 
     FolderDialog dialog(start, nullptr, "Select the Gloamfell Folder", false);

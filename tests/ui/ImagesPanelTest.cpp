@@ -23,13 +23,13 @@ std::string expectedCodes(int group, int imageCount) {
 
 // The picture shows image j of group g of episode 1 in the fixture palette's colours.
 void expectPictureShows(const MainWindow& w, int group, int image) {
-    const demo::ImageSpec spec = FixtureImage(1, group, image);
+    const demo::ImageSpec spec = fixtureImage(1, group, image);
     ASSERT_TRUE(w.imagesPanel()->picture()->hasImage());
     const QImage& shown = w.imagesPanel()->picture()->image();
     ASSERT_EQ(shown.size(), QSize(spec.width, spec.height));
     for (int y = 0; y < spec.height; ++y)
         for (int x = 0; x < spec.width; ++x) {
-            const demo::Rgb c = FixtureColour(FixturePixel(1, group, image, x, y));
+            const demo::Rgb c = fixtureColour(fixturePixel(1, group, image, x, y));
             EXPECT_EQ(shown.pixel(x, y), qRgb(c[0], c[1], c[2])) << x << "," << y;
         }
 }
@@ -46,9 +46,9 @@ protected:
 
 TEST_F(ImagesPanelTest, OpeningShowsTheFirstImageOfTheFirstGroup) {
     MainWindow& w = openOnImagesPanel();
-    EXPECT_EQ(ItemDataValues(w.imagesPanel()->groupList()), (std::vector<int32_t>{1, 5, 7}));
-    EXPECT_EQ(w.imagesPanel()->imageList().ListIndex(), 0);
-    EXPECT_EQ(w.imagesPanel()->currentBitmap(), LoadImage(w.session(), 1, 0));
+    EXPECT_EQ(w.imagesPanel()->groupList().items(), (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
+    EXPECT_EQ(w.imagesPanel()->imageList().selectedIndex(), 0);
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 1, 0));
     expectPictureShows(w, 1, 0);
     EXPECT_EQ(w.imagesPanel()->codesView()->toPlainText().toStdString(), expectedCodes(1, 2));
     EXPECT_EQ(w.imagesPanel()->codesView()->toPlainText().size(), 450);
@@ -60,8 +60,8 @@ TEST_F(ImagesPanelTest, ShowingTheWindowSelectsNothingByItself) {
     w.imagesPanel()->imageList().widget()->setFocus();
     w.imagesPanel()->groupList().widget()->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.imagesPanel()->groupList().ListIndex(), 0);
-    EXPECT_EQ(w.imagesPanel()->imageList().ListIndex(), 0);
+    EXPECT_EQ(w.imagesPanel()->groupList().selectedIndex(), 0);
+    EXPECT_EQ(w.imagesPanel()->imageList().selectedIndex(), 0);
     EXPECT_EQ(w.imagesPanel()->currentBitmap(), before);
 }
 
@@ -69,9 +69,9 @@ TEST_F(ImagesPanelTest, ClickingAGroupListsItsImagesAndShowsTheFirst) {
     MainWindow& w = openOnImagesPanel();
     clickRow(w.imagesPanel()->groupList().widget(), 2);  // Group 7
 
-    EXPECT_EQ(ItemTexts(w.imagesPanel()->imageList()), (std::vector<std::string>{"0", "1", "2"}));
-    EXPECT_EQ(w.imagesPanel()->imageList().ListIndex(), 0);
-    EXPECT_EQ(w.imagesPanel()->currentBitmap(), LoadImage(w.session(), 7, 0));
+    EXPECT_EQ(w.imagesPanel()->imageList().items(), (ListItems{{"0", 0}, {"1", 1}, {"2", 2}}));
+    EXPECT_EQ(w.imagesPanel()->imageList().selectedIndex(), 0);
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 7, 0));
     expectPictureShows(w, 7, 0);
     EXPECT_EQ(w.imagesPanel()->codesView()->toPlainText().toStdString(), expectedCodes(7, 3));
 
@@ -79,8 +79,8 @@ TEST_F(ImagesPanelTest, ClickingAGroupListsItsImagesAndShowsTheFirst) {
     w.imagesPanel()->imageList().widget()->setFocus();
     QTest::keyClick(w.imagesPanel()->imageList().widget(), Qt::Key_Down);
     QTest::keyClick(w.imagesPanel()->imageList().widget(), Qt::Key_Down);
-    EXPECT_EQ(w.imagesPanel()->imageList().ListIndex(), 2);
-    EXPECT_EQ(w.imagesPanel()->currentBitmap(), LoadImage(w.session(), 7, 2));
+    EXPECT_EQ(w.imagesPanel()->imageList().selectedIndex(), 2);
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 7, 2));
     expectPictureShows(w, 7, 2);
     EXPECT_EQ(w.imagesPanel()->codesView()->toPlainText().toStdString(), expectedCodes(7, 3));
     EXPECT_TRUE(fake.messages.empty());
@@ -91,8 +91,8 @@ TEST_F(ImagesPanelTest, ImageErrorFromAClickIsReportedAndThePanelKeepsWhatItShow
     const Bytes before = w.imagesPanel()->currentBitmap();
     const QString codes = w.imagesPanel()->codesView()->toPlainText();
     const QImage shown = w.imagesPanel()->picture()->image();
-    const std::string archive = gameDir.File("IMG.1");
-    const Bytes archiveBytes = gameDir.Read("IMG.1");
+    const std::string archive = gameDir.file("IMG.1");
+    const Bytes archiveBytes = gameDir.read("IMG.1");
     std::filesystem::remove(archive);
 
     clickRow(w.imagesPanel()->imageList().widget(), 1);
@@ -105,11 +105,11 @@ TEST_F(ImagesPanelTest, ImageErrorFromAClickIsReportedAndThePanelKeepsWhatItShow
     EXPECT_EQ(w.imagesPanel()->picture()->image(), shown);
 
     // The window goes on: with the archive back, another group shows.
-    gameDir.Write("IMG.1", archiveBytes);
+    gameDir.write("IMG.1", archiveBytes);
     clickRow(w.imagesPanel()->groupList().widget(), 1);  // Group 5
     EXPECT_EQ(fake.messages.size(), 1u);
     expectPictureShows(w, 5, 0);
-    EXPECT_EQ(w.imagesPanel()->currentBitmap(), LoadImage(w.session(), 5, 0));
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 5, 0));
 }
 
 }  // namespace

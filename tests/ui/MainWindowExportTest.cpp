@@ -11,7 +11,7 @@ namespace {
 
 std::set<std::string> fileNames(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder)))
+    for (const auto& entry : std::filesystem::directory_iterator(toFsPath(folder)))
         names.insert(entry.path().filename().u8string());
     return names;
 }
@@ -31,7 +31,7 @@ protected:
 TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
     MainWindow& w = openOn(1);
     clickRow(w.imagesPanel()->groupList().widget(), 1);  // Group 5
-    const std::string target = outDir.File("chosen.bmp");
+    const std::string target = outDir.file("chosen.bmp");
     fake.saveAnswers.push_back(target);
 
     w.exportAction()->trigger();
@@ -41,11 +41,11 @@ TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
     EXPECT_EQ(call.title, "Save Image As...");
     EXPECT_EQ(call.filter, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
     EXPECT_EQ(call.defaultExt, "bmp");
-    EXPECT_EQ(call.initialDir, programDir.Path());
+    EXPECT_EQ(call.initialDir, programDir.path());
     EXPECT_EQ(call.fileName, "Picture 1-005-01.bmp");
     EXPECT_EQ(call.filterIndex, 0);
-    EXPECT_EQ(outDir.Read("chosen.bmp"), w.imagesPanel()->currentBitmap());
-    EXPECT_EQ(w.imagesPanel()->currentBitmap(), LoadImage(w.session(), 5, 0));
+    EXPECT_EQ(outDir.read("chosen.bmp"), w.imagesPanel()->currentBitmap());
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 5, 0));
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -55,7 +55,7 @@ TEST_F(ExportTest, ExportOfTheSecondImageProposesItsNumber) {
     w.exportAction()->trigger();  // cancelled
     ASSERT_EQ(fake.saves.size(), 1u);
     EXPECT_EQ(fake.saves[0].fileName, "Picture 1-001-02.bmp");
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
 struct SoundCase {
@@ -73,7 +73,7 @@ TEST_P(SoundExportTest, ExportWritesTheEntryByteForByte) {
     const SoundCase& c = GetParam();
     MainWindow& w = openOn(2);
     clickRow(w.soundsPanel()->soundList().widget(), c.row);
-    fake.saveAnswers.push_back(outDir.File("out"));
+    fake.saveAnswers.push_back(outDir.file("out"));
 
     w.exportAction()->trigger();
 
@@ -82,8 +82,8 @@ TEST_P(SoundExportTest, ExportWritesTheEntryByteForByte) {
     EXPECT_EQ(fake.saves[0].filter, c.filter);
     EXPECT_EQ(fake.saves[0].defaultExt, c.ext);
     EXPECT_EQ(fake.saves[0].fileName, c.proposed);
-    EXPECT_EQ(fake.saves[0].initialDir, programDir.Path());
-    EXPECT_EQ(outDir.Read("out"), FixtureSoundEntry(c.entry));
+    EXPECT_EQ(fake.saves[0].initialDir, programDir.path());
+    EXPECT_EQ(outDir.read("out"), fixtureSoundEntry(c.entry));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ TEST_F(ExportTest, CancelledExportWritesNothing) {
     MainWindow& w = openOn(2);
     w.exportAction()->trigger();
     EXPECT_EQ(fake.saves.size(), 1u);
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -108,30 +108,30 @@ TEST_F(ExportTest, MapsPanelExportsNothing) {
     EXPECT_FALSE(w.exportAction()->isEnabled());
     EXPECT_FALSE(w.exportAllAction()->isEnabled());
     // Were they run all the same, nothing would be written and no pointer left on.
-    fake.browseAnswers.push_back(outDir.Path());
+    fake.browseAnswers.push_back(outDir.path());
     w.runCommand([&w] { w.exportSelected(); });
     w.runCommand([&w] { w.exportAll(); });
     EXPECT_TRUE(fake.saves.empty());
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(fake.busyDepth, 0);
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
 TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
     MainWindow& w = openOn(1);
-    std::filesystem::remove(gameDir.File("IMG.1"));
+    std::filesystem::remove(gameDir.file("IMG.1"));
     clickRow(w.imagesPanel()->imageList().widget(), 1);  // fails; image 0 stays on show
-    fake.saveAnswers.push_back(outDir.File("x.bmp"));
+    fake.saveAnswers.push_back(outDir.file("x.bmp"));
 
     w.exportAction()->trigger();
 
     EXPECT_EQ(fake.messageTexts(), (std::vector<std::string>{notFound("IMG.1"), notFound("IMG.1")}));
     EXPECT_TRUE(fake.saves.empty());
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
 TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldOne) {
-    MainWindow& w = startOn(GameFolderOptions::AllEpisodes());
+    MainWindow& w = startOn(GameFolderOptions::allEpisodes());
     showWindow();
     // Episode 2 lists group 1, whose only image runs one byte past the end of IMG.2: the same
     // group and image numbers as the image episode 1 showed, but no image of its own to show.
@@ -140,25 +140,25 @@ TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldO
     image.pixels.assign(16, 9);
     demo::GroupSpec group;
     group.images = {image};
-    Bytes archive = demo::BuildImageArchive({group});
+    Bytes archive = demo::buildImageArchive({group});
     archive.pop_back();
-    gameDir.Write("IMG.2", archive);
+    gameDir.write("IMG.2", archive);
     w.episodeActions()[1]->trigger();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].request.text.rfind("Error: 62\r\n", 0), 0u);
     w.panelActions()[1]->trigger();
-    fake.saveAnswers.push_back(outDir.File("x.bmp"));
+    fake.saveAnswers.push_back(outDir.file("x.bmp"));
 
     w.exportAction()->trigger();
 
     EXPECT_EQ(fake.messages.size(), 2u);
     EXPECT_TRUE(fake.saves.empty());
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
 TEST_F(ExportTest, FailedWriteIsReported) {
     MainWindow& w = openOn(1);
-    fake.saveAnswers.push_back(outDir.File("missing-folder/x.bmp"));
+    fake.saveAnswers.push_back(outDir.file("missing-folder/x.bmp"));
     w.exportAction()->trigger();
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].request.title, "Error");
@@ -167,12 +167,12 @@ TEST_F(ExportTest, FailedWriteIsReported) {
 
 TEST_F(ExportTest, ExportAllImagesWritesEveryListedImageAndSaysDone) {
     MainWindow& w = openOn(1);
-    fake.browseAnswers.push_back(outDir.Path());
+    fake.browseAnswers.push_back(outDir.path());
 
     w.exportAllAction()->trigger();
 
     ASSERT_EQ(fake.browses.size(), 1u);
-    EXPECT_EQ(fake.browses[0].startFolder, programDir.Path());
+    EXPECT_EQ(fake.browses[0].startFolder, programDir.path());
     EXPECT_EQ(fake.browses[0].title, "Export Path");
     EXPECT_TRUE(fake.browses[0].newStyle);
     // Pending events ran once, after the dialog and before the busy pointer.
@@ -187,9 +187,9 @@ TEST_F(ExportTest, ExportAllImagesWritesEveryListedImageAndSaysDone) {
     std::set<std::string> expected;
     for (const auto& f : files) {
         expected.insert(f.name);
-        EXPECT_EQ(outDir.Read(f.name), LoadImage(w.session(), f.group, f.image)) << f.name;
+        EXPECT_EQ(outDir.read(f.name), expectedBitmapFile(1, f.group, f.image)) << f.name;
     }
-    EXPECT_EQ(fileNames(outDir.Path()), expected);
+    EXPECT_EQ(fileNames(outDir.path()), expected);
 
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].request.text, "Done");
@@ -201,15 +201,15 @@ TEST_F(ExportTest, ExportAllImagesWritesEveryListedImageAndSaysDone) {
 
 TEST_F(ExportTest, ExportAllSoundsWritesEveryRecognisedEntry) {
     MainWindow& w = openOn(2);
-    fake.browseAnswers.push_back(outDir.Path());
+    fake.browseAnswers.push_back(outDir.path());
     w.exportAllAction()->trigger();
 
-    EXPECT_EQ(fileNames(outDir.Path()),
+    EXPECT_EQ(fileNames(outDir.path()),
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
-    EXPECT_EQ(outDir.Read("Gloamfell.ibk"), FixtureSoundEntry(kFixtureSoundInstrumentBank));
-    EXPECT_EQ(outDir.Read("Song 003.mid"), FixtureSoundEntry(kFixtureSoundMidi));
-    EXPECT_EQ(outDir.Read("Sound 005.voc"), FixtureSoundEntry(kFixtureSoundVoc));
-    EXPECT_EQ(outDir.Read("Sound 006.voc"), FixtureSoundEntry(kFixtureSoundVoc2));
+    EXPECT_EQ(outDir.read("Gloamfell.ibk"), fixtureSoundEntry(kFixtureSoundInstrumentBank));
+    EXPECT_EQ(outDir.read("Song 003.mid"), fixtureSoundEntry(kFixtureSoundMidi));
+    EXPECT_EQ(outDir.read("Sound 005.voc"), fixtureSoundEntry(kFixtureSoundVoc));
+    EXPECT_EQ(outDir.read("Sound 006.voc"), fixtureSoundEntry(kFixtureSoundVoc2));
     EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
     EXPECT_EQ(fake.busyDepth, 0);
 }
@@ -221,13 +221,13 @@ TEST_F(ExportTest, CancelledExportAllChangesNothing) {
     EXPECT_EQ(fake.busySets, busyBefore);
     EXPECT_EQ(fake.pendingEventRuns, 0);
     EXPECT_TRUE(fake.messages.empty());
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
 TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
     MainWindow& w = openOn(1);
-    std::filesystem::remove(gameDir.File("IMG.1"));
-    fake.browseAnswers.push_back(outDir.Path());
+    std::filesystem::remove(gameDir.file("IMG.1"));
+    fake.browseAnswers.push_back(outDir.path());
 
     w.exportAllAction()->trigger();
 
@@ -235,7 +235,7 @@ TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
     EXPECT_EQ(fake.messages[0].request.text, notFound("IMG.1"));
     EXPECT_EQ(fake.messages[0].busyDepth, 0);
     EXPECT_EQ(fake.busyDepth, 0);
-    EXPECT_TRUE(fileNames(outDir.Path()).empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ namespace {
 using WindowLayoutTest = WindowTest;
 
 TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
-    window = std::make_unique<MainWindow>(&fake);
-    MainWindow& w = *window;
+    MainWindow& w = create();
     EXPECT_EQ(w.centralWidget()->size(), QSize(617, 488));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());  // a fixed-size window
 
@@ -56,8 +55,7 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
 }
 
 TEST_F(WindowLayoutTest, CaptionsAndFonts) {
-    window = std::make_unique<MainWindow>(&fake);
-    MainWindow& w = *window;
+    MainWindow& w = create();
     EXPECT_EQ(w.windowTitle().toStdString(), "Gloamfell Extractor");
     EXPECT_EQ(w.panels()[0]->title().toStdString(), "Maps");
     EXPECT_EQ(w.panels()[1]->title().toStdString(), "Walls/Sprites");
@@ -72,8 +70,7 @@ TEST_F(WindowLayoutTest, CaptionsAndFonts) {
 }
 
 TEST_F(WindowLayoutTest, MenusAsDesigned) {
-    window = std::make_unique<MainWindow>(&fake);
-    MainWindow& w = *window;
+    MainWindow& w = create();
     EXPECT_EQ(w.fileMenu()->title().toStdString(), "&File");
     EXPECT_EQ(w.viewMenu()->title().toStdString(), "&View");
 
@@ -135,7 +132,7 @@ TEST_F(WindowLayoutTest, DisablingTheControlsEmptiesThePanelsAndEnablingDoesNot)
     ASSERT_FALSE(codes.isEmpty());
 
     w.setControlsEnabled(true);
-    EXPECT_EQ(w.mapsPanel()->mapList().Count(), 2);
+    EXPECT_EQ(w.mapsPanel()->mapList().count(), 2);
     EXPECT_TRUE(w.imagesPanel()->picture()->hasImage());
     EXPECT_TRUE(w.mapsPanel()->mapPicture()->hasImage());
 
@@ -148,7 +145,7 @@ TEST_F(WindowLayoutTest, DisablingTheControlsEmptiesThePanelsAndEnablingDoesNot)
 }
 
 TEST_F(WindowLayoutTest, ViewCommandsDoNothingWhileTheViewMenuIsDisabled) {
-    MainWindow& w = startOn(GameFolderOptions::AllEpisodes());
+    MainWindow& w = startOn(GameFolderOptions::allEpisodes());
     w.setControlsEnabled(false);
 
     // What a shortcut would do: trigger the commands.
@@ -156,7 +153,7 @@ TEST_F(WindowLayoutTest, ViewCommandsDoNothingWhileTheViewMenuIsDisabled) {
     w.episodeActions()[1]->trigger();
 
     EXPECT_EQ(w.currentPanel(), 0);
-    EXPECT_EQ(w.session().Episode, 1);
+    EXPECT_EQ(w.session().episode, 1);
     EXPECT_FALSE(w.panelActions()[1]->isChecked());
     EXPECT_TRUE(w.panelActions()[0]->isChecked());
     EXPECT_FALSE(w.episodeActions()[1]->isChecked());
@@ -164,7 +161,7 @@ TEST_F(WindowLayoutTest, ViewCommandsDoNothingWhileTheViewMenuIsDisabled) {
 }
 
 TEST_F(WindowLayoutTest, ShowErrorReportsOnlyAPendingError) {
-    window = std::make_unique<MainWindow>(&fake);
+    create();
     window->showError(0, "nothing");
     EXPECT_TRUE(fake.messages.empty());
 
@@ -177,7 +174,7 @@ TEST_F(WindowLayoutTest, ShowErrorReportsOnlyAPendingError) {
 }
 
 TEST_F(WindowLayoutTest, RunCommandReportsEveryFailureAndReturns) {
-    window = std::make_unique<MainWindow>(&fake);
+    create();
     window->runCommand([] { throw RuntimeError(75, "Path/File access error: x"); });
     window->runCommand([] { throw std::runtime_error("boom"); });
     window->runCommand([] {});

@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "WindowFixture.h"
-#include "mapview/MapRenderer.h"
 
 namespace gf::test {
 namespace {
@@ -14,10 +13,10 @@ TEST_F(MapsPanelTest, ClickingAMapDrawsIt) {
     showWindow();
     clickRow(w.mapsPanel()->mapList().widget(), 1);
 
-    const MapCellTable map1 = FixtureMaps(1)[1];
-    EXPECT_EQ(w.session().MapCells, map1);
-    EXPECT_EQ(w.mapsPanel()->mapPicture()->image(), toQImage(*RenderMap(map1)));
-    EXPECT_NE(w.mapsPanel()->mapPicture()->image(), toQImage(*RenderMap(FixtureMaps(1)[0])));
+    EXPECT_EQ(w.session().mapCells, fixtureMaps(1)[1]);
+    EXPECT_EQ(w.mapsPanel()->mapSurface(), expectedMap(1, 1));
+    EXPECT_EQ(w.mapsPanel()->mapPicture()->image(), toQImage(expectedMap(1, 1)));
+    EXPECT_NE(w.mapsPanel()->mapPicture()->image(), toQImage(expectedMap(1, 0)));
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -25,13 +24,13 @@ TEST_F(MapsPanelTest, MapErrorFromAClickKeepsTheMapOnShow) {
     MainWindow& w = startOn();
     showWindow();
     const QImage before = w.mapsPanel()->mapPicture()->image();
-    std::filesystem::remove(gameDir.File("MAP.1"));
+    std::filesystem::remove(gameDir.file("MAP.1"));
 
     clickRow(w.mapsPanel()->mapList().widget(), 1);
 
     EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{notFound("MAP.1")});
     EXPECT_EQ(w.mapsPanel()->mapPicture()->image(), before);
-    EXPECT_EQ(w.session().MapCells, FixtureMaps(1)[0]);
+    EXPECT_EQ(w.session().mapCells, fixtureMaps(1)[0]);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The picture box's fitting rule and the conversion of bitmaps to Qt images.
+// The picture box's fitting rule and the conversion of RGB images to Qt images.
 #include <gtest/gtest.h>
 
 #include "ui/PictureBox.h"
@@ -6,7 +6,7 @@
 namespace gf::test {
 namespace {
 
-TEST(fitImageRect, WholeFactorUpReductionDownCentred) {
+TEST(FitImageRectTest, WholeFactorUpReductionDownCentred) {
     const struct {
         int imageW, imageH, boxW, boxH;
         QRect expected;
@@ -26,31 +26,29 @@ TEST(fitImageRect, WholeFactorUpReductionDownCentred) {
             << c.imageW << "x" << c.imageH << " in " << c.boxW << "x" << c.boxH;
 }
 
-TEST(toQImage, ColourValuesHoldRedInTheLowByte) {
-    Bitmap colour(2, 1, false);
-    colour.SetPixelValue(0, 0, 0x00332211);  // red 11, green 22, blue 33
-    colour.SetPixelValue(1, 0, 0x000000FF);  // pure red
+TEST(ToQImageTest, ColourValuesHoldRedInTheLowByteAndEveryPixelIsOpaque) {
+    RgbImage colour(3, 1);
+    colour.setPixel(0, 0, 0x00332211);  // red 11, green 22, blue 33
+    colour.setPixel(1, 0, 0x000000FF);  // pure red
+    // (2, 0) stays black, as a new image is.
     const QImage image = toQImage(colour);
-    ASSERT_EQ(image.size(), QSize(2, 1));
-    EXPECT_EQ(image.pixel(0, 0), qRgb(0x11, 0x22, 0x33));
-    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
+    ASSERT_EQ(image.size(), QSize(3, 1));
+    EXPECT_EQ(image.pixel(0, 0), 0xFF112233u);
+    EXPECT_EQ(image.pixel(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(2, 0), 0xFF000000u);
 
-    Bitmap mono(2, 1, true);
-    mono.SetPixelValue(1, 0, 1);
-    const QImage bits = toQImage(mono);
-    EXPECT_EQ(bits.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(bits.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_TRUE(toQImage(RgbImage()).isNull());
 }
 
-TEST(PictureBox, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
+TEST(PictureBoxTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
     PictureBox box(PictureBox::Scaling::FitWhole, nullptr);
     box.resize(100, 50);
     EXPECT_FALSE(box.hasImage());
     EXPECT_EQ(box.imageRect(), QRect());
 
-    Bitmap bitmap(2, 1, false);
-    bitmap.SetPixelValue(0, 0, 0x0000FF);
-    bitmap.SetPixelValue(1, 0, 0xFF0000);
+    RgbImage bitmap(2, 1);
+    bitmap.setPixel(0, 0, 0x0000FF);
+    bitmap.setPixel(1, 0, 0xFF0000);
     box.setImage(toQImage(bitmap));
     EXPECT_EQ(box.imageRect(), QRect(0, 0, 100, 50));
     const QImage drawn = box.grab().toImage();

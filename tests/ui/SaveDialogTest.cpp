@@ -46,12 +46,12 @@ TEST(addDefaultExtension, OnlyANameWithoutAnyPointGetsIt) {
 
 TEST(savePromptFor, ReplaceForAFileCreateForANewNameNothingForAFolder) {
     TempDir dir;
-    dir.WriteText("old.bmp", "x");
-    EXPECT_EQ(savePromptFor(dir.File("old.bmp")), SavePrompt::Replace);
-    EXPECT_EQ(savePromptFor(dir.File("new.bmp")), SavePrompt::Create);
-    EXPECT_EQ(savePromptFor(dir.Path()), SavePrompt::None);
-    EXPECT_EQ(savePromptText(SavePrompt::Replace, dir.File("old.bmp")), "old.bmp already exists.\nDo you want to replace it?");
-    EXPECT_EQ(savePromptText(SavePrompt::Create, dir.File("new.bmp")), "new.bmp does not exist.\nDo you want to create it?");
+    dir.writeText("old.bmp", "x");
+    EXPECT_EQ(savePromptFor(dir.file("old.bmp")), SavePrompt::Replace);
+    EXPECT_EQ(savePromptFor(dir.file("new.bmp")), SavePrompt::Create);
+    EXPECT_EQ(savePromptFor(dir.path()), SavePrompt::None);
+    EXPECT_EQ(savePromptText(SavePrompt::Replace, dir.file("old.bmp")), "old.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(savePromptText(SavePrompt::Create, dir.file("new.bmp")), "new.bmp does not exist.\nDo you want to create it?");
 }
 
 class SaveDialogTest : public ::testing::Test {
@@ -61,7 +61,7 @@ protected:
 
     std::unique_ptr<SaveDialog> make(const std::string& fileName, int32_t filterIndex, bool answer) {
         auto dialog = std::make_unique<SaveDialog>(nullptr, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*",
-                                                   "Save Image As...", dir.Path(), "bmp", fileName, filterIndex);
+                                                   "Save Image As...", dir.path(), "bmp", fileName, filterIndex);
         dialog->ask = [this, answer](const std::string& question) {
             questions.push_back(question);
             return answer;
@@ -75,8 +75,8 @@ TEST_F(SaveDialogTest, OpensWithTitleFiltersFolderAndProposedName) {
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Save Image As...");
     EXPECT_EQ(dialog->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "All Files (*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QString::fromStdString(dir.Path())).canonicalPath());
-    EXPECT_EQ(dialog->chosenPath(), dir.File("Picture 1-007-01.bmp"));
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QString::fromStdString(dir.path())).canonicalPath());
+    EXPECT_EQ(dialog->chosenPath(), dir.file("Picture 1-007-01.bmp"));
     EXPECT_EQ(dialog->selectedFilterIndex(), 1);
 }
 
@@ -92,13 +92,13 @@ TEST_F(SaveDialogTest, FilterIndexInAndOut) {
 }
 
 TEST_F(SaveDialogTest, TypedBareNameGetsTheFolderAndTheDefaultExtension) {
-    EXPECT_EQ(make("typed", 0, true)->chosenPath(), dir.File("typed.bmp"));
+    EXPECT_EQ(make("typed", 0, true)->chosenPath(), dir.file("typed.bmp"));
     const std::string longName = std::string(250, 'n') + ".bmp";  // 254 characters
-    EXPECT_EQ(make(longName, 0, true)->chosenPath(), dir.File(longName));
+    EXPECT_EQ(make(longName, 0, true)->chosenPath(), dir.file(longName));
 }
 
 TEST_F(SaveDialogTest, AsksBeforeReplacingAndBeforeCreatingAndNoKeepsItOpen) {
-    dir.WriteText("old.bmp", "x");
+    dir.writeText("old.bmp", "x");
     const struct {
         const char* name;
         bool answer;

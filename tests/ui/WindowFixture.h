@@ -16,8 +16,12 @@
 #include "FakeServices.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
+#include "gamedata/AppInfo.h"
 #include "gamedata/ImageArchive.h"
-#include "gamedata/ProgramContext.h"
+#include "gamedata/PaletteFiles.h"
+#include "mapview/MapRenderer.h"
+#include "mapview/SymbolSet.h"
+#include "picture/BitmapFile.h"
 #include "ui/MainWindow.h"
 
 namespace gf::test {
@@ -41,41 +45,52 @@ protected:
     TempDir programDir;
     TempDir gameDir;
     FakeServices fake;
+    // The program's identity as the window is given it: its folder is programDir.
+    AppInfo app = testAppInfo(programDir.path());
     std::unique_ptr<MainWindow> window;
 
-    void SetUp() override {
-        saved_ = Program();
-        Program().Folder = programDir.Path();
-        Program().ExeName = kExeName;
-        Program().VersionMajor = 1;
-        Program().VersionMinor = 0;
-        Program().VersionRevision = 0;
+    static AppInfo testAppInfo(const std::string& folder) {
+        AppInfo info;
+        info.folder = folder;
+        info.exeName = kExeName;
+        info.versionMajor = 1;
+        info.versionMinor = 0;
+        info.versionPatch = 0;
+        return info;
     }
 
-    void TearDown() override {
-        window.reset();
-        Program() = saved_;
-    }
+    void TearDown() override { window.reset(); }
 
     std::string settingsName() const { return std::string(kExeName) + ".ini"; }
     static std::string settingsText(const std::string& folder) {
         return "[Settings]\r\nOpenPath=" + folder + "\r\n";
     }
-    void rememberFolder(const std::string& folder) { programDir.WriteText(settingsName(), settingsText(folder)); }
-    std::string settingsFileText() const { return programDir.ReadText(settingsName()); }
-    bool settingsExist() const { return FileExists(programDir.File(settingsName())); }
+    void rememberFolder(const std::string& folder) { programDir.writeText(settingsName(), settingsText(folder)); }
+    std::string settingsFileText() const { return programDir.readText(settingsName()); }
+    bool settingsExist() const { return fileExists(programDir.file(settingsName())); }
 
-    // Creates the window and runs its start-up, as the program does before showing it.
-    MainWindow& start() {
-        window = std::make_unique<MainWindow>(&fake);
+    // Creates the window, not yet started.
+    MainWindow& create() {
+        window = std::make_unique<MainWindow>(app, &fake);
+        return *window;
+    }
+
+    // Runs the start-up of the window made by create(), as the program does before showing it.
+    MainWindow& startUp() {
         window->runCommand([this] { window->startUp(); });
         return *window;
     }
 
+    // Creates the window and runs its start-up.
+    MainWindow& start() {
+        create();
+        return startUp();
+    }
+
     // Writes the fixture game folder, remembers it in the settings and starts.
     MainWindow& startOn(const GameFolderOptions& options = {}) {
-        WriteGameFolder(gameDir, options);
-        rememberFolder(gameDir.Path());
+        writeGameFolder(gameDir, options);
+        rememberFolder(gameDir.path());
         return start();
     }
 
@@ -84,8 +99,24 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // The bitmap file of image j of group g of the fixture folder's episode, read by a session of
+    // the test's own.
+    Bytes expectedBitmapFile(int episode, int group, int image) const {
+        GameSession session = fixtureSession(gameDir, episode);
+        loadPalette(session);
+        loadImageGroups(session);
+        return bitmapFile(readImage(session, group, image), session.palette);
+    }
+
+    // Map m of the fixture folder's episode drawn with the symbols of the program's folder.
+    RgbImage expectedMap(int episode, int map) const {
+        SymbolSet symbols;
+        symbols.load(symbolFilePath(programDir.path(), episode));
+        return renderMap(fixtureMaps(episode)[static_cast<size_t>(map)], symbols);
+    }
+
     std::string notFound(const std::string& name) const {
-        return "Error: 53\r\nDescription: " + gameDir.File(name) + " not found.";
+        return "Error: 53\r\nDescription: " + gameDir.file(name) + " not found.";
     }
 
     // The disabled, empty window of a failed or absent folder.
@@ -96,13 +127,10 @@ protected:
         EXPECT_FALSE(window->viewMenu()->menuAction()->isEnabled());
         EXPECT_TRUE(window->openAction()->isEnabled());
         EXPECT_TRUE(window->exitAction()->isEnabled());
-        for (const ItemList* list : allLists(*window)) EXPECT_EQ(list->Count(), 0);
+        for (const ItemList* list : allLists(*window)) EXPECT_EQ(list->count(), 0);
         EXPECT_FALSE(window->mapsPanel()->mapPicture()->hasImage());
         EXPECT_FALSE(window->imagesPanel()->picture()->hasImage());
     }
-
-private:
-    ProgramContext saved_;
 };
 
 }  // namespace gf::test
