@@ -73,6 +73,7 @@ void ImagesPanel::listGroups(const ListItems& groups) {
 }
 
 void ImagesPanel::selectGroup() {
+    // The old images go first, so a group that cannot be listed leaves none of them.
     imageList_.clear();
     const ImageGroup& group = groupAt(host_.session(), selectedGroup());
     ListItems images;
