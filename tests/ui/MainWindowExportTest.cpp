@@ -39,7 +39,7 @@ TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
     ASSERT_EQ(fake.saves.size(), 1u);
     const FakeServices::SaveCall& call = fake.saves[0];
     EXPECT_EQ(call.title, "Save Image As...");
-    EXPECT_EQ(call.filter, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
+    EXPECT_EQ(call.filter, "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*");
     EXPECT_EQ(call.defaultExt, "bmp");
     EXPECT_EQ(call.initialDir, programDir.path());
     EXPECT_EQ(call.fileName, "Picture 1-005-01.bmp");
