@@ -156,6 +156,14 @@ private:
 
 }  // namespace
 
+std::string exportAllStatusText(const ExportAllResult& result, const std::string& folder) {
+    const std::string files = std::to_string(result.total) + (result.total == 1 ? " file" : " files");
+    if (result.cancelled)
+        return "Export All cancelled: " + std::to_string(result.written) + " of " + files + " written to " + folder;
+    return (result.written == 1 ? std::string("1 file") : std::to_string(result.written) + " files") +
+           " written to " + folder;
+}
+
 ExportAllResult exportAllImages(const GameSession& session, const std::string& folder,
                                 const ExportAllOptions& options) {
     const std::vector<ImageItem> items = listedImages(session, options.format);

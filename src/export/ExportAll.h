@@ -34,6 +34,13 @@ struct ExportAllResult {
     bool cancelled = false;
 };
 
+// The title of Export All's progress window.
+inline constexpr const char* kExportAllProgressTitle = "Export All";
+
+// What the status bar says after a run: "6 files written to FOLDER", or "Export All cancelled: 2 of
+// 6 files written to FOLDER".
+std::string exportAllStatusText(const ExportAllResult& result, const std::string& folder);
+
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode into
 // folder, named pictureFileName(..., format). The archive is opened once and read a group at a
 // time; the files are built and written by several threads, each file replacing any old one only

@@ -114,6 +114,12 @@ Bytes ImagesPanel::bitmapFileOf(int32_t group, int32_t image) const {
     return gf::bitmapFile(readImage(session, group, image), session.palette);
 }
 
+Bytes ImagesPanel::imageFileOf(int32_t group, int32_t image, ImageFormat format) const {
+    if (format == ImageFormat::Bmp) return bitmapFileOf(group, image);
+    const GameSession& session = host_.session();
+    return imageFile(readImage(session, group, image), session.palette, format);
+}
+
 void ImagesPanel::clear() {
     picture_->clearImage();
     groupList_.clear();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "export/Export.h"
 #include "gamedata/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "ui/ItemList.h"
@@ -45,6 +46,8 @@ public:
     // The bitmap file of image of group: the one on show when it is that image of the open
     // folder and episode, otherwise read now.
     Bytes bitmapFileOf(int32_t group, int32_t image) const;
+    // The file image of image of group in format: bitmapFileOf's for a bitmap, a PNG read now.
+    Bytes imageFileOf(int32_t group, int32_t image, ImageFormat format) const;
 
     void clear() override;
 

@@ -1,7 +1,12 @@
 // File > Export and File > Export All of the main window.
 #include "ui/MainWindow.h"
 
+#include <optional>
+
+#include <QStatusBar>
+
 #include "export/Export.h"
+#include "export/ExportAll.h"
 
 namespace gf {
 
@@ -29,6 +34,9 @@ void MainWindow::exportSelected() {
         const SaveDialogSpec& dialog = imageSaveDialog();
         fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, app_.folder, dialog.defaultExt,
                                               pictureFileName(session_.episode, g, j), filterIndex);
+        // The name's ending chooses the format, as the command-line tool's does.
+        if (!fileName.empty() && imageFormatOfFile(fileName) == ImageFormat::Png)
+            data = imagesPanel_->imageFileOf(g, j, ImageFormat::Png);
     } else if (currentPanel_ == layout::kSoundsPanel) {
         const int32_t n = soundsPanel_->selectedEntry();
         const SoundKind kind = soundAt(session_, n).kind;
@@ -43,17 +51,31 @@ void MainWindow::exportSelected() {
 void MainWindow::exportAll() {
     const std::string folder = services_->askFolder(app_.folder, this, kExportAllFolderTitle, true);
     if (folder.empty()) return;
+    ExportAllOptions options;
+    if (currentPanel_ == layout::kImagesPanel) {
+        const std::optional<ImageFormat> format = services_->askImageFormat(this);
+        if (!format) return;
+        options.format = *format;
+    }
     services_->processPendingEvents();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);
-    const MessageRequest done{app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok};
-    if (currentPanel_ == layout::kSoundsPanel) {
-        exportAllSounds(session_, folder);
-        showMessage(done);
-    } else if (currentPanel_ == layout::kImagesPanel) {
-        exportAllImages(session_, folder);
-        showMessage(done);
-    }
+    std::unique_ptr<ProgressWindow> progress;
+    options.progress = [&](const ExportProgress& p) {
+        if (!progress) progress = services_->showProgress(this, kExportAllProgressTitle, p.total);
+        return progress->update(p.done, p.total, p.fileName);
+    };
+    ExportAllResult result;
+    if (currentPanel_ == layout::kSoundsPanel)
+        result = exportAllSounds(session_, folder, options);
+    else if (currentPanel_ == layout::kImagesPanel)
+        result = exportAllImages(session_, folder, options);
+    else
+        return;
+    progress.reset();
+    statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
+    if (!result.cancelled)
+        showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok});
 }
 
 }  // namespace gf

@@ -5,12 +5,18 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/SaveDialog.h"
 
 namespace gf {
 
 namespace {
+
+class SilentProgress : public ProgressWindow {
+public:
+    bool update(size_t, size_t, const std::string&) override { return true; }
+};
 
 class QtUiServices : public UiServices {
 public:
@@ -38,9 +44,20 @@ public:
     void setBusyPointer() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
     void restorePointer() override { QApplication::restoreOverrideCursor(); }
     void processPendingEvents() override { QCoreApplication::processEvents(); }
+
+    std::optional<ImageFormat> askImageFormat(QWidget* owner) override { return gf::askImageFormat(owner); }
+    std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
+        return showProgressWindow(owner, title, total);
+    }
 };
 
 }  // namespace
+
+std::optional<ImageFormat> UiServices::askImageFormat(QWidget*) { return ImageFormat::Bmp; }
+
+std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::string&, size_t) {
+    return std::make_unique<SilentProgress>();
+}
 
 std::unique_ptr<UiServices> makeQtUiServices() { return std::make_unique<QtUiServices>(); }
 

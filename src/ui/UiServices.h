@@ -1,9 +1,13 @@
 // The window's ways of talking to the user: message boxes, the two dialogs, the busy pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "export/Export.h"
 
 class QWidget;
 
@@ -17,6 +21,14 @@ struct MessageRequest {
     std::string text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Export All's progress window for one run, shown while the object lives.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // done files of total written, fileName the last; false once the user has asked to stop.
+    virtual bool update(size_t done, size_t total, const std::string& fileName) = 0;
 };
 
 // Everything modal or application-wide the window needs, behind one interface so that the
@@ -40,6 +52,12 @@ public:
 
     // Lets the toolkit run the events that are waiting, once.
     virtual void processPendingEvents() = 0;
+
+    // The format of Export All's images, asked after its folder; nothing when cancelled. The
+    // default asks nothing and answers bitmaps.
+    virtual std::optional<ImageFormat> askImageFormat(QWidget* owner);
+    // Shows Export All's progress over owner; the default shows nothing and never stops a run.
+    virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
 };
 
 // The real ones: QMessageBox, QFileDialog, the override cursor, QCoreApplication::processEvents.

@@ -247,7 +247,9 @@ TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
         EXPECT_EQ(names.count("Picture 1-001-01.bmp"), 1u) << threads;
         EXPECT_EQ(names.count("Picture 1-001-02.bmp"), 0u) << threads;
         EXPECT_EQ(names.count("Picture 1-005-01.bmp"), 0u) << threads;
-        if (threads == 1) EXPECT_EQ(names, (std::set<std::string>{"Picture 1-001-01.bmp"}));
+        if (threads == 1) {
+            EXPECT_EQ(names, (std::set<std::string>{"Picture 1-001-01.bmp"}));
+        }
         for (const std::string& name : names) EXPECT_NE(name[0], '.') << name;
     }
 }
@@ -345,6 +347,21 @@ TEST(ExportAllImagesWithOptions, AReportThatRaisesEndsTheRunWithItsError) {
     };
     EXPECT_THROW(exportAllImages(game.session, out.path(), options), std::runtime_error);
     for (const std::string& name : namesIn(out.path())) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(ExportAllStatus, SaysHowManyFilesWentIntoWhichFolder) {
+    struct Case {
+        ExportAllResult result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{6, 6, false}, "6 files written to /out"},
+        {{1, 1, false}, "1 file written to /out"},
+        {{0, 0, false}, "0 files written to /out"},
+        {{2, 6, true}, "Export All cancelled: 2 of 6 files written to /out"},
+        {{0, 1, true}, "Export All cancelled: 0 of 1 file written to /out"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(exportAllStatusText(c.result, "/out"), c.expected);
 }
 
 TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {

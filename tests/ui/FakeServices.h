@@ -1,8 +1,11 @@
 // A recording stand-in for the window's message boxes, dialogs and busy pointer.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,31 @@ public:
     int busyDepthAtPendingEvents = -1;
     std::function<void()> onMessage;  // runs inside showMessage
 
+    // Export All's format question and progress window.
+    struct ProgressUpdate {
+        size_t done, total;
+        std::string fileName;
+    };
+    std::deque<std::optional<ImageFormat>> formatAnswers;  // bitmaps when empty
+    int formatQuestions = 0;
+    std::vector<std::string> progressTitles;  // one per window shown
+    std::vector<ProgressUpdate> progressUpdates;
+    int openProgressWindows = 0;
+    size_t cancelAfter = SIZE_MAX;  // Cancel is pressed once this many files are reported done
+
+    std::optional<ImageFormat> askImageFormat(QWidget*) override {
+        ++formatQuestions;
+        if (formatAnswers.empty()) return ImageFormat::Bmp;
+        const std::optional<ImageFormat> answer = formatAnswers.front();
+        formatAnswers.pop_front();
+        return answer;
+    }
+
+    std::unique_ptr<ProgressWindow> showProgress(QWidget*, const std::string& title, size_t) override {
+        progressTitles.push_back(title);
+        return std::make_unique<RecordingProgress>(*this);
+    }
+
     void showMessage(QWidget* owner, const MessageRequest& request) override {
         messages.push_back({request, owner && owner->isVisible(), busyDepth});
         if (onMessage) onMessage();
@@ -77,6 +105,19 @@ public:
     }
 
 private:
+    class RecordingProgress : public ProgressWindow {
+    public:
+        explicit RecordingProgress(FakeServices& fake) : fake_(fake) { ++fake_.openProgressWindows; }
+        ~RecordingProgress() override { --fake_.openProgressWindows; }
+        bool update(size_t done, size_t total, const std::string& fileName) override {
+            fake_.progressUpdates.push_back({done, total, fileName});
+            return done < fake_.cancelAfter;
+        }
+
+    private:
+        FakeServices& fake_;
+    };
+
     static std::string next(std::deque<std::string>& answers) {
         if (answers.empty()) return {};
         std::string answer = answers.front();

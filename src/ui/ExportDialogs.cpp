@@ -1,0 +1,80 @@
+// Export All's format choice and progress window on Qt's dialogs.
+#include "ui/ExportDialogs.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gf {
+
+namespace {
+
+// The window is brought up to date at most this often, so thousands of small files are not held
+// back by drawing; a click on Cancel is seen at the next update.
+constexpr qint64 kUpdateMilliseconds = 40;
+
+class QtProgressWindow : public ProgressWindow {
+public:
+    QtProgressWindow(QWidget* owner, const std::string& title, size_t total)
+        : dialog_(QString(), QStringLiteral("Cancel"), 0, static_cast<int>(total), owner) {
+        dialog_.setObjectName(QStringLiteral("exportProgress"));
+        dialog_.setWindowTitle(QString::fromStdString(title));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setMinimumWidth(360);
+        dialog_.setLabelText(QStringLiteral("0 of %1 files").arg(total));
+        dialog_.show();
+        clock_.start();
+    }
+
+    bool update(size_t done, size_t total, const std::string& fileName) override {
+        if (done == total || clock_.elapsed() >= kUpdateMilliseconds) {
+            clock_.restart();
+            dialog_.setLabelText(QStringLiteral("%1 of %2 files\n%3")
+                                     .arg(done)
+                                     .arg(total)
+                                     .arg(QString::fromStdString(fileName)));
+            // A window-modal progress dialog runs the pending events here, Cancel's click among them.
+            dialog_.setValue(static_cast<int>(done));
+        }
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace
+
+std::optional<ImageFormat> askImageFormat(QWidget* owner) {
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("imageFormatDialog"));
+    dialog.setWindowTitle(QStringLiteral("Export All"));
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(new QLabel(QStringLiteral("Write the images as:"), &dialog));
+    auto* bmp = new QRadioButton(QStringLiteral("&Bitmap files (*.bmp)"), &dialog);
+    auto* png = new QRadioButton(QStringLiteral("&PNG files (*.png), indexed, palette in the game's order"), &dialog);
+    bmp->setChecked(true);
+    column->addWidget(bmp);
+    column->addWidget(png);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return png->isChecked() ? ImageFormat::Png : ImageFormat::Bmp;
+}
+
+std::unique_ptr<ProgressWindow> showProgressWindow(QWidget* owner, const std::string& title, size_t total) {
+    return std::make_unique<QtProgressWindow>(owner, title, total);
+}
+
+}  // namespace gf

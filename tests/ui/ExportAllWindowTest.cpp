@@ -1,0 +1,180 @@
+// Export All in the window: the format asked after the folder, the progress window and its Cancel,
+// and what the status bar says at the end.
+#include <QAction>
+#include <QStatusBar>
+
+#include <filesystem>
+#include <set>
+
+#include "WindowFixture.h"
+#include "demo/ArchiveBuilder.h"
+#include "export/Export.h"
+
+namespace gf::test {
+namespace {
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(toFsPath(folder)))
+        names.insert(entry.path().filename().u8string());
+    return names;
+}
+
+constexpr size_t kLargeImages = 64 * 8;
+
+class ExportAllWindowTest : public WindowTest {
+protected:
+    TempDir outDir;
+
+    MainWindow& openOn(int panel) {
+        MainWindow& w = startOn();
+        showWindow();
+        w.panelActions()[panel]->trigger();
+        return w;
+    }
+
+    // The fixture folder with an IMG.1 of 64 groups of 8 images of 32 x 16, image k of group g all
+    // of index 8g + k, on the Walls/Sprites panel.
+    MainWindow& openLarge() {
+        writeGameFolder(gameDir);
+        std::vector<demo::GroupSpec> groups;
+        for (int g = 1; g <= 64; ++g) {
+            demo::GroupSpec group;
+            group.number = g;
+            for (int k = 0; k < 8; ++k) {
+                demo::ImageSpec image;
+                image.width = 32;
+                image.height = 16;
+                image.pixels.assign(32 * 16, static_cast<uint8_t>(g * 8 + k));
+                group.images.push_back(image);
+            }
+            groups.push_back(group);
+        }
+        gameDir.write("IMG.1", demo::buildImageArchive(groups));
+        rememberFolder(gameDir.path());
+        MainWindow& w = start();
+        showWindow();
+        w.panelActions()[1]->trigger();
+        return w;
+    }
+
+    std::string status() const { return window->statusBar()->currentMessage().toStdString(); }
+};
+
+TEST_F(ExportAllWindowTest, ImagesAskTheirFormatAfterTheFolderAndPngNamesFollow) {
+    MainWindow& w = openOn(1);
+    fake.browseAnswers.push_back(outDir.path());
+    fake.formatAnswers.push_back(ImageFormat::Png);
+
+    w.exportAllAction()->trigger();
+
+    EXPECT_EQ(fake.formatQuestions, 1);
+    EXPECT_EQ(namesIn(outDir.path()),
+              (std::set<std::string>{"Picture 1-001-01.png", "Picture 1-001-02.png", "Picture 1-005-01.png",
+                                     "Picture 1-007-01.png", "Picture 1-007-02.png", "Picture 1-007-03.png"}));
+    const Bytes png = outDir.read("Picture 1-005-01.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
+    EXPECT_EQ(status(), "6 files written to " + outDir.path());
+}
+
+TEST_F(ExportAllWindowTest, BitmapsByDefaultAndSoundsAreNotAsked) {
+    MainWindow& w = openOn(1);
+    fake.browseAnswers.push_back(outDir.path());
+    w.exportAllAction()->trigger();
+    EXPECT_EQ(fake.formatQuestions, 1);
+    EXPECT_EQ(outDir.read("Picture 1-007-03.bmp"), expectedBitmapFile(1, 7, 2));
+    EXPECT_EQ(namesIn(outDir.path()).size(), 6u);
+
+    TempDir sounds;
+    w.panelActions()[2]->trigger();
+    fake.browseAnswers.push_back(sounds.path());
+    w.exportAllAction()->trigger();
+    EXPECT_EQ(fake.formatQuestions, 1);
+    EXPECT_EQ(namesIn(sounds.path()).size(), 4u);
+    EXPECT_EQ(status(), "4 files written to " + sounds.path());
+    EXPECT_EQ(fake.progressTitles, (std::vector<std::string>{"Export All", "Export All"}));
+}
+
+TEST_F(ExportAllWindowTest, CancelledFormatQuestionChangesNothing) {
+    MainWindow& w = openOn(1);
+    fake.browseAnswers.push_back(outDir.path());
+    fake.formatAnswers.push_back(std::nullopt);
+    const int busyBefore = fake.busySets;
+    w.exportAllAction()->trigger();
+    EXPECT_TRUE(namesIn(outDir.path()).empty());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fake.progressTitles.empty());
+    EXPECT_EQ(fake.busySets, busyBefore);
+    EXPECT_EQ(fake.pendingEventRuns, 0);
+}
+
+TEST_F(ExportAllWindowTest, ProgressCountsEveryFileAndClosesBeforeDone) {
+    MainWindow& w = openLarge();
+    fake.browseAnswers.push_back(outDir.path());
+    int windowsAtDone = -1;
+    fake.onMessage = [&] { windowsAtDone = fake.openProgressWindows; };
+
+    w.exportAllAction()->trigger();
+
+    ASSERT_EQ(fake.progressTitles.size(), 1u);
+    ASSERT_EQ(fake.progressUpdates.size(), kLargeImages + 1);
+    std::set<std::string> reported;
+    for (size_t i = 0; i < fake.progressUpdates.size(); ++i) {
+        EXPECT_EQ(fake.progressUpdates[i].done, i);
+        EXPECT_EQ(fake.progressUpdates[i].total, kLargeImages);
+        if (i > 0) reported.insert(fake.progressUpdates[i].fileName);
+    }
+    EXPECT_EQ(fake.progressUpdates[0].fileName, "");
+    EXPECT_EQ(reported, namesIn(outDir.path()));
+    EXPECT_EQ(reported.size(), kLargeImages);
+    EXPECT_EQ(windowsAtDone, 0);
+    EXPECT_EQ(fake.openProgressWindows, 0);
+    EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
+    EXPECT_EQ(status(), "512 files written to " + outDir.path());
+}
+
+TEST_F(ExportAllWindowTest, CancelStopsBetweenFilesAndLeavesOnlyWholeOnes) {
+    MainWindow& w = openLarge();
+    fake.browseAnswers.push_back(outDir.path());
+    fake.cancelAfter = 10;
+
+    w.exportAllAction()->trigger();
+
+    // No report after the one that was answered with Cancel.
+    ASSERT_EQ(fake.progressUpdates.size(), 11u);
+    EXPECT_EQ(fake.progressUpdates.back().done, 10u);
+    const std::set<std::string> names = namesIn(outDir.path());
+    EXPECT_GE(names.size(), 10u);
+    EXPECT_LT(names.size(), kLargeImages);
+    for (const std::string& name : names) {
+        ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;  // no temporary file
+        const int g = std::stoi(name.substr(10, 3)), k = std::stoi(name.substr(14, 2)) - 1;
+        const Bytes file = outDir.read(name);
+        ASSERT_EQ(file.size(), kBmpHeaderSize + 32u * 16u) << name;
+        EXPECT_EQ(file[kBmpHeaderSize], static_cast<uint8_t>(g * 8 + k)) << name;
+        EXPECT_EQ(file.back(), static_cast<uint8_t>(g * 8 + k)) << name;
+    }
+    EXPECT_TRUE(fake.messages.empty());  // no "Done"
+    EXPECT_EQ(status(), "Export All cancelled: " + std::to_string(names.size()) + " of 512 files written to " +
+                            outDir.path());
+    EXPECT_EQ(fake.openProgressWindows, 0);
+    EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(ExportAllWindowTest, AnErrorClosesTheProgressAndIsReportedNamingTheFile) {
+    MainWindow& w = openOn(1);
+    const std::string gone = outDir.file("gone");
+    fake.browseAnswers.push_back(gone);
+    w.exportAllAction()->trigger();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.text.rfind("Error: 76\r\nDescription: " + gone, 0), 0u)
+        << fake.messages[0].request.text;
+    EXPECT_EQ(fake.messages[0].busyDepth, 0);
+    EXPECT_EQ(fake.openProgressWindows, 0);
+    EXPECT_TRUE(namesIn(outDir.path()).empty());
+}
+
+}  // namespace
+}  // namespace gf::test
