@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextDocument>
 
 #include "export/Export.h"
@@ -23,6 +25,14 @@ const ImageGroup& groupAt(const GameSession& session, int32_t group) {
                                                        std::to_string(group) + " (groups are 0 to " +
                                                        std::to_string(kGroupCount - 1) + ").");
     return session.groups[static_cast<size_t>(group)];
+}
+
+// "Group 7, image 2: 64 × 64 pixels, data offset 4106, extra values 0 and 5".
+std::string imageDetailsText(int32_t group, int32_t image, const ImageEntry& entry) {
+    return "Group " + std::to_string(group) + ", image " + std::to_string(image) + ": " +
+           std::to_string(entry.width) + " \u00d7 " + std::to_string(entry.height) + " pixels, data offset " +
+           std::to_string(entry.dataOffset) + ", extra values " + std::to_string(entry.extra1) + " and " +
+           std::to_string(entry.extra2);
 }
 
 // A fixed-pitch font lines the codes up in columns.
@@ -46,7 +56,12 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
       imageList_(this),
       picture_(new PictureBox(PictureBox::Scaling::FitWhole, this)),
       codesLabel_(new QLabel(QString::fromUtf8(layout::kCodesCaption), this)),
-      codesView_(new QPlainTextEdit(this)) {
+      codesView_(new QPlainTextEdit(this)),
+      detailsLabel_(new QLabel(this)),
+      zoomOutButton_(new QPushButton(QStringLiteral("\u2212"), this)),
+      zoomInButton_(new QPushButton(QStringLiteral("+"), this)),
+      zoomFitButton_(new QPushButton(QStringLiteral("Fit"), this)),
+      zoomLabel_(new QLabel(this)) {
     groupList_.widget()->setObjectName(QStringLiteral("groupList"));
     place(groupList_.widget(), layout::kGroupList);
     imageList_.widget()->setObjectName(QStringLiteral("imageList"));
@@ -62,6 +77,47 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     codesView_->setFont(codesFont());
     // Narrow margins let the 90 codes fit the box without a scroll bar.
     codesView_->document()->setDocumentMargin(1);
+
+    detailsLabel_->setObjectName(QStringLiteral("imageDetails"));
+    detailsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(detailsLabel_, layout::kImageDetails);
+    const struct {
+        QPushButton* button;
+        const char* name;
+        const char* tip;
+        const layout::Place& where;
+    } buttons[] = {{zoomOutButton_, "zoomOut", "Zoom out (Ctrl+-)", layout::kZoomOutButton},
+                   {zoomInButton_, "zoomIn", "Zoom in (Ctrl++)", layout::kZoomInButton},
+                   {zoomFitButton_, "zoomFit", "Whole factor that fits (Ctrl+0)", layout::kZoomFitButton}};
+    for (const auto& b : buttons) {
+        b.button->setObjectName(QString::fromUtf8(b.name));
+        b.button->setToolTip(QString::fromUtf8(b.tip));
+        b.button->setFocusPolicy(Qt::NoFocus);
+        place(b.button, b.where);
+    }
+    zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
+    place(zoomLabel_, layout::kZoomLabel);
+    connect(zoomOutButton_, &QPushButton::clicked, this, [this] { zoomOut(); });
+    connect(zoomInButton_, &QPushButton::clicked, this, [this] { zoomIn(); });
+    connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
+    connect(picture_, &PictureBox::zoomWheel, this, [this](int steps) {
+        for (; steps > 0; --steps) zoomIn();
+        for (; steps < 0; ++steps) zoomOut();
+    });
+    // While the panel or one of its controls has the focus.
+    const struct {
+        QKeySequence keys;
+        void (ImagesPanel::*zoom)();
+    } shortcuts[] = {{QKeySequence(QKeySequence::ZoomIn), &ImagesPanel::zoomIn},
+                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), &ImagesPanel::zoomIn},
+                     {QKeySequence(QKeySequence::ZoomOut), &ImagesPanel::zoomOut},
+                     {QKeySequence(Qt::CTRL | Qt::Key_0), &ImagesPanel::zoomToFit}};
+    for (const auto& s : shortcuts) {
+        auto* shortcut = new QShortcut(s.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, s.zoom);
+    }
+    setZoom(0);
 
     onSelect(groupList_, [this] { selectGroup(); });
     onSelect(imageList_, [this] { selectImage(); });
@@ -101,6 +157,9 @@ void ImagesPanel::selectImage() {
     picture_->setImage(shown);
     picture_->repaint();
     codesView_->setPlainText(QString::fromStdString(codesText(groupAt(session, g).codes)));
+    const ImageEntry& entry = groupAt(session, g).images[static_cast<size_t>(j)];
+    detailsLabel_->setText(QString::fromStdString(imageDetailsText(g, j, entry)));
+    setZoom(zoom());  // the label tells the factor fitting gives this image
     emit imageShown(g, j);
 }
 
@@ -120,7 +179,43 @@ Bytes ImagesPanel::imageFileOf(int32_t group, int32_t image, ImageFormat format)
     return imageFile(readImage(session, group, image), session.palette, format);
 }
 
+int ImagesPanel::shownFactor() const { return zoom() > 0 ? zoom() : fitFactor(); }
+
+int ImagesPanel::fitFactor() const {
+    const QImage& image = picture_->image();
+    if (image.isNull()) return 1;
+    const QRect box = picture_->contentsRect();
+    const QRect fitted = fitImageRect(image.width(), image.height(), box.width(), box.height());
+    return fitted.width() < image.width() ? 0 : fitted.width() / image.width();
+}
+
+void ImagesPanel::setZoom(int zoom) {
+    picture_->setZoom(zoom);
+    const int factor = shownFactor();
+    QString text = zoom > 0 ? QStringLiteral("Zoom %1\u00d7").arg(zoom) : QStringLiteral("Zoom: fit");
+    if (zoom == 0 && picture_->hasImage())
+        text += factor > 0 ? QStringLiteral(" (%1\u00d7)").arg(factor) : QStringLiteral(" (reduced)");
+    zoomLabel_->setText(text);
+    zoomOutButton_->setEnabled(factor > 1 || (zoom > 0 && fitFactor() == 0));
+    zoomInButton_->setEnabled(zoom < PictureBox::kMaxZoom);
+}
+
+void ImagesPanel::zoomIn() { setZoom(std::min(PictureBox::kMaxZoom, shownFactor() + 1)); }
+
+// Each step is one whole factor smaller than the picture shows now; below 1x only fitting is
+// smaller, and only for an image that fitting reduces.
+void ImagesPanel::zoomOut() {
+    const int next = shownFactor() - 1;
+    if (next >= 1)
+        setZoom(next);
+    else if (zoom() > 0 && fitFactor() == 0)
+        setZoom(0);
+}
+
+void ImagesPanel::zoomToFit() { setZoom(0); }
+
 void ImagesPanel::clear() {
+    detailsLabel_->clear();
     picture_->clearImage();
     groupList_.clear();
     imageList_.clear();

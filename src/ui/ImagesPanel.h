@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace gf {
 
@@ -28,6 +29,19 @@ public:
     PictureBox* picture() const { return picture_; }
     QLabel* codesLabel() const { return codesLabel_; }
     QPlainTextEdit* codesView() const { return codesView_; }
+    // "Group 7, image 2: 64 x 64 pixels, data offset 4106, extra values 0 and 5" of the image on show.
+    QLabel* detailsLabel() const { return detailsLabel_; }
+    QLabel* zoomLabel() const { return zoomLabel_; }
+    QPushButton* zoomInButton() const { return zoomInButton_; }
+    QPushButton* zoomOutButton() const { return zoomOutButton_; }
+    QPushButton* zoomFitButton() const { return zoomFitButton_; }
+
+    // The picture's zoom: 0 the whole factor that fits (as at start), else that whole factor.
+    // Kept for the run, whatever image is shown. Also Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+wheel.
+    int zoom() const { return picture_->zoom(); }
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
 
     // The bitmap file of the image last shown; kept when the panel is emptied.
     const Bytes& currentBitmap() const { return currentBitmap_; }
@@ -61,6 +75,18 @@ private:
     PictureBox* picture_;
     QLabel* codesLabel_;
     QPlainTextEdit* codesView_;
+    QLabel* detailsLabel_;
+    QPushButton* zoomOutButton_;
+    QPushButton* zoomInButton_;
+    QPushButton* zoomFitButton_;
+    QLabel* zoomLabel_;
+
+    // The factor the picture is drawn at now: the zoom, or the one fitting gives (0 when fitting
+    // reduces the image).
+    int shownFactor() const;
+    // The factor fitting gives the image on show; 0 when it reduces it.
+    int fitFactor() const;
+    void setZoom(int zoom);
 
     Bytes currentBitmap_;
     // The image currentBitmap_ holds (group, image), or -1 when it holds none.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ui/PaletteView.h"
 
 namespace gf {
 
@@ -71,6 +72,8 @@ void MainWindow::buildMenus() {
         panelActions_[i] = addCommand(viewMenu_, layout::kPanelCommands[i]);
         panelActions_[i]->setCheckable(true);
     }
+    viewMenu_->addSeparator();
+    paletteAction_ = addCommand(viewMenu_, layout::kPaletteCommand);
 
     onTriggered(openAction_, [this] { chooseFolder(); });
     onTriggered(exportAction_, [this] { exportSelected(); });
@@ -79,6 +82,14 @@ void MainWindow::buildMenus() {
     for (int i = 0; i < layout::kEpisodeCount; ++i)
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
+    onViewTriggered(paletteAction_, [this] { showPaletteWindow(); });
+}
+
+void MainWindow::showPaletteWindow() {
+    if (paletteWindow_ == nullptr) paletteWindow_ = new PaletteWindow(this);
+    paletteWindow_->setColours(session_.palette);
+    paletteWindow_->show();
+    paletteWindow_->raise();
 }
 
 void MainWindow::onTriggered(QAction* action, std::function<void()> handler) {

@@ -27,6 +27,8 @@ class QMenu;
 
 namespace gf {
 
+class PaletteWindow;
+
 class MainWindow : public QMainWindow, public PanelHost {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ public:
     void exportSelected();
     // File > Export All: every image or sound of the panel on show, into a folder the user picks.
     void exportAll();
+    // View > Palette: the palette window, not modal, showing the open folder's palette.
+    void showPaletteWindow();
 
     // Enables or disables the panels and the commands that need data; empties the panels when
     // disabling.
@@ -94,6 +98,9 @@ public:
     QAction* exitAction() const { return exitAction_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
     const std::array<QAction*, layout::kPanelCount>& panelActions() const { return panelActions_; }
+    QAction* paletteAction() const { return paletteAction_; }
+    // The palette window once View > Palette has made it, nullptr before.
+    PaletteWindow* paletteWindow() const { return paletteWindow_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +137,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};
     std::array<QAction*, layout::kPanelCount> panelActions_{};
+    QAction* paletteAction_ = nullptr;
+    PaletteWindow* paletteWindow_ = nullptr;
 };
 
 }  // namespace gf

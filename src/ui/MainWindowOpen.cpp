@@ -12,6 +12,7 @@
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
+#include "ui/PaletteView.h"
 
 namespace gf {
 
@@ -61,6 +62,7 @@ bool MainWindow::openGameFolder() {
     try {
         setControlsEnabled(false);
         loadPalette(session_);
+        if (paletteWindow_ != nullptr) paletteWindow_->setColours(session_.palette);
         loadInterfaceIndex(session_);
         soundsPanel_->listSounds(loadSoundList(session_));
         episodeActions_[0]->setEnabled(true);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace gf {
 
@@ -46,6 +48,7 @@ PictureBox::PictureBox(Scaling scaling, QWidget* parent) : QFrame(parent), scali
 
 void PictureBox::setImage(const QImage& image) {
     image_ = image;
+    pan_ = clampedPan(pan_);
     update();
 }
 
@@ -54,9 +57,30 @@ void PictureBox::clearImage() {
     update();
 }
 
+void PictureBox::setZoom(int zoom) {
+    zoom = std::clamp(zoom, 0, kMaxZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    pan_ = {};
+    update();
+}
+
+QPoint PictureBox::clampedPan(const QPoint& pan) const {
+    const QRect box = contentsRect();
+    // How far an image larger than the box may move each way before an edge comes inside it.
+    const int spareX = std::max(0, (image_.width() * zoom_ - box.width() + 1) / 2);
+    const int spareY = std::max(0, (image_.height() * zoom_ - box.height() + 1) / 2);
+    return {std::clamp(pan.x(), -spareX, spareX), std::clamp(pan.y(), -spareY, spareY)};
+}
+
 QRect PictureBox::imageRect() const {
     if (image_.isNull()) return {};
     const QRect box = contentsRect();
+    if (zoom_ > 0) {
+        const QSize size(image_.width() * zoom_, image_.height() * zoom_);
+        const QPoint centred(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2);
+        return QRect(centred + clampedPan(pan_), size);
+    }
     if (scaling_ == Scaling::None) return QRect(box.topLeft(), image_.size());
     return fitImageRect(image_.width(), image_.height(), box.width(), box.height())
         .translated(box.topLeft());
@@ -70,6 +94,28 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(contentsRect());
     painter.drawImage(imageRect(), image_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    dragStart_ = event->position().toPoint();
+    QFrame::mousePressEvent(event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    if (zoom_ == 0 || !(event->buttons() & Qt::LeftButton)) return QFrame::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    const QPoint pan = clampedPan(pan_ + at - dragStart_);
+    dragStart_ = at;
+    if (pan == pan_) return;
+    pan_ = pan;
+    update();
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) return QFrame::wheelEvent(event);
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0) emit zoomWheel(steps);
+    event->accept();
 }
 
 }  // namespace gf

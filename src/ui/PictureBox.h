@@ -33,12 +33,31 @@ public:
     // Where the image is drawn, in the box's coordinates.
     QRect imageRect() const;
 
+    // A whole-number enlargement in place of the scaling, 1 to kMaxZoom; 0 goes back to the
+    // scaling. An enlarged image larger than the box is centred and can be dragged around.
+    static constexpr int kMaxZoom = 8;
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+
+signals:
+    // The wheel turned with Ctrl held: steps up (positive) or down.
+    void zoomWheel(int steps);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The offset dragging gives, kept so that the image still covers the box where it can.
+    QPoint clampedPan(const QPoint& pan) const;
+
     Scaling scaling_;
     QImage image_;
+    int zoom_ = 0;
+    QPoint pan_;        // drag offset of an enlarged image from the centred place
+    QPoint dragStart_;  // pointer position at the last press or move while dragging
 };
 
 }  // namespace gf

@@ -31,6 +31,12 @@ inline constexpr Place kImageList{1440, 240, 615, 6690};
 inline constexpr Place kPicture{2160, 240, 4815, 1695};
 inline constexpr Place kCodesLabel{2160, 2400, 2775, 315};
 inline constexpr Place kCodesView{2160, 2640, 4815, 2595};
+// Below them, the shown image's details and the picture's zoom.
+inline constexpr Place kImageDetails{2160, 5340, 6720, 315};
+inline constexpr Place kZoomOutButton{2160, 5760, 480, 375};
+inline constexpr Place kZoomInButton{2700, 5760, 480, 375};
+inline constexpr Place kZoomFitButton{3240, 5760, 720, 375};
+inline constexpr Place kZoomLabel{4080, 5790, 2400, 315};
 // Inside the Sounds panel.
 inline constexpr Place kSoundList{120, 240, 1335, 6690};
 
@@ -60,5 +66,6 @@ inline constexpr Command kEpisodeCommands[kEpisodeCount] = {
     {"Episode &1", "Shift+Ctrl+F1"}, {"Episode &2", "Shift+Ctrl+F2"}, {"Episode &3", "Shift+Ctrl+F3"}};
 inline constexpr Command kPanelCommands[kPanelCount] = {
     {"&Maps", "Ctrl+M"}, {"&Walls/Sprites", "Ctrl+W"}, {"&Sounds", "Ctrl+D"}};
+inline constexpr Command kPaletteCommand{"&Palette", ""};
 
 }  // namespace gf::layout

@@ -81,7 +81,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     };
     EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export All", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()), (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-",
-                                                             "&Maps", "&Walls/Sprites", "&Sounds"}));
+                                                             "&Maps", "&Walls/Sprites", "&Sounds", "-",
+                                                             "&Palette"}));
 
     const struct {
         QAction* action;
