@@ -1,0 +1,189 @@
+// The Walls/Sprites panel's image details and zoom, View > Palette, and File > Export as PNG.
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cstdlib>
+
+#include "WindowFixture.h"
+#include "demo/ArchiveBuilder.h"
+#include "export/Export.h"
+#include "ui/PaletteView.h"
+
+namespace gf::test {
+namespace {
+
+// The colour the fixture's palette gives index i, as the screen shows it.
+QRgb fixtureRgb(int i) {
+    const demo::Rgb c = fixtureColour(i);
+    return qRgb(c[0], c[1], c[2]);
+}
+
+// The pointer moved over widget with no button held, as a tracking widget receives it.
+void hover(QWidget& widget, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+}
+
+class ImagesViewTest : public WindowTest {
+protected:
+    // Group 1: a 16 x 16 image holding every index once (index 16y + x at (x, y)), and a 255 x 1
+    // sprite with the extra values 123456 and -7.
+    MainWindow& openImages() {
+        writeGameFolder(gameDir);
+        demo::GroupSpec group;
+        demo::ImageSpec square;
+        square.width = square.height = 16;
+        for (int i = 0; i < 256; ++i) square.pixels.push_back(static_cast<uint8_t>(i));
+        demo::ImageSpec line;
+        line.width = 255;
+        line.height = 1;
+        line.pixels.assign(255, 200);
+        line.extra1 = 123456;
+        line.extra2 = -7;
+        group.images = {square, line};
+        gameDir.write("IMG.1", demo::buildImageArchive({group}));
+        rememberFolder(gameDir.path());
+        MainWindow& w = start();
+        showWindow();
+        w.panelActions()[1]->trigger();
+        return w;
+    }
+
+    ImagesPanel& panel() { return *window->imagesPanel(); }
+    QImage shownPicture() { return panel().picture()->grab().toImage(); }
+};
+
+TEST_F(ImagesViewTest, DetailsNameGroupImageSizeOffsetAndExtras) {
+    MainWindow& w = openImages();
+    // The directory (512 offsets and 512 x 90 code bytes) comes first, then group 1's records,
+    // each 10 header bytes before its pixels.
+    constexpr int kFirstPixels = 512 * 4 + 512 * 90 + 10;
+    EXPECT_EQ(panel().detailsLabel()->text().toStdString(),
+              "Group 1, image 0: 16 \u00d7 16 pixels, data offset " + std::to_string(kFirstPixels) +
+                  ", extra values 0 and 0");
+    clickRow(panel().imageList().widget(), 1);
+    EXPECT_EQ(panel().detailsLabel()->text().toStdString(),
+              "Group 1, image 1: 255 \u00d7 1 pixels, data offset " + std::to_string(kFirstPixels + 256 + 10) +
+                  ", extra values 123456 and -7");
+    EXPECT_EQ(panel().detailsLabel()->geometry(), QRect(144, 356, 448, 21));
+    w.setControlsEnabled(false);
+    EXPECT_EQ(panel().detailsLabel()->text(), QString());
+}
+
+TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
+    openImages();
+    PictureBox& box = *panel().picture();
+    const QRect contents = box.contentsRect();
+    // As at start: the largest whole factor that fits (the box is 111 pixels high inside its frame).
+    EXPECT_EQ(panel().zoom(), 0);
+    const int fit = contents.height() / 16;
+    ASSERT_GE(fit, 2);
+    EXPECT_EQ(box.imageRect().size(), QSize(16 * fit, 16 * fit));
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (" + std::to_string(fit) + "\u00d7)");
+
+    panel().zoomOutButton()->click();
+    EXPECT_EQ(panel().zoom(), fit - 1);
+    panel().zoomOut();
+    EXPECT_EQ(panel().zoom(), fit - 2);
+    const int zoom = fit - 2;
+    const QRect drawn = box.imageRect();
+    EXPECT_EQ(drawn.size(), QSize(16 * zoom, 16 * zoom));
+    // Centred: the same room (give or take the odd pixel) on either side.
+    EXPECT_LE(std::abs((drawn.left() - contents.left()) - (contents.right() - drawn.right())), 1);
+    EXPECT_LE(std::abs((drawn.top() - contents.top()) - (contents.bottom() - drawn.bottom())), 1);
+    // Every image pixel is a zoom x zoom block of its own colour, edges included.
+    const QImage shown = shownPicture();
+    for (const QPoint& p : {QPoint(0, 0), QPoint(15, 0), QPoint(3, 7), QPoint(15, 15)}) {
+        const QRgb expected = fixtureRgb(16 * p.y() + p.x());
+        const QPoint corner = drawn.topLeft() + p * zoom;
+        EXPECT_EQ(shown.pixel(corner), expected) << p.x() << "," << p.y();
+        EXPECT_EQ(shown.pixel(corner + QPoint(zoom - 1, zoom - 1)), expected) << p.x() << "," << p.y();
+    }
+
+    // The zoom stays for the next image: the hairline sprite becomes zoom pixels thick.
+    clickRow(panel().imageList().widget(), 1);
+    EXPECT_EQ(box.imageRect().height(), zoom);
+    for (int i = 0; i < 3; ++i) panel().zoomInButton()->click();
+    EXPECT_EQ(panel().zoom(), zoom + 3);
+    EXPECT_EQ(box.imageRect().size(), QSize(255 * (zoom + 3), zoom + 3));
+    for (int i = 0; i < 20; ++i) panel().zoomIn();
+    EXPECT_EQ(panel().zoom(), PictureBox::kMaxZoom);
+    EXPECT_FALSE(panel().zoomInButton()->isEnabled());
+    panel().zoomFitButton()->click();
+    EXPECT_EQ(panel().zoom(), 0);
+    EXPECT_EQ(box.imageRect().height(), 1);  // 255 wide leaves factor 1
+    EXPECT_FALSE(panel().zoomOutButton()->isEnabled());
+}
+
+TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelHasTheFocus) {
+    openImages();
+    panel().groupList().widget()->setFocus();
+    const int fit = panel().picture()->contentsRect().height() / 16;
+    QTest::keyClick(panel().groupList().widget(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), fit - 1);
+    QTest::keyClick(panel().groupList().widget(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), fit);
+    QTest::keyClick(panel().groupList().widget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), 0);
+}
+
+TEST_F(ImagesViewTest, PaletteWindowShowsEveryEntryAndNamesTheOneUnderThePointer) {
+    MainWindow& w = openImages();
+    EXPECT_EQ(w.paletteWindow(), nullptr);
+    w.paletteAction()->trigger();
+    ASSERT_NE(w.paletteWindow(), nullptr);
+    PaletteWindow& palette = *w.paletteWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
+    EXPECT_EQ(palette.windowTitle(), QStringLiteral("Palette"));
+    EXPECT_FALSE(palette.isModal());
+
+    PaletteSwatches& swatches = *palette.swatches();
+    constexpr int kSide = PaletteSwatches::kSwatch;
+    EXPECT_EQ(swatches.size(), QSize(16 * kSide, 16 * kSide));
+    const QImage shown = swatches.grab().toImage();
+    for (int i : {0, 1, 35, 128, 255}) {
+        const QPoint centre((i % 16) * kSide + kSide / 2, (i / 16) * kSide + kSide / 2);
+        EXPECT_EQ(shown.pixel(centre), fixtureRgb(i)) << i;
+        EXPECT_EQ(swatches.entryAt(centre), i);
+    }
+    EXPECT_EQ(swatches.entryAt(QPoint(-1, 3)), -1);
+    EXPECT_EQ(swatches.entryAt(QPoint(16 * kSide, 3)), -1);
+
+    // Entry 35: red 35, green 255 - 35, blue 7 * 35 = 245.
+    hover(swatches, QPoint(3 * kSide + 2, 2 * kSide + 2));
+    EXPECT_EQ(palette.entryLabel()->text().toStdString(), "Index 35: red 35, green 220, blue 245 (#23DCF5)");
+    hover(swatches, QPoint(15 * kSide + 1, 15 * kSide + 1));
+    EXPECT_EQ(palette.entryLabel()->text().toStdString(), "Index 255: red 255, green 0, blue 249 (#FF00F9)");
+
+    // Shown again, the window is the same one.
+    w.paletteAction()->trigger();
+    EXPECT_EQ(w.paletteWindow(), &palette);
+}
+
+TEST_F(ImagesViewTest, ExportToAPngNameWritesTheIndexedPng) {
+    MainWindow& w = openImages();
+    TempDir out;
+    fake.saveAnswers.push_back(out.file("square.PNG"));
+    w.exportAction()->trigger();
+    ASSERT_EQ(fake.saves.size(), 1u);
+    EXPECT_EQ(fake.saves[0].fileName, "Picture 1-001-01.bmp");  // the proposal stays the bitmap
+
+    IndexedImage square{16, 16, {}};
+    for (int i = 0; i < 256; ++i) square.pixels.push_back(static_cast<uint8_t>(i));
+    Palette colours{};
+    for (int i = 0; i < 256; ++i) {
+        const demo::Rgb c = fixtureColour(i);
+        colours[static_cast<size_t>(i)] = {c[2], c[1], c[0], 0};
+    }
+    const Bytes png = out.read("square.PNG");
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], 3) << "colour type: palette indices";
+    EXPECT_EQ(png, imageFile(square, colours, ImageFormat::Png));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+}  // namespace
+}  // namespace gf::test
