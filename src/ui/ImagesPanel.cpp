@@ -27,10 +27,10 @@ const ImageGroup& groupAt(const GameSession& session, int32_t group) {
     return session.groups[static_cast<size_t>(group)];
 }
 
-// "Group 7, image 2: 64 × 64 pixels, data offset 4106, extra values 0 and 5".
+// "Group 7, image 2: 64 × 64 pixels" and on a second line "data offset 4106, extra values 0 and 5".
 std::string imageDetailsText(int32_t group, int32_t image, const ImageEntry& entry) {
     return "Group " + std::to_string(group) + ", image " + std::to_string(image) + ": " +
-           std::to_string(entry.width) + " \u00d7 " + std::to_string(entry.height) + " pixels, data offset " +
+           std::to_string(entry.width) + " \u00d7 " + std::to_string(entry.height) + " pixels\ndata offset " +
            std::to_string(entry.dataOffset) + ", extra values " + std::to_string(entry.extra1) + " and " +
            std::to_string(entry.extra2);
 }
@@ -104,7 +104,6 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
         for (; steps > 0; --steps) zoomIn();
         for (; steps < 0; ++steps) zoomOut();
     });
-    // While the panel or one of its controls has the focus.
     const struct {
         QKeySequence keys;
         void (ImagesPanel::*zoom)();
@@ -114,7 +113,8 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
                      {QKeySequence(Qt::CTRL | Qt::Key_0), &ImagesPanel::zoomToFit}};
     for (const auto& s : shortcuts) {
         auto* shortcut = new QShortcut(s.keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // Window-wide; a hidden panel's shortcuts do not fire, so only the Walls/Sprites panel on show zooms.
+        shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, s.zoom);
     }
     setZoom(0);

@@ -29,7 +29,8 @@ public:
     PictureBox* picture() const { return picture_; }
     QLabel* codesLabel() const { return codesLabel_; }
     QPlainTextEdit* codesView() const { return codesView_; }
-    // "Group 7, image 2: 64 x 64 pixels, data offset 4106, extra values 0 and 5" of the image on show.
+    // "Group 7, image 2: 64 x 64 pixels" and "data offset 4106, extra values 0 and 5" (two lines)
+    // of the image on show.
     QLabel* detailsLabel() const { return detailsLabel_; }
     QLabel* zoomLabel() const { return zoomLabel_; }
     QPushButton* zoomInButton() const { return zoomInButton_; }

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "ui/PaletteView.h"
 
@@ -33,6 +34,8 @@ MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
     setWindowTitle(QString::fromStdString(app_.title));
     buildPanels();
     buildMenus();
+    // The status bar is part of the designed size from the start; Export All reports there.
+    statusBar();
     // Nothing moves or grows with the window, so the window keeps its designed size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate();

@@ -32,11 +32,11 @@ inline constexpr Place kPicture{2160, 240, 4815, 1695};
 inline constexpr Place kCodesLabel{2160, 2400, 2775, 315};
 inline constexpr Place kCodesView{2160, 2640, 4815, 2595};
 // Below them, the shown image's details and the picture's zoom.
-inline constexpr Place kImageDetails{2160, 5340, 6720, 315};
-inline constexpr Place kZoomOutButton{2160, 5760, 480, 375};
-inline constexpr Place kZoomInButton{2700, 5760, 480, 375};
-inline constexpr Place kZoomFitButton{3240, 5760, 720, 375};
-inline constexpr Place kZoomLabel{4080, 5790, 2400, 315};
+inline constexpr Place kImageDetails{2160, 5340, 6720, 600};
+inline constexpr Place kZoomOutButton{2160, 6060, 480, 375};
+inline constexpr Place kZoomInButton{2700, 6060, 480, 375};
+inline constexpr Place kZoomFitButton{3240, 6060, 720, 375};
+inline constexpr Place kZoomLabel{4080, 6090, 2400, 315};
 // Inside the Sounds panel.
 inline constexpr Place kSoundList{120, 240, 1335, 6690};
 
