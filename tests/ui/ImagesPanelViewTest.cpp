@@ -62,13 +62,13 @@ TEST_F(ImagesViewTest, DetailsNameGroupImageSizeOffsetAndExtras) {
     // each 10 header bytes before its pixels.
     constexpr int kFirstPixels = 512 * 4 + 512 * 90 + 10;
     EXPECT_EQ(panel().detailsLabel()->text().toStdString(),
-              "Group 1, image 0: 16 \u00d7 16 pixels, data offset " + std::to_string(kFirstPixels) +
+              "Group 1, image 0: 16 \u00d7 16 pixels\ndata offset " + std::to_string(kFirstPixels) +
                   ", extra values 0 and 0");
     clickRow(panel().imageList().widget(), 1);
     EXPECT_EQ(panel().detailsLabel()->text().toStdString(),
-              "Group 1, image 1: 255 \u00d7 1 pixels, data offset " + std::to_string(kFirstPixels + 256 + 10) +
+              "Group 1, image 1: 255 \u00d7 1 pixels\ndata offset " + std::to_string(kFirstPixels + 256 + 10) +
                   ", extra values 123456 and -7");
-    EXPECT_EQ(panel().detailsLabel()->geometry(), QRect(144, 356, 448, 21));
+    EXPECT_EQ(panel().detailsLabel()->geometry(), QRect(144, 356, 448, 40));
     w.setControlsEnabled(false);
     EXPECT_EQ(panel().detailsLabel()->text(), QString());
 }
@@ -118,8 +118,8 @@ TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     EXPECT_FALSE(panel().zoomOutButton()->isEnabled());
 }
 
-TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelHasTheFocus) {
-    openImages();
+TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
+    MainWindow& w = openImages();
     panel().groupList().widget()->setFocus();
     const int fit = panel().picture()->contentsRect().height() / 16;
     QTest::keyClick(panel().groupList().widget(), Qt::Key_Minus, Qt::ControlModifier);
@@ -127,6 +127,10 @@ TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelHasTheFocus) {
     QTest::keyClick(panel().groupList().widget(), Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), fit);
     QTest::keyClick(panel().groupList().widget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), 0);
+    // Not while another panel is on show.
+    w.panelActions()[2]->trigger();
+    QTest::keyClick(w.soundsPanel()->soundList().widget(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), 0);
 }
 
