@@ -8,13 +8,13 @@
 #include <string>
 
 #include "demo/ArchiveBuilder.h"
-#include "gamedata/GameState.h"
-#include "gamedata/ListBox.h"
+#include "gamedata/GameSession.h"
+#include "gamedata/ListItem.h"
 #include "gamedata/MapArchive.h"
-#include "gamedata/ProgramContext.h"
+#include "gamedata/AppInfo.h"
 #include "mapview/MapRenderer.h"
-#include "mapview/modMapSymbols.h"
-#include "picture/modAddTransparentPicture.h"
+#include "mapview/SymbolSet.h"
+#include "image/Image.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ public:
     MapFixture() {
         folder_ = fs::temp_directory_path() / ("gloamfell-bench-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
-        Program().Folder = folder_.u8string();
-        InitColourTable();
+        Program().folder = folder_.u8string();
+        initColourTable();
 
         std::string text;
         for (int plane = 0; plane < 2; ++plane) {
@@ -44,27 +44,27 @@ public:
             }
         }
         symbolFile_ = Bytes(text.begin(), text.end());
-        demo::WriteBytes((folder_ / "Episode1.gfm").u8string(), symbolFile_);
-        LoadMapSymbols(1);
+        demo::writeBytes((folder_ / "Episode1.gfm").u8string(), symbolFile_);
+        loadMapSymbols(1);
 
         MapCellTable worst{}, empty{};
         for (int i = 0; i < kMapCellCount; ++i) {
             const auto plane0 = static_cast<uint8_t>((i * 7) % 256);
             const auto plane1 = static_cast<uint8_t>(1 + i % 255);  // never 0, differs from both neighbours
-            worst[static_cast<size_t>(i)] = demo::Cell(plane0, plane1);
-            empty[static_cast<size_t>(i)] = demo::Cell(plane0, 0);
+            worst[static_cast<size_t>(i)] = demo::cell(plane0, plane1);
+            empty[static_cast<size_t>(i)] = demo::cell(plane0, 0);
         }
-        demo::WriteBytes((folder_ / "MAP.1").u8string(), demo::BuildMapArchive({worst, empty}));
-        state.GameFolder = folder_.u8string();
-        state.Episode = 1;
-        LoadMapList(state, lstMap);
+        demo::writeBytes((folder_ / "MAP.1").u8string(), demo::buildMapArchive({worst, empty}));
+        state.folder = folder_.u8string();
+        state.episode = 1;
+        loadMapList(state, lstMap);
     }
     ~MapFixture() {
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
 
-    GameState state;
+    GameSession state;
     MemoryListBox lstMap;
     Bitmap picMap{kMapPixels, kMapPixels, false};
 
@@ -73,34 +73,34 @@ private:
     Bytes symbolFile_;
 };
 
-MapFixture& Fixture() {
+MapFixture& fixture() {
     static MapFixture fixture;
     return fixture;
 }
 
 void BM_DrawMapWorstCase(benchmark::State& st) {
-    MapFixture& f = Fixture();
+    MapFixture& f = fixture();
     f.lstMap.Select(0);
     for (auto _ : st) {
-        DrawMap(f.state, f.lstMap, f.picMap);
-        benchmark::DoNotOptimize(f.picMap.Pixels().data());
+        drawMap(f.state, f.lstMap, f.picMap);
+        benchmark::DoNotOptimize(f.picMap.pixels().data());
     }
 }
 BENCHMARK(BM_DrawMapWorstCase)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMapPlaneOneEmpty(benchmark::State& st) {
-    MapFixture& f = Fixture();
+    MapFixture& f = fixture();
     f.lstMap.Select(1);
     for (auto _ : st) {
-        DrawMap(f.state, f.lstMap, f.picMap);
-        benchmark::DoNotOptimize(f.picMap.Pixels().data());
+        drawMap(f.state, f.lstMap, f.picMap);
+        benchmark::DoNotOptimize(f.picMap.pixels().data());
     }
 }
 BENCHMARK(BM_DrawMapPlaneOneEmpty)->Unit(benchmark::kMillisecond);
 
 // The floor: 4096 plain 7 x 7 SRCCOPY copies of one tile into a 448 x 448 surface.
 void BM_FloorTileCopies(benchmark::State& st) {
-    MapFixture& f = Fixture();
+    MapFixture& f = fixture();
     auto surface = CreateCompatibleBitmap(nullptr, kMapPixels, kMapPixels);
     auto dest = CreateCompatibleDC(nullptr);
     auto src = CreateCompatibleDC(nullptr);
@@ -110,27 +110,27 @@ void BM_FloorTileCopies(benchmark::State& st) {
     for (auto _ : st) {
         for (int y = 0; y < kMapSide; ++y)
             for (int x = 0; x < kMapSide; ++x) BitBlt(*dest, 7 * x, 7 * y, 7, 7, *src, 0, 0, SRCCOPY);
-        benchmark::DoNotOptimize(surface->Pixels().data());
+        benchmark::DoNotOptimize(surface->pixels().data());
     }
 }
 BENCHMARK(BM_FloorTileCopies)->Unit(benchmark::kMillisecond);
 
 void BM_AddTransparentPictureOneTile(benchmark::State& st) {
-    MapFixture& f = Fixture();
+    MapFixture& f = fixture();
     auto dest = CreateCompatibleDC(nullptr);
     auto src = CreateCompatibleDC(nullptr);
     SelectObject(*dest, &f.picMap);
     SelectObject(*src, Symbols[1][5].Picture->Handle());
     for (auto _ : st) {
         AddTransparentPicture(*dest, 14, 14, 7, 7, *src, 0, 0, TransparentColour);
-        benchmark::DoNotOptimize(f.picMap.Pixels().data());
+        benchmark::DoNotOptimize(f.picMap.pixels().data());
     }
 }
 BENCHMARK(BM_AddTransparentPictureOneTile)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadMapSymbolsAll512(benchmark::State& st) {
-    Fixture();
-    for (auto _ : st) benchmark::DoNotOptimize(LoadMapSymbols(1));
+    fixture();
+    for (auto _ : st) benchmark::DoNotOptimize(loadMapSymbols(1));
 }
 BENCHMARK(BM_LoadMapSymbolsAll512)->Unit(benchmark::kMillisecond);
 

@@ -1,61 +1,59 @@
 // The map renderer: plane 0 opaque, then plane 1 with the transparent colour left out.
 #include "mapview/MapRenderer.h"
 
-#include <utility>
+#include <cstring>
 
 #include "gamedata/MapArchive.h"
-#include "mapview/modMapSymbols.h"
-#include "picture/modAddTransparentPicture.h"
 
 namespace gf {
 
 namespace {
 
-Bitmap* TileOf(int plane, int code) {
-    Picture* picture = Symbols[static_cast<size_t>(plane)][static_cast<size_t>(code)].Picture.get();
-    return picture ? picture->Handle() : nullptr;
+// Every cell lies inside the map image and every tile is 7 x 7, so the copies need no clipping.
+void copyTile(RgbImage& surface, int x, int y, const RgbImage& tile) {
+    for (int row = 0; row < kSymbolSide; ++row)
+        std::memcpy(surface.row(y + row) + x, tile.row(row), sizeof(ColorRef) * kSymbolSide);
 }
 
-int CodeOf(uint16_t cell, int plane) { return plane == 0 ? (cell & 0xFF) : (cell >> 8); }
+void copyTileKeyed(RgbImage& surface, int x, int y, const RgbImage& tile) {
+    for (int row = 0; row < kSymbolSide; ++row) {
+        const ColorRef* in = tile.row(row);
+        ColorRef* out = surface.row(y + row) + x;
+        for (int col = 0; col < kSymbolSide; ++col)
+            if (in[col] != kTransparentColour) out[col] = in[col];
+    }
+}
+
+bool hasTile(const MapSymbol& symbol) {
+    return symbol.tile.width() == kSymbolSide && symbol.tile.height() == kSymbolSide;
+}
 
 }  // namespace
 
-std::unique_ptr<Bitmap> RenderMap(const MapCellTable& cells) {
-    // A fresh surface is black, the map picture's background, so nothing of an earlier map is
-    // left.
-    auto surface = CreateCompatibleBitmap(nullptr, kMapPixels, kMapPixels);
-    auto target = CreateCompatibleDC(nullptr);
-    SelectObject(*target, surface.get());
-    auto source = CreateCompatibleDC(target.get());
-
-    for (int plane = 0; plane < 2; ++plane) {
-        int lastCode = -1;  // none: the first cell always selects its tile
+RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
+    // A fresh image is black, the map picture's background, so nothing of an earlier map is left.
+    RgbImage surface(kMapPixels, kMapPixels);
+    for (int plane = 0; plane < kSymbolPlanes; ++plane) {
+        if (!(plane == 0 ? planes.plane0 : planes.plane1)) continue;
         for (int y = 0; y < kMapSide; ++y)
             for (int x = 0; x < kMapSide; ++x) {
-                const int code = CodeOf(cells[static_cast<size_t>(y * kMapSide + x)], plane);
+                const int code = cellCode(cells[static_cast<size_t>(y * kMapSide + x)], plane);
                 if (plane == 1 && code == 0) continue;  // nothing on the overlay plane
-                if (code != lastCode) {
-                    // A tile is selected again only when the code changes, across row ends too.
-                    SelectObject(*source, TileOf(plane, code));
-                    lastCode = code;
-                }
+                const MapSymbol& symbol = symbols.symbol(plane, code);
+                if (!hasTile(symbol)) continue;
                 if (plane == 0)
-                    BitBlt(*target, kSymbolSide * x, kSymbolSide * y, kSymbolSide, kSymbolSide,
-                           *source, 0, 0, SRCCOPY);
-                else if (source->SelectedBitmap())
-                    AddTransparentPicture(*target, kSymbolSide * x, kSymbolSide * y, kSymbolSide,
-                                          kSymbolSide, *source, 0, 0, TransparentColour);
+                    copyTile(surface, kSymbolSide * x, kSymbolSide * y, symbol.tile);
+                else
+                    copyTileKeyed(surface, kSymbolSide * x, kSymbolSide * y, symbol.tile);
             }
     }
-    SelectObject(*source, nullptr);
     return surface;
 }
 
-void DrawMap(GameState& state, const ListBox& lstMap, Bitmap& picMap) {
-    const MapCellTable cells = ReadSelectedMap(state, lstMap);
-    state.MapCells = cells;
-    auto drawn = RenderMap(state.MapCells);
-    picMap = std::move(*drawn);
+void drawMap(GameSession& session, int mapIndex, const SymbolSet& symbols, RgbImage& surface) {
+    const MapCellTable cells = readMap(session, mapIndex);
+    session.mapCells = cells;
+    surface = renderMap(session.mapCells, symbols);
 }
 
 }  // namespace gf

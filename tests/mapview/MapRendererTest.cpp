@@ -9,9 +9,9 @@
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/MapArchive.h"
-#include "gamedata/ProgramContext.h"
+#include "gamedata/AppInfo.h"
 #include "gamedata/RuntimeError.h"
-#include "mapview/modMapSymbols.h"
+#include "mapview/SymbolSet.h"
 
 namespace gf {
 namespace {
@@ -35,41 +35,41 @@ const std::string kSymbols =
 class MapRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = Program().Folder;
-        Program().Folder = dir_.Path();
-        dir_.WriteText("Episode1.gfm", kSymbols);
-        InitColourTable();
-        LoadMapSymbols(1);
-        state_.GameFolder = dir_.Path();
-        state_.Episode = 1;
+        savedFolder_ = Program().folder;
+        Program().folder = dir_.path();
+        dir_.writeText("Episode1.gfm", kSymbols);
+        initColourTable();
+        loadMapSymbols(1);
+        state_.folder = dir_.path();
+        state_.episode = 1;
     }
-    void TearDown() override { Program().Folder = savedFolder_; }
+    void TearDown() override { Program().folder = savedFolder_; }
 
     // Writes MAP.1 holding maps and lists them (which selects and draws map 0 through OnClick).
-    void WriteMaps(const std::vector<MapCellTable>& maps) {
-        dir_.Write("MAP.1", demo::BuildMapArchive(maps));
-        lstMap_.OnClick = [this] { DrawMap(state_, lstMap_, picMap_); };
-        ASSERT_TRUE(LoadMapList(state_, lstMap_));
+    void writeMaps(const std::vector<MapCellTable>& maps) {
+        dir_.write("MAP.1", demo::buildMapArchive(maps));
+        lstMap_.OnClick = [this] { drawMap(state_, lstMap_, picMap_); };
+        ASSERT_TRUE(loadMapList(state_, lstMap_));
     }
 
-    static MapCellTable Filled(uint16_t cell) {
+    static MapCellTable filled(uint16_t cell) {
         MapCellTable cells;
         cells.fill(cell);
         return cells;
     }
-    static ColorRef TilePixel(int plane, int code, int x, int y) {
+    static ColorRef tilePixel(int plane, int code, int x, int y) {
         return Symbols[static_cast<size_t>(plane)][static_cast<size_t>(code)].Picture->GetBitmap()->Pixel(x, y);
     }
     // What a map must look like: plane 0, and over it every non-black pixel of a non-zero
     // plane-1 code.
-    static std::vector<ColorRef> Expected(const MapCellTable& cells) {
+    static std::vector<ColorRef> expected(const MapCellTable& cells) {
         std::vector<ColorRef> image(static_cast<size_t>(kMapPixels) * kMapPixels);
         for (int py = 0; py < kMapPixels; ++py)
             for (int px = 0; px < kMapPixels; ++px) {
                 const uint16_t cell = cells[static_cast<size_t>((py / 7) * 64 + px / 7)];
-                ColorRef c = TilePixel(0, cell & 0xFF, px % 7, py % 7);
+                ColorRef c = tilePixel(0, cell & 0xFF, px % 7, py % 7);
                 if ((cell >> 8) != 0) {
-                    const ColorRef over = TilePixel(1, cell >> 8, px % 7, py % 7);
+                    const ColorRef over = tilePixel(1, cell >> 8, px % 7, py % 7);
                     if (over != TransparentColour) c = over;
                 }
                 image[static_cast<size_t>(py) * kMapPixels + px] = c;
@@ -78,7 +78,7 @@ protected:
     }
 
     test::TempDir dir_;
-    GameState state_;
+    GameSession state_;
     MemoryListBox lstMap_;
     Bitmap picMap_{kMapPixels, kMapPixels, false};
 
@@ -87,12 +87,12 @@ private:
 };
 
 TEST_F(MapRendererTest, CellsLandOnTheirTilesWithoutGaps) {
-    MapCellTable cells = Filled(Cell(1));
-    for (int at : {63, 63 * 64, 63 * 64 + 63}) cells[static_cast<size_t>(at)] = Cell(2);
-    WriteMaps({cells});
+    MapCellTable cells = filled(cell(1));
+    for (int at : {63, 63 * 64, 63 * 64 + 63}) cells[static_cast<size_t>(at)] = cell(2);
+    writeMaps({cells});
 
-    ASSERT_EQ(picMap_.Width(), kMapPixels);
-    ASSERT_EQ(picMap_.Height(), kMapPixels);
+    ASSERT_EQ(picMap_.width(), kMapPixels);
+    ASSERT_EQ(picMap_.height(), kMapPixels);
     const ColorRef red = ColourTable[4], lightBlue = ColourTable[9], grey = ColourTable[7],
                    yellow = ColourTable[14];
     EXPECT_EQ(picMap_.Pixel(0, 0), red);
@@ -104,18 +104,18 @@ TEST_F(MapRendererTest, CellsLandOnTheirTilesWithoutGaps) {
     EXPECT_EQ(picMap_.Pixel(0, 441), lightBlue) << "cell (0, 63)";
     EXPECT_EQ(picMap_.Pixel(447, 447), yellow) << "the last pixel drawn";
     EXPECT_EQ(picMap_.Pixel(441, 441), lightBlue);
-    EXPECT_EQ(picMap_.Pixels(), Expected(cells));
-    EXPECT_EQ(state_.MapCells, cells);
+    EXPECT_EQ(picMap_.pixels(), expected(cells));
+    EXPECT_EQ(state_.mapCells, cells);
 }
 
 TEST_F(MapRendererTest, PlaneOneLiesOverPlaneZeroWithBlackLeftOut) {
-    MapCellTable cells = Filled(Cell(1));
-    cells[0] = Cell(1, 3);   // grey dot over red
-    cells[1] = Cell(2, 4);   // green covers everything
-    cells[2] = Cell(0, 3);   // grey dot over plane-0 black: black drawn, dot shows
-    cells[3] = Cell(1, 5);   // undefined plane-1 code: solid white
-    cells[4] = Cell(3, 0);   // undefined plane-0 code: solid white
-    WriteMaps({cells});
+    MapCellTable cells = filled(cell(1));
+    cells[0] = cell(1, 3);   // grey dot over red
+    cells[1] = cell(2, 4);   // green covers everything
+    cells[2] = cell(0, 3);   // grey dot over plane-0 black: black drawn, dot shows
+    cells[3] = cell(1, 5);   // undefined plane-1 code: solid white
+    cells[4] = cell(3, 0);   // undefined plane-0 code: solid white
+    writeMaps({cells});
 
     const ColorRef red = ColourTable[4], darkGrey = ColourTable[8], green = ColourTable[2];
     EXPECT_EQ(picMap_.Pixel(3, 3), darkGrey);
@@ -126,26 +126,26 @@ TEST_F(MapRendererTest, PlaneOneLiesOverPlaneZeroWithBlackLeftOut) {
     EXPECT_EQ(picMap_.Pixel(17, 3), darkGrey);
     EXPECT_EQ(picMap_.Pixel(21, 0), kTileWhite);
     EXPECT_EQ(picMap_.Pixel(28, 6), kTileWhite);
-    EXPECT_EQ(picMap_.Pixels(), Expected(cells));
+    EXPECT_EQ(picMap_.pixels(), expected(cells));
 }
 
 TEST_F(MapRendererTest, PlaneOneCodeZeroIsNeverDrawnEvenWhenDefined) {
     MapCellTable cells;
-    for (size_t i = 0; i < cells.size(); ++i) cells[i] = Cell(static_cast<uint8_t>(i % 2));  // red and black, no yellow anywhere
-    WriteMaps({cells});
-    EXPECT_TRUE(Symbols[1][0].Defined);
-    EXPECT_EQ(picMap_.Pixels(), Expected(cells));
-    for (ColorRef c : picMap_.Pixels()) ASSERT_NE(c, ColourTable[14]) << "no yellow overlay";
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = cell(static_cast<uint8_t>(i % 2));  // red and black, no yellow anywhere
+    writeMaps({cells});
+    EXPECT_TRUE(Symbols[1][0].defined);
+    EXPECT_EQ(picMap_.pixels(), expected(cells));
+    for (ColorRef c : picMap_.pixels()) ASSERT_NE(c, ColourTable[14]) << "no yellow overlay";
     for (int y = 0; y < 7; ++y) EXPECT_EQ(picMap_.Pixel(y, 0), 0u) << "plane-0 code 0 is black";
 }
 
 TEST_F(MapRendererTest, PlaneOneStartsWithoutATileSelected) {
     // Plane 0 ends with code 3 (undefined, white); plane 1 begins with code 3 (a grey dot). The
     // overlay must use plane 1's tile, not the one plane 0 left selected.
-    MapCellTable cells = Filled(Cell(1));
-    cells[63 * 64 + 63] = Cell(3);
-    cells[0] = Cell(1, 3);
-    WriteMaps({cells});
+    MapCellTable cells = filled(cell(1));
+    cells[63 * 64 + 63] = cell(3);
+    cells[0] = cell(1, 3);
+    writeMaps({cells});
     EXPECT_EQ(picMap_.Pixel(0, 0), ColourTable[4]);
     EXPECT_EQ(picMap_.Pixel(3, 3), ColourTable[8]);
 }
@@ -153,24 +153,24 @@ TEST_F(MapRendererTest, PlaneOneStartsWithoutATileSelected) {
 TEST_F(MapRendererTest, RedrawIsIdenticalAndAnotherMapLeavesNothingBehind) {
     MapCellTable busy;
     for (size_t i = 0; i < busy.size(); ++i)
-        busy[i] = Cell(static_cast<uint8_t>(1 + i % 3), static_cast<uint8_t>(i % 6));
-    const MapCellTable empty = Filled(Cell(0));
-    WriteMaps({busy, empty});
+        busy[i] = cell(static_cast<uint8_t>(1 + i % 3), static_cast<uint8_t>(i % 6));
+    const MapCellTable empty = filled(cell(0));
+    writeMaps({busy, empty});
 
-    const std::vector<ColorRef> first = picMap_.Pixels();
-    EXPECT_EQ(first, Expected(busy));
+    const std::vector<ColorRef> first = picMap_.pixels();
+    EXPECT_EQ(first, expected(busy));
     lstMap_.Select(0);
-    EXPECT_EQ(picMap_.Pixels(), first);
+    EXPECT_EQ(picMap_.pixels(), first);
 
     lstMap_.Select(1);
-    EXPECT_EQ(picMap_.Pixels(), std::vector<ColorRef>(first.size(), 0)) << "all black now";
-    EXPECT_EQ(state_.MapCells, empty);
+    EXPECT_EQ(picMap_.pixels(), std::vector<ColorRef>(first.size(), 0)) << "all black now";
+    EXPECT_EQ(state_.mapCells, empty);
 }
 
 TEST_F(MapRendererTest, ReadErrorsLeaveThePictureAndCellsAlone) {
-    WriteMaps({Filled(Cell(2, 4))});
-    const std::vector<ColorRef> before = picMap_.Pixels();
-    const MapCellTable cellsBefore = state_.MapCells;
+    writeMaps({filled(cell(2, 4))});
+    const std::vector<ColorRef> before = picMap_.pixels();
+    const MapCellTable cellsBefore = state_.mapCells;
 
     struct Case {
         const char* name;
@@ -179,36 +179,36 @@ TEST_F(MapRendererTest, ReadErrorsLeaveThePictureAndCellsAlone) {
     };
     const Case cases[] = {
         {"nothing selected", [this] { lstMap_.OnClick = nullptr; lstMap_.Select(-1); }, ErrSubscriptOutOfRange},
-        {"archive missing", [this] { lstMap_.Select(0); std::remove(dir_.File("MAP.1").c_str()); }, ErrFileNotFound},
+        {"archive missing", [this] { lstMap_.Select(0); std::remove(dir_.file("MAP.1").c_str()); }, ErrFileNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lstMap_.OnClick = nullptr;
         c.arrange();
         try {
-            DrawMap(state_, lstMap_, picMap_);
+            drawMap(state_, lstMap_, picMap_);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), c.number);
+            EXPECT_EQ(e.number(), c.number);
         }
-        EXPECT_EQ(picMap_.Pixels(), before);
-        EXPECT_EQ(state_.MapCells, cellsBefore);
+        EXPECT_EQ(picMap_.pixels(), before);
+        EXPECT_EQ(state_.mapCells, cellsBefore);
     }
 }
 
 TEST_F(MapRendererTest, RenderMapAlwaysGivesAFreshSurface) {
-    const MapCellTable cells = Filled(Cell(1, 3));
-    auto drawn = RenderMap(cells);
+    const MapCellTable cells = filled(cell(1, 3));
+    auto drawn = renderMap(cells);
     ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->Pixels(), Expected(cells));
+    EXPECT_EQ(drawn->pixels(), expected(cells));
 
     Bitmap small(3, 3, false);
     small.Fill(0x123456);
-    dir_.Write("MAP.1", demo::BuildMapArchive({cells}));
-    LoadMapList(state_, lstMap_);
-    DrawMap(state_, lstMap_, small);
-    EXPECT_EQ(small.Width(), kMapPixels);
-    EXPECT_EQ(small.Pixels(), Expected(cells));
+    dir_.write("MAP.1", demo::buildMapArchive({cells}));
+    loadMapList(state_, lstMap_);
+    drawMap(state_, lstMap_, small);
+    EXPECT_EQ(small.width(), kMapPixels);
+    EXPECT_EQ(small.pixels(), expected(cells));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Tests of the map symbols: colour table, symbol files, defaults, tiles and file errors.
-#include "mapview/modMapSymbols.h"
+#include "mapview/SymbolSet.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "fixtures/TempDir.h"
-#include "gamedata/ProgramContext.h"
+#include "gamedata/AppInfo.h"
 #include "gamedata/RuntimeError.h"
 
 namespace gf {
@@ -19,25 +19,25 @@ const std::string kFrame = "FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF";
 class MapSymbolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = Program().Folder;
-        Program().Folder = dir_.Path();
-        InitColourTable();
+        savedFolder_ = Program().folder;
+        Program().folder = dir_.path();
+        initColourTable();
     }
-    void TearDown() override { Program().Folder = savedFolder_; }
+    void TearDown() override { Program().folder = savedFolder_; }
 
     // Writes Episode<n>.gfm from lines, joined with CR LF.
-    void WriteSymbols(int episode, const std::vector<std::string>& lines) {
+    void writeSymbols(int episode, const std::vector<std::string>& lines) {
         std::string text;
         for (const auto& line : lines) text += line + "\r\n";
-        dir_.WriteText("Episode" + std::to_string(episode) + ".gfm", text);
+        dir_.writeText("Episode" + std::to_string(episode) + ".gfm", text);
     }
 
     static std::vector<ColorRef> Tile(int plane, int code) {
         const auto& picture = Symbols[static_cast<size_t>(plane)][static_cast<size_t>(code)].Picture;
         EXPECT_TRUE(picture && picture->GetBitmap());
-        return picture && picture->GetBitmap() ? picture->GetBitmap()->Pixels() : std::vector<ColorRef>{};
+        return picture && picture->GetBitmap() ? picture->GetBitmap()->pixels() : std::vector<ColorRef>{};
     }
-    static const MapSymbol& Sym(int plane, int code) {
+    static const MapSymbol& sym(int plane, int code) {
         return Symbols[static_cast<size_t>(plane)][static_cast<size_t>(code)];
     }
 
@@ -66,45 +66,45 @@ TEST_F(MapSymbolsTest, ColourTableHoldsTheSixteenColoursOnFourLevels) {
 }
 
 TEST_F(MapSymbolsTest, WithoutAFileEveryCodeGetsItsDefault) {
-    EXPECT_TRUE(LoadMapSymbols(1));
+    EXPECT_TRUE(loadMapSymbols(1));
     for (int plane = 0; plane < 2; ++plane)
         for (int code = 0; code < 256; ++code) {
             SCOPED_TRACE(testing::Message() << "plane " << plane << " code " << code);
-            const MapSymbol& s = Sym(plane, code);
-            EXPECT_FALSE(s.Defined);
-            EXPECT_EQ(s.Name, code == 0 ? "Nothing" : "Unknown");
-            EXPECT_EQ(s.Pattern, std::string(49, code == 0 ? '0' : 'F'));
+            const MapSymbol& s = sym(plane, code);
+            EXPECT_FALSE(s.defined);
+            EXPECT_EQ(s.name, code == 0 ? "Nothing" : "Unknown");
+            EXPECT_EQ(s.pattern, std::string(49, code == 0 ? '0' : 'F'));
             ASSERT_EQ(Tile(plane, code), std::vector<ColorRef>(49, code == 0 ? 0 : kTileWhite));
-            EXPECT_EQ(s.Picture->Width(), 7);
+            EXPECT_EQ(s.Picture->width(), 7);
         }
 }
 
 TEST_F(MapSymbolsTest, DefinitionsAreSplitAtTheFirstTwoCommasOnly) {
-    WriteSymbols(1, {"; symbols of episode 1", "[Plane 0]", "1=W," + kFrame + ",Stone wall", "[Plane 1]",
+    writeSymbols(1, {"; symbols of episode 1", "[Plane 0]", "1=W," + kFrame + ",Stone wall", "[Plane 1]",
                      "2=D," + kFrame + ",Door, locked, west", "3=," + kFrame + ",", "7=", "007=X," + kFrame + ",Seven"});
-    LoadMapSymbols(1);
+    loadMapSymbols(1);
 
-    const MapSymbol& wall = Sym(0, 1);
-    EXPECT_TRUE(wall.Defined);
-    EXPECT_EQ(wall.Tag, "W");
-    EXPECT_EQ(wall.Pattern, kFrame);
-    EXPECT_EQ(wall.Name, "Stone wall");
+    const MapSymbol& wall = sym(0, 1);
+    EXPECT_TRUE(wall.defined);
+    EXPECT_EQ(wall.tag, "W");
+    EXPECT_EQ(wall.pattern, kFrame);
+    EXPECT_EQ(wall.name, "Stone wall");
     std::vector<ColorRef> frame(49, kTileWhite);
     for (int y = 1; y < 6; ++y)
         for (int x = 1; x < 6; ++x) frame[static_cast<size_t>(7 * y + x)] = 0;
     EXPECT_EQ(Tile(0, 1), frame);
 
-    EXPECT_EQ(Sym(1, 2).Name, "Door, locked, west");
-    EXPECT_EQ(Sym(1, 2).Tag, "D");
-    EXPECT_TRUE(Sym(1, 3).Defined) << "empty tag and name still define";
-    EXPECT_EQ(Sym(1, 3).Name, "");
+    EXPECT_EQ(sym(1, 2).name, "Door, locked, west");
+    EXPECT_EQ(sym(1, 2).tag, "D");
+    EXPECT_TRUE(sym(1, 3).defined) << "empty tag and name still define";
+    EXPECT_EQ(sym(1, 3).name, "");
 
-    EXPECT_FALSE(Sym(1, 7).Defined) << "an empty value is no definition";
-    EXPECT_EQ(Sym(1, 7).Name, "Unknown");
+    EXPECT_FALSE(sym(1, 7).defined) << "an empty value is no definition";
+    EXPECT_EQ(sym(1, 7).name, "Unknown");
     EXPECT_EQ(Tile(1, 7), std::vector<ColorRef>(49, kTileWhite)) << "key 007 is not code 7";
 
-    EXPECT_FALSE(Sym(0, 2).Defined) << "planes are separate";
-    EXPECT_EQ(Sym(0, 2).Name, "Unknown");
+    EXPECT_FALSE(sym(0, 2).defined) << "planes are separate";
+    EXPECT_EQ(sym(0, 2).name, "Unknown");
 }
 
 TEST_F(MapSymbolsTest, TilesFromPatterns) {
@@ -115,17 +115,17 @@ TEST_F(MapSymbolsTest, TilesFromPatterns) {
     upper = "ABCDEF0" + std::string(42, 'E');
     longer = std::string(49, '9') + "xyz,";  // characters after the 49th are ignored
 
-    auto rowStripes = MakeSymbolPicture(rows);
-    auto columnStripes = MakeSymbolPicture(columns);
+    auto rowStripes = makeSymbolTile(rows);
+    auto columnStripes = makeSymbolTile(columns);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x) {
             EXPECT_EQ(rowStripes->GetBitmap()->Pixel(x, y), ColourTable[static_cast<size_t>(y)]) << x << "," << y;
             EXPECT_EQ(columnStripes->GetBitmap()->Pixel(x, y), ColourTable[static_cast<size_t>(x)]) << x << "," << y;
         }
     EXPECT_EQ(rowStripes->GetBitmap()->Pixel(3, 6), 168u | (86u << 8)) << "row 6 brown";
-    EXPECT_EQ(MakeSymbolPicture(lower)->GetBitmap()->Pixels(), MakeSymbolPicture(upper)->GetBitmap()->Pixels());
-    EXPECT_EQ(MakeSymbolPicture(upper)->GetBitmap()->Pixel(0, 0), ColourTable[10]);
-    EXPECT_EQ(MakeSymbolPicture(longer)->GetBitmap()->Pixels(), std::vector<ColorRef>(49, ColourTable[9]));
+    EXPECT_EQ(makeSymbolTile(lower)->GetBitmap()->pixels(), makeSymbolTile(upper)->GetBitmap()->pixels());
+    EXPECT_EQ(makeSymbolTile(upper)->GetBitmap()->Pixel(0, 0), ColourTable[10]);
+    EXPECT_EQ(makeSymbolTile(longer)->GetBitmap()->pixels(), std::vector<ColorRef>(49, ColourTable[9]));
 }
 
 TEST_F(MapSymbolsTest, BadPatternsAreTypeMismatches) {
@@ -134,11 +134,11 @@ TEST_F(MapSymbolsTest, BadPatternsAreTypeMismatches) {
     for (const std::string& pattern : cases) {
         SCOPED_TRACE(pattern);
         try {
-            MakeSymbolPicture(pattern);
+            makeSymbolTile(pattern);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), ErrTypeMismatch);
-            EXPECT_NE(e.Description().find("pattern"), std::string::npos) << e.Description();
+            EXPECT_EQ(e.number(), ErrTypeMismatch);
+            EXPECT_NE(e.description().find("pattern"), std::string::npos) << e.description();
         }
     }
 }
@@ -158,55 +158,55 @@ TEST_F(MapSymbolsTest, FileErrorsNameTheFilePlaneAndCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSymbols(2, {"[Plane 1]", "7=" + c.value});
+        writeSymbols(2, {"[Plane 1]", "7=" + c.value});
         try {
-            LoadMapSymbols(2);
+            loadMapSymbols(2);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), c.number);
-            EXPECT_EQ(e.Description().rfind("Episode2.gfm, [Plane 1] code 7: ", 0), 0u) << e.Description();
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description().rfind("Episode2.gfm, [Plane 1] code 7: ", 0), 0u) << e.description();
         }
     }
 }
 
 TEST_F(MapSymbolsTest, AFailedLoadKeepsTheOldEntriesFromTheFailingOneOn) {
-    WriteSymbols(1, {"[Plane 0]", "3=A," + kFrame + ",Old3", "[Plane 1]", "6=B," + kFrame + ",Old6",
+    writeSymbols(1, {"[Plane 0]", "3=A," + kFrame + ",Old3", "[Plane 1]", "6=B," + kFrame + ",Old6",
                      "7=C," + kFrame + ",Old7", "9=E," + kFrame + ",Old9"});
-    LoadMapSymbols(1);
-    const Picture* old7 = Sym(1, 7).Picture.get();
+    loadMapSymbols(1);
+    const Picture* old7 = sym(1, 7).Picture.get();
 
-    WriteSymbols(2, {"[Plane 0]", "3=N," + std::string(49, '1') + ",New3", "[Plane 1]", "7=broken"});
-    EXPECT_THROW(LoadMapSymbols(2), RuntimeError);
-    EXPECT_EQ(Sym(0, 3).Name, "New3");
+    writeSymbols(2, {"[Plane 0]", "3=N," + std::string(49, '1') + ",New3", "[Plane 1]", "7=broken"});
+    EXPECT_THROW(loadMapSymbols(2), RuntimeError);
+    EXPECT_EQ(sym(0, 3).name, "New3");
     EXPECT_EQ(Tile(0, 3), std::vector<ColorRef>(49, ColourTable[1]));
-    EXPECT_EQ(Sym(1, 6).Name, "Unknown") << "before the failure: the new episode's default";
-    EXPECT_EQ(Sym(1, 7).Name, "Old7");
-    EXPECT_EQ(Sym(1, 7).Picture.get(), old7);
-    EXPECT_TRUE(Sym(1, 7).Defined);
-    EXPECT_EQ(Sym(1, 9).Name, "Old9");
+    EXPECT_EQ(sym(1, 6).name, "Unknown") << "before the failure: the new episode's default";
+    EXPECT_EQ(sym(1, 7).name, "Old7");
+    EXPECT_EQ(sym(1, 7).Picture.get(), old7);
+    EXPECT_TRUE(sym(1, 7).defined);
+    EXPECT_EQ(sym(1, 9).name, "Old9");
 }
 
 TEST_F(MapSymbolsTest, LoadingAnotherEpisodeReplacesEverything) {
-    WriteSymbols(1, {"[Plane 0]", "5=T," + std::string(49, '2') + ",Tree", "0=Z," + std::string(49, 'C') + ",Grass"});
-    WriteSymbols(2, {"[Plane 1]", "5=S," + std::string(49, '4') + ",Spider"});
-    LoadMapSymbols(1);
-    EXPECT_EQ(Sym(0, 5).Name, "Tree");
+    writeSymbols(1, {"[Plane 0]", "5=T," + std::string(49, '2') + ",Tree", "0=Z," + std::string(49, 'C') + ",Grass"});
+    writeSymbols(2, {"[Plane 1]", "5=S," + std::string(49, '4') + ",Spider"});
+    loadMapSymbols(1);
+    EXPECT_EQ(sym(0, 5).name, "Tree");
     EXPECT_EQ(Tile(0, 0), std::vector<ColorRef>(49, ColourTable[12]));
 
-    LoadMapSymbols(2);
-    EXPECT_FALSE(Sym(0, 5).Defined);
-    EXPECT_EQ(Sym(0, 5).Name, "Unknown");
-    EXPECT_EQ(Sym(0, 5).Pattern, std::string(49, 'F'));
+    loadMapSymbols(2);
+    EXPECT_FALSE(sym(0, 5).defined);
+    EXPECT_EQ(sym(0, 5).name, "Unknown");
+    EXPECT_EQ(sym(0, 5).pattern, std::string(49, 'F'));
     EXPECT_EQ(Tile(0, 5), std::vector<ColorRef>(49, kTileWhite));
-    EXPECT_EQ(Sym(0, 5).Tag, "T") << "an undefined code keeps its tag";
-    EXPECT_EQ(Sym(0, 0).Name, "Nothing");
+    EXPECT_EQ(sym(0, 5).tag, "T") << "an undefined code keeps its tag";
+    EXPECT_EQ(sym(0, 0).name, "Nothing");
     EXPECT_EQ(Tile(0, 0), std::vector<ColorRef>(49, 0));
-    EXPECT_EQ(Sym(1, 5).Name, "Spider");
-    EXPECT_EQ(Sym(1, 5).Tag, "S");
+    EXPECT_EQ(sym(1, 5).name, "Spider");
+    EXPECT_EQ(sym(1, 5).tag, "S");
 }
 
 TEST_F(MapSymbolsTest, SymbolFileLiesBesideTheProgram) {
-    EXPECT_EQ(SymbolFilePath(3), dir_.File("Episode3.gfm"));
+    EXPECT_EQ(symbolFilePath(3), dir_.file("Episode3.gfm"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// clsINI: one INI text file held in memory as ordered sections of ordered keys, written back whole.
+// IniDocument: one INI text file held in memory as ordered sections of ordered keys, written back whole.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,6 @@ namespace gf {
 // "<title>: <text>" and a line end to standard error.
 using IniSaveErrorReporter = std::function<void(const std::string& title, const std::string& text)>;
 
-// Installs reporter (an empty function brings back the default) and returns the one it replaces.
-IniSaveErrorReporter SetIniSaveErrorReporter(IniSaveErrorReporter reporter);
-
 // File format: 8-bit text, lines ending in CR LF (a lone LF or a lone CR is accepted as a line end
 // on reading). "[name]" starts a section (the name is the line without its first and last
 // character; "[" alone names a section with an empty name), ";" starts a comment, any other line
@@ -23,93 +20,97 @@ IniSaveErrorReporter SetIniSaveErrorReporter(IniSaveErrorReporter reporter);
 // compared exactly (case and blanks count); duplicates are kept and the first one wins.
 //
 // Section and key numbers start at 0. A number outside 0 .. count - 1 raises RuntimeError 9.
-class clsINI {
+class IniDocument {
 public:
-    clsINI() = default;
+    IniDocument() = default;
 
-    bool AllowSaveFile() const { return allowSaveFile_; }
+    bool allowSave() const { return allowSaveFile_; }
     // Sets it; does not save.
-    void AllowSaveFile(bool NewAllowSaveFile) { allowSaveFile_ = NewAllowSaveFile; }
+    void setAllowSave(bool allow) { allowSaveFile_ = allow; }
 
-    int32_t NumberOfSections() const;
+    // Where a failed save is reported; an empty function brings back the default.
+    void setSaveErrorReporter(IniSaveErrorReporter reporter);
+
+    int32_t sectionCount() const;
     // Keys of the first section of that name; 0 when there is none.
-    int32_t NumberOfKeys(const std::string& SectionName) const;
-    const std::string& SectionName(int32_t SectionNum) const;
+    int32_t keyCount(const std::string& sectionName) const;
+    const std::string& sectionName(int32_t sectionNum) const;
 
-    // Name of key KeyNum of the first section of that name; empty when there is no such section.
-    std::string KeyName(const std::string& SectionName, int32_t KeyNum) const;
+    // Name of key keyNum of the first section of that name; empty when there is no such section.
+    std::string keyName(const std::string& sectionName, int32_t keyNum) const;
     // Renames that key in place (no re-sorting, no save); nothing happens without such a section.
-    void KeyName(const std::string& SectionName, int32_t KeyNum, const std::string& NewName);
+    void setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName);
 
     // The path given to the last LoadINI; empty before the first one.
-    const std::string& FileName() const { return fileName_; }
+    const std::string& fileName() const { return fileName_; }
 
-    // Writes the whole document to FileName unless AllowSaveFile is false. The file is replaced
+    // Writes the whole document to fileName unless AllowSaveFile is false. The file is replaced
     // at once (temporary file + rename), so a failure leaves the old file as it was; the failure
     // goes to the save error reporter and this returns normally with the document unchanged.
-    void SaveFile();
+    void save();
 
-    // Empties the document and reads FileName. An empty name, a missing file or a folder of that
+    // Empties the document and reads fileName. An empty name, a missing file or a folder of that
     // name leave the document empty (a later save creates the file); a file that exists but cannot
     // be read raises RuntimeError 75. AllowSaveFile does not change.
-    void LoadINI(const std::string& FileName);
+    void load(const std::string& fileName);
 
     // Remove the first section / the first key of the first section of that name, then save,
     // also when nothing was removed.
-    void DeleteSection(const std::string& SectionName);
-    void DeleteKey(const std::string& SectionName, const std::string& KeyName);
+    void deleteSection(const std::string& sectionName);
+    void deleteKey(const std::string& sectionName, const std::string& keyName);
 
     // The key's value (also when it is empty); otherwise the default, a number as its decimal
     // digits, or empty text when none is given.
-    std::string ReadString(const std::string& SectionName, const std::string& KeyName) const;
-    std::string ReadString(const std::string& SectionName, const std::string& KeyName,
-                           const std::string& DefaultValue) const;
-    std::string ReadString(const std::string& SectionName, const std::string& KeyName,
-                           long long DefaultValue) const;
+    std::string readString(const std::string& sectionName, const std::string& keyName) const;
+    std::string readString(const std::string& sectionName, const std::string& keyName,
+                           const std::string& defaultValue) const;
+    std::string readString(const std::string& sectionName, const std::string& keyName,
+                           long long defaultValue) const;
 
     // The key's value read as a number: leading blanks, tabs and line feeds skipped, then an
     // optional sign, digits, "." and a fraction, an optional exponent; reading stops at the first
     // character that cannot continue it. No number gives 0. Rounded to the nearest integer with
     // halves to even, clamped to the signed 32-bit range. A missing key gives the default taken as
     // a signed 32-bit integer the same way (0 when none is given).
-    int32_t ReadLong(const std::string& SectionName, const std::string& KeyName) const;
-    int32_t ReadLong(const std::string& SectionName, const std::string& KeyName,
-                     long long DefaultValue) const;
-    int32_t ReadLong(const std::string& SectionName, const std::string& KeyName,
-                     const std::string& DefaultValue) const;
+    int32_t readLong(const std::string& sectionName, const std::string& keyName) const;
+    int32_t readLong(const std::string& sectionName, const std::string& keyName,
+                     long long defaultValue) const;
+    int32_t readLong(const std::string& sectionName, const std::string& keyName,
+                     const std::string& defaultValue) const;
 
     // Sets the key's value, adding the section and the key when missing (an existing key keeps
     // its place); then saves.
-    void WriteValue(const std::string& SectionName, const std::string& KeyName, const std::string& Value);
+    void writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value);
 
 private:
     // Number of the first section / key of that name, or -1.
-    int32_t FindSection(const std::string& name) const;
-    int32_t FindKey(int32_t section, const std::string& name) const;
+    int32_t findSection(const std::string& name) const;
+    int32_t findKey(int32_t section, const std::string& name) const;
     // Appends an empty section; returns its number.
-    int32_t AddSection(const std::string& name);
+    int32_t addSection(const std::string& name);
     // Inserts a key at its place by the insertion rule (numeric names first by value, then the
     // others by byte order; a new key goes after the keys equal to it); returns its number.
-    int32_t AddKey(int32_t section, const std::string& name, const std::string& value);
+    int32_t addKey(int32_t section, const std::string& name, const std::string& value);
 
-    struct INIKey {
-        std::string Name;
-        std::string Value;
+    struct IniKey {
+        std::string name;
+        std::string value;
         // Whether Name reads as a number, and its value: kept with the name so that placing a new
         // key does not read every other name again.
-        bool NumericName = false;
-        int32_t NameValue = 0;
+        bool numericName = false;
+        int32_t nameValue = 0;
     };
-    struct INISection {
-        std::string Name;
-        std::vector<INIKey> Keys;
+    struct IniSection {
+        std::string name;
+        std::vector<IniKey> keys;
     };
 
-    const INISection& SectionAt(int32_t SectionNum, const char* member) const;
+    const IniSection& sectionAt(int32_t sectionNum, const char* member) const;
 
     std::string fileName_;
     bool allowSaveFile_ = true;
-    std::vector<INISection> sections_;
+    std::vector<IniSection> sections_;
+    IniSaveErrorReporter reportSaveError_;
 };
 
 }  // namespace gf

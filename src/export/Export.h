@@ -6,41 +6,41 @@
 #include <string>
 
 #include "gamedata/FileSystem.h"
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 
 namespace gf {
 
 // The decimal text of value right-aligned in a field of width characters, the blanks of the field
 // replaced by "0". Longer texts are kept whole. The minus sign is part of the text, so
-// ZeroPad(-5, 3) is "0-5".
-std::string ZeroPad(int32_t value, int32_t width);
+// zeroPad(-5, 3) is "0-5".
+std::string zeroPad(int32_t value, int32_t width);
 
-// "Picture " & episode & "-" & ZeroPad(group, 3) & "-" & ZeroPad(image + 1, 2) & ".bmp";
+// "Picture " & episode & "-" & zeroPad(group, 3) & "-" & zeroPad(image + 1, 2) & ".bmp";
 // image counts from 0.
-std::string PictureFileName(int32_t episode, int32_t group, int32_t image);
+std::string pictureFileName(int32_t episode, int32_t group, int32_t image);
 
 // "Sound nnn.voc" (kind 3), "Song nnn.mid" (kind 2), "Gloamfell.ibk" (kind 1); "" for any other
 // kind. entry is the directory number in SND.DAT, not the position in the sound list.
-std::string SoundFileName(int32_t entry, int32_t kind);
+std::string soundFileName(int32_t entry, SoundKind kind);
 
 // Writes data as the whole content of fileName. False, with nothing written, when the file exists
 // and overwrite is false. An existing file is replaced only once the new content is complete, so a
 // failed write (RuntimeError 75/76 naming the file) leaves the old file whole.
-bool SaveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
+bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
 
 // The settings of the save dialog for one kind of item.
 struct SaveDialogSpec {
-    const char* Title;
-    const char* Filter;
-    const char* DefaultExt;
+    const char* title;
+    const char* filter;
+    const char* defaultExt;
 };
 
 // The save dialog for an image of the Walls/Sprites panel.
-const SaveDialogSpec& ImageSaveDialog();
+const SaveDialogSpec& imageSaveDialog();
 
 // The save dialog for a sound entry of the given kind; nullptr for an entry of no recognised kind
 // (no dialog is shown for it).
-const SaveDialogSpec* SoundSaveDialog(int32_t kind);
+const SaveDialogSpec* soundSaveDialog(SoundKind kind);
 
 // Title of the folder dialog of Export All, and the message shown when it has finished.
 inline constexpr const char* kExportAllFolderTitle = "Export Path";
@@ -49,20 +49,20 @@ inline constexpr const char* kExportAllDoneText = "Done";
 // The Length bytes of sound entry `entry` read from SND.DAT at its Offset. Error 9 for an entry
 // outside the directory, 53 when SND.DAT has gone, 62 (naming the file and the entry) when the
 // entry runs past the end of the file.
-Bytes ReadSoundEntry(const GameState& state, int32_t entry);
+Bytes readSoundEntry(const GameSession& session, int32_t entry);
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode
-// into folder, named by PictureFileName and holding LoadImage's bitmap file image. Stops with the
+// into folder, named by pictureFileName and holding readImage's bitmap file image. Stops with the
 // error of the first item that fails; the files written before it remain.
-void ExportAllImages(const GameState& state, const std::string& folder);
+void exportAllImages(const GameSession& session, const std::string& folder);
 
 // Writes every present sound entry (Offset > 0, Length > 0) of a recognised kind into folder,
-// in increasing entry order and named by SoundFileName: of several instrument banks the one with
+// in increasing entry order and named by soundFileName: of several instrument banks the one with
 // the highest entry number is what remains. Stops at the first failing item, like the images.
-void ExportAllSounds(const GameState& state, const std::string& folder);
+void exportAllSounds(const GameSession& session, const std::string& folder);
 
 // The codes text of a group: per code byte "0x", two upper-case hex digits and a space
 // (90 * 5 = 450 characters, ending in a space).
-std::string CodesText(const std::array<uint8_t, kCodeBytes>& codes);
+std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
 
 }  // namespace gf

@@ -1,5 +1,5 @@
 // Tests of the transparent overlay: which pixels are left out, where, and what stays unchanged.
-#include "picture/modAddTransparentPicture.h"
+#include "image/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct Surface {
         bitmap->Fill(fill);
         SelectObject(*dc, bitmap.get());
     }
-    const std::vector<ColorRef>& Values() const { return bitmap->Pixels(); }
+    const std::vector<ColorRef>& values() const { return bitmap->pixels(); }
 };
 
 TEST(AddTransparentPicture, WholeTileCasesOverVariousBackgrounds) {
@@ -43,7 +43,7 @@ TEST(AddTransparentPicture, WholeTileCasesOverVariousBackgrounds) {
         SCOPED_TRACE(c.name);
         Surface src(7, 7, c.source), dest(7, 7, c.under);
         AddTransparentPicture(*dest.dc, 0, 0, 7, 7, *src.dc, 0, 0, kBlack);
-        EXPECT_EQ(dest.Values(), std::vector<ColorRef>(49, c.expected));
+        EXPECT_EQ(dest.values(), std::vector<ColorRef>(49, c.expected));
     }
 }
 
@@ -60,7 +60,7 @@ TEST(AddTransparentPicture, MixedSourceKeepsTheDestinationExactlyWhereTransparen
     }
     dest.bitmap->MutablePixels() = under;
     AddTransparentPicture(*dest.dc, 0, 0, 7, 7, *src.dc, 0, 0, kBlack);
-    EXPECT_EQ(dest.Values(), expected);
+    EXPECT_EQ(dest.values(), expected);
 }
 
 TEST(AddTransparentPicture, AnyColourCanBeTheTransparentOneAndEqualityIsExact) {
@@ -68,7 +68,7 @@ TEST(AddTransparentPicture, AnyColourCanBeTheTransparentOneAndEqualityIsExact) {
     Surface src(3, 1), dest(3, 1, kLightGrey);
     src.bitmap->MutablePixels() = {green, 0x00FE00, kBlack};
     AddTransparentPicture(*dest.dc, 0, 0, 3, 1, *src.dc, 0, 0, green);
-    EXPECT_EQ(dest.Values(), (std::vector<ColorRef>{kLightGrey, 0x00FE00, kBlack}));
+    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{kLightGrey, 0x00FE00, kBlack}));
 }
 
 TEST(AddTransparentPicture, OnlyTheTargetRectangleChangesAndOffsetsAreHonoured) {
@@ -84,19 +84,19 @@ TEST(AddTransparentPicture, OnlyTheTargetRectangleChangesAndOffsetsAreHonoured) 
     std::vector<ColorRef> expected(25, kWhite);
     expected[1 * 5 + 3] = a;
     expected[2 * 5 + 4] = b;
-    EXPECT_EQ(dest.Values(), expected);
+    EXPECT_EQ(dest.values(), expected);
 }
 
 TEST(AddTransparentPicture, SourceContextIsLeftAsItWas) {
     Surface src(7, 7, kDarkGrey), dest(7, 7);
     SetBkColor(*src.dc, 0x123456);
     SetTextColor(*src.dc, 0x654321);
-    const std::vector<ColorRef> before = src.Values();
+    const std::vector<ColorRef> before = src.values();
     AddTransparentPicture(*dest.dc, 0, 0, 7, 7, *src.dc, 0, 0, kBlack);
     EXPECT_EQ(src.dc->BkColor(), 0x123456u);
     EXPECT_EQ(src.dc->TextColor(), 0x654321u);
     EXPECT_EQ(src.dc->SelectedBitmap(), src.bitmap.get());
-    EXPECT_EQ(src.Values(), before);
+    EXPECT_EQ(src.values(), before);
 }
 
 TEST(AddTransparentPicture, DestinationColoursPlayNoPart) {
@@ -105,7 +105,7 @@ TEST(AddTransparentPicture, DestinationColoursPlayNoPart) {
     SetBkColor(*dest.dc, 0x00FF00);
     SetTextColor(*dest.dc, 0xFF00FF);
     AddTransparentPicture(*dest.dc, 0, 0, 2, 1, *src.dc, 0, 0, kBlack);
-    EXPECT_EQ(dest.Values(), (std::vector<ColorRef>{kLightGrey, kRed}));
+    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{kLightGrey, kRed}));
     EXPECT_EQ(dest.dc->BkColor(), 0x00FF00u);
 }
 
@@ -113,7 +113,7 @@ TEST(AddTransparentPicture, EmptyRectangleDrawsNothing) {
     Surface src(2, 2, kRed), dest(2, 2, kWhite);
     AddTransparentPicture(*dest.dc, 0, 0, 0, 2, *src.dc, 0, 0, kBlack);
     AddTransparentPicture(*dest.dc, 0, 0, 2, -1, *src.dc, 0, 0, kBlack);
-    EXPECT_EQ(dest.Values(), std::vector<ColorRef>(4, kWhite));
+    EXPECT_EQ(dest.values(), std::vector<ColorRef>(4, kWhite));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Tests of the raster layer: bitmaps, drawing contexts, pixels and block transfers.
-#include "picture/Raster.h"
+#include "image/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ struct Surface {
           dc(CreateCompatibleDC(nullptr)) {
         SelectObject(*dc, bitmap.get());
     }
-    void Set(const std::vector<ColorRef>& values) { bitmap->MutablePixels() = values; }
-    const std::vector<ColorRef>& Values() const { return bitmap->Pixels(); }
+    void set(const std::vector<ColorRef>& values) { bitmap->MutablePixels() = values; }
+    const std::vector<ColorRef>& values() const { return bitmap->pixels(); }
 };
 
 TEST(RasterBitmap, NewBitmapsAreBlackAndHaveTheirKindAndSize) {
@@ -27,13 +27,13 @@ TEST(RasterBitmap, NewBitmapsAreBlackAndHaveTheirKindAndSize) {
     auto mono = CreateBitmap(4, 2, 1, 1);
     auto deep = CreateBitmap(2, 2, 1, 32);
     ASSERT_TRUE(colour && mono && deep);
-    EXPECT_EQ(colour->Width(), 5);
-    EXPECT_EQ(colour->Height(), 3);
+    EXPECT_EQ(colour->width(), 5);
+    EXPECT_EQ(colour->height(), 3);
     EXPECT_FALSE(colour->IsMonochrome());
     EXPECT_TRUE(mono->IsMonochrome());
     EXPECT_FALSE(deep->IsMonochrome());
-    EXPECT_EQ(colour->Pixels(), std::vector<ColorRef>(15, 0));
-    EXPECT_EQ(mono->Pixels(), std::vector<ColorRef>(8, 0));
+    EXPECT_EQ(colour->pixels(), std::vector<ColorRef>(15, 0));
+    EXPECT_EQ(mono->pixels(), std::vector<ColorRef>(8, 0));
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, -1, 3), nullptr);
     EXPECT_EQ(CreateBitmap(3, -1), nullptr);
 }
@@ -42,7 +42,7 @@ TEST(RasterBitmap, PixelsAreRowMajorTopRowFirst) {
     Surface s(3, 2);
     SetPixel(*s.dc, 2, 0, 0x112233);
     SetPixel(*s.dc, 0, 1, 0x445566);
-    EXPECT_EQ(s.Values(), (std::vector<ColorRef>{0, 0, 0x112233, 0x445566, 0, 0}));
+    EXPECT_EQ(s.values(), (std::vector<ColorRef>{0, 0, 0x112233, 0x445566, 0, 0}));
     EXPECT_EQ(s.bitmap->Pixel(2, 0), 0x112233u);
     EXPECT_EQ(s.bitmap->Pixel(3, 0), 0u) << "outside reads 0";
 }
@@ -74,7 +74,7 @@ TEST(RasterContext, SetAndGetPixel) {
     Surface mono(2, 1, true);
     EXPECT_EQ(SetPixel(*mono.dc, 0, 0, 0xFCFCFC), 0xFFFFFFu);
     EXPECT_EQ(SetPixel(*mono.dc, 1, 0, 0x565656), 0u);
-    EXPECT_EQ(mono.Values(), (std::vector<ColorRef>{1, 0}));
+    EXPECT_EQ(mono.values(), (std::vector<ColorRef>{1, 0}));
     EXPECT_EQ(GetPixel(*mono.dc, 0, 0), 0xFFFFFFu);
 
     auto empty = CreateCompatibleDC(nullptr);
@@ -99,57 +99,57 @@ TEST(RasterBitBlt, EachRasterOperationOnColourAndBits) {
     for (const RopCase& c : cases) {
         SCOPED_TRACE(c.name);
         Surface dest(1, 1), src(1, 1);
-        dest.Set({0x0F0F0F});
-        src.Set({0x3355FF});
+        dest.set({0x0F0F0F});
+        src.set({0x3355FF});
         EXPECT_TRUE(BitBlt(*dest.dc, 0, 0, 1, 1, *src.dc, 0, 0, c.rop));
-        EXPECT_EQ(dest.Values()[0], c.colourResult);
+        EXPECT_EQ(dest.values()[0], c.colourResult);
 
         Surface mdest(4, 1, true), msrc(4, 1, true);
-        mdest.Set({0, 0, 1, 1});
-        msrc.Set({0, 1, 0, 1});
+        mdest.set({0, 0, 1, 1});
+        msrc.set({0, 1, 0, 1});
         EXPECT_TRUE(BitBlt(*mdest.dc, 0, 0, 4, 1, *msrc.dc, 0, 0, c.rop));
-        EXPECT_EQ(mdest.Values(), std::vector<ColorRef>(c.monoResult, c.monoResult + 4));
+        EXPECT_EQ(mdest.values(), std::vector<ColorRef>(c.monoResult, c.monoResult + 4));
     }
 }
 
 TEST(RasterBitBlt, ColourToMonochromeMarksTheSourceBackground) {
     Surface src(4, 1), mask(4, 1, true);
-    src.Set({0x000000, 0x123456, 0xFFFFFF, 0x123457});
+    src.set({0x000000, 0x123456, 0xFFFFFF, 0x123457});
     SetBkColor(*src.dc, 0x123456);
     SetBkColor(*mask.dc, 0x000000);  // the destination's background plays no part
     BitBlt(*mask.dc, 0, 0, 4, 1, *src.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(mask.Values(), (std::vector<ColorRef>{0, 1, 0, 0}));
+    EXPECT_EQ(mask.values(), (std::vector<ColorRef>{0, 1, 0, 0}));
 
     // With the default white background only white pixels give 1; NOTSRCCOPY inverts after.
     SetBkColor(*src.dc, 0xFFFFFF);
     BitBlt(*mask.dc, 0, 0, 4, 1, *src.dc, 0, 0, NOTSRCCOPY);
-    EXPECT_EQ(mask.Values(), (std::vector<ColorRef>{1, 1, 0, 1}));
+    EXPECT_EQ(mask.values(), (std::vector<ColorRef>{1, 1, 0, 1}));
 }
 
 TEST(RasterBitBlt, MonochromeToColourUsesTheDestinationColours) {
     Surface mask(2, 1, true), dest(2, 1);
-    mask.Set({0, 1});
+    mask.set({0, 1});
     SetTextColor(*mask.dc, 0x00FF00);  // the source's colours play no part
     SetBkColor(*mask.dc, 0x0000FF);
     BitBlt(*dest.dc, 0, 0, 2, 1, *mask.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(dest.Values(), (std::vector<ColorRef>{0x000000, 0xFFFFFF})) << "defaults: black text, white background";
+    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{0x000000, 0xFFFFFF})) << "defaults: black text, white background";
 
     SetTextColor(*dest.dc, 0x112233);
     SetBkColor(*dest.dc, 0x445566);
     BitBlt(*dest.dc, 0, 0, 2, 1, *mask.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(dest.Values(), (std::vector<ColorRef>{0x112233, 0x445566}));
+    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{0x112233, 0x445566}));
 
     // The operation applies after the conversion: AND with black/white keeps or clears.
-    dest.Set({0xABCDEF, 0xABCDEF});
+    dest.set({0xABCDEF, 0xABCDEF});
     SetTextColor(*dest.dc, 0);
     SetBkColor(*dest.dc, 0xFFFFFF);
     BitBlt(*dest.dc, 0, 0, 2, 1, *mask.dc, 0, 0, SRCAND);
-    EXPECT_EQ(dest.Values(), (std::vector<ColorRef>{0x000000, 0xABCDEF}));
+    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{0x000000, 0xABCDEF}));
 }
 
 TEST(RasterBitBlt, BlocksAreClippedToBothBitmaps) {
     Surface src(3, 3);
-    src.Set({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    src.set({1, 2, 3, 4, 5, 6, 7, 8, 9});
 
     struct Case {
         const char* name;
@@ -170,25 +170,25 @@ TEST(RasterBitBlt, BlocksAreClippedToBothBitmaps) {
         SCOPED_TRACE(c.name);
         Surface dest(3, 3);
         EXPECT_TRUE(BitBlt(*dest.dc, c.x, c.y, c.w, c.h, *src.dc, c.sx, c.sy, SRCCOPY));
-        EXPECT_EQ(dest.Values(), c.expected);
+        EXPECT_EQ(dest.values(), c.expected);
     }
 }
 
 TEST(RasterBitBlt, OverlappingBlockWithinOneBitmap) {
     Surface s(4, 1);
-    s.Set({1, 2, 3, 4});
+    s.set({1, 2, 3, 4});
     BitBlt(*s.dc, 1, 0, 3, 1, *s.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(s.Values(), (std::vector<ColorRef>{1, 1, 2, 3}));
+    EXPECT_EQ(s.values(), (std::vector<ColorRef>{1, 1, 2, 3}));
 }
 
 TEST(RasterBitBlt, NothingHappensWithoutBitmapsOrWithAnUnknownOperation) {
     Surface dest(1, 1), src(1, 1);
-    src.Set({7});
+    src.set({7});
     auto empty = CreateCompatibleDC(nullptr);
     EXPECT_FALSE(BitBlt(*dest.dc, 0, 0, 1, 1, *empty, 0, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(*empty, 0, 0, 1, 1, *src.dc, 0, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(*dest.dc, 0, 0, 1, 1, *src.dc, 0, 0, 0x00EE0086 /* SRCPAINT */));
-    EXPECT_EQ(dest.Values()[0], 0u);
+    EXPECT_EQ(dest.values()[0], 0u);
 }
 
 TEST(RasterPicture, OwnsItsBitmap) {
@@ -197,11 +197,11 @@ TEST(RasterPicture, OwnsItsBitmap) {
     Picture picture(std::move(bitmap));
     EXPECT_EQ(picture.Handle(), raw);
     EXPECT_EQ(picture.GetBitmap(), raw);
-    EXPECT_EQ(picture.Width(), 3);
-    EXPECT_EQ(picture.Height(), 2);
+    EXPECT_EQ(picture.width(), 3);
+    EXPECT_EQ(picture.height(), 2);
     EXPECT_EQ(picture.PaletteHandle(), 0u);
     Picture empty(nullptr);
-    EXPECT_EQ(empty.Width(), 0);
+    EXPECT_EQ(empty.width(), 0);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Tests of the indexed picture builder: orientation, padding, palette colours and bad input.
-#include "picture/modPicture.h"
+#include "picture/BitmapDecoder.h"
 
 #include <gtest/gtest.h>
 
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
-#include "picture/modAddBMPHeader.h"
+#include "picture/BitmapFile.h"
 
 namespace gf {
 namespace {
@@ -21,12 +21,12 @@ protected:
     }
     void TearDown() override { Palette = saved_; }
 
-    static ColorRef Expected(int i) {
+    static ColorRef expected(int i) {
         return static_cast<ColorRef>(i & 0xFF) | (static_cast<ColorRef>((2 * i) & 0xFF) << 8) |
                (static_cast<ColorRef>((3 * i) & 0xFF) << 16);
     }
-    static Bytes Image(int32_t w, int32_t h, Bytes pixels) {
-        AddBMPHeader(w, h, pixels);
+    static Bytes image(int32_t w, int32_t h, Bytes pixels) {
+        wrapInBitmapFile(w, h, pixels);
         return pixels;
     }
 
@@ -35,60 +35,60 @@ private:
 };
 
 TEST_F(PictureTest, BottomUpRowsAreUndoneAndPaddingNeverShows) {
-    Bytes image = Image(3, 2, {1, 2, 3, 4, 5, 6});
+    Bytes image = image(3, 2, {1, 2, 3, 4, 5, 6});
     // Fill the padding byte of both rows with an index whose colour must never appear.
     const size_t rowSize = 4;
     image[kBmpHeaderSize + 3] = 200;
     image[kBmpHeaderSize + rowSize + 3] = 200;
 
-    auto picture = BMPDataToPicture(image);
+    auto picture = decodeBitmapFile(image);
     ASSERT_TRUE(picture && picture->GetBitmap());
     const Bitmap& b = *picture->GetBitmap();
-    ASSERT_EQ(b.Width(), 3);
-    ASSERT_EQ(b.Height(), 2);
+    ASSERT_EQ(b.width(), 3);
+    ASSERT_EQ(b.height(), 2);
     EXPECT_FALSE(b.IsMonochrome());
     std::vector<ColorRef> expected;
-    for (int i = 1; i <= 6; ++i) expected.push_back(Expected(i));
-    EXPECT_EQ(b.Pixels(), expected);
+    for (int i = 1; i <= 6; ++i) expected.push_back(expected(i));
+    EXPECT_EQ(b.pixels(), expected);
 }
 
 TEST_F(PictureTest, ColoursComeFromTheSharedPaletteUnscaled) {
-    Bytes image = Image(1, 1, {9});
+    Bytes image = image(1, 1, {9});
     Palette[9] = {0, 10, 63, 0};  // blue, green, red
-    EXPECT_EQ(BMPDataToPicture(image)->GetBitmap()->Pixel(0, 0), 2623u);
+    EXPECT_EQ(decodeBitmapFile(image)->GetBitmap()->Pixel(0, 0), 2623u);
 
     // The image's own colour table is not read: changing the palette afterwards counts.
     Palette[9] = {255, 0, 0, 0};
-    EXPECT_EQ(BMPDataToPicture(image)->GetBitmap()->Pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(decodeBitmapFile(image)->GetBitmap()->Pixel(0, 0), 0xFF0000u);
 }
 
 TEST_F(PictureTest, RowsAreTakenFromTheirFixedOffsetWhateverTheFileHeaderSays) {
-    Bytes image = Image(2, 1, {7, 8});
+    Bytes image = image(2, 1, {7, 8});
     image[10] = 0x40;  // bfOffBits pointing elsewhere
     image[11] = 0;
-    auto picture = BMPDataToPicture(image);
-    EXPECT_EQ(picture->GetBitmap()->Pixels(), (std::vector<ColorRef>{Expected(7), Expected(8)}));
+    auto picture = decodeBitmapFile(image);
+    EXPECT_EQ(picture->GetBitmap()->pixels(), (std::vector<ColorRef>{expected(7), expected(8)}));
 }
 
 TEST_F(PictureTest, OtherBitCountsGiveABlankPictureOfTheStatedSize) {
     for (uint8_t bits : {1, 4, 24, 32}) {
         SCOPED_TRACE(static_cast<int>(bits));
-        Bytes image = Image(5, 3, Bytes(15, 77));
+        Bytes image = image(5, 3, Bytes(15, 77));
         image[28] = bits;
-        auto picture = BMPDataToPicture(image);
-        ASSERT_EQ(picture->Width(), 5);
-        ASSERT_EQ(picture->Height(), 3);
-        EXPECT_EQ(picture->GetBitmap()->Pixels(), std::vector<ColorRef>(15, 0));
+        auto picture = decodeBitmapFile(image);
+        ASSERT_EQ(picture->width(), 5);
+        ASSERT_EQ(picture->height(), 3);
+        EXPECT_EQ(picture->GetBitmap()->pixels(), std::vector<ColorRef>(15, 0));
     }
     // Only its header is needed then.
-    Bytes header = Image(5, 3, Bytes(15, 77));
+    Bytes header = image(5, 3, Bytes(15, 77));
     header[28] = 24;
     header.resize(54);
-    EXPECT_EQ(BMPDataToPicture(header)->Width(), 5);
+    EXPECT_EQ(decodeBitmapFile(header)->width(), 5);
 }
 
 TEST_F(PictureTest, ShortOrImpossibleInputIsRejectedWithError9) {
-    const Bytes good = Image(3, 2, {1, 2, 3, 4, 5, 6});
+    const Bytes good = image(3, 2, {1, 2, 3, 4, 5, 6});
     auto withSize = [&](int32_t w, int32_t h) {
         Bytes b = good;
         for (int i = 0; i < 4; ++i) {
@@ -116,11 +116,11 @@ TEST_F(PictureTest, ShortOrImpossibleInputIsRejectedWithError9) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            BMPDataToPicture(c.data);
+            decodeBitmapFile(c.data);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), ErrSubscriptOutOfRange);
-            EXPECT_NE(e.Description().find("bitmap data"), std::string::npos) << e.Description();
+            EXPECT_EQ(e.number(), ErrSubscriptOutOfRange);
+            EXPECT_NE(e.description().find("bitmap data"), std::string::npos) << e.description();
         }
     }
 }
@@ -128,10 +128,10 @@ TEST_F(PictureTest, ShortOrImpossibleInputIsRejectedWithError9) {
 TEST_F(PictureTest, BitmapToPictureTakesOwnership) {
     auto bitmap = CreateCompatibleBitmap(nullptr, 7, 7);
     Bitmap* raw = bitmap.get();
-    auto picture = BitmapToPicture(std::move(bitmap), 0);
+    auto picture = bitmapToPicture(std::move(bitmap), 0);
     EXPECT_EQ(picture->Handle(), raw);
-    EXPECT_EQ(picture->Width(), 7);
-    EXPECT_EQ(BitmapToPicture(nullptr)->GetBitmap(), nullptr) << "an empty picture, no crash";
+    EXPECT_EQ(picture->width(), 7);
+    EXPECT_EQ(bitmapToPicture(nullptr)->GetBitmap(), nullptr) << "an empty picture, no crash";
 }
 
 }  // namespace

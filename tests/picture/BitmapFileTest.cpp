@@ -1,10 +1,10 @@
 // Tests of the bitmap file builder: headers, the colour table and bottom-up padded rows.
-#include "picture/modAddBMPHeader.h"
+#include "picture/BitmapFile.h"
 
 #include <gtest/gtest.h>
 
 #include "fixtures/RaisedError.h"
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 
 namespace gf {
 namespace {
@@ -15,7 +15,7 @@ uint32_t U32(const Bytes& b, size_t at) {
 }
 uint16_t U16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
-Bytes Pixels(int32_t width, int32_t height) {
+Bytes pixels(int32_t width, int32_t height) {
     Bytes p(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>(i % 251 + 1);
     return p;
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(AddBMPHeaderTest, ThreeByTwoRowsAreBottomUpAndPadded) {
     Bytes buffer{1, 2, 3, 4, 5, 6};
-    AddBMPHeader(3, 2, buffer);
+    wrapInBitmapFile(3, 2, buffer);
     ASSERT_EQ(buffer.size(), 1086u);
     EXPECT_EQ(Bytes(buffer.begin() + 1078, buffer.begin() + 1082), (Bytes{4, 5, 6, 0}));
     EXPECT_EQ(Bytes(buffer.begin() + 1082, buffer.end()), (Bytes{1, 2, 3, 0}));
@@ -47,10 +47,10 @@ TEST_F(AddBMPHeaderTest, HeadersAndRowsForEverySizeClass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        EXPECT_EQ(BmpRowSize(c.width), c.rowSize);
-        const Bytes pixels = Pixels(c.width, c.height);
+        EXPECT_EQ(bmpRowSize(c.width), c.rowSize);
+        const Bytes pixels = pixels(c.width, c.height);
         Bytes bmp = pixels;
-        AddBMPHeader(c.width, c.height, bmp);
+        wrapInBitmapFile(c.width, c.height, bmp);
         ASSERT_EQ(bmp.size(), c.fileSize);
         EXPECT_EQ(bmp[0], 'B');
         EXPECT_EQ(bmp[1], 'M');
@@ -75,7 +75,7 @@ TEST_F(AddBMPHeaderTest, HeadersAndRowsForEverySizeClass) {
 
 TEST_F(AddBMPHeaderTest, OnePixel) {
     Bytes buffer{7};
-    AddBMPHeader(1, 1, buffer);
+    wrapInBitmapFile(1, 1, buffer);
     ASSERT_EQ(buffer.size(), 1082u);
     EXPECT_EQ(Bytes(buffer.begin() + 1078, buffer.end()), (Bytes{7, 0, 0, 0}));
 }
@@ -85,7 +85,7 @@ TEST_F(AddBMPHeaderTest, ColourTableIsThePaletteUnscaled) {
         Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x55), 0};
     Palette[5] = {0, 10, 63, 0};  // blue 0, green 10, red 63
     Bytes buffer{0};
-    AddBMPHeader(1, 1, buffer);
+    wrapInBitmapFile(1, 1, buffer);
     EXPECT_EQ(Bytes(buffer.begin() + 74, buffer.begin() + 78), (Bytes{0, 10, 63, 0}));
     for (size_t i = 0; i < 256; ++i)
         ASSERT_EQ(Bytes(buffer.begin() + 54 + 4 * i, buffer.begin() + 58 + 4 * i),
@@ -98,9 +98,9 @@ TEST_F(AddBMPHeaderTest, ABufferTooSmallOrAZeroSizeIsRefused) {
     for (const auto& [width, height] : sizes) {
         Bytes buffer{1, 2, 3, 4, 5};  // one pixel short of 3 x 2
         const Bytes before = buffer;
-        const auto error = test::RaisedBy([&, w = width, h = height] { AddBMPHeader(w, h, buffer); });
+        const auto error = test::raisedBy([&, w = width, h = height] { wrapInBitmapFile(w, h, buffer); });
         ASSERT_TRUE(error.has_value()) << width << " x " << height;
-        EXPECT_EQ(error->Number(), ErrSubscriptOutOfRange);
+        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
         EXPECT_EQ(buffer, before);
     }
 }
