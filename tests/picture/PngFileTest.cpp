@@ -243,10 +243,10 @@ TEST(PngFile, RefusesSidesBelowOneOrTooLargeAndMissingPixels) {
     const uint32_t pixel = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        const auto indexed = test::RaisedBy([&] {
+        const auto indexed = test::raisedBy([&] {
             encodeIndexedPng(c.width, c.height, c.withData ? &index : nullptr, palette);
         });
-        const auto rgb = test::RaisedBy([&] { encodeRgbPng(c.width, c.height, c.withData ? &pixel : nullptr); });
+        const auto rgb = test::raisedBy([&] { encodeRgbPng(c.width, c.height, c.withData ? &pixel : nullptr); });
         for (const auto& error : {indexed, rgb}) {
             ASSERT_TRUE(error.has_value());
             const std::string text = error->what();
