@@ -80,7 +80,8 @@ case "$check" in
     names=$(sed -n 's/^  \([a-z-]*\) .*/\1/p' <<<"$help")
     [ -n "$names" ] || fail "no commands found in $cli --help"
     for name in $names; do
-      grep -q -- "^       $name " <<<"$text" || fail "the manual page does not describe $name"
+      # The name starts its entry: its arguments follow, or its text on the next line.
+      grep -qE -- "^       $name( |\$)" <<<"$text" || fail "the manual page does not describe $name"
     done
     echo "manual page renders without warnings"
     ;;
