@@ -46,7 +46,22 @@ case "$check" in
       "$cli" --symbols "$prefix/share/gloamfell" render-map "$scratch/game" 1 0 "$scratch/map.png" ||
       fail "$cli cannot draw a demo map with the installed symbol files"
     [ "$(png_size "$scratch/map.png")" = 448x448 ] || fail "the drawn map is not 448 x 448"
+    # Without --symbols the installed tool finds the installed symbol files by itself, and the user
+    # has none of their own yet.
+    HOME="$scratch/home" XDG_DATA_HOME='' "$cli" render-map "$scratch/game" 1 0 "$scratch/found.png" &&
+      cmp -s "$scratch/map.png" "$scratch/found.png" ||
+      fail "$cli does not find the installed symbol files by itself"
     echo "all $# files present and sound"
+    ;;
+
+  version) # VERSION PROGRAM...: each installed program prints "<name> VERSION" for --version
+    version=$1
+    shift
+    for program in "$@"; do
+      out=$("$program" --version) || fail "$program --version"
+      [ "$out" = "$(basename "$program") $version" ] || fail "$program --version prints \"$out\""
+    done
+    echo "every program is version $version"
     ;;
 
   desktop) # PREFIX ENTRY: the desktop entry validates and names an installed program and icon
