@@ -111,8 +111,10 @@ std::string AppPaths::settingsFilePath() const {
 
 std::string AppPaths::prepareSettingsFile() const {
     const std::string path = settingsFilePath();
-    const std::string folder = toFsPath(path).parent_path().u8string();
-    if (!folder.empty() && !isDirectory(folder)) createPrivateFolder(folder);
+    // Only the configuration folder is made; a missing program folder stays missing.
+    const std::string folder = configFolder();
+    if (!folder.empty() && path == joinPath(folder, kConfigFileName) && !isDirectory(folder))
+        createPrivateFolder(folder);
     return path;
 }
 

@@ -59,8 +59,9 @@ public:
     // otherwise <config folder>/gloamfell.ini (the program's folder all the same when there is no
     // configuration folder, so a failed save is reported as before).
     std::string settingsFilePath() const;
-    // settingsFilePath(), after creating its folder when it is missing (new folders only for the
-    // user, as the XDG base directories want; a failure is left to the save to report).
+    // settingsFilePath(), after creating the configuration folder when the file goes there and
+    // the folder is missing (new folders only for the user, as the XDG base directories want; a
+    // failure is left to the save to report). The program's folder is never created.
     std::string prepareSettingsFile() const;
 
     // The folders a data file is looked for in, in order: the program's folder, the user's data

@@ -182,6 +182,16 @@ TEST_F(AppPathsTest, PreparingAPortableSettingsFileCreatesNothing) {
     EXPECT_FALSE(fs::exists(toFsPath(root_.file("home/.config"))));
 }
 
+TEST_F(AppPathsTest, PreparingNeverCreatesAMissingProgramFolder) {
+    // No configuration folder either: the settings stay beside the program, whose save then fails.
+    AppInfo app;
+    app.exeName = "gloamfell";
+    app.folder = root_.file("gone");
+    PathEnvironment environment;
+    EXPECT_EQ(AppPaths(app, environment).prepareSettingsFile(), joinPath(app.folder, "gloamfell.ini"));
+    EXPECT_FALSE(fs::exists(toFsPath(app.folder)));
+}
+
 TEST_F(AppPathsTest, DataFileFromTheFirstFolderThatHoldsIt) {
     struct Case {
         const char* what;

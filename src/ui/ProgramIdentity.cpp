@@ -1,0 +1,48 @@
+// The desktop id, the icon with its built-in fallback, and the About box text.
+#include "ui/ProgramIdentity.h"
+
+#include <QFile>
+#include <QString>
+#include <QtGlobal>
+
+#ifndef GLOAMFELL_APP_ID
+#define GLOAMFELL_APP_ID "io.github.gloamfell.Extractor"
+#endif
+
+namespace gf {
+
+const char* const kDesktopId = GLOAMFELL_APP_ID;
+
+namespace {
+
+// The sizes drawn into the program's resources, as in the icon theme.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::string resourceText(const char* name) {
+    QFile file(QString::fromUtf8(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+}  // namespace
+
+QIcon programIcon() {
+    QIcon builtIn;
+    for (int size : kIconSizes) builtIn.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QString::fromUtf8(kDesktopId), builtIn);
+}
+
+MessageRequest aboutMessage(const AppInfo& app) {
+    MessageRequest request;
+    request.title = "About " + app.title;
+    request.text = app.title + " " + app.versionText() +
+                   "\r\n\r\nShows and exports the maps, images and sounds of the data folder of Gloamfell."
+                   "\r\n\r\nReleased under the MIT licence. Built with Qt " QT_VERSION_STR ", running on Qt " +
+                   std::string(qVersion()) +
+                   "; the libraries it uses keep their own licences (Show Details).";
+    request.icon = MessageIcon::Program;
+    request.details = resourceText(":/about/LICENSE") + "\n\n" + resourceText(":/about/THIRD-PARTY.md");
+    return request;
+}
+
+}  // namespace gf
