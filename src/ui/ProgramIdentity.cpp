@@ -24,6 +24,25 @@ std::string resourceText(const char* name) {
     return file.readAll().toStdString();
 }
 
+// The files are wrapped for a terminal; the details box wraps them itself. Lines of a paragraph
+// are joined, except in tables and headings, whose lines stand alone.
+std::string unwrapParagraphs(const std::string& text) {
+    std::string result;
+    size_t start = 0;
+    bool joinNext = false;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const bool standsAlone = line.empty() || line[0] == '|' || line[0] == '#';
+        if (!result.empty()) result += joinNext && !standsAlone ? " " : "\n";
+        result += line;
+        joinNext = !standsAlone;
+        start = end + 1;
+    }
+    return result;
+}
+
 }  // namespace
 
 QIcon programIcon() {
@@ -41,7 +60,8 @@ MessageRequest aboutMessage(const AppInfo& app) {
                    std::string(qVersion()) +
                    "; the libraries it uses keep their own licences (Show Details).";
     request.icon = MessageIcon::Program;
-    request.details = resourceText(":/about/LICENSE") + "\n\n" + resourceText(":/about/THIRD-PARTY.md");
+    request.details =
+        unwrapParagraphs(resourceText(":/about/LICENSE")) + "\n\n" + unwrapParagraphs(resourceText(":/about/THIRD-PARTY.md"));
     return request;
 }
 

@@ -164,6 +164,13 @@ TEST_F(WindowTest, HelpMenuShowsTheAboutBoxWithTheLicences) {
     for (const char* part : {"MIT License", "Permission is hereby granted", "Libraries used by Gloamfell Extractor",
                              "Qt 6", "LGPL-3.0-only", "libpng", "AdPlug", "libsndfile"})
         EXPECT_NE(about.details.find(part), std::string::npos) << part;
+    // Paragraphs in one line each, for the box to wrap; blank lines between them and the rows of
+    // the table of libraries kept.
+    EXPECT_EQ(about.details.find("obtaining a copy\n"), std::string::npos);
+    EXPECT_NE(about.details.find("any person obtaining a copy of this software"), std::string::npos);
+    EXPECT_EQ(about.details.rfind("MIT License\n\nCopyright (c) 2026", 0), 0u) << about.details.substr(0, 40);
+    EXPECT_NE(about.details.find("\n| libpng 1.6 | PNG files |"), std::string::npos);
+    EXPECT_EQ(about.details.find("\n\n\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, WindowShowsTheProgramsIcon) {
