@@ -5,8 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+// The build gives the one desktop id that the desktop entry, icon and metadata are named by.
 #ifndef GLOAMFELL_APP_ID
-#define GLOAMFELL_APP_ID "io.github.gloamfell.Extractor"
+#error "GLOAMFELL_APP_ID must name the desktop id"
 #endif
 
 namespace gf {
@@ -60,8 +61,8 @@ MessageRequest aboutMessage(const AppInfo& app) {
                    std::string(qVersion()) +
                    "; the libraries it uses keep their own licences (Show Details).";
     request.icon = MessageIcon::Program;
-    request.details =
-        unwrapParagraphs(resourceText(":/about/LICENSE")) + "\n\n" + unwrapParagraphs(resourceText(":/about/THIRD-PARTY.md"));
+    request.details = unwrapParagraphs(resourceText(":/about/LICENSE")) + "\n\n" +
+                      unwrapParagraphs(resourceText(":/about/THIRD-PARTY.md"));
     return request;
 }
 

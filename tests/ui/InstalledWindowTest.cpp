@@ -48,6 +48,7 @@ protected:
         fs::permissions(toFsPath(bin), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         app.folder = bin;
+        environment.dataFromBin = "../share";
         const std::string readOnly = bin;
         environment.folderWritable = [readOnly](const std::string& folder) {
             return folder != readOnly && isFolderWritable(folder);
@@ -130,6 +131,7 @@ TEST_F(InstalledWindowTest, TheUsersSymbolFileComesFirstAndItsErrorNamesIt) {
 TEST_F(InstalledWindowTest, PortableProgramStaysInItsOwnFolder) {
     // The same folder, writable and with no installation beside it: everything stays there.
     app.folder = programDir.path();
+    environment.dataFromBin = "share";
     environment.folderWritable = [](const std::string&) { return true; };
     writeSymbols(userData, 1, symbolText("mine"));
     fake.browseAnswers = {gameDir.path()};

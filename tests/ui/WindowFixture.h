@@ -63,10 +63,11 @@ protected:
         return info;
     }
 
+    // An installation would be found inside the program's folder, never beside a scratch folder.
     static PathEnvironment testEnvironment(const std::string& home) {
         PathEnvironment environment;
         environment.home = home;
-        environment.dataFromBin = "../share";
+        environment.dataFromBin = "share";
         return environment;
     }
 
