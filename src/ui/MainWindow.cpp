@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include "ui/PaletteView.h"
+#include "ui/ProgramIdentity.h"
 
 namespace gf {
 
@@ -26,12 +27,17 @@ QAction* addCommand(QMenu* menu, const layout::Command& command) {
 }  // namespace
 
 MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
+    : MainWindow(AppPaths(std::move(app), pathEnvironmentFromProcess()), services, parent) {}
+
+MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent)
     : QMainWindow(parent),
-      app_(std::move(app)),
+      app_(paths.app()),
+      paths_(std::move(paths)),
       ownServices_(services ? nullptr : makeQtUiServices()),
       services_(services ? services : ownServices_.get()) {
     session_.errorSource = app_.exeName;
     setWindowTitle(QString::fromStdString(app_.title));
+    setWindowIcon(programIcon());
     buildPanels();
     buildMenus();
     // The status bar is part of the designed size from the start; Export All reports there.
@@ -86,6 +92,10 @@ void MainWindow::buildMenus() {
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
     onViewTriggered(paletteAction_, [this] { showPaletteWindow(); });
+
+    helpMenu_ = menuBar()->addMenu(QString::fromUtf8(kHelpMenu));
+    aboutAction_ = helpMenu_->addAction(QString::fromUtf8(kAboutCommand));
+    onTriggered(aboutAction_, [this] { showAbout(); });
 }
 
 void MainWindow::showPaletteWindow() {
@@ -94,6 +104,8 @@ void MainWindow::showPaletteWindow() {
     paletteWindow_->show();
     paletteWindow_->raise();
 }
+
+void MainWindow::showAbout() { showMessage(aboutMessage(app_)); }
 
 void MainWindow::onTriggered(QAction* action, std::function<void()> handler) {
     connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });

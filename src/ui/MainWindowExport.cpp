@@ -75,7 +75,7 @@ void MainWindow::exportAll() {
     progress.reset();
     statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
     if (!result.cancelled)
-        showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok});
+        showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok, {}});
 }
 
 }  // namespace gf

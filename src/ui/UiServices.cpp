@@ -13,6 +13,8 @@ namespace gf {
 
 namespace {
 
+constexpr int kProgramIconSize = 64;
+
 class SilentProgress : public ProgressWindow {
 public:
     bool update(size_t, size_t, const std::string&) override { return true; }
@@ -27,6 +29,9 @@ public:
         QString text = QString::fromStdString(request.text);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QMessageBox box(icon, QString::fromStdString(request.title), text, QMessageBox::Ok, owner);
+        if (request.icon == MessageIcon::Program && owner != nullptr)
+            box.setIconPixmap(owner->windowIcon().pixmap(kProgramIconSize));
+        if (!request.details.empty()) box.setDetailedText(QString::fromStdString(request.details));
         box.exec();
     }
 

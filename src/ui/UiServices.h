@@ -13,7 +13,7 @@ class QWidget;
 
 namespace gf {
 
-enum class MessageIcon { None, Stop };
+enum class MessageIcon { None, Stop, Program };  // Program: the window's own icon
 enum class MessageButtons { Ok };
 
 struct MessageRequest {
@@ -21,6 +21,7 @@ struct MessageRequest {
     std::string text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    std::string details;  // longer text the user may unfold; none when empty
 };
 
 // Export All's progress window for one run, shown while the object lives.
