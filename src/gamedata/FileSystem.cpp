@@ -14,6 +14,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -146,6 +147,9 @@ void FolderWriter::write(const std::string& name, const uint8_t* data, size_t si
 bool FolderWriter::writeUnnamed(const std::string& name, const uint8_t* data, size_t size) const {
 #ifdef O_TMPFILE
     if (folderHandle_ < 0) return false;
+    // A name that is taken goes the way of a replacement at once, without an unnamed file first.
+    struct stat existing;
+    if (::fstatat(folderHandle_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return false;
     const int file = ::openat(folderHandle_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (file < 0) return false;
     bool ok = true;
