@@ -67,20 +67,27 @@ void PictureBox::setZoom(int zoom) {
 
 QPoint PictureBox::clampedPan(const QPoint& pan) const {
     const QRect box = contentsRect();
-    // How far an image larger than the box may move each way before an edge comes inside it.
-    const int spareX = std::max(0, (image_.width() * zoom_ - box.width() + 1) / 2);
-    const int spareY = std::max(0, (image_.height() * zoom_ - box.height() + 1) / 2);
-    return {std::clamp(pan.x(), -spareX, spareX), std::clamp(pan.y(), -spareY, spareY)};
+    const QRect centred = zoomedRect(QPoint());
+    // An image larger than the box moves until one of its edges meets the box's; a smaller one stays.
+    auto clamp = [](int value, int boxFirst, int boxSize, int first, int size) {
+        if (size <= boxSize) return 0;
+        return std::clamp(value, boxFirst + boxSize - (first + size), boxFirst - first);
+    };
+    return {clamp(pan.x(), box.left(), box.width(), centred.left(), centred.width()),
+            clamp(pan.y(), box.top(), box.height(), centred.top(), centred.height())};
+}
+
+QRect PictureBox::zoomedRect(const QPoint& pan) const {
+    const QRect box = contentsRect();
+    const QSize size(image_.width() * zoom_, image_.height() * zoom_);
+    const QPoint centred(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2);
+    return QRect(centred + pan, size);
 }
 
 QRect PictureBox::imageRect() const {
     if (image_.isNull()) return {};
     const QRect box = contentsRect();
-    if (zoom_ > 0) {
-        const QSize size(image_.width() * zoom_, image_.height() * zoom_);
-        const QPoint centred(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2);
-        return QRect(centred + clampedPan(pan_), size);
-    }
+    if (zoom_ > 0) return zoomedRect(clampedPan(pan_));
     if (scaling_ == Scaling::None) return QRect(box.topLeft(), image_.size());
     return fitImageRect(image_.width(), image_.height(), box.width(), box.height())
         .translated(box.topLeft());

@@ -52,6 +52,8 @@ protected:
 private:
     // The offset dragging gives, kept so that the image still covers the box where it can.
     QPoint clampedPan(const QPoint& pan) const;
+    // Where the enlarged image goes, moved by pan from the centre.
+    QRect zoomedRect(const QPoint& pan) const;
 
     Scaling scaling_;
     QImage image_;

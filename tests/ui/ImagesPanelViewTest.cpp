@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include <cstdlib>
 
@@ -132,6 +133,45 @@ TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
     w.panelActions()[2]->trigger();
     QTest::keyClick(w.soundsPanel()->soundList().widget(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), 0);
+}
+
+TEST_F(ImagesViewTest, CtrlWheelZoomsAndAnEnlargedImageCanBeDragged) {
+    openImages();
+    PictureBox& box = *panel().picture();
+    const int fit = box.contentsRect().height() / 16;
+    const QPoint centre = box.contentsRect().center();
+    auto wheel = [&](int degrees, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(centre), QPointF(box.mapToGlobal(centre)), QPoint(), QPoint(0, degrees * 8),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&box, &event);
+    };
+    wheel(15, Qt::NoModifier);  // a plain wheel turn is not a zoom
+    EXPECT_EQ(panel().zoom(), 0);
+    wheel(15, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), fit + 1);
+    wheel(-30, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), fit - 1);
+
+    // Larger than the box: a drag moves it, never so far that an edge comes inside the box.
+    panel().zoomToFit();
+    for (int i = 0; i < 4; ++i) panel().zoomIn();
+    const QRect before = box.imageRect();
+    ASSERT_GT(before.height(), box.contentsRect().height());
+    auto drag = [&](const QPoint& by) {
+        QTest::mousePress(&box, Qt::LeftButton, Qt::NoModifier, centre);
+        QMouseEvent move(QEvent::MouseMove, QPointF(centre + by), QPointF(box.mapToGlobal(centre + by)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &move);
+        QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, centre + by);
+    };
+    drag(QPoint(0, 5));
+    EXPECT_EQ(box.imageRect(), before.translated(0, 5));
+    drag(QPoint(0, 1000));
+    EXPECT_EQ(box.imageRect().top(), box.contentsRect().top());
+    drag(QPoint(0, -5000));
+    EXPECT_EQ(box.imageRect().bottom(), box.contentsRect().bottom());
+    panel().zoomToFit();
+    EXPECT_EQ(box.imageRect().size(), QSize(16 * fit, 16 * fit));
 }
 
 TEST_F(ImagesViewTest, PaletteWindowShowsEveryEntryAndNamesTheOneUnderThePointer) {
