@@ -144,17 +144,19 @@ std::string buildFileText(const std::vector<Section>& sections) {
         text += '[';
         text += sections[s].name;
         text += "]\r\n";
-        for (const auto& key : sections[s].keys) {
+        sections[s].keys.forEach([&](const IniKey& key) {
             text += key.name;
             text += '=';
             text += key.value;
             text += "\r\n";
-        }
+        });
     }
     return text;
 }
 
 }  // namespace
+
+IniDocument::IniDocument() : priorities_(std::random_device{}()) {}
 
 void IniDocument::setSaveErrorReporter(IniSaveErrorReporter reporter) { reportSaveError_ = std::move(reporter); }
 
@@ -194,7 +196,7 @@ std::string IniDocument::keyName(const std::string& sectionName, int32_t keyNum)
     if (s < 0) return {};
     const IniSection& section = sections_[static_cast<size_t>(s)];
     checkKeyNumber(section, keyNum);
-    return section.keys[static_cast<size_t>(keyNum)].name;
+    return section.keys.at(static_cast<size_t>(keyNum)).name;
 }
 
 void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName) {
@@ -202,9 +204,9 @@ void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, con
     if (s < 0) return;
     IniSection& section = sections_[static_cast<size_t>(s)];
     checkKeyNumber(section, keyNum);
-    IniKey& key = section.keys[static_cast<size_t>(keyNum)];
-    key.name = newName;
-    key.numericName = numericKeyValue(key.name, key.nameValue);
+    int32_t nameValue = 0;
+    const bool numericName = numericKeyValue(newName, nameValue);
+    section.keys.rename(static_cast<size_t>(keyNum), newName, numericName, nameValue);
 }
 
 void IniDocument::save() {
@@ -224,6 +226,7 @@ void IniDocument::save() {
 
 void IniDocument::load(const std::string& fileName) {
     sections_.clear();
+    sectionIndex_.clear();
     fileName_ = fileName;
     if (!fileExists(fileName_)) return;  // also covers an empty name and a folder of that name
 
@@ -247,7 +250,10 @@ void IniDocument::load(const std::string& fileName) {
 
 void IniDocument::deleteSection(const std::string& sectionName) {
     const int32_t s = findSection(sectionName);
-    if (s >= 0) sections_.erase(sections_.begin() + s);
+    if (s >= 0) {
+        sections_.erase(sections_.begin() + s);
+        indexSections();
+    }
     save();
 }
 
@@ -255,10 +261,7 @@ void IniDocument::deleteKey(const std::string& sectionName, const std::string& k
     const int32_t s = findSection(sectionName);
     if (s >= 0) {
         const int32_t k = findKey(s, keyName);
-        if (k >= 0) {
-            std::vector<IniKey>& keys = sections_[static_cast<size_t>(s)].keys;
-            keys.erase(keys.begin() + k);
-        }
+        if (k >= 0) sections_[static_cast<size_t>(s)].keys.erase(static_cast<size_t>(k));
     }
     save();
 }
@@ -273,7 +276,7 @@ std::string IniDocument::readString(const std::string& sectionName, const std::s
     if (s < 0) return defaultValue;
     const int32_t k = findKey(s, keyName);
     if (k < 0) return defaultValue;
-    return sections_[static_cast<size_t>(s)].keys[static_cast<size_t>(k)].value;
+    return sections_[static_cast<size_t>(s)].keys.at(static_cast<size_t>(k)).value;
 }
 
 std::string IniDocument::readString(const std::string& sectionName, const std::string& keyName,
@@ -304,46 +307,41 @@ void IniDocument::writeValue(const std::string& sectionName, const std::string& 
     if (k < 0) {
         addKey(s, keyName, value);
     } else {
-        sections_[static_cast<size_t>(s)].keys[static_cast<size_t>(k)].value = value;
+        sections_[static_cast<size_t>(s)].keys.setValue(static_cast<size_t>(k), value);
     }
     save();
 }
 
 int32_t IniDocument::findSection(const std::string& name) const {
-    for (size_t s = 0; s < sections_.size(); ++s) {
-        if (sections_[s].name == name) return static_cast<int32_t>(s);
-    }
-    return -1;
+    int32_t found = -1;
+    sectionIndex_.forEachWithHash(IniNameIndex::hashOf(name), [&](uint32_t s) {
+        const auto number = static_cast<int32_t>(s);
+        if ((found < 0 || number < found) && sections_[s].name == name) found = number;
+    });
+    return found;
 }
 
 int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
-    const std::vector<IniKey>& keys = sections_[static_cast<size_t>(section)].keys;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].name == name) return static_cast<int32_t>(k);
-    }
-    return -1;
+    return static_cast<int32_t>(sections_[static_cast<size_t>(section)].keys.findFirst(name));
 }
 
 int32_t IniDocument::addSection(const std::string& name) {
-    sections_.push_back(IniSection{name, {}});
-    return static_cast<int32_t>(sections_.size() - 1);
+    const auto number = static_cast<int32_t>(sections_.size());
+    sections_.push_back(IniSection{name, IniNameIndex::hashOf(name), {}});
+    sectionIndex_.add(static_cast<uint32_t>(number), sections_.back().nameHash);
+    return number;
+}
+
+void IniDocument::indexSections() {
+    sectionIndex_.clear();
+    sectionIndex_.reserve(sections_.size());
+    for (size_t s = 0; s < sections_.size(); ++s) sectionIndex_.add(static_cast<uint32_t>(s), sections_[s].nameHash);
 }
 
 int32_t IniDocument::addKey(int32_t section, const std::string& name, const std::string& value) {
-    std::vector<IniKey>& keys = sections_[static_cast<size_t>(section)].keys;
     IniKey key{name, value};
     key.numericName = numericKeyValue(key.name, key.nameValue);
-    size_t at = 0;
-    for (; at < keys.size(); ++at) {
-        if (key.numericName) {
-            if (!keys[at].numericName || keys[at].nameValue > key.nameValue) break;
-        } else if (keys[at].name > key.name) {
-            // std::string compares its bytes as unsigned char, and a prefix sorts first.
-            break;
-        }
-    }
-    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), std::move(key));
-    return static_cast<int32_t>(at);
+    return static_cast<int32_t>(sections_[static_cast<size_t>(section)].keys.insert(std::move(key), priorities_()));
 }
 
 }  // namespace gf

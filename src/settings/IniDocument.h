@@ -3,8 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "settings/IniKeyList.h"
+#include "settings/IniNameIndex.h"
 
 namespace gf {
 
@@ -22,7 +26,7 @@ using IniSaveErrorReporter = std::function<void(const std::string& title, const 
 // Section and key numbers start at 0. A number outside 0 .. count - 1 raises RuntimeError 9.
 class IniDocument {
 public:
-    IniDocument() = default;
+    IniDocument();
 
     bool allowSave() const { return allowSaveFile_; }
     // Sets it; does not save.
@@ -92,24 +96,23 @@ private:
     // others by byte order; a new key goes after the keys equal to it); returns its number.
     int32_t addKey(int32_t section, const std::string& name, const std::string& value);
 
-    struct IniKey {
-        std::string name;
-        std::string value;
-        // Whether Name reads as a number, and its value: kept with the name so that placing a new
-        // key does not read every other name again.
-        bool numericName = false;
-        int32_t nameValue = 0;
-    };
     struct IniSection {
         std::string name;
-        std::vector<IniKey> keys;
+        uint32_t nameHash = 0;
+        IniKeyList keys;
     };
+    // Fills sectionIndex_ from sections_ again.
+    void indexSections();
 
     const IniSection& sectionAt(int32_t sectionNum, const char* member) const;
 
     std::string fileName_;
     bool allowSaveFile_ = true;
     std::vector<IniSection> sections_;
+    // The section numbers by name.
+    IniNameIndex sectionIndex_;
+    // The random priorities that keep the key trees balanced whatever the order of the lines.
+    std::mt19937 priorities_;
     IniSaveErrorReporter reportSaveError_;
 };
 
