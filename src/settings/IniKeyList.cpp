@@ -1,7 +1,6 @@
 // The key tree of an INI section: placing, finding, renaming and removing keys.
 #include "settings/IniKeyList.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace gf {
@@ -17,16 +16,54 @@ uint64_t prefixOf(const std::string& name) {
 
 }  // namespace
 
+IniKeyList::Summary IniKeyList::summaryOf(uint32_t t) const {
+    Summary s;
+    if (t == kNone) return s;
+    const Node& n = nodes_[t];
+    s.size = 1 + n.leftSummary.size + n.rightSummary.size;
+    s.anyText = !n.numericName || n.leftSummary.anyText || n.rightSummary.anyText;
+    s.hasNumber = n.numericName;
+    s.maxNumber = n.nameValue;
+    s.maxNameNode = t;
+    s.maxPrefix = n.namePrefix;
+    for (const Summary* side : {&n.leftSummary, &n.rightSummary}) {
+        if (side->size == 0) continue;
+        if (side->hasNumber && (!s.hasNumber || side->maxNumber > s.maxNumber)) {
+            s.maxNumber = side->maxNumber;
+            s.hasNumber = true;
+        }
+        if (greater(side->maxPrefix, side->maxNameNode, s.maxPrefix, s.maxNameNode)) {
+            s.maxNameNode = side->maxNameNode;
+            s.maxPrefix = side->maxPrefix;
+        }
+    }
+    return s;
+}
+
+void IniKeyList::setLeft(uint32_t t, uint32_t child) {
+    nodes_[t].left = child;
+    nodes_[t].leftSummary = summaryOf(child);
+    if (child != kNone) nodes_[child].parent = t;
+}
+
+void IniKeyList::setRight(uint32_t t, uint32_t child) {
+    nodes_[t].right = child;
+    nodes_[t].rightSummary = summaryOf(child);
+    if (child != kNone) nodes_[child].parent = t;
+}
+
 void IniKeyList::setName(uint32_t node) {
     Node& n = nodes_[node];
     n.nameHash = IniNameIndex::hashOf(n.key.name);
     n.namePrefix = prefixOf(n.key.name);
+    n.numericName = n.key.numericName;
+    n.nameValue = n.key.nameValue;
 }
 
 uint32_t IniKeyList::nodeAt(size_t index) const {
     uint32_t t = root_;
     for (;;) {
-        const uint32_t leftSize = sizeOf(nodes_[t].left);
+        const uint32_t leftSize = nodes_[t].leftSummary.size;
         if (index < leftSize) {
             t = nodes_[t].left;
         } else if (index == leftSize) {
@@ -39,47 +76,25 @@ uint32_t IniKeyList::nodeAt(size_t index) const {
 }
 
 size_t IniKeyList::positionOf(uint32_t node) const {
-    size_t position = sizeOf(nodes_[node].left);
+    size_t position = nodes_[node].leftSummary.size;
     for (uint32_t t = node, up = nodes_[t].parent; up != kNone; t = up, up = nodes_[t].parent)
-        if (nodes_[up].right == t) position += sizeOf(nodes_[up].left) + 1;
+        if (nodes_[up].right == t) position += nodes_[up].leftSummary.size + 1;
     return position;
-}
-
-void IniKeyList::pull(uint32_t t) {
-    Node& n = nodes_[t];
-    n.size = 1;
-    n.anyText = !n.key.numericName;
-    n.maxNumber = n.key.numericName ? n.key.nameValue : kNoNumber;
-    n.maxNameNode = t;
-    n.maxPrefix = n.namePrefix;
-    for (const uint32_t child : {n.left, n.right}) {
-        if (child == kNone) continue;
-        Node& c = nodes_[child];
-        c.parent = t;
-        n.size += c.size;
-        n.anyText = n.anyText || c.anyText;
-        n.maxNumber = std::max(n.maxNumber, c.maxNumber);
-        if (greater(c.maxPrefix, c.maxNameNode, n.maxPrefix, n.maxNameNode)) {
-            n.maxNameNode = c.maxNameNode;
-            n.maxPrefix = c.maxPrefix;
-        }
-    }
 }
 
 bool IniKeyList::stops(uint32_t at, uint32_t node) const {
     const Node& there = nodes_[at];
     const Node& n = nodes_[node];
     // Names compare byte by byte as unsigned char, and a prefix sorts first.
-    if (n.key.numericName) return !there.key.numericName || there.key.nameValue > n.key.nameValue;
+    if (n.numericName) return !there.numericName || there.nameValue > n.nameValue;
     return greater(there.namePrefix, at, n.namePrefix, node);
 }
 
-bool IniKeyList::subtreeStops(uint32_t t, uint32_t node) const {
-    if (t == kNone) return false;
-    const Node& sub = nodes_[t];
+bool IniKeyList::subtreeStops(const Summary& summary, uint32_t node) const {
+    if (summary.size == 0) return false;
     const Node& n = nodes_[node];
-    if (n.key.numericName) return sub.anyText || sub.maxNumber > n.key.nameValue;
-    return greater(sub.maxPrefix, sub.maxNameNode, n.namePrefix, node);
+    if (n.numericName) return summary.anyText || (summary.hasNumber && summary.maxNumber > n.nameValue);
+    return greater(summary.maxPrefix, summary.maxNameNode, n.namePrefix, node);
 }
 
 void IniKeyList::split(uint32_t t, uint32_t node, uint32_t& before, uint32_t& from) {
@@ -87,22 +102,21 @@ void IniKeyList::split(uint32_t t, uint32_t node, uint32_t& before, uint32_t& fr
         before = from = kNone;
         return;
     }
-    if (subtreeStops(nodes_[t].left, node)) {
+    if (subtreeStops(nodes_[t].leftSummary, node)) {
         uint32_t rest = kNone;
         split(nodes_[t].left, node, before, rest);
-        nodes_[t].left = rest;
+        setLeft(t, rest);
         from = t;
     } else if (stops(t, node)) {
         before = nodes_[t].left;
-        nodes_[t].left = kNone;
+        setLeft(t, kNone);
         from = t;
     } else {
         uint32_t rest = kNone;
         split(nodes_[t].right, node, rest, from);
-        nodes_[t].right = rest;
+        setRight(t, rest);
         before = t;
     }
-    pull(t);
 }
 
 uint32_t IniKeyList::insertNode(uint32_t t, uint32_t node, size_t& position) {
@@ -111,23 +125,19 @@ uint32_t IniKeyList::insertNode(uint32_t t, uint32_t node, size_t& position) {
         uint32_t before = kNone;
         uint32_t from = kNone;
         split(t, node, before, from);
-        nodes_[node].left = before;
-        nodes_[node].right = from;
-        position += sizeOf(before);
-        pull(node);
+        setLeft(node, before);
+        setRight(node, from);
+        position += nodes_[node].leftSummary.size;
         return node;
     }
     // The first key that stops the new one lies in the left subtree, or is this one (then the new
     // key goes at the end of the left subtree, which nothing there stops), or lies to the right.
-    if (subtreeStops(nodes_[t].left, node) || stops(t, node)) {
-        const uint32_t left = insertNode(nodes_[t].left, node, position);
-        nodes_[t].left = left;
+    if (subtreeStops(nodes_[t].leftSummary, node) || stops(t, node)) {
+        setLeft(t, insertNode(nodes_[t].left, node, position));
     } else {
-        position += sizeOf(nodes_[t].left) + 1;
-        const uint32_t right = insertNode(nodes_[t].right, node, position);
-        nodes_[t].right = right;
+        position += nodes_[t].leftSummary.size + 1;
+        setRight(t, insertNode(nodes_[t].right, node, position));
     }
-    pull(t);
     return t;
 }
 
@@ -144,7 +154,6 @@ size_t IniKeyList::insert(IniKey key, uint32_t priority) {
     nodes_[node].key = std::move(key);
     nodes_[node].priority = priority;
     setName(node);
-    pull(node);
     size_t position = 0;
     root_ = insertNode(root_, node, position);
     nodes_[root_].parent = kNone;
@@ -166,27 +175,29 @@ void IniKeyList::rename(size_t index, std::string name, bool numericName, int32_
     key.nameValue = nameValue;
     setName(node);
     if (indexed) index_.add(node, nodes_[node].nameHash);
-    for (uint32_t t = node; t != kNone; t = nodes_[t].parent) pull(t);
-    nodes_[root_].parent = kNone;
+    // The summaries that include the node, on the way up.
+    for (uint32_t t = node, up = nodes_[t].parent; up != kNone; t = up, up = nodes_[t].parent) {
+        if (nodes_[up].left == t) {
+            nodes_[up].leftSummary = summaryOf(t);
+        } else {
+            nodes_[up].rightSummary = summaryOf(t);
+        }
+    }
 }
 
 uint32_t IniKeyList::merge(uint32_t a, uint32_t b) {
     if (a == kNone) return b;
     if (b == kNone) return a;
     if (nodes_[a].priority > nodes_[b].priority) {
-        const uint32_t right = merge(nodes_[a].right, b);
-        nodes_[a].right = right;
-        pull(a);
+        setRight(a, merge(nodes_[a].right, b));
         return a;
     }
-    const uint32_t left = merge(a, nodes_[b].left);
-    nodes_[b].left = left;
-    pull(b);
+    setLeft(b, merge(a, nodes_[b].left));
     return b;
 }
 
 uint32_t IniKeyList::eraseAt(uint32_t t, size_t index) {
-    const uint32_t leftSize = sizeOf(nodes_[t].left);
+    const uint32_t leftSize = nodes_[t].leftSummary.size;
     if (index == leftSize) {
         const uint32_t rest = merge(nodes_[t].left, nodes_[t].right);
         index_.remove(t, nodes_[t].nameHash);
@@ -195,13 +206,10 @@ uint32_t IniKeyList::eraseAt(uint32_t t, size_t index) {
         return rest;
     }
     if (index < leftSize) {
-        const uint32_t left = eraseAt(nodes_[t].left, index);
-        nodes_[t].left = left;
+        setLeft(t, eraseAt(nodes_[t].left, index));
     } else {
-        const uint32_t right = eraseAt(nodes_[t].right, index - leftSize - 1);
-        nodes_[t].right = right;
+        setRight(t, eraseAt(nodes_[t].right, index - leftSize - 1));
     }
-    pull(t);
     return t;
 }
 

@@ -21,14 +21,14 @@ struct IniKey {
 };
 
 // The keys are held in a tree balanced by random priorities (a treap) ordered by position. Every
-// subtree knows its size, whether it holds a non-numeric name, its largest numeric value and its
-// largest name: that is all the insertion rule asks of the keys ahead of a place, so the place of
-// a new key is found on one path from the root.
+// subtree's summary tells its size, whether it holds a non-numeric name, its largest numeric value
+// and its greatest name: that is all the insertion rule asks of the keys ahead of a place, so the
+// place of a new key is found on one path from the root.
 class IniKeyList {
 public:
     IniKeyList() = default;
 
-    size_t size() const { return root_ == kNone ? 0 : nodes_[root_].size; }
+    size_t size() const { return root_ == kNone ? 0 : summaryOf(root_).size; }
     const IniKey& at(size_t index) const { return nodes_[nodeAt(index)].key; }
     void setValue(size_t index, std::string value) { nodes_[nodeAt(index)].key.value = std::move(value); }
 
@@ -55,35 +55,45 @@ private:
     // Small sections are searched by name in order; a name index is kept from this size on.
     static constexpr size_t kIndexedFrom = 16;
 
-    // What the search for a place reads comes first, so that one cache line answers it.
+    // What the insertion rule asks of the keys of a subtree.
+    struct Summary {
+        uint32_t size = 0;
+        uint32_t maxNameNode = kNone;  // the node of the greatest name
+        uint64_t maxPrefix = 0;        // its namePrefix
+        int32_t maxNumber = 0;         // the largest numeric value, when hasNumber
+        bool hasNumber = false;
+        bool anyText = false;          // a non-numeric name
+    };
+
+    // Every node keeps the summaries of both its subtrees, so that the way down reads one node
+    // per level; what that reads comes first, within one cache line.
     struct Node {
         uint32_t left = kNone;
         uint32_t right = kNone;
-        uint32_t size = 1;
         uint32_t priority = 0;
-        int64_t maxNumber = 0;     // the largest numeric value in the subtree, kNoNumber without one
-        uint64_t maxPrefix = 0;    // namePrefix of its greatest name
-        uint32_t maxNameNode = 0;  // the node of its greatest name
-        bool anyText = false;      // a non-numeric name in the subtree
         uint32_t parent = kNone;
+        Summary leftSummary;
+        uint64_t namePrefix = 0;  // the first 8 bytes of the name, big-endian, 0 past its end
+        int32_t nameValue = 0;    // copies of the key's numeric reading
+        bool numericName = false;
         uint32_t nameHash = 0;
-        uint64_t namePrefix = 0;   // the first 8 bytes of the name, big-endian, 0 past its end
+        Summary rightSummary;
         IniKey key;
     };
-    static constexpr int64_t kNoNumber = INT64_MIN;
 
-    // name a > name b, mostly decided by the prefixes alone.
-    bool greater(uint64_t prefixA, uint32_t nodeA, uint64_t prefixB, uint32_t nodeB) const {
+    // Name of node a > name of node b, mostly decided by the prefixes alone.
+    bool greater(uint64_t prefixA, uint32_t a, uint64_t prefixB, uint32_t b) const {
         if (prefixA != prefixB) return prefixA > prefixB;
-        return nodes_[nodeA].key.name > nodes_[nodeB].key.name;
+        return nodes_[a].key.name > nodes_[b].key.name;
     }
+    Summary summaryOf(uint32_t t) const;
+    void setLeft(uint32_t t, uint32_t child);
+    void setRight(uint32_t t, uint32_t child);
     void setName(uint32_t node);
-    uint32_t sizeOf(uint32_t t) const { return t == kNone ? 0 : nodes_[t].size; }
     uint32_t nodeAt(size_t index) const;
     size_t positionOf(uint32_t node) const;
-    void pull(uint32_t t);
     bool stops(uint32_t at, uint32_t node) const;
-    bool subtreeStops(uint32_t t, uint32_t node) const;
+    bool subtreeStops(const Summary& summary, uint32_t node) const;
     uint32_t insertNode(uint32_t t, uint32_t node, size_t& position);
     void split(uint32_t t, uint32_t node, uint32_t& before, uint32_t& from);
     uint32_t merge(uint32_t a, uint32_t b);
