@@ -2,6 +2,8 @@
 #include "settings/IniDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -100,12 +102,15 @@ int32_t roundToInt32(const DecimalNumber& number) {
     return static_cast<int32_t>(std::min(magnitude, limit));
 }
 
-// The number at the start of text after blanks, tabs and line feeds; 0 when there is none.
+// The number at the start of text, blanks, tabs and line feeds passed over wherever they stand;
+// 0 when there is none.
 int32_t leadingNumberValue(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    std::string packed;
+    packed.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') packed += c;
     DecimalNumber number;
-    if (scanNumber(text, i, number) == std::string_view::npos) return 0;
+    if (scanNumber(packed, 0, number) == std::string_view::npos) return 0;
     return roundToInt32(number);
 }
 
@@ -279,25 +284,49 @@ std::string IniDocument::readString(const std::string& sectionName, const std::s
     return sections_[static_cast<size_t>(s)].keys.at(static_cast<size_t>(k)).value;
 }
 
-std::string IniDocument::readString(const std::string& sectionName, const std::string& keyName,
-                               long long defaultValue) const {
-    return readString(sectionName, keyName, std::to_string(defaultValue));
+std::string IniDocument::numberText(long long value) { return std::to_string(value); }
+
+std::string IniDocument::numberText(unsigned long long value) { return std::to_string(value); }
+
+std::string IniDocument::numberText(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+int32_t IniDocument::roundToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    double rounded = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0)) rounded += 1;
+    return static_cast<int32_t>(rounded);
+}
+
+int32_t IniDocument::clampToInt32(long long value) {
+    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
+
+int32_t IniDocument::clampToInt32(unsigned long long value) {
+    return static_cast<int32_t>(std::min<unsigned long long>(value, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName) const {
-    return readLong(sectionName, keyName, 0LL);
+    return readLongOrDefault(sectionName, keyName, 0);
 }
 
-int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName, long long defaultValue) const {
-    const long long clamped = std::clamp<long long>(defaultValue, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max());
-    return leadingNumberValue(readString(sectionName, keyName, clamped));
+int32_t IniDocument::readLongOrDefault(const std::string& sectionName, const std::string& keyName,
+                                       int32_t defaultValue) const {
+    return leadingNumberValue(readString(sectionName, keyName, numberText(static_cast<long long>(defaultValue))));
 }
 
 int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName,
-                         const std::string& defaultValue) const {
+                              const std::string& defaultValue) const {
     // A text default is read the same way as a value ("12abc" gives 12, "abc" gives 0).
-    return readLong(sectionName, keyName, static_cast<long long>(leadingNumberValue(defaultValue)));
+    return readLongOrDefault(sectionName, keyName, leadingNumberValue(defaultValue));
 }
 
 void IniDocument::writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value) {
