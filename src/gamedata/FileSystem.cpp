@@ -1,12 +1,17 @@
 // File existence, case-insensitive lookup in the game folder and atomic whole-file writes.
 #include "gamedata/FileSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <random>
+#include <optional>
+#include <functional>
 #include <system_error>
+#include <thread>
 
 #include "gamedata/RuntimeError.h"
 
@@ -85,9 +90,22 @@ namespace {
 constexpr char kTemporaryNameCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr size_t kTemporaryRandomLength = kTemporaryNameLength - 3;
 
-std::string temporaryFileName(std::random_device& random) {
+// Temporary names need not be unpredictable, only unlikely to meet: a name that exists already is
+// never opened (O_EXCL) and another is tried. The clock, the thread and the attempt make each
+// writer's names differ without a shared generator.
+uint64_t nameSeed() {
+    const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return now ^ (static_cast<uint64_t>(std::hash<std::thread::id>{}(std::this_thread::get_id())) << 17);
+}
+
+std::string temporaryFileName(uint64_t& state) {
+    // splitmix64
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t bits = state;
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+    bits ^= bits >> 31;
     std::string name = kTemporaryNamePrefix;
-    uint64_t bits = (static_cast<uint64_t>(random()) << 32) ^ random();
     for (size_t i = 0; i < kTemporaryRandomLength; ++i) {
         name += kTemporaryNameCharacters[bits % 36];
         bits /= 36;
@@ -149,17 +167,28 @@ bool isTemporaryFileName(const std::string& name) {
 
 #ifndef _WIN32
 
-void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
-    const fs::path target = toFsPath(path);
+namespace {
+
+// A complete temporary file waiting to take its target's name.
+struct PreparedWrite {
+    fs::path temp;
+    fs::path target;
+};
+
+// Everything of writeFileAtomic but the rename: the checks, the temporary file with its content,
+// for a replacement the old file's owner and bits and the flush to the disk.
+PreparedWrite prepareWrite(const std::string& path, const uint8_t* data, size_t size) {
+    PreparedWrite prepared;
+    prepared.target = toFsPath(path);
     std::error_code ec;
-    fs::path folder = target.parent_path();
+    fs::path folder = prepared.target.parent_path();
     if (folder.empty()) folder = ".";
     if (!fs::is_directory(folder, ec))
         throw RuntimeError(ErrPathNotFound, path + ": the folder does not exist.");
 
     struct stat old{};
     bool replacing = false;
-    if (::stat(target.c_str(), &old) == 0) {
+    if (::stat(prepared.target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) throw RuntimeError(ErrPathFileAccess, path + ": is a folder.");
         if (!S_ISREG(old.st_mode)) throw RuntimeError(ErrPathFileAccess, path + ": is not an ordinary file.");
         checkReplaceable(path, old);
@@ -169,12 +198,11 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
     // A short name of our own beside the target, so the rename stays within one file system and
     // the name fits whatever the target's length. A replacement starts private and gets the old
     // file's bits below; a new file gets the usual bits under the caller's umask.
-    std::random_device random;
-    fs::path temp;
+    uint64_t names = nameSeed();
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / temporaryFileName(random);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        prepared.temp = folder / temporaryFileName(names);
+        fd = ::open(prepared.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) raiseNotWritten(path, errno);
@@ -192,10 +220,57 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
         if (ok && ::fsync(fd) != 0) ok = false, err = errno;
     }
     if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlink(prepared.temp.c_str());
         raiseNotWritten(path, err);
+    }
+    return prepared;
+}
+
+void commitWrite(const PreparedWrite& prepared, const std::string& path) {
+    if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(prepared.temp.c_str());
+        raiseNotWritten(path, err);
+    }
+}
+
+}  // namespace
+
+void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
+    commitWrite(prepareWrite(path, data, size), path);
+}
+
+void writeFilesAtomic(const std::vector<FileContent>& files) {
+    std::vector<std::optional<PreparedWrite>> prepared(files.size());
+    std::vector<std::optional<RuntimeError>> errors(files.size());
+    // Flushes wait for the disk, not for the processor: several at once overlap their waits.
+    const size_t threadCount = std::min<size_t>(files.size(), 32);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            try {
+                prepared[i] = prepareWrite(files[i].path, files[i].data.data(), files[i].data.size());
+            } catch (const RuntimeError& e) {
+                errors[i] = e;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+
+    // The names are taken in order; from the first failure on, nothing more is.
+    for (size_t i = 0; i < files.size(); ++i) {
+        try {
+            if (errors[i]) throw *errors[i];
+            commitWrite(*prepared[i], files[i].path);
+        } catch (const RuntimeError&) {
+            for (size_t j = i + 1; j < files.size(); ++j)
+                if (prepared[j]) ::unlink(prepared[j]->temp.c_str());
+            throw;
+        }
     }
 }
 
@@ -229,11 +304,11 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
     if (!fs::is_directory(folder, ec))
         throw RuntimeError(ErrPathNotFound, path + ": the folder does not exist.");
     if (fs::is_directory(target, ec)) throw RuntimeError(ErrPathFileAccess, path + ": is a folder.");
-    std::random_device random;
+    uint64_t names = nameSeed();
     fs::path temp;
     std::FILE* file = nullptr;
     for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        temp = folder / temporaryFileName(random);
+        temp = folder / temporaryFileName(names);
         file = _wfopen(temp.c_str(), L"wbx");
     }
     if (file == nullptr) raiseNotWritten(path, errno);
@@ -248,6 +323,10 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
         fs::remove(temp, ec);
         raiseNotWritten(path, err);
     }
+}
+
+void writeFilesAtomic(const std::vector<FileContent>& files) {
+    for (const FileContent& file : files) writeFileAtomic(file.path, file.data);
 }
 
 int removeLeftoverTemporaryFiles(const std::string& folder) {

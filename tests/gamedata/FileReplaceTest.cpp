@@ -189,5 +189,36 @@ TEST(FileReplaceTest, LeftoverTemporaryFilesAreRemovedButNothingElse) {
     EXPECT_EQ(removeLeftoverTemporaryFiles(dir.file("no-such-folder")), 0);
 }
 
+TEST(FileReplaceTest, ABatchTakesItsNamesInOrderUpToTheFirstFailure) {
+    TempDir dir;
+    dir.write("old.bin", {1});
+    dir.write("folder/inner", {2});
+    const std::vector<FileContent> files = {
+        {dir.file("new.bin"), {3}},      {dir.file("old.bin"), {4, 4}}, {dir.file("folder"), {5}},
+        {dir.file("after.bin"), {6}},    {dir.file("missing/x"), {7}},
+    };
+    const auto error = raisedBy([&] { writeFilesAtomic(files); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number(), ErrPathFileAccess);
+    EXPECT_EQ(error->description(), dir.file("folder") + ": is a folder.");
+    EXPECT_EQ(dir.read("new.bin"), Bytes{3});
+    EXPECT_EQ(dir.read("old.bin"), (Bytes{4, 4}));
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"folder", "new.bin", "old.bin"}));
+
+    // Many files, most of them replacing earlier ones.
+    std::vector<FileContent> many;
+    for (int i = 0; i < 300; ++i) many.push_back({dir.file("f" + std::to_string(i)), Bytes(10, static_cast<uint8_t>(i))});
+    writeFilesAtomic(std::vector<FileContent>(many.begin(), many.begin() + 200));
+    for (FileContent& file : many) file.data.push_back(9);
+    writeFilesAtomic(many);
+    for (int i = 0; i < 300; ++i) {
+        Bytes expected(10, static_cast<uint8_t>(i));
+        expected.push_back(9);
+        ASSERT_EQ(dir.read("f" + std::to_string(i)), expected) << i;
+    }
+    EXPECT_EQ(names(dir).size(), 303u);
+    writeFilesAtomic({});
+}
+
 }  // namespace
 }  // namespace gf
