@@ -77,7 +77,7 @@ void MainWindow::buildMenus() {
     onTriggered(exportAllAction_, [this] { exportAll(); });
     onTriggered(exitAction_, [this] { close(); });
     for (int i = 0; i < layout::kEpisodeCount; ++i)
-        onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
+        onViewTriggered(episodeActions_[i], [this, i] { switchEpisodeFromMenu(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
 }
 

@@ -48,6 +48,10 @@ public:
     bool openGameFolder();
     // View > Episode index + 1.
     void switchEpisode(int index);
+    // The switch as the View menu runs it: when it fails, the episode shown before is loaded and
+    // shown again (and when that fails too, the window is left disabled and empty); the error of
+    // the switch is raised all the same.
+    void switchEpisodeFromMenu(int index);
     // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
     void showPanel(int index);
     // File > Export: the selected image or sound, to a file the user names.

@@ -130,7 +130,7 @@ TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
     EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
-TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldOne) {
+TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeSavesTheEpisodeShownAgain) {
     MainWindow& w = startOn(GameFolderOptions::allEpisodes());
     showWindow();
     // Episode 2 lists group 1, whose only image runs one byte past the end of IMG.2: the same
@@ -151,9 +151,11 @@ TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldO
 
     w.exportAction()->trigger();
 
-    EXPECT_EQ(fake.messages.size(), 2u);
-    EXPECT_TRUE(fake.saves.empty());
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    // Episode 1 came back, so its image is saved under its own name, never another episode's.
+    EXPECT_EQ(fake.messages.size(), 1u);
+    ASSERT_EQ(fake.saves.size(), 1u);
+    EXPECT_EQ(fake.saves[0].fileName, "Picture 1-001-01.bmp");
+    EXPECT_EQ(outDir.read("x.bmp"), expectedBitmapFile(1, 1, 0));
 }
 
 TEST_F(ExportTest, FailedWriteIsReported) {
