@@ -71,6 +71,10 @@ public:
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
 
+    // Where the export dialogs start: the folder last used for an export in this run, the
+    // program's folder before the first.
+    std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+
     // The settings file beside the program: <program folder>/<executable name>.ini.
     std::string settingsFilePath() const;
 
@@ -120,6 +124,7 @@ private:
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
     bool shutDown_ = false;
+    std::string exportFolder_;  // the folder of the last export chosen in this run
 
     MapsPanel* mapsPanel_ = nullptr;
     ImagesPanel* imagesPanel_ = nullptr;
