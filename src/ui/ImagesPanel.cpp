@@ -49,6 +49,8 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
       codesView_(new QPlainTextEdit(this)) {
     groupList_.widget()->setObjectName(QStringLiteral("groupList"));
     place(groupList_.widget(), layout::kGroupList);
+    // The narrow list must still show the longest group name whole.
+    groupList_.fitWidestText(QStringLiteral("Group 511"));
     imageList_.widget()->setObjectName(QStringLiteral("imageList"));
     place(imageList_.widget(), layout::kImageList);
     picture_->setObjectName(QStringLiteral("picture"));
