@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpng-dev)
 for what in "$@"; do
   case "$what" in
-    test) packages+=(clang libclang-rt-14-dev strace) ;;
+    test) packages+=(clang libclang-rt-14-dev strace xvfb xauth xdotool) ;;
     run) packages+=(fonts-dejavu-core) ;;
     shot) packages+=(xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core) ;;
   esac

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -106,6 +107,7 @@ void MainWindow::runCommand(const std::function<void()>& command) {
     } catch (const std::exception& error) {
         showError(51, std::string("Internal error: ") + error.what());
     }
+    writeState();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -130,6 +132,12 @@ void MainWindow::showPanel(int index) {
     for (int i = 0; i < layout::kPanelCount; ++i) {
         panelActions_[i]->setChecked(i == index);
         panels_[i]->setVisible(i == index);
+    }
+    // Keys must not keep going to a list of a panel that is no longer shown.
+    const QWidget* focused = focusWidget();
+    if (focused != nullptr && !panels_[index]->isAncestorOf(focused) && focused->window() == this &&
+        !focused->isVisibleTo(this)) {
+        if (QListWidget* first = panels_[index]->findChild<QListWidget*>()) first->setFocus(Qt::OtherFocusReason);
     }
 }
 

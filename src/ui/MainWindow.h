@@ -75,6 +75,13 @@ public:
     // program's folder before the first.
     std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
 
+    // A small text of what the window shows: the panel, the episode, and each list's item count
+    // and selected item text, one "name=value" line each.
+    std::string stateText() const;
+    // Keeps stateText() in file path, rewritten after every command (and so after every menu
+    // command, shortcut and selection); "" stops it. For tests that drive the real program.
+    void setStateFile(std::string path) { stateFile_ = std::move(path); }
+
     // The settings file beside the program: <program folder>/<executable name>.ini.
     std::string settingsFilePath() const;
 
@@ -125,6 +132,8 @@ private:
     std::unique_ptr<IniDocument> settings_;
     bool shutDown_ = false;
     std::string exportFolder_;  // the folder of the last export chosen in this run
+    std::string stateFile_;     // where stateText() is kept, "" for nowhere
+    void writeState() const;
 
     MapsPanel* mapsPanel_ = nullptr;
     ImagesPanel* imagesPanel_ = nullptr;
