@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "export/ExportAll.h"
 #include "gamedata/GameFile.h"
@@ -114,6 +115,8 @@ bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite) {
         std::error_code ec;
         if (fileExists(fileName) || std::filesystem::exists(toFsPath(fileName), ec)) return false;
     }
+    // What a killed export left in that folder goes with the next export into it.
+    removeLeftoverTemporaryFiles(toFsPath(fileName).parent_path().u8string());
     // The old file is replaced only by a complete new one, so nothing is lost when writing fails.
     writeFileAtomic(fileName, data);
     return true;

@@ -166,6 +166,8 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
 
 ExportAllResult exportAllImages(const GameSession& session, const std::string& folder,
                                 const ExportAllOptions& options) {
+    // What a killed export left in that folder goes with the next export into it.
+    removeLeftoverTemporaryFiles(folder);
     const std::vector<ImageItem> items = listedImages(session, options.format);
     ExportAllResult result;
     result.total = items.size();

@@ -92,7 +92,9 @@ TEST(GroupPixels, BadImagesFailAloneWithTheErrorsOfReadImage) {
         EXPECT_EQ(raised->number(), expected->number()) << c.what;
         EXPECT_EQ(raised->description(), expected->description()) << c.what;
         for (int k = 0; k < 3; ++k)
-            if (k != c.image) EXPECT_EQ(pixels.image(k).pixels, fixtureRows(7, k)) << c.what << " image " << k;
+            if (k != c.image) {
+                EXPECT_EQ(pixels.image(k).pixels, fixtureRows(7, k)) << c.what << " image " << k;
+            }
     }
 }
 
