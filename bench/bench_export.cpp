@@ -116,6 +116,8 @@ ExportFixture& fixture() {
 // the machine lengthens single runs, the median keeps them out.
 struct Figures {
     double fresh = 0, overEarlier = 0, sequential = 0, png = 0, copyFloor = 0, plainFloor = 0;
+    double pairedRatio = 0;  // median of export / copy over pairs run back to back
+    size_t pairs = 0;
 } g_figures;
 
 // Times body once per iteration; prepare runs before each, outside the time.
@@ -176,27 +178,51 @@ BENCHMARK(BM_ExportAllPng)->Unit(benchmark::kMillisecond)->UseManualTime()->MinT
 
 // The `cp -r` floor: the folder one export wrote copied into an empty folder, file by file in
 // directory order, each with open, read, close and a create, write, close of the copy.
+bool copyFolder(const std::string& from, const std::string& to) {
+    static std::vector<char> buffer(1 << 17);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().u8string();
+        const int in = ::open(entry.path().c_str(), O_RDONLY);
+        const int copy = ::open(joinPath(to, name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (in < 0 || copy < 0) return false;
+        ssize_t n;
+        while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
+            if (::write(copy, buffer.data(), static_cast<size_t>(n)) != n) return false;
+        ::close(in);
+        ::close(copy);
+    }
+    return true;
+}
+
 void BM_CopyFolderFloor(benchmark::State& state) {
     std::string out;
-    std::vector<char> buffer(1 << 17);
     timed(state, g_figures.copyFloor, [&] { out = fixture().folder("copy"); }, [&] {
-        for (const fs::directory_entry& entry : fs::directory_iterator(fixture().source())) {
-            const std::string name = entry.path().filename().u8string();
-            const int in = ::open(entry.path().c_str(), O_RDONLY);
-            const int copy = ::open(joinPath(out, name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            if (in < 0 || copy < 0) {
-                state.SkipWithError("cannot copy the export folder");
-                return;
-            }
-            ssize_t n;
-            while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
-                if (::write(copy, buffer.data(), static_cast<size_t>(n)) != n) state.SkipWithError("short write");
-            ::close(in);
-            ::close(copy);
-        }
+        if (!copyFolder(fixture().source(), out)) state.SkipWithError("cannot copy the export folder");
     });
 }
 BENCHMARK(BM_CopyFolderFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// Export All and the copy floor in turns, each pair timed back to back, so that other work on the
+// machine weighs on both alike: the median of the pairs' ratios is the figure for the goal.
+void BM_ExportThenCopyInTurns(benchmark::State& state) {
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const std::string out = fixture().folder("turns-export");
+        auto start = std::chrono::steady_clock::now();
+        exportAllImages(fixture().session(), out);
+        const double exportSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string copy = fixture().folder("turns-copy");
+        start = std::chrono::steady_clock::now();
+        if (!copyFolder(fixture().source(), copy)) state.SkipWithError("cannot copy the export folder");
+        const double copySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(exportSeconds + copySeconds);
+        ratios.push_back(exportSeconds / copySeconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    g_figures.pairedRatio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    g_figures.pairs = ratios.size();
+}
+BENCHMARK(BM_ExportThenCopyInTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
 
 // The plain-write floor: the finished bytes to the same number of new files, one fopen, fwrite and
 // fclose each, on one thread.
@@ -243,7 +269,10 @@ int main(int argc, char** argv) {
     };
     if (f.copyFloor > 0) std::printf("  %-34s %8.1f ms\n", "cp -r floor (copy of the folder)", f.copyFloor * 1000);
     if (f.plainFloor > 0) std::printf("  %-34s %8.1f ms\n", "plain-write floor", f.plainFloor * 1000);
-    line("Export All into an empty folder", f.fresh, f.copyFloor, "cp -r (goal <= 1.00)");
+    if (f.pairedRatio > 0)
+        std::printf("  Export All against cp -r in turns: median ratio %.2f over %zu pairs (goal <= 1.00)\n",
+                    f.pairedRatio, f.pairs);
+    line("Export All into an empty folder", f.fresh, f.copyFloor, "cp -r");
     line("Export All into an empty folder", f.fresh, f.plainFloor, "plain writes");
     line("Export All over an earlier export", f.overEarlier, f.copyFloor, "cp -r");
     line("Export All on one thread", f.sequential, f.copyFloor, "cp -r");
