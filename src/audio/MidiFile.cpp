@@ -81,7 +81,7 @@ Track TrackReader::read() {
     uint8_t running = 0;
     // A track may end without its end-of-track event: the chunk's end ends it.
     while (!r_.atEnd()) {
-        eventStart_ = r_.offset();
+        eventStart_ = r_.fileOffset();
         tick += varLen("an event's delta time");
         uint8_t status = r_.peek("an event's status");
         if (status & 0x80) {

@@ -67,8 +67,14 @@ size_t SongRenderer::render(int16_t* out, size_t maxFrames) {
         const int64_t frames = std::min(until - position_, kMaxUpdateFrames);
         int16_t* samples = out + kChannels * done;
         chip_->update(samples, static_cast<int>(frames));
-        for (int64_t i = 0; i < frames * kChannels; ++i)
-            samples[i] = static_cast<int16_t>(std::clamp((samples[i] * gain_) / 256, -32768, 32767));
+        // The chip in OPL2 layout has one output. The precise emulator's right side trails its
+        // left by a fraction of a sample (the OPL3 puts out its sides on alternate cycles), so
+        // the left side is heard on both.
+        for (int64_t f = 0; f < frames; ++f) {
+            const auto v = static_cast<int16_t>(std::clamp((samples[2 * f] * gain_) / 256, -32768, 32767));
+            samples[2 * f] = v;
+            samples[2 * f + 1] = v;
+        }
         done += static_cast<size_t>(frames);
         position_ += frames;
     }

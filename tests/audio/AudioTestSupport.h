@@ -50,17 +50,22 @@ inline double powerAt(const std::vector<double>& signal, double hz, double rate)
     return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
-// The frequency of the strongest component between low and high hertz, in steps of step.
-inline double peakFrequency(const std::vector<double>& signal, double rate, double low, double high, double step = 0.25) {
-    double best = low, bestPower = -1;
-    for (double hz = low; hz <= high; hz += step) {
-        const double p = powerAt(signal, hz, rate);
-        if (p > bestPower) {
-            bestPower = p;
-            best = hz;
+// The frequency of the strongest component between low and high hertz: a coarse scan in 2 Hz
+// steps (narrower than the peak of any window of 0.25 s or more), then 0.1 Hz steps around it.
+inline double peakFrequency(const std::vector<double>& signal, double rate, double low, double high) {
+    auto scan = [&](double from, double to, double step) {
+        double best = from, bestPower = -1;
+        for (double hz = from; hz <= to; hz += step) {
+            const double p = powerAt(signal, hz, rate);
+            if (p > bestPower) {
+                bestPower = p;
+                best = hz;
+            }
         }
-    }
-    return best;
+        return best;
+    };
+    const double coarse = scan(low, high, 2.0);
+    return scan(coarse - 2.0, coarse + 2.0, 0.1);
 }
 
 inline double rms(const std::vector<double>& signal) {
