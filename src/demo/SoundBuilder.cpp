@@ -106,9 +106,11 @@ Bytes encodeAdpcm4(const std::vector<uint8_t>& samples) {
         const int second = i + 1 < samples.size() ? samples[i + 1] : samples[i];
         int best = 0;
         long bestError = -1;
+        std::vector<uint8_t> got;
+        got.reserve(2);
         for (int b = 0; b < 256; ++b) {
             AdpcmDecoder trial = decoder;
-            std::vector<uint8_t> got;
+            got.clear();
             const auto byte = static_cast<uint8_t>(b);
             trial.decode(&byte, 1, got);
             const long error = std::labs(got[0] - first) + std::labs(got[1] - second);
