@@ -229,9 +229,12 @@ MidiSong readMidiFile(const uint8_t* data, size_t size, const std::string& name)
         const uint8_t* chunk = r.take(4, "a chunk type");
         const uint32_t length = r.u32be("a chunk length");
         const std::string what = "track " + std::to_string(tracks.size() + 1) + " (" + std::to_string(length) + " bytes)";
-        ByteReader body = r.sub(length, what.c_str());
+        const size_t at = r.fileOffset();
+        const uint8_t* body = r.take(length, what.c_str());
         if (std::memcmp(chunk, "MTrk", 4) != 0) continue;  // chunks of other kinds are skipped
-        tracks.push_back(TrackReader(body, static_cast<int>(tracks.size()) + 1, name).read());
+        const int number = static_cast<int>(tracks.size()) + 1;
+        const ByteReader events(body, length, name + ": track " + std::to_string(number), at);
+        tracks.push_back(TrackReader(events, number, name).read());
     }
 
     if (song.format == 2) {

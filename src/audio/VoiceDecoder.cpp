@@ -121,14 +121,19 @@ public:
     Pcm decode();
 
 private:
-    // The format and the sample bytes of a sound block (type 1 or 9), which start after the
-    // block's own fields.
-    std::pair<Format, ByteReader> soundOf(const Block& b);
-    struct Extended {
+    struct Extended {  // an extended block's settings for the next sound block
         int rate;
         int channels;
         unsigned codec;
     };
+    struct Loop {  // an open repeat: where its samples start, and its count
+        size_t start;
+        unsigned count;
+    };
+
+    // The format of a sound block (type 1 or 9) and a reader at its samples, which follow the
+    // block's own fields.
+    std::pair<Format, ByteReader> soundOf(const Block& b);
     Extended extendedOf(const Block& b) const;
     void setShape();
     void checkSameShape(const Format& f, const Block& b);
@@ -136,11 +141,6 @@ private:
     void appendSilence(const Block& b);
     void endRepeat(const Block& b);
     bool room(size_t count);  // false (and cut) when count more samples would pass the limit
-
-    struct Loop {
-        size_t start;
-        unsigned count;
-    };
 
     std::vector<Block> blocks_;
     std::string name_;
