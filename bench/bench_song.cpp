@@ -29,15 +29,17 @@ MidiSong benchSong() {
         const uint32_t at = bar * kBar;
         const int root = roots[bar % 4];
         for (uint32_t e = 0; e < 8; ++e)
-            melody.push_back({at + e * kQuarter / 2, kQuarter / 2 - 20, root + 12 + static_cast<int>((e * 5 + bar) % 12), 90});
+            melody.push_back(
+                {at + e * kQuarter / 2, kQuarter / 2 - 20, root + 12 + static_cast<int>((e * 5 + bar) % 12), 90});
         bass.push_back({at, kBar / 2 - 20, root - 12, 100});
         bass.push_back({at + kBar / 2, kBar / 2 - 20, root - 5, 100});
         for (int step : {0, 4, 7}) chords.push_back({at, kBar - 30, root + step, 70});
         for (uint32_t q = 0; q < 4; ++q) drums.push_back({at + q * kQuarter, 60, q % 2 == 0 ? 36 : 38, 100});
         for (uint32_t e = 0; e < 8; ++e) drums.push_back({at + e * kQuarter / 2, 30, 42, 60});
     }
-    const Bytes file = demo::buildMidiFile(1, kQuarter, {demo::noteTrack(0, 73, melody), demo::noteTrack(1, 33, bass),
-                                                         demo::noteTrack(2, 48, chords), demo::noteTrack(9, -1, drums)});
+    const Bytes file = demo::buildMidiFile(1, kQuarter,
+                                           {demo::noteTrack(0, 73, melody), demo::noteTrack(1, 33, bass),
+                                            demo::noteTrack(2, 48, chords), demo::noteTrack(9, -1, drums)});
     return readMidiFile(file, "bench song");
 }
 
@@ -87,21 +89,23 @@ public:
             if (r.error_occurred) continue;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             if (r.run_type != Run::RT_Aggregate && r.repetitions > 1) continue;
-            seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            seconds_[r.run_name.function_name] =
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         const double length = song().seconds + SongRenderer::kTailSeconds;
-        for (const auto& [name, label] : std::map<std::string, const char*>{{"BM_RenderSongPrecise", "precise"},
-                                                                           {"BM_RenderSongFast", "fast"}}) {
+        for (const auto& [name, label] :
+             std::map<std::string, const char*>{{"BM_RenderSongPrecise", "precise"}, {"BM_RenderSongFast", "fast"}}) {
             const auto it = seconds_.find(name);
             if (it == seconds_.end() || it->second <= 0) continue;
-            std::printf("%s emulator: %.1f s of song rendered in %.3f s on one core: %.0f x real time, %.2f x the "
-                        "goal of %.1f s (%s)\n",
-                        label, length, it->second, length / it->second, it->second / kGoalSeconds, kGoalSeconds,
-                        it->second < kGoalSeconds ? "met" : "not met");
+            std::printf(
+                "%s emulator: %.1f s of song rendered in %.3f s on one core: %.0f x real time, %.2f x the "
+                "goal of %.1f s (%s)\n",
+                label, length, it->second, length / it->second, it->second / kGoalSeconds, kGoalSeconds,
+                it->second < kGoalSeconds ? "met" : "not met");
         }
         for (const char* name : {"BM_FirstChunkPrecise", "BM_FirstChunkFast"}) {
             const auto it = seconds_.find(name);

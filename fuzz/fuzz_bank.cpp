@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         song.trackCount = 1;
         song.ticksPerQuarter = 480;
         song.seconds = 0.5;
-        song.events = {{0, 0xC0, static_cast<uint8_t>(data[size / 2] & 0x7F), 0}, {0, 0x90, 60, 127}, {0, 0x99, 38, 127}};
+        song.events = {
+            {0, 0xC0, static_cast<uint8_t>(data[size / 2] & 0x7F), 0}, {0, 0x90, 60, 127}, {0, 0x99, 38, 127}};
         SongRenderer renderer(song, bank, FmEmulator::Fast);
         int16_t buffer[2 * 441];
         if (renderer.render(buffer, 441) != 441) std::abort();

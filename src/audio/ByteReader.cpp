@@ -24,8 +24,8 @@ uint32_t ByteReader::u24le(const char* what) {
 
 uint32_t ByteReader::u32le(const char* what) {
     const uint8_t* b = take(4, what);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
 }
 
 uint16_t ByteReader::u16be(const char* what) {
@@ -46,10 +46,10 @@ ByteReader ByteReader::sub(size_t count, const char* what) {
 }
 
 void ByteReader::raisePastEnd(size_t count, const char* what) const {
-    throw RuntimeError(ErrInputPastEndOfFile,
-                       name_ + ": " + what + " at byte " + std::to_string(base_ + offset_) + " runs past the end (" +
-                           std::to_string(count) + (count == 1 ? " byte" : " bytes") + " needed, " +
-                           std::to_string(size_ - offset_) + " left).");
+    throw RuntimeError(ErrInputPastEndOfFile, name_ + ": " + what + " at byte " + std::to_string(base_ + offset_) +
+                                                  " runs past the end (" + std::to_string(count) +
+                                                  (count == 1 ? " byte" : " bytes") + " needed, " +
+                                                  std::to_string(size_ - offset_) + " left).");
 }
 
 }  // namespace gf

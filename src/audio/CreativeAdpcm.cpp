@@ -14,8 +14,10 @@ void AdpcmDecoder::apply(unsigned code, unsigned bits, std::vector<uint8_t>& out
     const int largeMagnitude = bits == 4 ? 5 : bits == 3 ? 3 : 1;
     const int delta = magnitude << (step_ + shift);
     sample_ = std::clamp(sample_ + ((code & signBit) != 0 ? -delta : delta), 0, 255);
-    if (magnitude >= largeMagnitude && step_ < 3) ++step_;
-    else if (magnitude == 0 && step_ > 0) --step_;
+    if (magnitude >= largeMagnitude && step_ < 3)
+        ++step_;
+    else if (magnitude == 0 && step_ > 0)
+        --step_;
     out.push_back(static_cast<uint8_t>(sample_));
 }
 

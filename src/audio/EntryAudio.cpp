@@ -15,7 +15,8 @@ Pcm entryPcm(int32_t kind, const Bytes& bytes, const std::string& name, const In
     case KindVoc: return decodeVoice(bytes, name);
     case KindMidi: return renderSong(readMidiFile(bytes, name), songBank, emulator);
     case KindInstrumentBank:
-        throw RuntimeError(ErrTypeMismatch, name + ": an instrument bank holds no sound to play or write as a wave file.");
+        throw RuntimeError(ErrTypeMismatch,
+                           name + ": an instrument bank holds no sound to play or write as a wave file.");
     default: throw RuntimeError(ErrTypeMismatch, name + ": not a sound of a known kind.");
     }
 }

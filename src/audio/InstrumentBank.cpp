@@ -23,10 +23,10 @@ InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::s
     if (size < 4 || std::memcmp(data, "IBK\x1A", 4) != 0)
         throw RuntimeError(ErrTypeMismatch, name + ": not an instrument bank (no \"IBK\" signature).");
     if (size < kBankFileSize)
-        throw RuntimeError(ErrInputPastEndOfFile,
-                           name + ": the bank is " + std::to_string(size) + " bytes long, shorter than its " +
-                               std::to_string(kBankInstruments) + " instruments and names (" +
-                               std::to_string(kBankFileSize) + " bytes).");
+        throw RuntimeError(ErrInputPastEndOfFile, name + ": the bank is " + std::to_string(size) +
+                                                      " bytes long, shorter than its " +
+                                                      std::to_string(kBankInstruments) + " instruments and names (" +
+                                                      std::to_string(kBankFileSize) + " bytes).");
     r.skip(4, "the signature");
     InstrumentBank bank;
     for (FmInstrument& in : bank.instruments) {

@@ -20,20 +20,20 @@ inline constexpr size_t kBankFileSize = 4 + kBankInstruments * kBankRecordSize +
 // One record of 16 bytes, in this order. Bytes 0 to 10 are the chip's registers of one channel:
 // the modulator's value first, then the carrier's.
 struct FmInstrument {
-    uint8_t modCharacter = 0;  // 0  register 0x20: tremolo, vibrato, sustaining, key scaling, multiplier
-    uint8_t carCharacter = 0;  // 1
-    uint8_t modScaling = 0;    // 2  register 0x40: key scale level (top 2 bits), total level (low 6)
-    uint8_t carScaling = 0;    // 3
-    uint8_t modAttackDecay = 0;      // 4  register 0x60: attack rate (high nibble), decay rate
-    uint8_t carAttackDecay = 0;      // 5
-    uint8_t modSustainRelease = 0;   // 6  register 0x80: sustain level (high nibble), release rate
-    uint8_t carSustainRelease = 0;   // 7
-    uint8_t modWave = 0;             // 8  register 0xE0: wave select
-    uint8_t carWave = 0;             // 9
-    uint8_t feedback = 0;            // 10 register 0xC0: feedback (bits 1-3), connection (bit 0: 1 additive)
-    uint8_t percussionVoice = 0;     // 11 the chip's rhythm voice it was made for (0 melodic); not used
-    int8_t transpose = 0;            // 12 semitones added to every note it plays
-    uint8_t reserved[3] = {0, 0, 0}; // 13 to 15
+    uint8_t modCharacter = 0;         // 0  register 0x20: tremolo, vibrato, sustaining, key scaling, multiplier
+    uint8_t carCharacter = 0;         // 1
+    uint8_t modScaling = 0;           // 2  register 0x40: key scale level (top 2 bits), total level (low 6)
+    uint8_t carScaling = 0;           // 3
+    uint8_t modAttackDecay = 0;       // 4  register 0x60: attack rate (high nibble), decay rate
+    uint8_t carAttackDecay = 0;       // 5
+    uint8_t modSustainRelease = 0;    // 6  register 0x80: sustain level (high nibble), release rate
+    uint8_t carSustainRelease = 0;    // 7
+    uint8_t modWave = 0;              // 8  register 0xE0: wave select
+    uint8_t carWave = 0;              // 9
+    uint8_t feedback = 0;             // 10 register 0xC0: feedback (bits 1-3), connection (bit 0: 1 additive)
+    uint8_t percussionVoice = 0;      // 11 the chip's rhythm voice it was made for (0 melodic); not used
+    int8_t transpose = 0;             // 12 semitones added to every note it plays
+    uint8_t reserved[3] = {0, 0, 0};  // 13 to 15
 
     bool operator==(const FmInstrument& o) const;
 };

@@ -174,8 +174,10 @@ double placeTracks(MidiSong& song, std::vector<Track*> tracks, double offset) {
         endTick = std::max(endTick, t->endTick);
     }
     // Stable: events of one tick keep track order, then file order.
-    std::stable_sort(tempos.begin(), tempos.end(), [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.tick < b.tick; });
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.tick < b.tick; });
     TempoClock clock(song, std::move(tempos));
     for (TimedEvent& e : events) {
         e.event.seconds = offset + clock.seconds(e.tick);
@@ -228,7 +230,8 @@ MidiSong readMidiFile(const uint8_t* data, size_t size, const std::string& name)
                       std::to_string(song.trackCount) + " tracks");
         const uint8_t* chunk = r.take(4, "a chunk type");
         const uint32_t length = r.u32be("a chunk length");
-        const std::string what = "track " + std::to_string(tracks.size() + 1) + " (" + std::to_string(length) + " bytes)";
+        const std::string what =
+            "track " + std::to_string(tracks.size() + 1) + " (" + std::to_string(length) + " bytes)";
         const size_t at = r.fileOffset();
         const uint8_t* body = r.take(length, what.c_str());
         if (std::memcmp(chunk, "MTrk", 4) != 0) continue;  // chunks of other kinds are skipped

@@ -26,10 +26,10 @@ struct MidiEvent {
 };
 
 struct MidiSong {
-    int format = 0;          // 0, 1 or 2
-    int trackCount = 0;      // tracks the header announces (and the file holds)
-    int ticksPerQuarter = 0; // the header's division; 0 for time-code (SMPTE) timing
-    int framesPerSecond = 0; // time-code timing: frames per second and ticks per frame
+    int format = 0;           // 0, 1 or 2
+    int trackCount = 0;       // tracks the header announces (and the file holds)
+    int ticksPerQuarter = 0;  // the header's division; 0 for time-code (SMPTE) timing
+    int framesPerSecond = 0;  // time-code timing: frames per second and ticks per frame
     int ticksPerFrame = 0;
     std::vector<MidiEvent> events;  // time order; events of one tick keep their file order
     double seconds = 0;             // the end of the last track (its end-of-track event)

@@ -19,7 +19,8 @@ int attenuationOf(int value) {
     static const std::array<int, 128> table = [] {
         std::array<int, 128> t{};
         t[0] = kMaxLevel + 1;
-        for (int v = 1; v < 128; ++v) t[static_cast<size_t>(v)] = static_cast<int>(std::lround(-40.0 * std::log10(v / 127.0) / 0.75));
+        for (int v = 1; v < 128; ++v)
+            t[static_cast<size_t>(v)] = static_cast<int>(std::lround(-40.0 * std::log10(v / 127.0) / 0.75));
         return t;
     }();
     return table[static_cast<size_t>(std::clamp(value, 0, 127))];
@@ -137,8 +138,10 @@ void OplDriver::noteOff(int channel, int note) {
     for (int v = 0; v < kFmVoices; ++v) {
         Voice& voice = voices_[static_cast<size_t>(v)];
         if (!voice.keyOn || voice.channel != channel || voice.note != note) continue;
-        if (pedal) voice.held = true;
-        else keyOff(v);
+        if (pedal)
+            voice.held = true;
+        else
+            keyOff(v);
     }
 }
 
@@ -157,14 +160,18 @@ void OplDriver::control(int channel, int controller, int value) {
     case 10: c.pan = value; break;
     case 64:
         c.pedal = value >= 64;
-        if (!c.pedal) forEachVoice([&](int v) { if (voices_[static_cast<size_t>(v)].held) keyOff(v); });
+        if (!c.pedal)
+            forEachVoice([&](int v) {
+                if (voices_[static_cast<size_t>(v)].held) keyOff(v);
+            });
         break;
     case 121:
         c.expression = 127;
         c.pedal = false;
         c.bend = 0;
         forEachVoice([&](int v) {
-            if (voices_[static_cast<size_t>(v)].held) keyOff(v);
+            if (voices_[static_cast<size_t>(v)].held)
+                keyOff(v);
             else {
                 writeLevels(v);
                 writePitch(v, true);
@@ -184,7 +191,8 @@ void OplDriver::control(int channel, int controller, int value) {
 void OplDriver::bend(int channel, int value) {
     channels_[static_cast<size_t>(channel)].bend = (value - 8192) / 8192.0 * 2.0;
     for (int v = 0; v < kFmVoices; ++v)
-        if (voices_[static_cast<size_t>(v)].keyOn && voices_[static_cast<size_t>(v)].channel == channel) writePitch(v, true);
+        if (voices_[static_cast<size_t>(v)].keyOn && voices_[static_cast<size_t>(v)].channel == channel)
+            writePitch(v, true);
 }
 
 void OplDriver::loadInstrument(int v) {

@@ -11,10 +11,10 @@ class Copl;  // the chip emulators' interface, from the emulator library
 
 namespace gf {
 
-inline constexpr int kFmVoices = 9;           // two-operator channels of the chip
+inline constexpr int kFmVoices = 9;  // two-operator channels of the chip
 inline constexpr int kMidiChannels = 16;
-inline constexpr int kPercussionChannel = 9;  // MIDI channel 10
-inline constexpr double kFmClockHz = 49716.0; // the chip's sample clock: F-numbers count in it
+inline constexpr int kPercussionChannel = 9;   // MIDI channel 10
+inline constexpr double kFmClockHz = 49716.0;  // the chip's sample clock: F-numbers count in it
 
 // A channel's F-number (10 bits) and block (octave, 3 bits): the chip plays
 // fnum * kFmClockHz / 2^(20 - block) hertz.
@@ -71,8 +71,8 @@ private:
     };
     struct Voice {
         int channel = -1;
-        int note = -1;   // as the song sent it, for its note-off
-        int pitch = 0;   // the note it sounds, transposed or mapped
+        int note = -1;  // as the song sent it, for its note-off
+        int pitch = 0;  // the note it sounds, transposed or mapped
         int velocity = 0;
         int program = 0;
         bool keyOn = false;

@@ -8,18 +8,16 @@
 namespace gf {
 
 struct Pcm {
-    int sampleRate = 0;     // frames per second
-    int channels = 1;       // samples per frame, interleaved
-    int bitsPerSample = 16; // the source's depth: 8 or 16
+    int sampleRate = 0;      // frames per second
+    int channels = 1;        // samples per frame, interleaved
+    int bitsPerSample = 16;  // the source's depth: 8 or 16
     // 16-bit signed samples. An 8-bit source value v (unsigned, 128 = silence) is stored as
     // (v - 128) * 256, so its low byte is 0 and v comes back exactly as (s >> 8) + 128.
     std::vector<int16_t> samples;
     bool cut = false;  // the decoder stopped at its length limit
 
     size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
-    double seconds() const {
-        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
-    }
+    double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
 // The stored sample of an 8-bit unsigned source value, and back.

@@ -26,15 +26,16 @@ std::unique_ptr<Copl> makeChip(FmEmulator emulator) {
     return std::make_unique<CNemuopl>(SongRenderer::kSampleRate);
 }
 
-int64_t frameAt(double seconds) {
-    return static_cast<int64_t>(std::llround(seconds * SongRenderer::kSampleRate));
-}
+int64_t frameAt(double seconds) { return static_cast<int64_t>(std::llround(seconds * SongRenderer::kSampleRate)); }
 
 }  // namespace
 
 SongRenderer::SongRenderer(MidiSong song, InstrumentBank bank, FmEmulator emulator)
-    : song_(std::move(song)), bank_(std::move(bank)), chip_(makeChip(emulator)),
-      driver_(std::make_unique<OplDriver>(*chip_, bank_)), gain_(gainOf(emulator)) {
+    : song_(std::move(song)),
+      bank_(std::move(bank)),
+      chip_(makeChip(emulator)),
+      driver_(std::make_unique<OplDriver>(*chip_, bank_)),
+      gain_(gainOf(emulator)) {
     const double end = std::clamp(song_.seconds, 0.0, kMaxSongSeconds);
     endFrame_ = frameAt(end);
     eventFrames_.reserve(song_.events.size());

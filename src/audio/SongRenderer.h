@@ -22,10 +22,10 @@ class OplDriver;
 enum class FmEmulator { Precise, Fast };
 
 // Renders one song, 44100 Hz, 16-bit, stereo (both sides the same: the chip's OPL2 layout has
-// one output), both emulators at about the same loudness. The song plays to its end (MidiSong::seconds, at most kMaxSongSeconds), then
-// every note is released and kTailSeconds more let the releases ring out.
-// The renderer owns copies of the song and the bank; it is not shared between threads, but may
-// live in a worker that renders ahead while a player takes the finished chunks.
+// one output), both emulators at about the same loudness. The song plays to its end (MidiSong::seconds, at most
+// kMaxSongSeconds), then every note is released and kTailSeconds more let the releases ring out. The renderer owns
+// copies of the song and the bank; it is not shared between threads, but may live in a worker that renders ahead while
+// a player takes the finished chunks.
 class SongRenderer {
 public:
     static constexpr int kSampleRate = 44100;
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<Copl> chip_;
     std::unique_ptr<OplDriver> driver_;
     std::vector<int64_t> eventFrames_;  // the frame each event takes effect at
-    int64_t endFrame_ = 0;               // the song's end: every note released
+    int64_t endFrame_ = 0;              // the song's end: every note released
     int64_t totalFrames_ = 0;
     int64_t position_ = 0;
     size_t nextEvent_ = 0;

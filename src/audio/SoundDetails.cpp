@@ -38,8 +38,10 @@ SongDetails describeSong(const MidiSong& song, const InstrumentBank& bank) {
     for (const MidiEvent& e : song.events) {
         if (e.kind() == 0xC0) program[static_cast<size_t>(e.channel())] = e.data1 & 0x7F;
         if (e.kind() != 0x90) continue;
-        if (e.channel() == kPercussionChannel) percussive.insert(percussionSound(e.data1).program);
-        else melodic.insert(program[static_cast<size_t>(e.channel())]);
+        if (e.channel() == kPercussionChannel)
+            percussive.insert(percussionSound(e.data1).program);
+        else
+            melodic.insert(program[static_cast<size_t>(e.channel())]);
     }
     for (int p : melodic) d.instruments.push_back({p, bank.names[static_cast<size_t>(p)], false});
     for (int p : percussive) d.instruments.push_back({p, bank.names[static_cast<size_t>(p)], true});
@@ -105,7 +107,9 @@ std::vector<DetailRow> detailRows(const SoundDetails& d) {
     if (d.voice) {
         const VoiceDetails& v = *d.voice;
         rows.push_back({"Sample rate", std::to_string(v.sampleRate) + " Hz"});
-        rows.push_back({"Channels", std::to_string(v.channels) + (v.channels == 1 ? " (mono)" : v.channels == 2 ? " (stereo)" : "")});
+        rows.push_back({"Channels", std::to_string(v.channels) + (v.channels == 1   ? " (mono)"
+                                                                  : v.channels == 2 ? " (stereo)"
+                                                                                    : "")});
         rows.push_back({"Bits per sample", std::to_string(v.bitsPerSample)});
         rows.push_back({"Duration", durationText(v.seconds) + (v.cut ? " (cut at the length limit)" : "")});
     }
@@ -118,7 +122,8 @@ std::vector<DetailRow> detailRows(const SoundDetails& d) {
         else
             rows.push_back({"Time code", std::to_string(s.framesPerSecond) + " frames per second, " +
                                              std::to_string(s.ticksPerFrame) + " ticks per frame"});
-        rows.push_back({"Duration", durationText(s.seconds) + (s.cut ? " (cut at " + durationText(kMaxSongSeconds) + ")" : "")});
+        rows.push_back(
+            {"Duration", durationText(s.seconds) + (s.cut ? " (cut at " + durationText(kMaxSongSeconds) + ")" : "")});
         rows.push_back({"Instruments", instrumentsText(s.instruments)});
     }
     if (d.bank)

@@ -24,8 +24,8 @@ struct VoiceDetails {
 };
 
 struct UsedInstrument {
-    int program = 0;     // bank instrument number
-    std::string name;    // its name in the bank
+    int program = 0;          // bank instrument number
+    std::string name;         // its name in the bank
     bool percussion = false;  // chosen by the percussion channel's notes
     bool operator==(const UsedInstrument& o) const {
         return program == o.program && name == o.name && percussion == o.percussion;

@@ -30,8 +30,16 @@ constexpr int kMaxSampleRate = 1000000;
 constexpr size_t kMaxRepeatDepth = 8;
 
 enum BlockType : uint8_t {
-    kEnd = 0, kSound = 1, kContinuation = 2, kSilence = 3, kMarker = 4, kText = 5,
-    kRepeat = 6, kEndRepeat = 7, kExtended = 8, kNewSound = 9,
+    kEnd = 0,
+    kSound = 1,
+    kContinuation = 2,
+    kSilence = 3,
+    kMarker = 4,
+    kText = 5,
+    kRepeat = 6,
+    kEndRepeat = 7,
+    kExtended = 8,
+    kNewSound = 9,
 };
 
 enum class Encoding { Unsigned8, Signed16, Adpcm4, Adpcm26, Adpcm2 };
@@ -323,13 +331,10 @@ Pcm VoiceReader::decode() {
             break;
         }
         case kContinuation:
-            if (!current_)
-                raise(ErrSubscriptOutOfRange, name_, blockText(b) + " continues a sound that never began");
+            if (!current_) raise(ErrSubscriptOutOfRange, name_, blockText(b) + " continues a sound that never began");
             appendSamples(*current_, b.body, b.size);
             break;
-        case kSilence:
-            appendSilence(b);
-            break;
+        case kSilence: appendSilence(b); break;
         case kRepeat: {
             ByteReader r(b.body, b.size, name_ + ": " + blockText(b), b.bodyOffset);
             const uint16_t count = r.u16le("its count");
@@ -339,12 +344,8 @@ Pcm VoiceReader::decode() {
             loops_.push_back({pcm_.samples.size(), count});
             break;
         }
-        case kEndRepeat:
-            endRepeat(b);
-            break;
-        case kExtended:
-            extended_ = extendedOf(b);
-            break;
+        case kEndRepeat: endRepeat(b); break;
+        case kExtended: extended_ = extendedOf(b); break;
         default:  // markers and texts carry nothing to play
             break;
         }

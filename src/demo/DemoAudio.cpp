@@ -58,38 +58,67 @@ std::vector<NoteSpec> beat(int bars) {
 Bytes tempoTrack(uint32_t microsPerQuarter) { return TrackBuilder().tempo(0, microsPerQuarter).end().bytes(); }
 
 Bytes fanfare() {
-    const auto horn = phrase(0, {{67, kQuarter}, {72, kQuarter}, {76, kQuarter}, {79, kQuarter},
-                                 {76, kHalf}, {72, kHalf},
-                                 {74, kQuarter}, {77, kQuarter}, {81, kQuarter}, {77, kQuarter},
+    const auto horn = phrase(0, {{67, kQuarter},
+                                 {72, kQuarter},
+                                 {76, kQuarter},
+                                 {79, kQuarter},
+                                 {76, kHalf},
+                                 {72, kHalf},
+                                 {74, kQuarter},
+                                 {77, kQuarter},
+                                 {81, kQuarter},
+                                 {77, kQuarter},
                                  {79, kWhole}});
-    const auto bass = phrase(0, {{48, kHalf}, {43, kHalf}, {48, kHalf}, {43, kHalf},
-                                 {50, kHalf}, {45, kHalf}, {43, kHalf}, {48, kHalf}}, 100);
-    return buildMidiFile(1, kTicks, {tempoTrack(500000), noteTrack(0, 60, horn), noteTrack(1, 33, bass),
-                                     noteTrack(9, -1, beat(4))});
+    const auto bass = phrase(
+        0, {{48, kHalf}, {43, kHalf}, {48, kHalf}, {43, kHalf}, {50, kHalf}, {45, kHalf}, {43, kHalf}, {48, kHalf}},
+        100);
+    return buildMidiFile(
+        1, kTicks, {tempoTrack(500000), noteTrack(0, 60, horn), noteTrack(1, 33, bass), noteTrack(9, -1, beat(4))});
 }
 
 Bytes march() {
-    std::vector<std::pair<int, uint32_t>> tune = {{62, kEighth}, {62, kEighth}, {67, kQuarter}, {67, kQuarter}, {71, kQuarter},
-                                                  {69, kQuarter}, {67, kEighth}, {69, kEighth}, {71, kHalf},
-                                                  {72, kQuarter}, {71, kQuarter}, {69, kQuarter}, {67, kQuarter},
-                                                  {66, kQuarter}, {69, kQuarter}, {67, kHalf}};
+    std::vector<std::pair<int, uint32_t>> tune = {{62, kEighth},  {62, kEighth},  {67, kQuarter}, {67, kQuarter},
+                                                  {71, kQuarter}, {69, kQuarter}, {67, kEighth},  {69, kEighth},
+                                                  {71, kHalf},    {72, kQuarter}, {71, kQuarter}, {69, kQuarter},
+                                                  {67, kQuarter}, {66, kQuarter}, {69, kQuarter}, {67, kHalf}};
     const auto lute = phrase(0, tune);
-    const auto bass = phrase(0, {{43, kQuarter}, {50, kQuarter}, {43, kQuarter}, {50, kQuarter},
-                                 {48, kQuarter}, {55, kQuarter}, {50, kQuarter}, {55, kQuarter},
-                                 {48, kQuarter}, {52, kQuarter}, {50, kQuarter}, {47, kQuarter},
-                                 {50, kQuarter}, {54, kQuarter}, {43, kHalf}}, 90);
-    return buildMidiFile(1, kTicks, {tempoTrack(450000), noteTrack(0, 24, lute), noteTrack(1, 32, bass),
-                                     noteTrack(9, -1, beat(4))});
+    const auto bass = phrase(0,
+                             {{43, kQuarter},
+                              {50, kQuarter},
+                              {43, kQuarter},
+                              {50, kQuarter},
+                              {48, kQuarter},
+                              {55, kQuarter},
+                              {50, kQuarter},
+                              {55, kQuarter},
+                              {48, kQuarter},
+                              {52, kQuarter},
+                              {50, kQuarter},
+                              {47, kQuarter},
+                              {50, kQuarter},
+                              {54, kQuarter},
+                              {43, kHalf}},
+                             90);
+    return buildMidiFile(
+        1, kTicks, {tempoTrack(450000), noteTrack(0, 24, lute), noteTrack(1, 32, bass), noteTrack(9, -1, beat(4))});
 }
 
 Bytes lament() {
     // Slower in its last two bars, as the tempo track says.
     TrackBuilder tempo;
     tempo.tempo(0, 857143).tempo(2 * kWhole, 1090909).end();
-    const auto pipe = phrase(0, {{69, kHalf}, {67, kQuarter}, {65, kQuarter},
-                                 {64, kHalf + kQuarter}, {62, kQuarter},
-                                 {60, kQuarter}, {62, kQuarter}, {64, kQuarter}, {65, kQuarter},
-                                 {64, kWhole}}, 88);
+    const auto pipe = phrase(0,
+                             {{69, kHalf},
+                              {67, kQuarter},
+                              {65, kQuarter},
+                              {64, kHalf + kQuarter},
+                              {62, kQuarter},
+                              {60, kQuarter},
+                              {62, kQuarter},
+                              {64, kQuarter},
+                              {65, kQuarter},
+                              {64, kWhole}},
+                             88);
     std::vector<NoteSpec> organ;
     const int chords[4][3] = {{57, 60, 64}, {52, 55, 60}, {53, 57, 60}, {52, 56, 59}};
     for (uint32_t bar = 0; bar < 4; ++bar)
@@ -110,8 +139,13 @@ Bytes cryptTune() {
         bells.noteOn(gap, 2, note, 90).noteOff(kHalf - kEighth, 2, note);
         gap = kEighth;
     }
-    bells.pitchBend(0, 2, 8192).noteOn(0, 2, 74, 96).pitchBend(kQuarter, 2, 4096).pitchBend(kQuarter, 2, 0)
-        .noteOff(kHalf, 2, 74).pitchBend(0, 2, 8192).end();
+    bells.pitchBend(0, 2, 8192)
+        .noteOn(0, 2, 74, 96)
+        .pitchBend(kQuarter, 2, 4096)
+        .pitchBend(kQuarter, 2, 0)
+        .noteOff(kHalf, 2, 74)
+        .pitchBend(0, 2, 8192)
+        .end();
     return buildMidiFile(1, kTicks, {tempoTrack(600000), noteTrack(1, 48, strings), bells.bytes()});
 }
 
@@ -164,7 +198,8 @@ Bytes pickUp() {
         const auto n = static_cast<size_t>(rate * 0.07);
         for (size_t i = 0; i < n; ++i) {
             const double u = static_cast<double>(i) / static_cast<double>(n);
-            s.push_back(static_cast<int16_t>(std::lround(20000 * std::sin(2 * kPi * hz * static_cast<double>(i) / rate) * (1 - u))));
+            s.push_back(static_cast<int16_t>(
+                std::lround(20000 * std::sin(2 * kPi * hz * static_cast<double>(i) / rate) * (1 - u))));
         }
     }
     return VoiceBuilder().newSound(rate, 16, 1, 4, littleEndianSamples(s)).end().bytes();

@@ -141,11 +141,13 @@ TrackBuilder& TrackBuilder::put(uint32_t delta, std::initializer_list<uint8_t> b
 }
 
 TrackBuilder& TrackBuilder::noteOn(uint32_t delta, int channel, int note, int velocity) {
-    return put(delta, {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)});
+    return put(delta,
+               {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)});
 }
 
 TrackBuilder& TrackBuilder::noteOff(uint32_t delta, int channel, int note, int velocity) {
-    return put(delta, {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)});
+    return put(delta,
+               {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(note), static_cast<uint8_t>(velocity)});
 }
 
 TrackBuilder& TrackBuilder::program(uint32_t delta, int channel, int program) {
@@ -153,7 +155,8 @@ TrackBuilder& TrackBuilder::program(uint32_t delta, int channel, int program) {
 }
 
 TrackBuilder& TrackBuilder::control(uint32_t delta, int channel, int controller, int value) {
-    return put(delta, {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
+    return put(delta,
+               {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
 }
 
 TrackBuilder& TrackBuilder::pitchBend(uint32_t delta, int channel, int value) {
@@ -162,8 +165,9 @@ TrackBuilder& TrackBuilder::pitchBend(uint32_t delta, int channel, int value) {
 }
 
 TrackBuilder& TrackBuilder::tempo(uint32_t delta, uint32_t microsPerQuarter) {
-    return meta(delta, 0x51, {static_cast<uint8_t>(microsPerQuarter >> 16), static_cast<uint8_t>(microsPerQuarter >> 8),
-                              static_cast<uint8_t>(microsPerQuarter)});
+    return meta(delta, 0x51,
+                {static_cast<uint8_t>(microsPerQuarter >> 16), static_cast<uint8_t>(microsPerQuarter >> 8),
+                 static_cast<uint8_t>(microsPerQuarter)});
 }
 
 TrackBuilder& TrackBuilder::meta(uint32_t delta, uint8_t type, const Bytes& data) {
@@ -206,8 +210,10 @@ Bytes noteTrack(int channel, int program, const std::vector<NoteSpec>& notes) {
     if (program >= 0) t.program(0, channel, program);
     uint32_t now = 0;
     for (const Timed& e : events) {
-        if (e.on) t.noteOn(e.tick - now, channel, e.note, e.velocity);
-        else t.noteOff(e.tick - now, channel, e.note);
+        if (e.on)
+            t.noteOn(e.tick - now, channel, e.note, e.velocity);
+        else
+            t.noteOff(e.tick - now, channel, e.note);
         now = e.tick;
     }
     return t.end().bytes();

@@ -27,7 +27,7 @@ public:
     VoiceBuilder& endRepeat();                                                    // type 7
     VoiceBuilder& extended(uint16_t timeConstant, uint8_t codec, bool stereo);    // type 8
     VoiceBuilder& newSound(uint32_t rate, uint8_t bits, uint8_t channels, uint16_t codec,
-                           const Bytes& data);                                    // type 9
+                           const Bytes& data);  // type 9
     VoiceBuilder& end();
 
     const Bytes& bytes() const { return bytes_; }

@@ -35,7 +35,9 @@ TEST(EntryAudio, BanksAndUnknownKindsHaveNoSound) {
               "error 13: InstBank 0: an instrument bank holds no sound to play or write as a wave file.");
     EXPECT_EQ(test::errorOf([&] { entryWavImage(KindNone, Bytes(4, 0), "entry 9", bank); }),
               "error 13: entry 9: not a sound of a known kind.");
-    EXPECT_EQ(test::errorOf([&] { entryWavImage(KindMidi, test::bytesOf({'M', 'T', 'h', 'd'}), "MIDI 3", bank); }),
+    EXPECT_EQ(test::errorOf([&] {
+                  entryWavImage(KindMidi, test::bytesOf({'M', 'T', 'h', 'd'}), "MIDI 3", bank);
+              }),
               "error 62: MIDI 3: the header length at byte 4 runs past the end (4 bytes needed, 0 left).");
 }
 

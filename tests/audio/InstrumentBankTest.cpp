@@ -83,10 +83,12 @@ TEST(InstrumentBank, BadBanksRaiseClearErrors) {
         {"empty", {}, "error 13: InstBank 4: not an instrument bank (no \"IBK\" signature)."},
         {"one byte short", Bytes(whole.begin(), whole.end() - 1),
          "error 62: InstBank 4: the bank is 3203 bytes long, shorter than its 128 instruments and names (3204 bytes)."},
-        {"signature only", {'I', 'B', 'K', 0x1A},
+        {"signature only",
+         {'I', 'B', 'K', 0x1A},
          "error 62: InstBank 4: the bank is 4 bytes long, shorter than its 128 instruments and names (3204 bytes)."},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { readInstrumentBank(c.bytes, "InstBank 4"); }), c.error) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { readInstrumentBank(c.bytes, "InstBank 4"); }), c.error) << c.what;
 }
 
 TEST(InstrumentBank, DefaultBankHas128DistinctNamedInstruments) {
@@ -121,8 +123,8 @@ TEST(InstrumentBank, SongsUseTheListedBankOfTheHighestEntry) {
     EXPECT_EQ(songBankEntry(*state), 2);
     put(7, KindInstrumentBank, 5000, 3204);
     put(9, KindMidi, 9000, 100);
-    put(12, KindInstrumentBank, 0, 3204);    // absent: no offset
-    put(13, KindInstrumentBank, 8000, 0);    // absent: no length
+    put(12, KindInstrumentBank, 0, 3204);  // absent: no offset
+    put(13, KindInstrumentBank, 8000, 0);  // absent: no length
     EXPECT_EQ(songBankEntry(*state), 7);
 }
 

@@ -46,26 +46,27 @@ TEST(MidiFile, ReadsTheHeaderAndTheEventsOfOneTrack) {
     EXPECT_EQ(song.ticksPerQuarter, 480);
     EXPECT_FALSE(song.cut);
     EXPECT_DOUBLE_EQ(song.seconds, 1.0);  // the end of track at tick 960
-    expectEvents(song, {{0, 0xC3, 41, 0}, {0, 0x93, 60, 100}, {0.25, 0xB3, 7, 90}, {0.25, 0xE3, 1, 0x40}, {0.5, 0x83, 60, 64}});
+    expectEvents(
+        song, {{0, 0xC3, 41, 0}, {0, 0x93, 60, 100}, {0.25, 0xB3, 7, 90}, {0.25, 0xE3, 1, 0x40}, {0.5, 0x83, 60, 64}});
 }
 
 TEST(MidiFile, RunningStatusAndSilentNoteOnsAndSkippedEvents) {
     // Written byte by byte: note-on 60, then 62 and 60 (velocity 0: a note-off) in running
     // status; a sysex, a text meta event, key pressure and channel pressure are not kept, and
     // the sysex ends the running status.
-    const Bytes track = bytesOf({0x00, 0x90, 60, 100,
-                                 0x60, 62, 101,           // delta 96
-                                 0x81, 0x00, 60, 0,       // delta 128
-                                 0x00, 0xF0, 0x02, 0x7E, 0xF7,
-                                 0x00, 0xFF, 0x01, 0x03, 'a', 'b', 'c',
-                                 0x00, 0xA0, 62, 10,
-                                 0x00, 0xD0, 5,
-                                 0x00, 0xB0, 64, 127, 0x00, 65, 0,   // control in running status
-                                 0x00, 0xFF, 0x2F, 0x00});
+    const Bytes track =
+        bytesOf({0x00, 0x90, 60,   100,  0x60, 62,   101,  // delta 96
+                 0x81, 0x00, 60,   0,                      // delta 128
+                 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xFF, 0x01, 0x03, 'a', 'b',  'c', 0x00,
+                 0xA0, 62,   10,   0x00, 0xD0, 5,    0x00, 0xB0, 64,   127, 0x00, 65,  0,  // control in running status
+                 0x00, 0xFF, 0x2F, 0x00});
     const MidiSong song = readMidiFile(buildMidiFile(0, 96, {track}), "MIDI 4");
     // 96 ticks a quarter: a tick is 1/192 s.
-    expectEvents(song, {{0, 0x90, 60, 100}, {0.5, 0x90, 62, 101}, {224 / 192.0, 0x80, 60, 0},
-                        {224 / 192.0, 0xB0, 64, 127}, {224 / 192.0, 0xB0, 65, 0}});
+    expectEvents(song, {{0, 0x90, 60, 100},
+                        {0.5, 0x90, 62, 101},
+                        {224 / 192.0, 0x80, 60, 0},
+                        {224 / 192.0, 0xB0, 64, 127},
+                        {224 / 192.0, 0xB0, 65, 0}});
 }
 
 TEST(MidiFile, TempoChangesMoveLaterEventsOnly) {
@@ -133,7 +134,8 @@ TEST(MidiFile, OtherChunksAreSkippedAndTracksMayLackTheirEnd) {
 
 TEST(MidiFile, SongsPastTheMaximumLengthAreCut) {
     // 1 tick a quarter: a delta of 0x0FFFFFFF ticks is 268435455 half seconds, about four years.
-    const Bytes track = TrackBuilder().noteOn(0, 0, 60, 80).noteOn(4, 0, 62, 80).noteOn(0x0FFFFFFF, 0, 64, 80).end().bytes();
+    const Bytes track =
+        TrackBuilder().noteOn(0, 0, 60, 80).noteOn(4, 0, 62, 80).noteOn(0x0FFFFFFF, 0, 64, 80).end().bytes();
     const MidiSong song = readMidiFile(buildMidiFile(0, 1, {track}), "MIDI 10");
     EXPECT_TRUE(song.cut);
     EXPECT_EQ(song.seconds, kMaxSongSeconds);
@@ -159,26 +161,39 @@ TEST(MidiFile, BadSongsRaiseClearErrors) {
     longTrack[21] = 100;  // the track's length says 100 bytes; 8 follow
     const BadSong cases[] = {
         {"no header", withByte(good, 0, 'X'), "error 13: MIDI 2: not a MIDI file (no \"MThd\" header)."},
-        {"too short for a header", bytesOf({'M', 'T'}), "error 62: MIDI 2: the header at byte 0 runs past the end (4 bytes needed, 2 left)."},
+        {"too short for a header", bytesOf({'M', 'T'}),
+         "error 62: MIDI 2: the header at byte 0 runs past the end (4 bytes needed, 2 left)."},
         {"short header length", withByte(good, 7, 4), "error 9: MIDI 2: a header of 4 bytes (6 expected)."},
-        {"header length past the end", withByte(good, 4, 1), "error 62: MIDI 2: the header at byte 8 runs past the end (16777222 bytes needed, 22 left)."},
+        {"header length past the end", withByte(good, 4, 1),
+         "error 62: MIDI 2: the header at byte 8 runs past the end (16777222 bytes needed, 22 left)."},
         {"unknown format", withByte(good, 9, 3), "error 13: MIDI 2: the unknown format 3 (0, 1 or 2 expected)."},
         {"no tracks", withByte(good, 11, 0), "error 9: MIDI 2: the header announces no tracks."},
-        {"division 0", withByte(withByte(good, 12, 0), 13, 0), "error 9: MIDI 2: a division of 0 ticks per quarter note."},
-        {"bad time code", withByte(withByte(good, 12, 0xE4), 13, 10), "error 9: MIDI 2: the time-code division of 28 frames per second and 10 ticks per frame."},
-        {"fewer tracks than announced", withByte(good, 11, 2), "error 62: MIDI 2: the file ends after 1 of its 2 tracks."},
-        {"track past the end", longTrack, "error 62: MIDI 2: track 1 (100 bytes) at byte 22 runs past the end (100 bytes needed, 8 left)."},
+        {"division 0", withByte(withByte(good, 12, 0), 13, 0),
+         "error 9: MIDI 2: a division of 0 ticks per quarter note."},
+        {"bad time code", withByte(withByte(good, 12, 0xE4), 13, 10),
+         "error 9: MIDI 2: the time-code division of 28 frames per second and 10 ticks per frame."},
+        {"fewer tracks than announced", withByte(good, 11, 2),
+         "error 62: MIDI 2: the file ends after 1 of its 2 tracks."},
+        {"track past the end", longTrack,
+         "error 62: MIDI 2: track 1 (100 bytes) at byte 22 runs past the end (100 bytes needed, 8 left)."},
         {"long variable-length number", oneTrack(bytesOf({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1})),
          "error 9: MIDI 2: track 1, event at byte 22: a variable-length number runs over 4 bytes."},
-        {"data byte first", oneTrack(bytesOf({0x00, 60, 100})), "error 9: MIDI 2: track 1, event at byte 22: the data byte 0x3C has no status byte before it."},
+        {"data byte first", oneTrack(bytesOf({0x00, 60, 100})),
+         "error 9: MIDI 2: track 1, event at byte 22: the data byte 0x3C has no status byte before it."},
         {"data byte with its top bit", oneTrack(bytesOf({0x00, 0x90, 0x90, 100})),
          "error 9: MIDI 2: track 1, event at byte 22: the data byte 0x90 of status 0x90 has its top bit set."},
-        {"event past the end", oneTrack(bytesOf({0x00, 0x90, 60})), "error 62: MIDI 2: track 1: an event's data at byte 25 runs past the end (1 byte needed, 0 left)."},
-        {"meta past the end", oneTrack(bytesOf({0x00, 0xFF, 0x01, 0x09, 'a'})), "error 62: MIDI 2: track 1: a meta event at byte 26 runs past the end (9 bytes needed, 1 left)."},
-        {"sysex past the end", oneTrack(bytesOf({0x00, 0xF0, 0x7F})), "error 62: MIDI 2: track 1: a sysex event at byte 25 runs past the end (127 bytes needed, 0 left)."},
-        {"short tempo", oneTrack(bytesOf({0x00, 0xFF, 0x51, 0x02, 1, 2})), "error 9: MIDI 2: track 1, event at byte 22: a tempo event of 2 bytes (3 expected)."},
-        {"tempo 0", oneTrack(bytesOf({0x00, 0xFF, 0x51, 0x03, 0, 0, 0})), "error 9: MIDI 2: track 1, event at byte 22: a tempo of 0 microseconds per quarter note."},
-        {"system status", oneTrack(bytesOf({0x00, 0xF8})), "error 13: MIDI 2: track 1, event at byte 22: the status byte 0xF8 does not belong in a file."},
+        {"event past the end", oneTrack(bytesOf({0x00, 0x90, 60})),
+         "error 62: MIDI 2: track 1: an event's data at byte 25 runs past the end (1 byte needed, 0 left)."},
+        {"meta past the end", oneTrack(bytesOf({0x00, 0xFF, 0x01, 0x09, 'a'})),
+         "error 62: MIDI 2: track 1: a meta event at byte 26 runs past the end (9 bytes needed, 1 left)."},
+        {"sysex past the end", oneTrack(bytesOf({0x00, 0xF0, 0x7F})),
+         "error 62: MIDI 2: track 1: a sysex event at byte 25 runs past the end (127 bytes needed, 0 left)."},
+        {"short tempo", oneTrack(bytesOf({0x00, 0xFF, 0x51, 0x02, 1, 2})),
+         "error 9: MIDI 2: track 1, event at byte 22: a tempo event of 2 bytes (3 expected)."},
+        {"tempo 0", oneTrack(bytesOf({0x00, 0xFF, 0x51, 0x03, 0, 0, 0})),
+         "error 9: MIDI 2: track 1, event at byte 22: a tempo of 0 microseconds per quarter note."},
+        {"system status", oneTrack(bytesOf({0x00, 0xF8})),
+         "error 13: MIDI 2: track 1, event at byte 22: the status byte 0xF8 does not belong in a file."},
         {"second track bad", buildMidiFile(1, 480, {TrackBuilder().end().bytes(), bytesOf({0x00, 0xF3, 1})}),
          "error 13: MIDI 2: track 2, event at byte 34: the status byte 0xF3 does not belong in a file."},
     };

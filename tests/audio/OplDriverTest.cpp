@@ -66,12 +66,11 @@ TEST(OplDriver, FNumbersTakeTheLowestBlockThatFits) {
         double hz;
         int fnum, block;
     } cases[] = {
-        {440.0, 580, 4},      // 1160 in block 3 is too big; 440 * 65536 / 49716 = 580.0
-        {261.6256, 690, 3},   // 261.6256 * 131072 / 49716 = 689.8
-        {55.0, 580, 1},
-        {6000.0, 989, 7},     // 6000 * 8192 / 49716 = 988.6
-        {10000.0, 1023, 7},   // past the top of the chip
-        {0.01, 1, 0},         // 0.2 rounds to 0: at least 1
+        {440.0, 580, 4},                       // 1160 in block 3 is too big; 440 * 65536 / 49716 = 580.0
+        {261.6256, 690, 3},                    // 261.6256 * 131072 / 49716 = 689.8
+        {55.0, 580, 1},     {6000.0, 989, 7},  // 6000 * 8192 / 49716 = 988.6
+        {10000.0, 1023, 7},                    // past the top of the chip
+        {0.01, 1, 0},                          // 0.2 rounds to 0: at least 1
     };
     for (const auto& c : cases) {
         const FNumber f = fNumberFor(c.hz);
@@ -87,7 +86,7 @@ TEST(OplDriver, PercussionNotesChooseTheirInstrument) {
     } cases[] = {
         {35, 116, 36}, {36, 116, 36}, {37, 115, -1}, {38, 118, 60}, {39, 118, 60}, {40, 118, 60},
         {41, 117, -1}, {42, 119, 84}, {43, 117, -1}, {46, 119, 84}, {48, 117, -1}, {49, 119, 84},
-        {53, 119, 84}, {54, 115, -1}, {59, 119, 84}, {60, 115, -1}, {0, 115, -1}, {127, 115, -1},
+        {53, 119, 84}, {54, 115, -1}, {59, 119, 84}, {60, 115, -1}, {0, 115, -1},  {127, 115, -1},
     };
     for (const auto& c : cases) {
         const PercussionSound s = percussionSound(c.note);
@@ -142,9 +141,8 @@ TEST(OplDriver, VelocityVolumeAndExpressionAttenuateTheCarrier) {
     const struct {
         int velocity, volume, expression, carrier, additiveModulator;
     } cases[] = {
-        {127, 127, 127, 0, 10},   {64, 127, 127, 16, 26},  {127, 100, 127, 6, 16},
-        {127, 127, 32, 32, 42},   {64, 100, 127, 22, 32},  {32, 32, 64, 63, 63},
-        {1, 127, 127, 63, 63},
+        {127, 127, 127, 0, 10}, {64, 127, 127, 16, 26}, {127, 100, 127, 6, 16}, {127, 127, 32, 32, 42},
+        {64, 100, 127, 22, 32}, {32, 32, 64, 63, 63},   {1, 127, 127, 63, 63},
     };
     for (const auto& c : cases) {
         for (int program : {0, 1}) {
@@ -154,8 +152,10 @@ TEST(OplDriver, VelocityVolumeAndExpressionAttenuateTheCarrier) {
             s.play(0xB0, 11, static_cast<uint8_t>(c.expression));
             s.play(0x90, 60, static_cast<uint8_t>(c.velocity));
             EXPECT_EQ(s.chip.carrierLevel(0), c.carrier) << c.velocity << " " << c.volume << " " << c.expression;
-            if (program == 1) EXPECT_EQ(s.chip.modulatorLevel(0), c.additiveModulator);
-            else EXPECT_EQ(s.chip.modulatorLevel(0), 20);
+            if (program == 1)
+                EXPECT_EQ(s.chip.modulatorLevel(0), c.additiveModulator);
+            else
+                EXPECT_EQ(s.chip.modulatorLevel(0), 20);
         }
     }
     // The default volume is 100; a later volume change reaches the sounding note.
@@ -177,7 +177,8 @@ TEST(OplDriver, NotesTakeFreeVoicesAndStealTheOldest) {
     // A tenth note takes voice 0, the oldest: a key-off, then the new pitch keyed on.
     s.chip.writes.clear();
     s.play(0x90, 81, 100);
-    const auto firstB0 = std::find_if(s.chip.writes.begin(), s.chip.writes.end(), [](auto w) { return w.first == 0xB0; });
+    const auto firstB0 =
+        std::find_if(s.chip.writes.begin(), s.chip.writes.end(), [](auto w) { return w.first == 0xB0; });
     ASSERT_NE(firstB0, s.chip.writes.end());
     EXPECT_EQ(firstB0->second & 0x20, 0);
     EXPECT_TRUE(s.chip.keyOn(0));
@@ -277,8 +278,8 @@ TEST(OplDriver, PitchBendSpansTwoSemitones) {
 
 TEST(OplDriver, TransposeAndThePercussionChannel) {
     DriverSetup s;
-    s.play(0xC0, 2);         // instrument 2 plays an octave up
-    s.play(0x90, 57, 100);   // A3 sounds as A4
+    s.play(0xC0, 2);        // instrument 2 plays an octave up
+    s.play(0x90, 57, 100);  // A3 sounds as A4
     EXPECT_EQ(s.chip.pitch(0).fnum, 580);
     EXPECT_EQ(s.chip.pitch(0).block, 4);
 

@@ -52,7 +52,8 @@ const char* nameOf(FmEmulator e) { return e == FmEmulator::Precise ? "precise" :
 // The level of windows of window frames each; window w starts at w * window / 44100 s.
 std::vector<double> windowRms(const std::vector<int16_t>& stereo, size_t window) {
     std::vector<double> out;
-    for (size_t at = 0; (at + window) * 2 <= stereo.size(); at += window) out.push_back(rms(leftSide(stereo, at, at + window)));
+    for (size_t at = 0; (at + window) * 2 <= stereo.size(); at += window)
+        out.push_back(rms(leftSide(stereo, at, at + window)));
     return out;
 }
 
@@ -69,12 +70,13 @@ TEST(SongRenderer, OneNoteSoundsAtItsPitchForItsDuration) {
         for (const auto& n : notes) {
             SCOPED_TRACE(std::string(nameOf(emulator)) + " note " + std::to_string(n.note));
             // The note from 0.25 s to 0.75 s of a song of 1 s.
-            const Bytes file = buildMidiFile(0, 480, {TrackBuilder()
-                                                          .program(0, 0, kSine)
-                                                          .noteOn(ticksAt(0.25), 0, n.note, 127)
-                                                          .noteOff(ticksAt(0.5), 0, n.note)
-                                                          .end(ticksAt(0.25))
-                                                          .bytes()});
+            const Bytes file = buildMidiFile(0, 480,
+                                             {TrackBuilder()
+                                                  .program(0, 0, kSine)
+                                                  .noteOn(ticksAt(0.25), 0, n.note, 127)
+                                                  .noteOff(ticksAt(0.5), 0, n.note)
+                                                  .end(ticksAt(0.25))
+                                                  .bytes()});
             const Pcm pcm = renderSong(songOf(file), testBank(), emulator);
             EXPECT_EQ(pcm.sampleRate, 44100);
             EXPECT_EQ(pcm.channels, 2);
@@ -116,17 +118,19 @@ TEST(SongRenderer, BothSidesAreTheSameAndBothEmulatorsAsLoud) {
 TEST(SongRenderer, TwoChannelsAndAProgramChangeUseBothInstruments) {
     // Channel 1 plays the sine, channel 2 the octave instrument, the same note one after the
     // other; then channel 1 changes to the octave instrument for its second note.
-    const Bytes channels = buildMidiFile(1, 480, {noteTrack(0, kSine, {{0, ticksAt(0.4), 69, 110}}),
-                                                  noteTrack(1, kOctave, {{ticksAt(0.5), ticksAt(0.4), 69, 110}})});
-    const Bytes change = buildMidiFile(0, 480, {TrackBuilder()
-                                                    .program(0, 0, kSine)
-                                                    .noteOn(0, 0, 69, 110)
-                                                    .noteOff(ticksAt(0.4), 0, 69)
-                                                    .program(ticksAt(0.05), 0, kOctave)
-                                                    .noteOn(ticksAt(0.05), 0, 69, 110)
-                                                    .noteOff(ticksAt(0.4), 0, 69)
-                                                    .end()
-                                                    .bytes()});
+    const Bytes channels = buildMidiFile(1, 480,
+                                         {noteTrack(0, kSine, {{0, ticksAt(0.4), 69, 110}}),
+                                          noteTrack(1, kOctave, {{ticksAt(0.5), ticksAt(0.4), 69, 110}})});
+    const Bytes change = buildMidiFile(0, 480,
+                                       {TrackBuilder()
+                                            .program(0, 0, kSine)
+                                            .noteOn(0, 0, 69, 110)
+                                            .noteOff(ticksAt(0.4), 0, 69)
+                                            .program(ticksAt(0.05), 0, kOctave)
+                                            .noteOn(ticksAt(0.05), 0, 69, 110)
+                                            .noteOff(ticksAt(0.4), 0, 69)
+                                            .end()
+                                            .bytes()});
     for (FmEmulator emulator : {FmEmulator::Precise, FmEmulator::Fast}) {
         for (const Bytes* file : {&channels, &change}) {
             SCOPED_TRACE(std::string(nameOf(emulator)) + (file == &channels ? " two channels" : " program change"));
@@ -165,8 +169,9 @@ TEST(SongRenderer, TempoChangesMoveTheNotes) {
 }
 
 TEST(SongRenderer, ChunksAddUpToTheWholeSongAndRestartRendersItAgain) {
-    const Bytes file = buildMidiFile(1, 480, {noteTrack(0, 0, {{0, 400, 60}, {300, 500, 64}, {700, 400, 67}}),
-                                              noteTrack(9, -1, {{0, 100, 36}, {480, 100, 38}})});
+    const Bytes file = buildMidiFile(1, 480,
+                                     {noteTrack(0, 0, {{0, 400, 60}, {300, 500, 64}, {700, 400, 67}}),
+                                      noteTrack(9, -1, {{0, 100, 36}, {480, 100, 38}})});
     const MidiSong song = songOf(file);
     for (FmEmulator emulator : {FmEmulator::Precise, FmEmulator::Fast}) {
         SCOPED_TRACE(nameOf(emulator));
@@ -195,7 +200,8 @@ TEST(SongRenderer, ChunksAddUpToTheWholeSongAndRestartRendersItAgain) {
 
 TEST(SongRenderer, TheSongsEndReleasesEveryNote) {
     // A note that never ends, in a track that ends at 0.5 s.
-    const Bytes hanging = buildMidiFile(0, 480, {TrackBuilder().program(0, 0, kSine).noteOn(0, 0, 69, 127).end(ticksAt(0.5)).bytes()});
+    const Bytes hanging =
+        buildMidiFile(0, 480, {TrackBuilder().program(0, 0, kSine).noteOn(0, 0, 69, 127).end(ticksAt(0.5)).bytes()});
     const Pcm pcm = renderSong(songOf(hanging), testBank(), FmEmulator::Fast);
     EXPECT_EQ(pcm.frames(), static_cast<size_t>(1.5 * kRate));
     EXPECT_GT(rms(span(pcm, 0.1, 0.45)), 0.1);
@@ -207,7 +213,8 @@ TEST(SongRenderer, TheSongsEndReleasesEveryNote) {
 }
 
 TEST(SongRenderer, SongsPastTheMaximumLengthStopThere) {
-    const Bytes endless = buildMidiFile(0, 1, {TrackBuilder().noteOn(0, 0, 60, 90).noteOn(0x0FFFFFFF, 0, 62, 90).end().bytes()});
+    const Bytes endless =
+        buildMidiFile(0, 1, {TrackBuilder().noteOn(0, 0, 60, 90).noteOn(0x0FFFFFFF, 0, 62, 90).end().bytes()});
     const MidiSong song = songOf(endless);
     ASSERT_TRUE(song.cut);
     SongRenderer renderer(song, defaultInstrumentBank(), FmEmulator::Fast);

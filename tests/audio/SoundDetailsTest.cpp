@@ -46,15 +46,23 @@ TEST(SoundDetails, SongRowsListTheInstrumentsThatPlay) {
     // Channel 1 changes to 40 before its second note; channel 2 sets 7 but plays nothing;
     // channel 10 plays a bass drum (116) and a snare (118).
     const Bytes tempo = TrackBuilder().tempo(0, 1000000).end(960).bytes();
-    const Bytes first = TrackBuilder().program(0, 0, 5).noteOn(0, 0, 60, 90).noteOff(100, 0, 60)
-                            .program(0, 0, 40).noteOn(0, 0, 62, 90).noteOff(100, 0, 62).end().bytes();
+    const Bytes first = TrackBuilder()
+                            .program(0, 0, 5)
+                            .noteOn(0, 0, 60, 90)
+                            .noteOff(100, 0, 60)
+                            .program(0, 0, 40)
+                            .noteOn(0, 0, 62, 90)
+                            .noteOff(100, 0, 62)
+                            .end()
+                            .bytes();
     const Bytes silent = TrackBuilder().program(0, 1, 7).end().bytes();
     const Bytes drums = noteTrack(9, -1, {{0, 10, 36}, {10, 10, 38}, {20, 10, 35}});
     const Bytes file = buildMidiFile(1, 480, {tempo, first, silent, drums});
     const SoundDetails d = describeSound(KindMidi, 3, file, "MIDI 3", bank);
     ASSERT_TRUE(d.song);
-    EXPECT_EQ(d.song->instruments, (std::vector<UsedInstrument>{{5, "Five", false}, {40, "Forty", false},
-                                                                {116, "Kick", true}, {118, "Snare", true}}));
+    EXPECT_EQ(d.song->instruments,
+              (std::vector<UsedInstrument>{
+                  {5, "Five", false}, {40, "Forty", false}, {116, "Kick", true}, {118, "Snare", true}}));
     const auto rows = pairsOf(detailRows(d));
     EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
                         {"Kind", "Song"},
@@ -70,7 +78,8 @@ TEST(SoundDetails, SongRowsListTheInstrumentsThatPlay) {
     // Time-code timing and a cut song say so.
     const Bytes timeCode = buildMidiFile(0, 0xE728, {TrackBuilder().noteOn(0x0FFFFFFF, 0, 60, 1).end().bytes()});
     const auto codeRows = pairsOf(detailRows(describeSound(KindMidi, 4, timeCode, "MIDI 4", bank)));
-    EXPECT_EQ(codeRows[5], (std::pair<std::string, std::string>{"Time code", "25 frames per second, 40 ticks per frame"}));
+    EXPECT_EQ(codeRows[5],
+              (std::pair<std::string, std::string>{"Time code", "25 frames per second, 40 ticks per frame"}));
     EXPECT_EQ(codeRows[6], (std::pair<std::string, std::string>{"Duration", "30:00.0 (cut at 30:00.0)"}));
     EXPECT_EQ(codeRows[7], (std::pair<std::string, std::string>{"Instruments", "none"}));
 }
@@ -79,8 +88,8 @@ TEST(SoundDetails, BankRowsGiveEveryName) {
     InstrumentBank bank = defaultInstrumentBank();
     bank.names[0] = "first";
     bank.names[127] = "";
-    const SoundDetails d = describeSound(KindInstrumentBank, 0, demo::buildInstrumentBank(bank), "InstBank 0",
-                                         defaultInstrumentBank());
+    const SoundDetails d =
+        describeSound(KindInstrumentBank, 0, demo::buildInstrumentBank(bank), "InstBank 0", defaultInstrumentBank());
     const auto rows = pairsOf(detailRows(d));
     ASSERT_EQ(rows.size(), 3u + 128u);
     EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"Size", "3204 bytes"}));
@@ -96,8 +105,10 @@ TEST(SoundDetails, BadEntriesKeepKindEntryAndSizeAndTellTheError) {
         const char* kindText;
         std::string error;
     } cases[] = {
-        {KindVoc, test::bytesOf({'C', 'r'}), "Voice", "error 62: VOC 7: the signature at byte 0 runs past the end (20 bytes needed, 2 left)."},
-        {KindMidi, test::bytesOf({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 1, 0}), "Song", "error 9: VOC 7: the header announces no tracks."},
+        {KindVoc, test::bytesOf({'C', 'r'}), "Voice",
+         "error 62: VOC 7: the signature at byte 0 runs past the end (20 bytes needed, 2 left)."},
+        {KindMidi, test::bytesOf({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 1, 0}), "Song",
+         "error 9: VOC 7: the header announces no tracks."},
         {KindInstrumentBank, test::bytesOf({'I', 'B', 'K', 0x1A}), "Instrument bank",
          "error 62: VOC 7: the bank is 4 bytes long, shorter than its 128 instruments and names (3204 bytes)."},
     };
@@ -118,8 +129,8 @@ TEST(SoundDetails, DurationsReadAsMinutesAndSeconds) {
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{0, "0:00.0"}, {1.54, "0:01.5"}, {1.56, "0:01.6"}, {59.96, "1:00.0"}, {185.2, "3:05.2"},
-                 {1800, "30:00.0"}, {-1, "0:00.0"}};
+    } cases[] = {{0, "0:00.0"},     {1.54, "0:01.5"},  {1.56, "0:01.6"}, {59.96, "1:00.0"},
+                 {185.2, "3:05.2"}, {1800, "30:00.0"}, {-1, "0:00.0"}};
     for (const auto& c : cases) EXPECT_EQ(durationText(c.seconds), c.text) << c.seconds;
 }
 
