@@ -1,5 +1,7 @@
 // Benchmark of rendering a 3-minute song through each FM emulator, against the song's own
 // length and the goal of rendering it in under a second on one core.
+#include <adplug/emuopl.h>
+#include <adplug/nemuopl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,6 +69,28 @@ BENCHMARK(BM_RenderSongPrecise)->Unit(benchmark::kMillisecond)->Iterations(1)->R
 void BM_RenderSongFast(benchmark::State& state) { renderWhole(state, FmEmulator::Fast); }
 BENCHMARK(BM_RenderSongFast)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
+// The floor: the emulator alone, making as many frames with no notes, in the renderer's pieces.
+template <typename Chip>
+void emulatorAlone(benchmark::State& state, Chip& chip) {
+    const auto frames = static_cast<int64_t>((song().seconds + SongRenderer::kTailSeconds) * SongRenderer::kSampleRate);
+    std::vector<int16_t> buffer(2 * 512);
+    for (auto _ : state) {
+        chip.init();
+        for (int64_t done = 0; done < frames; done += 512) chip.update(buffer.data(), 512);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+void BM_EmulatorAlonePrecise(benchmark::State& state) {
+    CNemuopl chip(SongRenderer::kSampleRate);
+    emulatorAlone(state, chip);
+}
+BENCHMARK(BM_EmulatorAlonePrecise)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+void BM_EmulatorAloneFast(benchmark::State& state) {
+    CEmuopl chip(SongRenderer::kSampleRate, true, true);
+    emulatorAlone(state, chip);
+}
+BENCHMARK(BM_EmulatorAloneFast)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
 // What a player waits for before the first sound: a renderer made and its first 100 ms.
 void firstChunk(benchmark::State& state, FmEmulator emulator) {
     std::vector<int16_t> buffer(2 * 4410);
@@ -97,15 +121,18 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const double length = song().seconds + SongRenderer::kTailSeconds;
-        for (const auto& [name, label] :
-             std::map<std::string, const char*>{{"BM_RenderSongPrecise", "precise"}, {"BM_RenderSongFast", "fast"}}) {
-            const auto it = seconds_.find(name);
+        for (const char* emulator : {"Precise", "Fast"}) {
+            const auto it = seconds_.find(std::string("BM_RenderSong") + emulator);
             if (it == seconds_.end() || it->second <= 0) continue;
             std::printf(
                 "%s emulator: %.1f s of song rendered in %.3f s on one core: %.0f x real time, %.2f x the "
-                "goal of %.1f s (%s)\n",
-                label, length, it->second, length / it->second, it->second / kGoalSeconds, kGoalSeconds,
+                "goal of %.1f s (%s)",
+                emulator, length, it->second, length / it->second, it->second / kGoalSeconds, kGoalSeconds,
                 it->second < kGoalSeconds ? "met" : "not met");
+            const auto floor = seconds_.find(std::string("BM_EmulatorAlone") + emulator);
+            if (floor != seconds_.end() && floor->second > 0)
+                std::printf("; %.2f x the emulator alone (%.3f s)", it->second / floor->second, floor->second);
+            std::printf("\n");
         }
         for (const char* name : {"BM_FirstChunkPrecise", "BM_FirstChunkFast"}) {
             const auto it = seconds_.find(name);
