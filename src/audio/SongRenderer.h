@@ -17,15 +17,16 @@ namespace gf {
 class OplDriver;
 
 // The emulators of the chip, both from the emulator library. Precise emulates the chip's
-// circuits sample by sample (an OPL3 in its OPL2 layout); Fast is an OPL2 emulator of about ten
-// times its speed, close but not identical in sound.
+// circuits sample by sample (an OPL3 in its OPL2 layout), about 20 times faster than real time;
+// Fast is an OPL2 emulator five to eight times faster again, close but not identical in sound.
 enum class FmEmulator { Precise, Fast };
 
 // Renders one song, 44100 Hz, 16-bit, stereo (both sides the same: the chip's OPL2 layout has
-// one output), both emulators at about the same loudness. The song plays to its end (MidiSong::seconds, at most
-// kMaxSongSeconds), then every note is released and kTailSeconds more let the releases ring out. The renderer owns
-// copies of the song and the bank; it is not shared between threads, but may live in a worker that renders ahead while
-// a player takes the finished chunks.
+// one output), both emulators at about the same loudness. The song plays to its end
+// (MidiSong::seconds, at most kMaxSongSeconds), then every note is released and kTailSeconds
+// more let the releases ring out. The renderer owns copies of the song and the bank and is
+// neither copied nor moved (its driver refers to them); one thread at a time uses it, e.g. a
+// worker that renders ahead while a player takes the finished chunks.
 class SongRenderer {
 public:
     static constexpr int kSampleRate = 44100;
