@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "demo/ArchiveBuilder.h"
-#include "export/modExport.h"
-#include "gamedata/GameState.h"
+#include "export/Export.h"
+#include "gamedata/GameSession.h"
 #include "gamedata/ImageArchive.h"
-#include "gamedata/ListBox.h"
+#include "gamedata/ListItem.h"
 #include "gamedata/PaletteFiles.h"
+#include "picture/BitmapFile.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ public:
         std::array<demo::Rgb, 256> colours{};
         for (size_t i = 0; i < 256; ++i)
             colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)};
-        demo::WriteBytes(JoinPath(game_, "GAME.PAL"), demo::BuildPaletteFile(colours));
+        demo::writeBytes(joinPath(game_, "GAME.PAL"), demo::buildPaletteFile(colours));
 
         std::vector<demo::GroupSpec> groups;
         for (int g = 1; g < kGroupCount; ++g) {
@@ -56,37 +57,36 @@ public:
             }
             groups.push_back(std::move(group));
         }
-        demo::WriteBytes(JoinPath(game_, "IMG.1"), demo::BuildImageArchive(groups));
+        demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(groups));
 
-        state_.GameFolder = game_;
-        state_.Episode = 1;
-        LoadPalette(state_);
-        MemoryListBox lstGroup;
-        LoadImageGroups(state_, lstGroup);
+        session_.folder = game_;
+        session_.episode = 1;
+        loadPalette(session_);
+        loadImageGroups(session_);
 
         // The same files Export All writes, built once, for the floor.
         for (int g = 1; g < kGroupCount; ++g)
             for (int k = 0; k < kImagesPerGroup; ++k)
-                files_.push_back({PictureFileName(1, g, k), LoadImage(state_, g, k)});
+                files_.push_back({pictureFileName(1, g, k), bitmapFile(readImage(session_, g, k), session_.palette)});
     }
     ~ExportFixture() {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
-    const GameState& State() const { return state_; }
-    const std::string& Out() const { return out_; }
-    const std::string& Floor() const { return floor_; }
-    const std::vector<std::pair<std::string, Bytes>>& Files() const { return files_; }
+    const GameSession& session() const { return session_; }
+    const std::string& out() const { return out_; }
+    const std::string& floor() const { return floor_; }
+    const std::vector<std::pair<std::string, Bytes>>& files() const { return files_; }
 
 private:
     fs::path root_;
     std::string game_, out_, floor_;
-    GameState state_;
+    GameSession session_;
     std::vector<std::pair<std::string, Bytes>> files_;
 };
 
-ExportFixture& Fixture() {
+ExportFixture& fixture() {
     static ExportFixture fixture;
     return fixture;
 }
@@ -95,7 +95,7 @@ ExportFixture& Fixture() {
 double g_exportSeconds = 0, g_floorSeconds = 0;
 
 template <typename F>
-void Timed(benchmark::State& state, double& perIteration, F&& body) {
+void timed(benchmark::State& state, double& perIteration, F&& body) {
     double total = 0;
     int64_t runs = 0;
     for (auto _ : state) {
@@ -105,26 +105,26 @@ void Timed(benchmark::State& state, double& perIteration, F&& body) {
         ++runs;
     }
     perIteration = runs > 0 ? total / static_cast<double>(runs) : 0;
-    state.SetItemsProcessed(runs * static_cast<int64_t>(Fixture().Files().size()));
+    state.SetItemsProcessed(runs * static_cast<int64_t>(fixture().files().size()));
     int64_t bytes = 0;
-    for (const auto& f : Fixture().Files()) bytes += static_cast<int64_t>(f.second.size());
+    for (const auto& f : fixture().files()) bytes += static_cast<int64_t>(f.second.size());
     state.SetBytesProcessed(runs * bytes);
 }
 
 // Export All as the window runs it: per image one open/read/close of IMG.1, a decode and a
-// SaveBytes (temporary file + rename) over the file of the run before.
+// saveBytes (temporary file + rename) over the file of the run before.
 void BM_ExportAllImages(benchmark::State& state) {
-    ExportFixture& f = Fixture();
-    Timed(state, g_exportSeconds, [&] { ExportAllImages(f.State(), f.Out()); });
+    ExportFixture& f = fixture();
+    timed(state, g_exportSeconds, [&] { exportAllImages(f.session(), f.out()); });
 }
 BENCHMARK(BM_ExportAllImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The floor: the same bytes to the same number of files, one fopen/fwrite/fclose each.
 void BM_PlainWriteFloor(benchmark::State& state) {
-    ExportFixture& f = Fixture();
-    Timed(state, g_floorSeconds, [&] {
-        for (const auto& [name, data] : f.Files()) {
-            std::FILE* file = std::fopen(JoinPath(f.Floor(), name).c_str(), "wb");
+    ExportFixture& f = fixture();
+    timed(state, g_floorSeconds, [&] {
+        for (const auto& [name, data] : f.files()) {
+            std::FILE* file = std::fopen(joinPath(f.floor(), name).c_str(), "wb");
             if (file == nullptr) {
                 state.SkipWithError("cannot write the floor files");
                 return;
@@ -138,20 +138,20 @@ BENCHMARK(BM_PlainWriteFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The parts, to see where the difference goes: reading and decoding alone, writing alone.
 void BM_LoadImagesOnly(benchmark::State& state) {
-    ExportFixture& f = Fixture();
+    ExportFixture& f = fixture();
     double unused = 0;
-    Timed(state, unused, [&] {
+    timed(state, unused, [&] {
         for (int g = 1; g < kGroupCount; ++g)
-            for (int k = 0; k < kImagesPerGroup; ++k) benchmark::DoNotOptimize(LoadImage(f.State(), g, k));
+            for (int k = 0; k < kImagesPerGroup; ++k) benchmark::DoNotOptimize(readImage(f.session(), g, k));
     });
 }
 BENCHMARK(BM_LoadImagesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_SaveBytesOnly(benchmark::State& state) {
-    ExportFixture& f = Fixture();
+    ExportFixture& f = fixture();
     double unused = 0;
-    Timed(state, unused, [&] {
-        for (const auto& [name, data] : f.Files()) SaveBytes(JoinPath(f.Out(), name), data, true);
+    timed(state, unused, [&] {
+        for (const auto& [name, data] : f.files()) saveBytes(joinPath(f.out(), name), data, true);
     });
 }
 BENCHMARK(BM_SaveBytesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -161,12 +161,12 @@ BENCHMARK(BM_SaveBytesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Fixture();  // build the archive before any timing
+    fixture();  // build the archive before any timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_exportSeconds > 0 && g_floorSeconds > 0)
         std::printf("\nExport All: %.1f ms for %zu files; plain writes: %.1f ms; ratio %.2f\n",
-                    g_exportSeconds * 1000, Fixture().Files().size(), g_floorSeconds * 1000,
+                    g_exportSeconds * 1000, fixture().files().size(), g_floorSeconds * 1000,
                     g_exportSeconds / g_floorSeconds);
     return 0;
 }

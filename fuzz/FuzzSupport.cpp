@@ -7,15 +7,15 @@
 #include <fstream>
 #include <system_error>
 
-#include "gamedata/ProgramContext.h"
-
 namespace gf::fuzz {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string MakeFolder() {
+constexpr const char* kErrorSource = "gloamfell-fuzz";
+
+std::string makeFolder() {
     std::string pattern = (fs::temp_directory_path() / "gloamfell-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("gloamfell fuzz: cannot make a scratch folder");
@@ -24,27 +24,22 @@ std::string MakeFolder() {
     return pattern;
 }
 
-void RemoveFolder() {
+void removeFolder() {
     std::error_code ec;
-    fs::remove_all(ScratchFolder(), ec);
+    fs::remove_all(scratchFolder(), ec);
 }
 
 }  // namespace
 
-const std::string& ScratchFolder() {
-    static const std::string folder = [] {
-        std::string made = MakeFolder();
-        Program().Folder = made;
-        Program().ExeName = "gloamfell-fuzz";
-        return made;
-    }();
-    static const bool cleanup = (std::atexit(RemoveFolder), true);
+const std::string& scratchFolder() {
+    static const std::string folder = makeFolder();
+    static const bool cleanup = (std::atexit(removeFolder), true);
     (void)cleanup;
     return folder;
 }
 
-void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
-    const fs::path path = fs::path(ScratchFolder()) / name;
+void writeScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+    const fs::path path = fs::path(scratchFolder()) / name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
@@ -54,16 +49,27 @@ void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size)
     }
 }
 
-void RemoveScratchFile(const std::string& name) {
+void removeScratchFile(const std::string& name) {
     std::error_code ec;
-    fs::remove(fs::path(ScratchFolder()) / name, ec);
+    fs::remove(fs::path(scratchFolder()) / name, ec);
 }
 
-std::unique_ptr<GameState> ScratchGame() {
-    auto state = std::make_unique<GameState>();
-    state->GameFolder = ScratchFolder();
-    state->Episode = 1;
-    return state;
+std::unique_ptr<GameSession> scratchGame() {
+    auto session = std::make_unique<GameSession>();
+    session->folder = scratchFolder();
+    session->episode = 1;
+    session->errorSource = kErrorSource;
+    return session;
+}
+
+Palette distinctPalette() {
+    Palette palette{};
+    for (int i = 0; i < 256; ++i) {
+        const auto index = static_cast<uint8_t>(i);
+        // Blue, green, red, 0: the order of a bitmap colour table.
+        palette[index] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i), index, 0};
+    }
+    return palette;
 }
 
 }  // namespace gf::fuzz

@@ -9,28 +9,33 @@
 #include <memory>
 #include <string>
 
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
+#include "image/Image.h"
 
 namespace gf::fuzz {
 
 // A folder made once per process under the system's temporary folder and removed at exit.
-// It serves as the game folder and as the program's folder (where the symbol files live).
-const std::string& ScratchFolder();
+// It serves as the game folder and as the folder of the symbol files.
+const std::string& scratchFolder();
 
 // Writes the input as the whole content of name in the scratch folder, replacing the last one.
-void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size);
+void writeScratchFile(const std::string& name, const uint8_t* data, size_t size);
 
 // Removes name from the scratch folder when it is there.
-void RemoveScratchFile(const std::string& name);
+void removeScratchFile(const std::string& name);
 
-// A fresh game state on the scratch folder, episode 1 (on the heap: the tables are large).
-std::unique_ptr<GameState> ScratchGame();
+// A fresh game session on the scratch folder, episode 1 (on the heap: the tables are large).
+std::unique_ptr<GameSession> scratchGame();
+
+// A palette whose 256 colours all differ, so a drawn pixel tells which index it came from:
+// colour i is red i, green 255 - i, blue (i * 37) mod 256.
+Palette distinctPalette();
 
 // Runs body; a RuntimeError is what bad input is meant to give and ends the input quietly.
 // Anything else escaping is a fault and reaches libFuzzer as a crash.
 template <typename Body>
-void ExpectOnlyRuntimeErrors(Body&& body) {
+void expectOnlyRuntimeErrors(Body&& body) {
     try {
         body();
     } catch (const RuntimeError&) {

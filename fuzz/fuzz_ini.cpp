@@ -7,11 +7,11 @@
 
 #include "FuzzSupport.h"
 #include "gamedata/FileSystem.h"
-#include "settings/clsINI.h"
+#include "settings/IniDocument.h"
 
 namespace {
 
-using gf::clsINI;
+using gf::IniDocument;
 
 struct Key {
     std::string name;
@@ -26,16 +26,16 @@ struct Section {
 
 // Every section of the document with the keys a reader sees for it. Sections are reached by
 // number; their keys through the name, which leads to the first section of that name.
-std::vector<Section> Snapshot(const clsINI& ini) {
+std::vector<Section> snapshot(const IniDocument& ini) {
     std::vector<Section> sections;
-    for (int32_t s = 0; s < ini.NumberOfSections(); ++s) {
-        Section section{ini.SectionName(s), {}};
-        const int32_t keys = ini.NumberOfKeys(section.name);
+    for (int32_t s = 0; s < ini.sectionCount(); ++s) {
+        Section section{ini.sectionName(s), {}};
+        const int32_t keys = ini.keyCount(section.name);
         for (int32_t k = 0; k < keys; ++k) {
-            Key key{ini.KeyName(section.name, k), {}};
-            key.value = ini.ReadString(section.name, key.name, "default");
-            (void)ini.ReadLong(section.name, key.name);
-            (void)ini.ReadLong(section.name, key.name, "12abc");
+            Key key{ini.keyName(section.name, k), {}};
+            key.value = ini.readString(section.name, key.name, "default");
+            (void)ini.readLong(section.name, key.name);
+            (void)ini.readLong(section.name, key.name, "12abc");
             section.keys.push_back(key);
         }
         sections.push_back(std::move(section));
@@ -46,7 +46,7 @@ std::vector<Section> Snapshot(const clsINI& ini) {
 // The insertion rule gives one sorted order (numeric names by value, then the others by bytes)
 // exactly while every name is a number or begins with a letter; only then does a reload of the
 // saved keys reproduce their order. Otherwise the order may depend on the order of the lines.
-bool OrderIsStable(const std::vector<Key>& keys) {
+bool orderIsStable(const std::vector<Key>& keys) {
     static const std::regex numeric(R"(^[ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t]*$)");
     for (const Key& key : keys) {
         const unsigned char first = key.name.empty() ? 0 : static_cast<unsigned char>(key.name[0]);
@@ -58,7 +58,7 @@ bool OrderIsStable(const std::vector<Key>& keys) {
 
 // Without a stable order, the same names must come back; a value is reached through its name, so
 // only the values of names that occur once are comparable.
-bool SameKeys(std::vector<Key> a, std::vector<Key> b, bool ordered) {
+bool sameKeys(std::vector<Key> a, std::vector<Key> b, bool ordered) {
     if (ordered) return a == b;
     if (a.size() != b.size()) return false;
     std::stable_sort(a.begin(), a.end(), [](const Key& x, const Key& y) { return x.name < y.name; });
@@ -75,31 +75,27 @@ bool SameKeys(std::vector<Key> a, std::vector<Key> b, bool ordered) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    // The scratch folder is always writable: a failed save is a fault here.
-    static const bool reporterSet = (SetIniSaveErrorReporter([](const std::string&, const std::string&) {
-                                         std::abort();
-                                     }),
-                                     true);
-    (void)reporterSet;
-    fuzz::WriteScratchFile("fuzz.ini", data, size);
-    const std::string path = JoinPath(fuzz::ScratchFolder(), "fuzz.ini");
+    fuzz::writeScratchFile("fuzz.ini", data, size);
+    const std::string path = joinPath(fuzz::scratchFolder(), "fuzz.ini");
 
-    fuzz::ExpectOnlyRuntimeErrors([&] {
-        clsINI first;
-        first.LoadINI(path);
-        const std::vector<Section> loaded = Snapshot(first);
+    fuzz::expectOnlyRuntimeErrors([&] {
+        IniDocument first;
+        // The scratch folder is always writable: a failed save is a fault here.
+        first.setSaveErrorReporter([](const std::string&, const std::string&) { std::abort(); });
+        first.load(path);
+        const std::vector<Section> loaded = snapshot(first);
         // Lookups of what is not there give the defaults.
-        if (first.ReadString("\x01 no such section", "k", "d") != "d") std::abort();
+        if (first.readString("\x01 no such section", "k", "d") != "d") std::abort();
 
-        first.SaveFile();
-        clsINI second;
-        second.LoadINI(path);
-        const std::vector<Section> reloaded = Snapshot(second);
+        first.save();
+        IniDocument second;
+        second.load(path);
+        const std::vector<Section> reloaded = snapshot(second);
 
         if (loaded.size() != reloaded.size()) std::abort();
         for (size_t s = 0; s < loaded.size(); ++s) {
             if (loaded[s].name != reloaded[s].name) std::abort();
-            if (!SameKeys(loaded[s].keys, reloaded[s].keys, OrderIsStable(loaded[s].keys))) std::abort();
+            if (!sameKeys(loaded[s].keys, reloaded[s].keys, orderIsStable(loaded[s].keys))) std::abort();
         }
     });
     return 0;

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
     static const InstrumentBank bank = defaultInstrumentBank();
-    fuzz::ExpectOnlyRuntimeErrors([&] {
+    fuzz::expectOnlyRuntimeErrors([&] {
         const MidiSong song = readMidiFile(data, size, "MIDI 1");
         if (song.trackCount < 1 || song.seconds < 0 || song.seconds > kMaxSongSeconds) std::abort();
         double last = 0;

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    fuzz::ExpectOnlyRuntimeErrors([&] {
+    fuzz::expectOnlyRuntimeErrors([&] {
         const Pcm pcm = decodeVoice(data, size, "VOC 1");
         if (pcm.channels < 1 || pcm.sampleRate < 1 || pcm.samples.size() > kMaxVoiceSamples) std::abort();
         if (pcm.samples.size() % static_cast<size_t>(pcm.channels) != 0) std::abort();

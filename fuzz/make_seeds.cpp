@@ -2,6 +2,7 @@
 // Usage: make_seeds <corpus folder>   (one subfolder per target, e.g. fuzz/corpus)
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/InstrumentBank.h"
@@ -9,30 +10,37 @@
 #include "demo/DemoAudio.h"
 #include "demo/SoundBuilder.h"
 #include "gamedata/RuntimeError.h"
-#include "picture/modAddBMPHeader.h"
+#include "picture/BitmapFile.h"
 
 using namespace gf;
 using namespace gf::demo;
 
 namespace {
 
-std::string corpusRoot;
+// Writes the seeds of every target under one corpus folder.
+class SeedWriter {
+public:
+    explicit SeedWriter(std::string root) : root_(std::move(root)) {}
 
-void Seed(const std::string& target, const std::string& name, const Bytes& bytes) {
-    WriteBytes(corpusRoot + "/" + target + "/" + name, bytes);
-    std::printf("%s/%s (%zu bytes)\n", target.c_str(), name.c_str(), bytes.size());
-}
+    void seed(const std::string& target, const std::string& name, const Bytes& bytes) const {
+        writeBytes(root_ + "/" + target + "/" + name, bytes);
+        std::printf("%s/%s (%zu bytes)\n", target.c_str(), name.c_str(), bytes.size());
+    }
 
-void SeedText(const std::string& target, const std::string& name, const std::string& text) {
-    Seed(target, name, Bytes(text.begin(), text.end()));
-}
+    void seedText(const std::string& target, const std::string& name, const std::string& text) const {
+        seed(target, name, Bytes(text.begin(), text.end()));
+    }
 
-Bytes Truncated(Bytes bytes, size_t size) {
+private:
+    std::string root_;
+};
+
+Bytes truncated(Bytes bytes, size_t size) {
     bytes.resize(size);
     return bytes;
 }
 
-ImageSpec Image(uint8_t width, uint8_t height) {
+ImageSpec image(uint8_t width, uint8_t height) {
     ImageSpec img;
     img.width = width;
     img.height = height;
@@ -42,23 +50,23 @@ ImageSpec Image(uint8_t width, uint8_t height) {
     return img;
 }
 
-void PaletteSeeds() {
+void paletteSeeds(const SeedWriter& out) {
     std::array<Rgb, 256> colours{};
     for (size_t i = 0; i < 256; ++i)
         colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 4)};
-    const Bytes palette = BuildPaletteFile(colours);
-    Seed("fuzz_palette", "palette", palette);
-    Seed("fuzz_palette", "palette_short", Truncated(palette, 1156 + 100));
+    const Bytes palette = buildPaletteFile(colours);
+    out.seed("fuzz_palette", "palette", palette);
+    out.seed("fuzz_palette", "palette_short", truncated(palette, 1156 + 100));
 
     std::array<std::pair<uint16_t, int32_t>, 32> records{};
     for (size_t i = 0; i < 32; ++i) records[i] = {static_cast<uint16_t>(0xFFFF - i), static_cast<int32_t>(i) - 16};
-    Seed("fuzz_palette", "interface_index", BuildInterfaceFile(records));
+    out.seed("fuzz_palette", "interface_index", buildInterfaceFile(records));
 }
 
-void ImageSeeds() {
+void imageSeeds(const SeedWriter& out) {
     GroupSpec walls;
     walls.number = 1;
-    walls.images = {Image(3, 2), Image(5, 5)};
+    walls.images = {image(3, 2), image(5, 5)};
     walls.codes[0] = 0xAB;
     GroupSpec alias;
     alias.number = 2;
@@ -66,81 +74,81 @@ void ImageSeeds() {
     alias.images = walls.images;
     GroupSpec sprites;
     sprites.number = 7;
-    sprites.images = {Image(1, 1), Image(16, 9)};
+    sprites.images = {image(1, 1), image(16, 9)};
     GroupSpec last;
     last.number = 511;
-    last.images = {Image(2, 3)};
-    const Bytes archive = BuildImageArchive({walls, alias, sprites, last});
-    Seed("fuzz_image_archive", "groups", archive);
+    last.images = {image(2, 3)};
+    const Bytes archive = buildImageArchive({walls, alias, sprites, last});
+    out.seed("fuzz_image_archive", "groups", archive);
     // The last image's pixels run past the end of the file.
-    Seed("fuzz_image_archive", "truncated", Truncated(archive, archive.size() - 3));
+    out.seed("fuzz_image_archive", "truncated", truncated(archive, archive.size() - 3));
 
     GroupSpec empty;
     empty.number = 3;
-    Seed("fuzz_image_archive", "empty_group", BuildImageArchive({walls, empty}));
-    Seed("fuzz_image_archive", "no_groups", BuildImageArchive({}));
+    out.seed("fuzz_image_archive", "empty_group", buildImageArchive({walls, empty}));
+    out.seed("fuzz_image_archive", "no_groups", buildImageArchive({}));
 }
 
-void MapSeeds() {
+void mapSeeds(const SeedWriter& out) {
     MapCellTable first{};
     MapCellTable second{};
     for (size_t i = 0; i < first.size(); ++i) {
-        first[i] = Cell(static_cast<uint8_t>(i % 5), static_cast<uint8_t>(i % 11 == 0 ? 2 : 0));
-        second[i] = Cell(static_cast<uint8_t>(i / 64), static_cast<uint8_t>(i % 64));
+        first[i] = cell(static_cast<uint8_t>(i % 5), static_cast<uint8_t>(i % 11 == 0 ? 2 : 0));
+        second[i] = cell(static_cast<uint8_t>(i / 64), static_cast<uint8_t>(i % 64));
     }
-    Seed("fuzz_map_archive", "one_map", BuildMapArchive({first}));
-    const Bytes two = BuildMapArchive({first, second});
-    Seed("fuzz_map_archive", "two_maps_short", Truncated(two, two.size() - 5000));
+    out.seed("fuzz_map_archive", "one_map", buildMapArchive({first}));
+    const Bytes two = buildMapArchive({first, second});
+    out.seed("fuzz_map_archive", "two_maps_short", truncated(two, two.size() - 5000));
     ByteWriter negative;
-    negative.U16(0, 0xFFFF).Resize(514);
-    Seed("fuzz_map_archive", "negative_count", negative.Data());
+    negative.u16(0, 0xFFFF).resize(514);
+    out.seed("fuzz_map_archive", "negative_count", negative.data());
 }
 
-void SoundSeeds() {
-    const Bytes archive = BuildSoundArchive({{0, MakeVocBeep(440, 20, 8000)},
-                                             {3, MakeMidiMelody({60, 62}, 96)},
-                                             {4, MakeInstrumentBank(4)},
+void soundSeeds(const SeedWriter& out) {
+    const Bytes archive = buildSoundArchive({{0, makeVoiceBeep(440, 20, 8000)},
+                                             {3, makeMidiMelody({60, 62}, 96)},
+                                             {4, makeInstrumentBank(4)},
                                              {9, Bytes{'m', 't', 'h', 'd', 0, 0}}});
-    Seed("fuzz_sound_archive", "three_kinds", archive);
+    out.seed("fuzz_sound_archive", "three_kinds", archive);
     // Entry 3's directory length reaches past the end of the file.
     ByteWriter past;
-    past.Put(0, archive);
-    past.U16(6 * 3, 0xFFFF);
-    Seed("fuzz_sound_archive", "length_past_end", past.Data());
+    past.put(0, archive);
+    past.u16(6 * 3, 0xFFFF);
+    out.seed("fuzz_sound_archive", "length_past_end", past.data());
     // A signature that starts in the last bytes of the file.
     ByteWriter edge;
-    edge.Resize(960);
-    edge.U16(0, 10).I32(2, 960).Put(960, std::string("MTh"));
-    Seed("fuzz_sound_archive", "signature_at_end", edge.Data());
+    edge.resize(960);
+    edge.u16(0, 10).i32(2, 960).put(960, std::string("MTh"));
+    out.seed("fuzz_sound_archive", "signature_at_end", edge.data());
 }
 
-void VoiceSeeds() {
-    for (int i = 0; i < kDemoVoiceCount; ++i) Seed("fuzz_voice", "demo_" + std::to_string(i), demoVoice(i));
+void voiceSeeds(const SeedWriter& out) {
+    for (int i = 0; i < kDemoVoiceCount; ++i) out.seed("fuzz_voice", "demo_" + std::to_string(i), demoVoice(i));
     const Bytes pcm{128, 160, 192, 160, 128, 96, 64, 96};
-    Seed("fuzz_voice", "every_block", VoiceBuilder()
-                                          .text("all")
-                                          .marker(3)
-                                          .repeat(3)
-                                          .sound(156, 0, pcm)
-                                          .continuation(pcm)
-                                          .silence(20, 156)
-                                          .endRepeat()
-                                          .newSound(10000, 16, 1, 4, littleEndianSamples({1, -1, 300, -300}))
-                                          .end()
-                                          .bytes());
-    Seed("fuzz_voice", "adpcm", VoiceBuilder()
-                                    .sound(156, 1, Bytes{128, 0x12, 0x7F, 0x08})
-                                    .continuation(Bytes{0x77, 0xF5})
-                                    .sound(156, 2, Bytes{100, 0x7D, 0x13})
-                                    .newSound(10000, 2, 1, 3, Bytes{128, 0x5C})
-                                    .end()
-                                    .bytes());
-    Seed("fuzz_voice", "stereo", VoiceBuilder().extended(extendedTimeConstantFor(11025, 2), 0, true).sound(0, 0, pcm).end().bytes());
-    Seed("fuzz_voice", "block_past_end", Truncated(VoiceBuilder().sound(156, 0, pcm).bytes(), 30));
+    out.seed("fuzz_voice", "every_block", VoiceBuilder()
+                                              .text("all")
+                                              .marker(3)
+                                              .repeat(3)
+                                              .sound(156, 0, pcm)
+                                              .continuation(pcm)
+                                              .silence(20, 156)
+                                              .endRepeat()
+                                              .newSound(10000, 16, 1, 4, littleEndianSamples({1, -1, 300, -300}))
+                                              .end()
+                                              .bytes());
+    out.seed("fuzz_voice", "adpcm", VoiceBuilder()
+                                        .sound(156, 1, Bytes{128, 0x12, 0x7F, 0x08})
+                                        .continuation(Bytes{0x77, 0xF5})
+                                        .sound(156, 2, Bytes{100, 0x7D, 0x13})
+                                        .newSound(10000, 2, 1, 3, Bytes{128, 0x5C})
+                                        .end()
+                                        .bytes());
+    out.seed("fuzz_voice", "stereo", VoiceBuilder().extended(extendedTimeConstantFor(11025, 2), 0, true).sound(0, 0, pcm).end().bytes());
+    out.seed("fuzz_voice", "block_past_end", truncated(VoiceBuilder().sound(156, 0, pcm).bytes(), 30));
 }
 
-void SongSeeds() {
-    for (int i = 0; i < kDemoSongCount; ++i) Seed("fuzz_song", "demo_" + std::to_string(i), demoSong(i));
+void songSeeds(const SeedWriter& out) {
+    for (int i = 0; i < kDemoSongCount; ++i) out.seed("fuzz_song", "demo_" + std::to_string(i), demoSong(i));
     TrackBuilder all;
     all.tempo(0, 400000)
         .program(0, 0, 5)
@@ -160,50 +168,53 @@ void SongSeeds() {
         .control(40, 0, 121, 0)
         .control(0, 0, 123, 0)
         .end(100);
-    Seed("fuzz_song", "every_event", buildMidiFile(0, 96, {all.bytes()}));
-    Seed("fuzz_song", "format_2", buildMidiFile(2, 480, {noteTrack(0, 1, {{0, 100, 60}}), noteTrack(1, 2, {{50, 100, 64}})}));
-    Seed("fuzz_song", "time_code", buildMidiFile(0, 0xE728, {noteTrack(0, 0, {{0, 500, 69}})}));
-    Seed("fuzz_song", "track_past_end", Truncated(demoSong(0), 40));
+    out.seed("fuzz_song", "every_event", buildMidiFile(0, 96, {all.bytes()}));
+    out.seed("fuzz_song", "format_2", buildMidiFile(2, 480, {noteTrack(0, 1, {{0, 100, 60}}), noteTrack(1, 2, {{50, 100, 64}})}));
+    out.seed("fuzz_song", "time_code", buildMidiFile(0, 0xE728, {noteTrack(0, 0, {{0, 500, 69}})}));
+    out.seed("fuzz_song", "track_past_end", truncated(demoSong(0), 40));
 }
 
-void BankSeeds() {
+void bankSeeds(const SeedWriter& out) {
     const Bytes demo = buildInstrumentBank(demoInstrumentBank());
-    Seed("fuzz_bank", "demo", demo);
-    Seed("fuzz_bank", "default", buildInstrumentBank(defaultInstrumentBank()));
-    Seed("fuzz_bank", "short", Truncated(demo, demo.size() - 9));
+    out.seed("fuzz_bank", "demo", demo);
+    out.seed("fuzz_bank", "default", buildInstrumentBank(defaultInstrumentBank()));
+    out.seed("fuzz_bank", "short", truncated(demo, demo.size() - 9));
 }
 
-void IniSeeds() {
-    SeedText("fuzz_ini", "settings", "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
-    SeedText("fuzz_ini", "mixed",
+void iniSeeds(const SeedWriter& out) {
+    out.seedText("fuzz_ini", "settings", "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
+    out.seedText("fuzz_ini", "mixed",
              "stray=before\r\n[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2\r\n10=ten\r\n2=two\r\n1=one\r\nb=3\r\n"
              "a=\r\nk=1\r\nk=2\r\n[A]\r\nx=again\r\n");
-    SeedText("fuzz_ini", "odd_lines",
+    out.seedText("fuzz_ini", "odd_lines",
              "[]\r\n=v\r\n[\r\n[S] \r\nkey = value\r\n   \r\nno equals\r\n 1=blank first\r\n1.5=half\r\n"
              "-7=minus\r\n99999999999=big\r\n[last\nlf=only\rcr=only");
 }
 
-void SymbolSeeds() {
-    SeedText("fuzz_symbols", "definitions",
+void symbolSeeds(const SeedWriter& out) {
+    out.seedText("fuzz_symbols", "definitions",
              "[Plane 0]\r\n1=W,FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF,Stone wall\r\n"
              "2=D,0123456012345601234560123456012345601234560123456,Door, locked, west\r\n"
              "7=\r\n[Plane 1]\r\n0=X,aaaaaaabbbbbbbcccccccdddddddeeeeeeefffffff0000000,Nothing here\r\n"
              "255=M,9999999999999999999999999999999999999999999999999FFFF,Monster\r\n");
-    SeedText("fuzz_symbols", "too_few_fields", "[Plane 0]\r\n3=T,FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n");
-    SeedText("fuzz_symbols", "bad_pattern", "[Plane 1]\r\n4=T,FFFFG,Short and wrong\r\n");
+    out.seedText("fuzz_symbols", "too_few_fields", "[Plane 0]\r\n3=T,FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n");
+    out.seedText("fuzz_symbols", "bad_pattern", "[Plane 1]\r\n4=T,FFFFG,Short and wrong\r\n");
 }
 
-void PictureSeeds() {
+void pictureSeeds(const SeedWriter& out) {
+    // The decoder draws with the palette it is given, never with the file's colour table, so a
+    // black table will do.
+    const Palette black{};
     Bytes small{1, 2, 3, 4, 5, 6};
-    AddBMPHeader(3, 2, small);
-    Seed("fuzz_bmp_picture", "three_by_two", small);
+    wrapInBitmapFile(3, 2, small, black);
+    out.seed("fuzz_bitmap_decoder", "three_by_two", small);
     Bytes padded(5 * 3, 9);
-    AddBMPHeader(5, 3, padded);
-    Seed("fuzz_bmp_picture", "padded_rows", padded);
+    wrapInBitmapFile(5, 3, padded, black);
+    out.seed("fuzz_bitmap_decoder", "padded_rows", padded);
     Bytes fourBit = small;
     fourBit[28] = 4;
-    Seed("fuzz_bmp_picture", "four_bit", fourBit);
-    Seed("fuzz_bmp_picture", "rows_missing", Truncated(padded, kBmpHeaderSize + 3));
+    out.seed("fuzz_bitmap_decoder", "four_bit", fourBit);
+    out.seed("fuzz_bitmap_decoder", "rows_missing", truncated(padded, kBmpHeaderSize + 3));
 }
 
 }  // namespace
@@ -213,18 +224,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
         return 2;
     }
-    corpusRoot = argv[1];
+    const SeedWriter out(argv[1]);
     try {
-        PaletteSeeds();
-        ImageSeeds();
-        MapSeeds();
-        SoundSeeds();
-        VoiceSeeds();
-        SongSeeds();
-        BankSeeds();
-        IniSeeds();
-        SymbolSeeds();
-        PictureSeeds();
+        paletteSeeds(out);
+        imageSeeds(out);
+        mapSeeds(out);
+        soundSeeds(out);
+        voiceSeeds(out);
+        songSeeds(out);
+        bankSeeds(out);
+        iniSeeds(out);
+        symbolSeeds(out);
+        pictureSeeds(out);
     } catch (const RuntimeError& e) {
         std::fprintf(stderr, "make_seeds: %s\n", e.what());
         return 1;

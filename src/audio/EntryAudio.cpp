@@ -4,24 +4,24 @@
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
 #include "audio/WavFile.h"
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
 
 namespace gf {
 
-Pcm entryPcm(int32_t kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
+Pcm entryPcm(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
              FmEmulator emulator) {
     switch (kind) {
-    case KindVoc: return decodeVoice(bytes, name);
-    case KindMidi: return renderSong(readMidiFile(bytes, name), songBank, emulator);
-    case KindInstrumentBank:
+    case SoundKind::Voice: return decodeVoice(bytes, name);
+    case SoundKind::Midi: return renderSong(readMidiFile(bytes, name), songBank, emulator);
+    case SoundKind::InstrumentBank:
         throw RuntimeError(ErrTypeMismatch,
                            name + ": an instrument bank holds no sound to play or write as a wave file.");
     default: throw RuntimeError(ErrTypeMismatch, name + ": not a sound of a known kind.");
     }
 }
 
-Bytes entryWavImage(int32_t kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
+Bytes entryWavImage(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
                     FmEmulator emulator) {
     return wavFileImage(entryPcm(kind, bytes, name, songBank, emulator));
 }

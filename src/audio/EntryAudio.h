@@ -11,16 +11,16 @@
 
 namespace gf {
 
-// A voice (kind KindVoc) decoded at its own rate and sample format; a song (KindMidi) rendered
+// A voice (kind SoundKind::Voice) decoded at its own rate and sample format; a song (SoundKind::Midi) rendered
 // whole with songBank (44100 Hz, 16-bit, stereo). Error 13 naming the entry for an instrument
 // bank or an entry of no known kind, which have no sound; the readers' errors otherwise.
 // name names the entry in messages ("VOC 12"). A player of songs renders them in chunks with a
 // SongRenderer instead.
-Pcm entryPcm(int32_t kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
+Pcm entryPcm(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
              FmEmulator emulator = FmEmulator::Precise);
 
 // The wave file image of entryPcm.
-Bytes entryWavImage(int32_t kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
+Bytes entryWavImage(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
                     FmEmulator emulator = FmEmulator::Precise);
 
 }  // namespace gf

@@ -53,10 +53,10 @@ InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::s
     return bank;
 }
 
-int songBankEntry(const GameState& state) {
+int songBankEntry(const GameSession& session) {
     for (int i = kSoundEntryCount - 1; i >= 0; --i) {
-        const SoundEntry& e = state.Sounds[static_cast<size_t>(i)];
-        if (e.Kind == KindInstrumentBank && e.Offset > 0 && e.Length > 0) return i;
+        const SoundEntry& e = session.sounds[static_cast<size_t>(i)];
+        if (e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0) return i;
     }
     return -1;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gamedata/FileSystem.h"
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 
 namespace gf {
 
@@ -58,6 +58,6 @@ InstrumentBank defaultInstrumentBank();
 
 // The entry songs play with: the listed instrument bank of the highest entry number (the one
 // Export All keeps), or -1 when the sound archive lists none (then defaultInstrumentBank()).
-int songBankEntry(const GameState& state);
+int songBankEntry(const GameSession& session);
 
 }  // namespace gf

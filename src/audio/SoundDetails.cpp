@@ -50,7 +50,7 @@ SongDetails describeSong(const MidiSong& song, const InstrumentBank& bank) {
 
 BankDetails describeBank(const InstrumentBank& bank) { return BankDetails{bank.names}; }
 
-SoundDetails describeSound(int32_t kind, int entry, const Bytes& bytes, const std::string& name,
+SoundDetails describeSound(SoundKind kind, int entry, const Bytes& bytes, const std::string& name,
                            const InstrumentBank& songBank) {
     SoundDetails d;
     d.kind = kind;
@@ -58,9 +58,9 @@ SoundDetails describeSound(int32_t kind, int entry, const Bytes& bytes, const st
     d.size = bytes.size();
     try {
         switch (kind) {
-        case KindVoc: d.voice = describeVoice(decodeVoice(bytes, name)); break;
-        case KindMidi: d.song = describeSong(readMidiFile(bytes, name), songBank); break;
-        case KindInstrumentBank: d.bank = describeBank(readInstrumentBank(bytes, name)); break;
+        case SoundKind::Voice: d.voice = describeVoice(decodeVoice(bytes, name)); break;
+        case SoundKind::Midi: d.song = describeSong(readMidiFile(bytes, name), songBank); break;
+        case SoundKind::InstrumentBank: d.bank = describeBank(readInstrumentBank(bytes, name)); break;
         default: break;
         }
     } catch (const RuntimeError& e) {
@@ -78,11 +78,11 @@ std::string durationText(double seconds) {
 
 namespace {
 
-const char* kindText(int32_t kind) {
+const char* kindText(SoundKind kind) {
     switch (kind) {
-    case KindVoc: return "Voice";
-    case KindMidi: return "Song";
-    case KindInstrumentBank: return "Instrument bank";
+    case SoundKind::Voice: return "Voice";
+    case SoundKind::Midi: return "Song";
+    case SoundKind::InstrumentBank: return "Instrument bank";
     default: return "Unknown";
     }
 }

@@ -55,7 +55,7 @@ BankDetails describeBank(const InstrumentBank& bank);
 // Everything the details show of one entry. When its bytes cannot be read, error holds the
 // reader's message and only kind, entry and size are known.
 struct SoundDetails {
-    int32_t kind = KindNone;
+    SoundKind kind = SoundKind::None;
     int entry = 0;
     size_t size = 0;
     std::optional<VoiceDetails> voice;
@@ -66,7 +66,7 @@ struct SoundDetails {
 
 // Reads the entry's bytes as its kind says. Never raises on bad bytes: they give error.
 // name names the entry in messages ("VOC 12"); songBank gives songs' instruments their names.
-SoundDetails describeSound(int32_t kind, int entry, const Bytes& bytes, const std::string& name,
+SoundDetails describeSound(SoundKind kind, int entry, const Bytes& bytes, const std::string& name,
                            const InstrumentBank& songBank);
 
 struct DetailRow {

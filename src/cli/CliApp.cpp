@@ -10,17 +10,17 @@
 
 #include "cli/MapImageFile.h"
 #include "demo/DemoGame.h"
-#include "export/modExport.h"
+#include "export/Export.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
-#include "gamedata/ListBox.h"
+#include "gamedata/ListItem.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/ProgramContext.h"
 #include "gamedata/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapRenderer.h"
-#include "mapview/modMapSymbols.h"
+#include "mapview/SymbolSet.h"
+#include "picture/BitmapFile.h"
 
 namespace gf::cli {
 
@@ -39,7 +39,7 @@ struct Invocation {
     std::ostream& out;
 };
 
-int32_t ParseNumber(const std::string& text, const char* what) {
+int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
     errno = 0;
     char* end = nullptr;
@@ -50,166 +50,138 @@ int32_t ParseNumber(const std::string& text, const char* what) {
     return static_cast<int32_t>(value);
 }
 
-int32_t ParseEpisode(const std::string& text) {
-    const int32_t episode = ParseNumber(text, "EP");
+int32_t parseEpisode(const std::string& text) {
+    const int32_t episode = parseNumber(text, "EP");
     if (episode < 1 || episode > 3) throw UsageError{"EP must be 1, 2 or 3, not " + text};
     return episode;
 }
 
-void RequireFolder(const std::string& folder) {
+void requireFolder(const std::string& folder) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(ToFsPath(folder), ec))
+    if (!std::filesystem::is_directory(toFsPath(folder), ec))
         throw RuntimeError(ErrPathNotFound, folder + ": path not found (no such folder).");
 }
 
-GameState OpenFolder(const std::string& folder) {
-    RequireFolder(folder);
-    GameState state;
-    state.GameFolder = folder;
-    return state;
+GameSession openFolder(const std::string& folder) {
+    requireFolder(folder);
+    GameSession session;
+    session.folder = folder;
+    return session;
 }
 
 // The folder and episode the window would be showing; an episode it would not offer is refused
 // with the file that is missing.
-GameState OpenEpisode(const std::string& folder, int32_t episode) {
-    GameState state = OpenFolder(folder);
-    if (!EpisodeAvailable(state, episode)) {
+GameSession openEpisode(const std::string& folder, int32_t episode) {
+    GameSession session = openFolder(folder);
+    if (!episodeAvailable(session, episode)) {
         for (const char* name : {kMapFileTemplate, kImageFileTemplate}) {
-            const std::string path = GamePath(state, name, episode);
-            if (!FileExists(path)) RaiseFileNotFound(path);
+            const std::string path = gamePath(session, name, episode);
+            if (!fileExists(path)) raiseFileNotFound(path);
         }
     }
-    state.Episode = episode;
-    return state;
+    session.episode = episode;
+    return session;
 }
 
-void PrintList(const MemoryListBox& list, std::ostream& out) {
-    for (const std::string& text : list.Texts()) out << text << '\n';
+void printList(const ListItems& items, std::ostream& out) {
+    for (const ListItem& item : items) out << item.text << '\n';
 }
 
 // The groups of the episode loaded, and the listed group `group` (error 9 when it is not listed).
-const ImageGroup& ListedGroup(GameState& state, int32_t group) {
-    MemoryListBox lstGroup;
-    LoadImageGroups(state, lstGroup);
-    for (int i = 0; i < lstGroup.Count(); ++i)
-        if (lstGroup.ItemData(i) == group) return state.Groups[static_cast<size_t>(group)];
+const ImageGroup& listedGroup(GameSession& session, int32_t group) {
+    for (const ListItem& item : loadImageGroups(session))
+        if (item.data == group) return session.groups[static_cast<size_t>(group)];
     throw RuntimeError(ErrSubscriptOutOfRange, "Group " + std::to_string(group) + " is not listed in " +
-                                                   GamePath(state, kImageFileTemplate) + ".");
+                                                   gamePath(session, kImageFileTemplate) + ".");
 }
 
-void CmdEpisodes(Invocation& in) {
-    const GameState state = OpenFolder(in.args[0]);
+void cmdEpisodes(Invocation& in) {
+    const GameSession session = openFolder(in.args[0]);
     for (int32_t episode = 1; episode <= 3; ++episode)
-        if (EpisodeAvailable(state, episode)) in.out << episode << '\n';
+        if (episodeAvailable(session, episode)) in.out << episode << '\n';
 }
 
-void CmdSounds(Invocation& in) {
-    GameState state = OpenFolder(in.args[0]);
-    MemoryListBox lstSound;
-    LoadSoundList(state, lstSound);
-    PrintList(lstSound, in.out);
+void cmdSounds(Invocation& in) {
+    GameSession session = openFolder(in.args[0]);
+    printList(loadSoundList(session), in.out);
 }
 
-void CmdGroups(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    MemoryListBox lstGroup;
-    LoadImageGroups(state, lstGroup);
-    PrintList(lstGroup, in.out);
+void cmdGroups(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    printList(loadImageGroups(session), in.out);
 }
 
-void CmdImages(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    const ImageGroup& group = ListedGroup(state, ParseNumber(in.args[2], "GROUP"));
-    for (size_t j = 0; j < group.Images.size(); ++j) in.out << j << '\n';
+void cmdImages(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    const ImageGroup& group = listedGroup(session, parseNumber(in.args[2], "GROUP"));
+    for (size_t j = 0; j < group.images.size(); ++j) in.out << j << '\n';
 }
 
-void CmdCodes(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    in.out << CodesText(ListedGroup(state, ParseNumber(in.args[2], "GROUP")).Codes) << '\n';
+void cmdCodes(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    in.out << codesText(listedGroup(session, parseNumber(in.args[2], "GROUP")).codes) << '\n';
 }
 
-void CmdMaps(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    MemoryListBox lstMap;
-    LoadMapList(state, lstMap);
-    PrintList(lstMap, in.out);
+void cmdMaps(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    printList(loadMapList(session), in.out);
 }
 
-void CmdExportImage(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    const int32_t group = ParseNumber(in.args[2], "GROUP");
-    const int32_t image = ParseNumber(in.args[3], "IMAGE");
-    LoadPalette(state);
-    ListedGroup(state, group);
-    SaveBytes(in.args[4], LoadImage(state, group, image), true);
+void cmdExportImage(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    const int32_t group = parseNumber(in.args[2], "GROUP");
+    const int32_t image = parseNumber(in.args[3], "IMAGE");
+    loadPalette(session);
+    listedGroup(session, group);
+    saveBytes(in.args[4], bitmapFile(readImage(session, group, image), session.palette), true);
 }
 
-void CmdExportSound(Invocation& in) {
-    GameState state = OpenFolder(in.args[0]);
-    const int32_t entry = ParseNumber(in.args[1], "ENTRY");
-    MemoryListBox lstSound;
-    LoadSoundList(state, lstSound);
-    if (entry < 0 || entry >= kSoundEntryCount || SoundSaveDialog(state.Sounds[static_cast<size_t>(entry)].Kind) == nullptr)
+void cmdExportSound(Invocation& in) {
+    GameSession session = openFolder(in.args[0]);
+    const int32_t entry = parseNumber(in.args[1], "ENTRY");
+    loadSoundList(session);
+    if (entry < 0 || entry >= kSoundEntryCount || soundSaveDialog(session.sounds[static_cast<size_t>(entry)].kind) == nullptr)
         throw RuntimeError(ErrSubscriptOutOfRange,
-                           "Sound entry " + std::to_string(entry) + " of " + GamePath(state, kSoundFile) +
+                           "Sound entry " + std::to_string(entry) + " of " + gamePath(session, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");
-    SaveBytes(in.args[2], ReadSoundEntry(state, entry), true);
+    saveBytes(in.args[2], readSoundEntry(session, entry), true);
 }
 
-void CmdExportAllImages(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    RequireFolder(in.args[2]);
-    LoadPalette(state);
-    MemoryListBox lstGroup;
-    LoadImageGroups(state, lstGroup);
-    ExportAllImages(state, in.args[2]);
+void cmdExportAllImages(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    requireFolder(in.args[2]);
+    loadPalette(session);
+    loadImageGroups(session);
+    exportAllImages(session, in.args[2]);
 }
 
-void CmdExportAllSounds(Invocation& in) {
-    GameState state = OpenFolder(in.args[0]);
-    RequireFolder(in.args[1]);
-    MemoryListBox lstSound;
-    LoadSoundList(state, lstSound);
-    ExportAllSounds(state, in.args[1]);
+void cmdExportAllSounds(Invocation& in) {
+    GameSession session = openFolder(in.args[0]);
+    requireFolder(in.args[1]);
+    loadSoundList(session);
+    exportAllSounds(session, in.args[1]);
 }
 
-// Symbol files are looked up in the program's folder; the tool points that at --symbols.
-class SymbolFolderScope {
-public:
-    explicit SymbolFolderScope(const std::string& folder) : saved_(Program().Folder) { Program().Folder = folder; }
-    ~SymbolFolderScope() { Program().Folder = saved_; }
-    SymbolFolderScope(const SymbolFolderScope&) = delete;
-    SymbolFolderScope& operator=(const SymbolFolderScope&) = delete;
-
-private:
-    std::string saved_;
-};
-
-void CmdRenderMap(Invocation& in) {
-    GameState state = OpenEpisode(in.args[0], ParseEpisode(in.args[1]));
-    const int32_t map = ParseNumber(in.args[2], "MAP");
-    InitColourTable();
-    {
-        SymbolFolderScope scope(in.symbolsFolder);
-        LoadMapSymbols(state.Episode);
-    }
-    MemoryListBox lstMap;
-    LoadMapList(state, lstMap);
-    if (map < 0 || map >= lstMap.Count())
+void cmdRenderMap(Invocation& in) {
+    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    SymbolSet symbols;
+    symbols.load(symbolFilePath(in.symbolsFolder, session.episode));
+    const ListItems maps = loadMapList(session);
+    if (map < 0 || static_cast<size_t>(map) >= maps.size())
         throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
-                                                       GamePath(state, kMapFileTemplate) + " (it holds " +
-                                                       std::to_string(lstMap.Count()) + " maps).");
-    lstMap.Select(map);
-    Bitmap picMap(kMapPixels, kMapPixels, false);
-    DrawMap(state, lstMap, picMap);
-    SaveBytes(in.args[3], EncodeMapImage(picMap, in.args[3]), true);
+                                                       gamePath(session, kMapFileTemplate) + " (it holds " +
+                                                       std::to_string(maps.size()) + " maps).");
+    RgbImage surface;
+    drawMap(session, map, symbols, surface);
+    saveBytes(in.args[3], encodeMapImage(surface, in.args[3]), true);
 }
 
-void CmdMakeDemo(Invocation& in) {
-    demo::WriteDemoGame(in.args[0]);
-    demo::WriteDemoSymbols(in.args[0]);
-    RequireFolder(in.symbolsFolder);
-    demo::WriteDemoSymbols(in.symbolsFolder);
+void cmdMakeDemo(Invocation& in) {
+    demo::writeDemoGame(in.args[0]);
+    demo::writeDemoSymbols(in.args[0]);
+    requireFolder(in.symbolsFolder);
+    demo::writeDemoSymbols(in.symbolsFolder);
 }
 
 struct Command {
@@ -220,48 +192,48 @@ struct Command {
     std::function<void(Invocation&)> run;
 };
 
-const std::vector<Command>& Commands() {
+const std::vector<Command>& commands() {
     static const std::vector<Command> commands = {
         {"episodes", "GAME", "the episodes the game folder offers: 1, then 2 and 3 when their archives exist",
-         "episodes ~/games/gloamfell", CmdEpisodes},
+         "episodes ~/games/gloamfell", cmdEpisodes},
         {"sounds", "GAME", "the sound list of SND.DAT (InstBank n, MIDI n, VOC n; n is the entry number)",
-         "sounds ~/games/gloamfell", CmdSounds},
-        {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", CmdGroups},
+         "sounds ~/games/gloamfell", cmdSounds},
+        {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", cmdGroups},
         {"images", "GAME EP GROUP", "the images of a listed group (0, 1, 2, ...)",
-         "images ~/games/gloamfell 1 7", CmdImages},
+         "images ~/games/gloamfell 1 7", cmdImages},
         {"codes", "GAME EP GROUP", "the group's 90 code bytes as one line of 0xNN entries",
-         "codes ~/games/gloamfell 1 7", CmdCodes},
-        {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", CmdMaps},
+         "codes ~/games/gloamfell 1 7", cmdCodes},
+        {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", cmdMaps},
         {"export-image", "GAME EP GROUP IMAGE FILE",
          "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does",
-         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", CmdExportImage},
+         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", cmdExportImage},
         {"export-sound", "GAME ENTRY FILE",
          "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed",
-         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", CmdExportSound},
+         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", cmdExportSound},
         {"export-all-images", "GAME EP FOLDER",
          "writes every image of every listed group of episode EP into FOLDER, as Export All does",
-         "export-all-images ~/games/gloamfell 1 out/pictures", CmdExportAllImages},
+         "export-all-images ~/games/gloamfell 1 out/pictures", cmdExportAllImages},
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
-         "export-all-sounds ~/games/gloamfell out/sounds", CmdExportAllSounds},
+         "export-all-sounds ~/games/gloamfell out/sounds", cmdExportAllSounds},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448, with Episode<EP>.gfm of the symbols folder;\n"
          "      PNG when FILE ends in .png, else a 24-bit BMP",
-         "render-map ~/games/gloamfell 1 0 map.png", CmdRenderMap},
+         "render-map ~/games/gloamfell 1 0 map.png", cmdRenderMap},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
-         "make-demo demo-game", CmdMakeDemo},
+         "make-demo demo-game", cmdMakeDemo},
     };
     return commands;
 }
 
-const Command* FindCommand(const std::string& name) {
-    for (const Command& c : Commands())
+const Command* findCommand(const std::string& name) {
+    for (const Command& c : commands())
         if (name == c.name) return &c;
     return nullptr;
 }
 
-size_t CountWords(const char* text) {
+size_t countWords(const char* text) {
     size_t words = 0;
     bool inWord = false;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -272,16 +244,16 @@ size_t CountWords(const char* text) {
     return words;
 }
 
-std::string UsageLines() {
+std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\ncommands:\n";
-    for (const Command& c : Commands()) text += std::string("  ") + c.name + " " + c.arguments + "\n";
+    for (const Command& c : commands()) text += std::string("  ") + c.name + " " + c.arguments + "\n";
     return text;
 }
 
 }  // namespace
 
-std::string HelpText() {
+std::string helpText() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n\n" +
                        "Lists and exports the data of a Gloamfell game folder GAME with the readers of the\n"
                        "window: the same lists, the same files, the same errors. Output goes to standard\n"
@@ -291,20 +263,20 @@ std::string HelpText() {
                        "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: the\n"
                        "                 program's own folder)\n"
                        "  --help         this text\n\ncommands:\n";
-    for (const Command& c : Commands()) {
+    for (const Command& c : commands()) {
         text += std::string("  ") + c.name + " " + c.arguments + "\n      " + c.help + "\n      example: " +
                 kToolName + " " + c.example + "\n";
     }
     return text;
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        std::string symbols = Program().Folder;
+        std::string symbols = app.folder;
         size_t i = 0;
         for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
             if (args[i] == "--help") {
-                out << HelpText();
+                out << helpText();
                 return kExitOk;
             }
             if (args[i] != "--symbols") throw UsageError{"unknown option " + args[i]};
@@ -312,19 +284,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             symbols = args[i];
         }
         if (i == args.size()) throw UsageError{"no command given"};
-        const Command* command = FindCommand(args[i]);
+        const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
         Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
-        if (in.args.size() != CountWords(command->arguments))
+        if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         out.flush();
         return kExitOk;
     } catch (const UsageError& e) {
-        err << kToolName << ": " << e.message << "\n" << UsageLines();
+        err << kToolName << ": " << e.message << "\n" << usageLines();
         return kExitUsage;
     } catch (const RuntimeError& e) {
-        err << kToolName << ": error " << e.Number() << ": " << e.Description() << "\n";
+        err << kToolName << ": error " << e.number() << ": " << e.description() << "\n";
         return kExitError;
     } catch (const std::exception& e) {
         err << kToolName << ": error: " << e.what() << "\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/AppInfo.h"
+
 namespace gf::cli {
 
 inline constexpr int kExitOk = 0;
@@ -13,9 +15,9 @@ inline constexpr int kExitUsage = 2;  // a usage mistake; the usage on err
 
 // Runs the tool on args (the words after the program name), writing the command's output to out
 // and errors and usage to err. Returns the exit code.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The --help text.
-std::string HelpText();
+std::string helpText();
 
 }  // namespace gf::cli

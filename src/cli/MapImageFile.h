@@ -4,17 +4,17 @@
 #include <string>
 
 #include "gamedata/FileSystem.h"
-#include "picture/Raster.h"
+#include "image/Image.h"
 
 namespace gf::cli {
 
 // A bottom-up 24-bit Windows bitmap file image of a colour bitmap.
-Bytes EncodeBmp24(const Bitmap& bitmap);
+Bytes encodeBmp24(const RgbImage& image);
 
 // A PNG file image (8-bit RGB) of a colour bitmap. RuntimeError 75 when the encoder fails.
-Bytes EncodePng(const Bitmap& bitmap);
+Bytes encodePng(const RgbImage& image);
 
 // PNG when fileName ends in ".png" (any case), BMP otherwise.
-Bytes EncodeMapImage(const Bitmap& bitmap, const std::string& fileName);
+Bytes encodeMapImage(const RgbImage& image, const std::string& fileName);
 
 }  // namespace gf::cli

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cli/CliApp.h"
-#include "gamedata/ProgramContext.h"
+#include "gamedata/AppInfo.h"
 
 int main(int argc, char** argv) {
-    gf::InitProgramContext(argc > 0 ? argv[0] : nullptr);
+    const gf::AppInfo app = gf::appInfoFromExecutable(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return gf::cli::RunCli(args, std::cout, std::cerr);
+    return gf::cli::runCli(app, args, std::cout, std::cerr);
 }

@@ -10,121 +10,121 @@
 
 namespace gf::demo {
 
-void ByteWriter::Reserve(size_t end) {
+void ByteWriter::reserve(size_t end) {
     if (bytes_.size() < end) bytes_.resize(end, 0);
 }
 
-ByteWriter& ByteWriter::U8(size_t at, uint8_t v) {
-    Reserve(at + 1);
+ByteWriter& ByteWriter::u8(size_t at, uint8_t v) {
+    reserve(at + 1);
     bytes_[at] = v;
     return *this;
 }
 
-ByteWriter& ByteWriter::U16(size_t at, uint16_t v) {
-    Reserve(at + 2);
-    PutLE16(&bytes_[at], v);
+ByteWriter& ByteWriter::u16(size_t at, uint16_t v) {
+    reserve(at + 2);
+    writeLe16(&bytes_[at], v);
     return *this;
 }
 
-ByteWriter& ByteWriter::I32(size_t at, int32_t v) {
-    Reserve(at + 4);
-    PutLE32(&bytes_[at], static_cast<uint32_t>(v));
+ByteWriter& ByteWriter::i32(size_t at, int32_t v) {
+    reserve(at + 4);
+    writeLe32(&bytes_[at], static_cast<uint32_t>(v));
     return *this;
 }
 
-ByteWriter& ByteWriter::Put(size_t at, const Bytes& bytes) {
-    Reserve(at + bytes.size());
+ByteWriter& ByteWriter::put(size_t at, const Bytes& bytes) {
+    reserve(at + bytes.size());
     std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
     return *this;
 }
 
-ByteWriter& ByteWriter::Put(size_t at, const std::string& text) {
-    return Put(at, Bytes(text.begin(), text.end()));
+ByteWriter& ByteWriter::put(size_t at, const std::string& text) {
+    return put(at, Bytes(text.begin(), text.end()));
 }
 
-Bytes BuildPaletteFile(const std::array<Rgb, 256>& colours) {
+Bytes buildPaletteFile(const std::array<Rgb, 256>& colours) {
     ByteWriter w;
     for (size_t i = 0; i < 256; ++i)
-        for (size_t c = 0; c < 3; ++c) w.U8(1156 + 3 * i + c, colours[i][c]);
-    return w.Data();
+        for (size_t c = 0; c < 3; ++c) w.u8(1156 + 3 * i + c, colours[i][c]);
+    return w.data();
 }
 
-Bytes BuildInterfaceFile(const std::array<std::pair<uint16_t, int32_t>, 32>& records) {
+Bytes buildInterfaceFile(const std::array<std::pair<uint16_t, int32_t>, 32>& records) {
     ByteWriter w;
-    for (size_t i = 0; i < 32; ++i) w.U16(6 * i, records[i].first).I32(6 * i + 2, records[i].second);
-    return w.Data();
+    for (size_t i = 0; i < 32; ++i) w.u16(6 * i, records[i].first).i32(6 * i + 2, records[i].second);
+    return w.data();
 }
 
-Bytes BuildImageArchive(const std::vector<GroupSpec>& groups) {
+Bytes buildImageArchive(const std::vector<GroupSpec>& groups) {
     ByteWriter w;
-    w.Resize(48128);
+    w.resize(48128);
     std::array<int32_t, 512> offsets{};
     for (const GroupSpec& g : groups) {
         std::array<uint8_t, 90> codes = g.codes;
         codes[2] = static_cast<uint8_t>(g.images.size());
-        for (size_t k = 0; k < 90; ++k) w.U8(2048 + 90 * static_cast<size_t>(g.number) + k, codes[k]);
+        for (size_t k = 0; k < 90; ++k) w.u8(2048 + 90 * static_cast<size_t>(g.number) + k, codes[k]);
         if (g.aliasOf != 0) {
             offsets[static_cast<size_t>(g.number)] = offsets[static_cast<size_t>(g.aliasOf)];
         } else {
-            size_t at = w.Size();
+            size_t at = w.size();
             offsets[static_cast<size_t>(g.number)] = static_cast<int32_t>(at);
             for (const ImageSpec& img : g.images) {
-                w.U8(at, img.width).U8(at + 1, img.height).I32(at + 2, img.extra1).I32(at + 6, img.extra2);
+                w.u8(at, img.width).u8(at + 1, img.height).i32(at + 2, img.extra1).i32(at + 6, img.extra2);
                 at += 10;
                 for (size_t x = 0; x < img.width; ++x)
                     for (size_t y = 0; y < img.height; ++y) {
                         const size_t index = img.width * y + x;
-                        w.U8(at++, index < img.pixels.size() ? img.pixels[index] : 0);
+                        w.u8(at++, index < img.pixels.size() ? img.pixels[index] : 0);
                     }
             }
         }
-        w.I32(4 * static_cast<size_t>(g.number), offsets[static_cast<size_t>(g.number)]);
+        w.i32(4 * static_cast<size_t>(g.number), offsets[static_cast<size_t>(g.number)]);
     }
-    return w.Data();
+    return w.data();
 }
 
-Bytes BuildMapArchive(const std::vector<MapCellTable>& maps) {
+Bytes buildMapArchive(const std::vector<MapCellTable>& maps) {
     ByteWriter w;
-    w.U16(0, static_cast<uint16_t>(maps.size()));
-    w.Resize(514);
+    w.u16(0, static_cast<uint16_t>(maps.size()));
+    w.resize(514);
     for (size_t m = 0; m < maps.size(); ++m)
-        for (size_t c = 0; c < maps[m].size(); ++c) w.U16(514 + 8192 * m + 2 * c, maps[m][c]);
-    return w.Data();
+        for (size_t c = 0; c < maps[m].size(); ++c) w.u16(514 + 8192 * m + 2 * c, maps[m][c]);
+    return w.data();
 }
 
-Bytes BuildSoundArchive(const std::vector<std::pair<int, Bytes>>& entries) {
+Bytes buildSoundArchive(const std::vector<std::pair<int, Bytes>>& entries) {
     ByteWriter w;
-    w.Resize(960);
+    w.resize(960);
     for (const auto& [number, data] : entries) {
-        const size_t at = w.Size();
-        w.U16(6 * static_cast<size_t>(number), static_cast<uint16_t>(data.size()))
-            .I32(6 * static_cast<size_t>(number) + 2, static_cast<int32_t>(at));
-        w.Put(at, data);
+        const size_t at = w.size();
+        w.u16(6 * static_cast<size_t>(number), static_cast<uint16_t>(data.size()))
+            .i32(6 * static_cast<size_t>(number) + 2, static_cast<int32_t>(at));
+        w.put(at, data);
     }
-    return w.Data();
+    return w.data();
 }
 
-Bytes MakeVocBeep(int frequencyHz, int milliseconds, int sampleRate) {
+Bytes makeVoiceBeep(int frequencyHz, int milliseconds, int sampleRate) {
     // Creative Voice file: 26-byte header, one 8-bit unsigned sound-data block, terminator.
     const size_t samples = static_cast<size_t>(sampleRate) * static_cast<size_t>(milliseconds) / 1000;
     ByteWriter w;
-    w.Put(0, std::string("Creative Voice File\x1A", 20));
-    w.U16(20, 26).U16(22, 0x010A).U16(24, static_cast<uint16_t>(~0x010A + 0x1234));
+    w.put(0, std::string("Creative Voice File\x1A", 20));
+    w.u16(20, 26).u16(22, 0x010A).u16(24, static_cast<uint16_t>(~0x010A + 0x1234));
     const size_t blockLength = 2 + samples;
-    w.U8(26, 1).U8(27, static_cast<uint8_t>(blockLength)).U8(28, static_cast<uint8_t>(blockLength >> 8))
-        .U8(29, static_cast<uint8_t>(blockLength >> 16));
-    w.U8(30, static_cast<uint8_t>(256 - 1000000 / sampleRate)).U8(31, 0);  // time constant, 8-bit PCM
+    w.u8(26, 1).u8(27, static_cast<uint8_t>(blockLength)).u8(28, static_cast<uint8_t>(blockLength >> 8))
+        .u8(29, static_cast<uint8_t>(blockLength >> 16));
+    w.u8(30, static_cast<uint8_t>(256 - 1000000 / sampleRate)).u8(31, 0);  // time constant, 8-bit PCM
     const double pi = 3.14159265358979323846;
     for (size_t i = 0; i < samples; ++i) {
         const double fade = 1.0 - static_cast<double>(i) / static_cast<double>(samples);
         const double s = std::sin(2 * pi * frequencyHz * static_cast<double>(i) / sampleRate);
-        w.U8(32 + i, static_cast<uint8_t>(128 + std::lround(100 * fade * s)));
+        w.u8(32 + i, static_cast<uint8_t>(128 + std::lround(100 * fade * s)));
     }
-    w.U8(32 + samples, 0);  // terminator block
-    return w.Data();
+    w.u8(32 + samples, 0);  // terminator block
+    return w.data();
 }
 
-Bytes MakeMidiMelody(const std::vector<int>& notes, int ticksPerNote) {
+Bytes makeMidiMelody(const std::vector<int>& notes, int ticksPerNote) {
     Bytes track;
     auto varLen = [&track](uint32_t v) {
         uint8_t buf[4];
@@ -143,39 +143,39 @@ Bytes MakeMidiMelody(const std::vector<int>& notes, int ticksPerNote) {
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});  // end of track
 
     ByteWriter w;
-    w.Put(0, std::string("MThd"));
-    w.U8(4, 0).U8(5, 0).U8(6, 0).U8(7, 6);                                   // header length 6
-    w.U8(8, 0).U8(9, 0).U8(10, 0).U8(11, 1);                                 // format 0, one track
-    w.U8(12, static_cast<uint8_t>(480 >> 8)).U8(13, static_cast<uint8_t>(480 & 0xFF));  // ticks per beat
-    w.Put(14, std::string("MTrk"));
+    w.put(0, std::string("MThd"));
+    w.u8(4, 0).u8(5, 0).u8(6, 0).u8(7, 6);                                   // header length 6
+    w.u8(8, 0).u8(9, 0).u8(10, 0).u8(11, 1);                                 // format 0, one track
+    w.u8(12, static_cast<uint8_t>(480 >> 8)).u8(13, static_cast<uint8_t>(480 & 0xFF));  // ticks per beat
+    w.put(14, std::string("MTrk"));
     const auto len = static_cast<uint32_t>(track.size());
-    w.U8(18, static_cast<uint8_t>(len >> 24)).U8(19, static_cast<uint8_t>(len >> 16))
-        .U8(20, static_cast<uint8_t>(len >> 8)).U8(21, static_cast<uint8_t>(len));
-    w.Put(22, track);
-    return w.Data();
+    w.u8(18, static_cast<uint8_t>(len >> 24)).u8(19, static_cast<uint8_t>(len >> 16))
+        .u8(20, static_cast<uint8_t>(len >> 8)).u8(21, static_cast<uint8_t>(len));
+    w.put(22, track);
+    return w.data();
 }
 
-Bytes MakeInstrumentBank(int instruments) {
+Bytes makeInstrumentBank(int instruments) {
     // "IBK" 0x1A, then 16 bytes of FM registers per instrument, then 9-byte names.
     ByteWriter w;
-    w.Put(0, std::string("IBK\x1A", 4));
+    w.put(0, std::string("IBK\x1A", 4));
     for (size_t i = 0; i < static_cast<size_t>(instruments); ++i) {
         const size_t at = 4 + 16 * i;
         const uint8_t regs[16] = {0x01, 0x01, 0x4F, 0x00, 0xF1, 0xF2, 0x53, 0x74, 0x00, 0x00, 0x08,
                                   0, 0, 0, 0, 0};
-        for (size_t k = 0; k < 16; ++k) w.U8(at + k, static_cast<uint8_t>(regs[k] + (k == 2 ? i % 16 : 0)));
+        for (size_t k = 0; k < 16; ++k) w.u8(at + k, static_cast<uint8_t>(regs[k] + (k == 2 ? i % 16 : 0)));
     }
     const size_t names = 4 + 16 * static_cast<size_t>(instruments);
     for (size_t i = 0; i < static_cast<size_t>(instruments); ++i) {
         std::string name = "inst" + std::to_string(i);
         name.resize(9, '\0');
-        w.Put(names + 9 * i, name);
+        w.put(names + 9 * i, name);
     }
-    return w.Data();
+    return w.data();
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    const std::filesystem::path p = ToFsPath(path);
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    const std::filesystem::path p = toFsPath(path);
     std::error_code ec;
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

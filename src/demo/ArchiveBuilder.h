@@ -8,34 +8,34 @@
 #include <vector>
 
 #include "gamedata/FileSystem.h"
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 
 namespace gf::demo {
 
 // A growing little-endian byte buffer written at explicit offsets.
 class ByteWriter {
 public:
-    ByteWriter& U8(size_t at, uint8_t v);
-    ByteWriter& U16(size_t at, uint16_t v);
-    ByteWriter& I32(size_t at, int32_t v);
-    ByteWriter& Put(size_t at, const Bytes& bytes);
-    ByteWriter& Put(size_t at, const std::string& text);
-    void Resize(size_t size) { bytes_.resize(size, 0); }
-    size_t Size() const { return bytes_.size(); }
-    const Bytes& Data() const { return bytes_; }
+    ByteWriter& u8(size_t at, uint8_t v);
+    ByteWriter& u16(size_t at, uint16_t v);
+    ByteWriter& i32(size_t at, int32_t v);
+    ByteWriter& put(size_t at, const Bytes& bytes);
+    ByteWriter& put(size_t at, const std::string& text);
+    void resize(size_t size) { bytes_.resize(size, 0); }
+    size_t size() const { return bytes_.size(); }
+    const Bytes& data() const { return bytes_; }
 
 private:
-    void Reserve(size_t end);
+    void reserve(size_t end);
     Bytes bytes_;
 };
 
 using Rgb = std::array<uint8_t, 3>;
 
 // GAME.PAL: 1156 bytes of filler, then 256 colours as red, green, blue.
-Bytes BuildPaletteFile(const std::array<Rgb, 256>& colours);
+Bytes buildPaletteFile(const std::array<Rgb, 256>& colours);
 
 // UIF.DAT: 32 records of an unsigned 16-bit and a signed 32-bit value.
-Bytes BuildInterfaceFile(const std::array<std::pair<uint16_t, int32_t>, 32>& records);
+Bytes buildInterfaceFile(const std::array<std::pair<uint16_t, int32_t>, 32>& records);
 
 struct ImageSpec {
     uint8_t width = 1;
@@ -53,25 +53,25 @@ struct GroupSpec {
 };
 
 // IMG.n: the group tables, then each group's image records back to back.
-Bytes BuildImageArchive(const std::vector<GroupSpec>& groups);
+Bytes buildImageArchive(const std::vector<GroupSpec>& groups);
 
 // MAP.n: the signed count, 512 filler bytes, then 8192 bytes per map.
-Bytes BuildMapArchive(const std::vector<MapCellTable>& maps);
+Bytes buildMapArchive(const std::vector<MapCellTable>& maps);
 
 // SND.DAT: the 160-entry directory, then the given entries' data back to back.
-Bytes BuildSoundArchive(const std::vector<std::pair<int, Bytes>>& entries);
+Bytes buildSoundArchive(const std::vector<std::pair<int, Bytes>>& entries);
 
 // Small but complete files of the three kinds the sound archive holds.
-Bytes MakeVocBeep(int frequencyHz = 880, int milliseconds = 120, int sampleRate = 11025);
-Bytes MakeMidiMelody(const std::vector<int>& notes = {60, 64, 67, 72}, int ticksPerNote = 240);
-Bytes MakeInstrumentBank(int instruments = 128);
+Bytes makeVoiceBeep(int frequencyHz = 880, int milliseconds = 120, int sampleRate = 11025);
+Bytes makeMidiMelody(const std::vector<int>& notes = {60, 64, 67, 72}, int ticksPerNote = 240);
+Bytes makeInstrumentBank(int instruments = 128);
 
 // A cell value: plane-0 code in the low byte, plane-1 code in the high byte.
-inline uint16_t Cell(uint8_t plane0, uint8_t plane1 = 0) {
+inline uint16_t cell(uint8_t plane0, uint8_t plane1 = 0) {
     return static_cast<uint16_t>(plane0 | (plane1 << 8));
 }
 
 // Writes bytes as a whole file (creating the folders on the way); raises on failure.
-void WriteBytes(const std::string& path, const Bytes& bytes);
+void writeBytes(const std::string& path, const Bytes& bytes);
 
 }  // namespace gf::demo

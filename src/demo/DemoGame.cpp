@@ -28,59 +28,59 @@ struct GroupPlan {
     int aliasOf = 0;
 };
 
-std::vector<ImageSpec> Frames(int count, const std::function<ImageSpec(int)>& paint) {
+std::vector<ImageSpec> frames(int count, const std::function<ImageSpec(int)>& paint) {
     std::vector<ImageSpec> images;
     for (int i = 0; i < count; ++i) images.push_back(paint(i));
     return images;
 }
 
-std::vector<GroupPlan> Plan(int episode) {
+std::vector<GroupPlan> plan(int episode) {
     const uint32_t e = static_cast<uint32_t>(episode);
     switch (episode) {
         case 2:  // the caverns
             return {
-                {1, RoleWall, [=] { return Frames(3, [=](int i) { return PaintStoneWall(RampStone, 20 * e + i, true); }); }},
-                {2, RoleWall, [=] { return Frames(2, [=](int i) { return PaintStoneWall(RampSlate, 30 * e + i, false); }); }},
-                {3, RoleWall, [=] { return std::vector<ImageSpec>{PaintWoodWall(RampRust, e)}; }},
-                {4, RoleDoor, [=] { return std::vector<ImageSpec>{PaintIronGate(RampSlate, e)}; }},
-                {6, RoleSprite, [] { return Frames(3, PaintTorch); }},
-                {7, RoleSprite, [] { return std::vector<ImageSpec>{PaintBarrel(RampRust, RampSlate), PaintBarrel(RampWood, RampGold)}; }},
-                {8, RoleSprite, [] { return Frames(2, PaintSkeleton); }},
+                {1, RoleWall, [=] { return frames(3, [=](int i) { return paintStoneWall(RampStone, 20 * e + i, true); }); }},
+                {2, RoleWall, [=] { return frames(2, [=](int i) { return paintStoneWall(RampSlate, 30 * e + i, false); }); }},
+                {3, RoleWall, [=] { return std::vector<ImageSpec>{paintWoodWall(RampRust, e)}; }},
+                {4, RoleDoor, [=] { return std::vector<ImageSpec>{paintIronGate(RampSlate, e)}; }},
+                {6, RoleSprite, [] { return frames(3, paintTorch); }},
+                {7, RoleSprite, [] { return std::vector<ImageSpec>{paintBarrel(RampRust, RampSlate), paintBarrel(RampWood, RampGold)}; }},
+                {8, RoleSprite, [] { return frames(2, paintSkeleton); }},
                 {9, RoleSprite, nullptr, 8},
-                {12, RoleItem, [=] { return std::vector<ImageSpec>{PaintKey(RampSlate), PaintCoins(e), PaintPotion(RampMoss)}; }},
-                {30, RoleBanner, [] { return std::vector<ImageSpec>{PaintBanner(RampMoss)}; }},
+                {12, RoleItem, [=] { return std::vector<ImageSpec>{paintKey(RampSlate), paintCoins(e), paintPotion(RampMoss)}; }},
+                {30, RoleBanner, [] { return std::vector<ImageSpec>{paintBanner(RampMoss)}; }},
             };
         case 3:  // the crypt
             return {
-                {1, RoleWall, [=] { return Frames(2, [=](int i) { return PaintBrickWall(RampBone, 40 * e + i); }); }},
-                {2, RoleWall, [=] { return Frames(3, [=](int i) { return PaintStoneWall(RampSlate, 50 * e + i, i == 2); }); }},
-                {5, RoleDoor, [=] { return std::vector<ImageSpec>{PaintWoodenDoor(RampBone, e), PaintIronGate(RampBone, e)}; }},
+                {1, RoleWall, [=] { return frames(2, [=](int i) { return paintBrickWall(RampBone, 40 * e + i); }); }},
+                {2, RoleWall, [=] { return frames(3, [=](int i) { return paintStoneWall(RampSlate, 50 * e + i, i == 2); }); }},
+                {5, RoleDoor, [=] { return std::vector<ImageSpec>{paintWoodenDoor(RampBone, e), paintIronGate(RampBone, e)}; }},
                 {6, RoleDoor, nullptr, 5},
-                {7, RoleSprite, [] { return Frames(3, PaintTorch); }},
-                {10, RoleSprite, [] { return Frames(2, PaintSkeleton); }},
-                {14, RoleItem, [=] { return std::vector<ImageSpec>{PaintKey(RampBone), PaintCoins(e + 5), PaintPotion(RampPurple)}; }},
-                {40, RoleBanner, [] { return std::vector<ImageSpec>{PaintBanner(RampPurple)}; }},
-                {41, RoleDoor, [=] { return std::vector<ImageSpec>{PaintGreatGate(e)}; }},
+                {7, RoleSprite, [] { return frames(3, paintTorch); }},
+                {10, RoleSprite, [] { return frames(2, paintSkeleton); }},
+                {14, RoleItem, [=] { return std::vector<ImageSpec>{paintKey(RampBone), paintCoins(e + 5), paintPotion(RampPurple)}; }},
+                {40, RoleBanner, [] { return std::vector<ImageSpec>{paintBanner(RampPurple)}; }},
+                {41, RoleDoor, [=] { return std::vector<ImageSpec>{paintGreatGate(e)}; }},
             };
         default:  // the keep
             return {
-                {1, RoleWall, [=] { return Frames(3, [=](int i) { return PaintBrickWall(RampBrick, 10 * e + i); }); }},
-                {2, RoleWall, [=] { return Frames(2, [=](int i) { return PaintStoneWall(RampStone, 11 * e + i, false); }); }},
-                {3, RoleWall, [=] { return Frames(2, [=](int i) { return PaintWoodWall(RampWood, 12 * e + i); }); }},
-                {4, RoleDoor, [=] { return std::vector<ImageSpec>{PaintWoodenDoor(RampStone, e), PaintIronGate(RampStone, e)}; }},
+                {1, RoleWall, [=] { return frames(3, [=](int i) { return paintBrickWall(RampBrick, 10 * e + i); }); }},
+                {2, RoleWall, [=] { return frames(2, [=](int i) { return paintStoneWall(RampStone, 11 * e + i, false); }); }},
+                {3, RoleWall, [=] { return frames(2, [=](int i) { return paintWoodWall(RampWood, 12 * e + i); }); }},
+                {4, RoleDoor, [=] { return std::vector<ImageSpec>{paintWoodenDoor(RampStone, e), paintIronGate(RampStone, e)}; }},
                 {5, RoleDoor, nullptr, 4},
-                {8, RoleSprite, [] { return Frames(3, PaintTorch); }},
-                {9, RoleSprite, [] { return std::vector<ImageSpec>{PaintBarrel(RampWood, RampRust)}; }},
-                {10, RoleSprite, [] { return Frames(2, PaintSkeleton); }},
-                {11, RoleItem, [=] { return std::vector<ImageSpec>{PaintKey(RampGold), PaintCoins(e), PaintPotion(RampCrimson)}; }},
-                {20, RoleBanner, [] { return std::vector<ImageSpec>{PaintBanner(RampCrimson)}; }},
+                {8, RoleSprite, [] { return frames(3, paintTorch); }},
+                {9, RoleSprite, [] { return std::vector<ImageSpec>{paintBarrel(RampWood, RampRust)}; }},
+                {10, RoleSprite, [] { return frames(2, paintSkeleton); }},
+                {11, RoleItem, [=] { return std::vector<ImageSpec>{paintKey(RampGold), paintCoins(e), paintPotion(RampCrimson)}; }},
+                {20, RoleBanner, [] { return std::vector<ImageSpec>{paintBanner(RampCrimson)}; }},
             };
     }
 }
 
 // 90 code bytes: the role, the episode, (the image count, set by the archive writer), the size of
 // the first image, then a sparse run of small values.
-std::array<uint8_t, 90> Codes(int episode, const GroupPlan& plan, const std::vector<ImageSpec>& images) {
+std::array<uint8_t, 90> codes(int episode, const GroupPlan& plan, const std::vector<ImageSpec>& images) {
     std::array<uint8_t, 90> codes{};
     codes[0] = plan.role;
     codes[1] = static_cast<uint8_t>(episode);
@@ -96,22 +96,22 @@ std::array<uint8_t, 90> Codes(int episode, const GroupPlan& plan, const std::vec
     return codes;
 }
 
-std::array<std::pair<uint16_t, int32_t>, 32> DemoInterfaceRecords() {
+std::array<std::pair<uint16_t, int32_t>, 32> demoInterfaceRecords() {
     std::array<std::pair<uint16_t, int32_t>, 32> records{};
     for (size_t i = 0; i < records.size(); ++i)
         records[i] = {static_cast<uint16_t>(320 - 10 * i), static_cast<int32_t>(4096 * i + 960)};
     return records;
 }
 
-std::string PathIn(const std::string& folder, const std::string& name) { return JoinPath(folder, name); }
+std::string pathIn(const std::string& folder, const std::string& name) { return joinPath(folder, name); }
 
 }  // namespace
 
-std::array<Rgb, 256> DemoGamePalette() { return DemoPalette(); }
+std::array<Rgb, 256> demoGamePalette() { return demoPalette(); }
 
-std::vector<GroupSpec> DemoGroups(int episode) {
+std::vector<GroupSpec> demoGroups(int episode) {
     std::vector<GroupSpec> groups;
-    for (const GroupPlan& plan : Plan(episode)) {
+    for (const GroupPlan& plan : plan(episode)) {
         GroupSpec g;
         g.number = plan.number;
         g.aliasOf = plan.aliasOf;
@@ -121,13 +121,13 @@ std::vector<GroupSpec> DemoGroups(int episode) {
         } else {
             g.images = plan.images();
         }
-        g.codes = Codes(episode, plan, g.images);
+        g.codes = codes(episode, plan, g.images);
         groups.push_back(std::move(g));
     }
     return groups;
 }
 
-std::vector<std::pair<int, Bytes>> DemoSounds() {
+std::vector<std::pair<int, Bytes>> demoSounds() {
     std::vector<std::pair<int, Bytes>> entries;
     entries.push_back({0, buildInstrumentBank(demoInstrumentBank())});
     // Songs: a fanfare, a march, a lament and a tune for the crypt.
@@ -137,28 +137,28 @@ std::vector<std::pair<int, Bytes>> DemoSounds() {
     return entries;
 }
 
-std::vector<MapCellTable> DemoGameMaps(int episode) { return DemoMaps(episode); }
+std::vector<MapCellTable> demoGameMaps(int episode) { return demoMaps(episode); }
 
-void WriteDemoGame(const std::string& folder) {
+void writeDemoGame(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::create_directories(ToFsPath(folder), ec);
-    if (!std::filesystem::is_directory(ToFsPath(folder), ec))
+    std::filesystem::create_directories(toFsPath(folder), ec);
+    if (!std::filesystem::is_directory(toFsPath(folder), ec))
         throw RuntimeError(ErrPathNotFound, folder + ": the folder cannot be created.");
-    WriteBytes(PathIn(folder, kPaletteFile), BuildPaletteFile(DemoPalette()));
-    WriteBytes(PathIn(folder, kInterfaceFile), BuildInterfaceFile(DemoInterfaceRecords()));
-    WriteBytes(PathIn(folder, kSoundFile), BuildSoundArchive(DemoSounds()));
+    writeBytes(pathIn(folder, kPaletteFile), buildPaletteFile(demoPalette()));
+    writeBytes(pathIn(folder, kInterfaceFile), buildInterfaceFile(demoInterfaceRecords()));
+    writeBytes(pathIn(folder, kSoundFile), buildSoundArchive(demoSounds()));
     for (int episode = 1; episode <= 3; ++episode) {
-        WriteBytes(PathIn(folder, ExpandEpisode(kImageFileTemplate, episode, episode)),
-                   BuildImageArchive(DemoGroups(episode)));
-        WriteBytes(PathIn(folder, ExpandEpisode(kMapFileTemplate, episode, episode)),
-                   BuildMapArchive(DemoMaps(episode)));
+        writeBytes(pathIn(folder, expandEpisode(kImageFileTemplate, episode, episode)),
+                   buildImageArchive(demoGroups(episode)));
+        writeBytes(pathIn(folder, expandEpisode(kMapFileTemplate, episode, episode)),
+                   buildMapArchive(demoMaps(episode)));
     }
 }
 
-void WriteDemoSymbols(const std::string& folder) {
+void writeDemoSymbols(const std::string& folder) {
     for (int episode = 1; episode <= 3; ++episode) {
-        const std::string text = DemoSymbolFileText(episode);
-        WriteBytes(PathIn(folder, "Episode" + std::to_string(episode) + ".gfm"), Bytes(text.begin(), text.end()));
+        const std::string text = demoSymbolFileText(episode);
+        writeBytes(pathIn(folder, "Episode" + std::to_string(episode) + ".gfm"), Bytes(text.begin(), text.end()));
     }
 }
 

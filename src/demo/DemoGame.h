@@ -11,15 +11,15 @@ namespace gf::demo {
 
 // Writes GAME.PAL, UIF.DAT, SND.DAT, IMG.1-3 and MAP.1-3 into folder (created when missing).
 // The same bytes on every call.
-void WriteDemoGame(const std::string& folder);
+void writeDemoGame(const std::string& folder);
 
 // Writes the symbol files Episode1.gfm to Episode3.gfm into folder.
-void WriteDemoSymbols(const std::string& folder);
+void writeDemoSymbols(const std::string& folder);
 
 // The contents, for tests and tools.
-std::array<Rgb, 256> DemoGamePalette();
-std::vector<GroupSpec> DemoGroups(int episode);
-std::vector<std::pair<int, Bytes>> DemoSounds();  // (entry number, bytes), in file order
-std::vector<MapCellTable> DemoGameMaps(int episode);
+std::array<Rgb, 256> demoGamePalette();
+std::vector<GroupSpec> demoGroups(int episode);
+std::vector<std::pair<int, Bytes>> demoSounds();  // (entry number, bytes), in file order
+std::vector<MapCellTable> demoGameMaps(int episode);
 
 }  // namespace gf::demo

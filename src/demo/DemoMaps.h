@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 
 namespace gf::demo {
 
@@ -35,9 +35,9 @@ enum DemoObjectCode : uint8_t {
 };
 
 // Maps per episode: 3, 4 and 5.
-int DemoMapCount(int episode);
+int demoMapCount(int episode);
 
 // The maps of an episode (1 to 3), the same on every call.
-std::vector<MapCellTable> DemoMaps(int episode);
+std::vector<MapCellTable> demoMaps(int episode);
 
 }  // namespace gf::demo

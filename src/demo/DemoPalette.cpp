@@ -18,11 +18,11 @@ constexpr RampEnds kRamps[15] = {
     {{40, 16, 8}, {204, 112, 60}},    {{16, 16, 24}, {154, 154, 184}}, {{40, 0, 8}, {255, 64, 84}},
 };
 
-uint8_t Mix(uint8_t a, uint8_t b, int step) {
+uint8_t mix(uint8_t a, uint8_t b, int step) {
     return static_cast<uint8_t>((a * (15 - step) + b * step + 7) / 15);
 }
 
-Rgb Wheel(int step) {
+Rgb wheel(int step) {
     // Six sectors of red-yellow-green-cyan-blue-magenta, sixteen steps round.
     const int h = step * 96 / 16;  // 0..95
     const int sector = h / 16, f = (h % 16) * 255 / 15;
@@ -39,14 +39,14 @@ Rgb Wheel(int step) {
 
 }  // namespace
 
-std::array<Rgb, 256> DemoPalette() {
+std::array<Rgb, 256> demoPalette() {
     std::array<Rgb, 256> colours{};
     for (int r = 0; r < 15; ++r)
         for (int s = 0; s < 16; ++s)
             for (int c = 0; c < 3; ++c)
                 colours[static_cast<size_t>(16 * r + s)][static_cast<size_t>(c)] =
-                    Mix(kRamps[r].dark[static_cast<size_t>(c)], kRamps[r].light[static_cast<size_t>(c)], s);
-    for (int s = 0; s < 16; ++s) colours[static_cast<size_t>(16 * RampHue + s)] = Wheel(s);
+                    mix(kRamps[r].dark[static_cast<size_t>(c)], kRamps[r].light[static_cast<size_t>(c)], s);
+    for (int s = 0; s < 16; ++s) colours[static_cast<size_t>(16 * RampHue + s)] = wheel(s);
     return colours;
 }
 

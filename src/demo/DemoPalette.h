@@ -15,12 +15,12 @@ enum Ramp : uint8_t {
 };
 
 // The palette index of shade level (0 to 15, clamped) of ramp r.
-inline uint8_t Shade(Ramp r, int level) {
+inline uint8_t shade(Ramp r, int level) {
     const int l = level < 0 ? 0 : (level > 15 ? 15 : level);
     return static_cast<uint8_t>(16 * r + l);
 }
 
 // Index 0 is black: the background of every sprite.
-std::array<Rgb, 256> DemoPalette();
+std::array<Rgb, 256> demoPalette();
 
 }  // namespace gf::demo

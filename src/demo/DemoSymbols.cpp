@@ -18,7 +18,7 @@ struct Tile {
 };
 
 // Plane 0 of every episode: the floor, doors, water and the exit look the same everywhere.
-const std::vector<Tile>& CommonFloorTiles() {
+const std::vector<Tile>& commonFloorTiles() {
     static const std::vector<Tile> tiles = {
         {CodeFloor, "F", {"0000000", "0000080", "0000000", "0800000", "0000000", "0000800", "0000000"}, "Floor"},
         {CodeDoor, "D", {"7777777", "7666667", "7666667", "76666E7", "7666667", "7666667", "7777777"}, "Door"},
@@ -31,7 +31,7 @@ const std::vector<Tile>& CommonFloorTiles() {
 }
 
 // The walls, by episode: the keep, the caverns, the crypt.
-const std::vector<Tile>& WallTiles(int episode) {
+const std::vector<Tile>& wallTiles(int episode) {
     static const std::vector<Tile> keep = {
         {CodeRoomWall, "W", {"CCCCCCC", "C44844C", "C44844C", "C88888C", "C48444C", "C48444C", "CCCCCCC"}, "Brick wall"},
         {CodeCorridorWall, "W", {"FFFFFFF", "F87778F", "F77777F", "F78877F", "F77777F", "F87778F", "FFFFFFF"}, "Stone wall"},
@@ -50,7 +50,7 @@ const std::vector<Tile>& WallTiles(int episode) {
     return episode == 2 ? caverns : episode == 3 ? crypt : keep;
 }
 
-const std::vector<Tile>& ObjectTiles() {
+const std::vector<Tile>& objectTiles() {
     static const std::vector<Tile> tiles = {
         {CodeStart, "S", {"000E000", "00EEE00", "0EEEEE0", "000E000", "000E000", "000E000", "0000000"}, "Player start"},
         {CodeTorch, "I", {"000E000", "00ECE00", "00ECE00", "000C000", "0006000", "0006000", "0000000"}, "Torch"},
@@ -65,7 +65,7 @@ const std::vector<Tile>& ObjectTiles() {
     return tiles;
 }
 
-void AppendTiles(std::string& text, const std::vector<Tile>& tiles) {
+void appendTiles(std::string& text, const std::vector<Tile>& tiles) {
     for (const Tile& t : tiles) {
         text += std::to_string(t.code) + "=" + t.tag + ",";
         for (const char* row : t.rows) text += row;
@@ -75,17 +75,17 @@ void AppendTiles(std::string& text, const std::vector<Tile>& tiles) {
 
 }  // namespace
 
-std::string DemoSymbolFileText(int episode) {
+std::string demoSymbolFileText(int episode) {
     static const char* const kThemes[] = {"the keep", "the caverns", "the crypt"};
     const int theme = episode >= 1 && episode <= 3 ? episode - 1 : 0;
     std::string text = "; Map symbols of the demo game, episode " + std::to_string(episode) + ": " +
                        kThemes[theme] + "\r\n";
     text += "; code=Tag,49 hex digits (7 rows of 7 colour indices),Name\r\n";
     text += "[Plane 0]\r\n";
-    AppendTiles(text, CommonFloorTiles());
-    AppendTiles(text, WallTiles(episode));
+    appendTiles(text, commonFloorTiles());
+    appendTiles(text, wallTiles(episode));
     text += "\r\n[Plane 1]\r\n";
-    AppendTiles(text, ObjectTiles());
+    appendTiles(text, objectTiles());
     return text;
 }
 

@@ -6,6 +6,6 @@
 namespace gf::demo {
 
 // The text of Episode<episode>.gfm (CR LF line ends, sections [Plane 0] and [Plane 1]).
-std::string DemoSymbolFileText(int episode);
+std::string demoSymbolFileText(int episode);
 
 }  // namespace gf::demo

@@ -18,12 +18,12 @@ namespace gf {
 
 namespace fs = std::filesystem;
 
-fs::path ToFsPath(const std::string& path) { return fs::u8path(path); }
+fs::path toFsPath(const std::string& path) { return fs::u8path(path); }
 
-bool FileExists(const std::string& path) {
+bool fileExists(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
-    const fs::path p = ToFsPath(path);
+    const fs::path p = toFsPath(path);
     if (!fs::is_regular_file(p, ec)) return false;
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesW(p.c_str());
@@ -35,14 +35,14 @@ bool FileExists(const std::string& path) {
 #endif
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
+std::string joinPath(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == kPathSeparator) return folder + name;
     return folder + kPathSeparator + name;
 }
 
 namespace {
 
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
@@ -54,29 +54,29 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string DescribeErrno(int err) { return std::strerror(err); }
+std::string describeErrno(int err) { return std::strerror(err); }
 
 }  // namespace
 
-std::string ResolveInFolder(const std::string& folder, const std::string& name) {
-    const std::string exact = JoinPath(folder, name);
-    if (FileExists(exact)) return exact;
+std::string resolveInFolder(const std::string& folder, const std::string& name) {
+    const std::string exact = joinPath(folder, name);
+    if (fileExists(exact)) return exact;
     std::error_code ec;
-    const fs::path dir = ToFsPath(folder.empty() ? std::string(1, kPathSeparator) : folder);
+    const fs::path dir = toFsPath(folder.empty() ? std::string(1, kPathSeparator) : folder);
     fs::directory_iterator it(dir, ec);
     if (ec) return exact;
     for (const fs::directory_entry& entry : it) {
         const std::string candidate = entry.path().filename().u8string();
-        if (EqualsIgnoringAsciiCase(candidate, name)) {
-            const std::string path = JoinPath(folder, candidate);
-            if (FileExists(path)) return path;
+        if (equalsIgnoringAsciiCase(candidate, name)) {
+            const std::string path = joinPath(folder, candidate);
+            if (fileExists(path)) return path;
         }
     }
     return exact;
 }
 
-void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
-    const fs::path target = ToFsPath(path);
+void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
+    const fs::path target = toFsPath(path);
     std::error_code ec;
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -93,7 +93,7 @@ void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
         char suffix[40];
         std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
                       static_cast<unsigned long long>(random()));
-        temp = folder / ToFsPath("." + target.filename().u8string() + suffix);
+        temp = folder / toFsPath("." + target.filename().u8string() + suffix);
 #ifdef _WIN32
         file = _wfopen(temp.c_str(), L"wbx");
 #else
@@ -101,7 +101,7 @@ void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
 #endif
     }
     if (file == nullptr)
-        throw RuntimeError(ErrPathFileAccess, path + ": cannot be written (" + DescribeErrno(errno) + ").");
+        throw RuntimeError(ErrPathFileAccess, path + ": cannot be written (" + describeErrno(errno) + ").");
 
     bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
     int err = ok ? 0 : errno;
@@ -113,13 +113,13 @@ void WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
     }
     if (!ok) {
         fs::remove(temp, ec);
-        throw RuntimeError(ErrPathFileAccess, path + ": cannot be written (" + DescribeErrno(err) + ").");
+        throw RuntimeError(ErrPathFileAccess, path + ": cannot be written (" + describeErrno(err) + ").");
     }
 }
 
-Bytes ReadWholeFile(const std::string& path) {
-    if (!FileExists(path)) RaiseFileNotFound(path);
-    std::ifstream in(ToFsPath(path), std::ios::binary);
+Bytes readWholeFile(const std::string& path) {
+    if (!fileExists(path)) raiseFileNotFound(path);
+    std::ifstream in(toFsPath(path), std::ios::binary);
     if (!in) throw RuntimeError(ErrPathFileAccess, path + ": cannot be opened.");
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw RuntimeError(ErrPathFileAccess, path + ": cannot be read.");

@@ -9,8 +9,8 @@
 namespace gf {
 
 GameFile::GameFile(const std::string& path) : path_(path) {
-    if (!FileExists(path)) RaiseFileNotFound(path);
-    in_.open(ToFsPath(path), std::ios::binary);
+    if (!fileExists(path)) raiseFileNotFound(path);
+    in_.open(toFsPath(path), std::ios::binary);
     if (!in_) throw RuntimeError(ErrPathFileAccess, path + ": cannot be opened for reading.");
     in_.seekg(0, std::ios::end);
     const std::streamoff end = in_.tellg();
@@ -18,7 +18,7 @@ GameFile::GameFile(const std::string& path) : path_(path) {
     size_ = static_cast<uint64_t>(end);
 }
 
-size_t GameFile::ReadZeroFilled(int64_t offset, void* dst, size_t len) {
+size_t GameFile::readZeroFilled(int64_t offset, void* dst, size_t len) {
     if (len == 0) return 0;
     std::memset(dst, 0, len);
     if (offset < 0 || static_cast<uint64_t>(offset) >= size_) return 0;
@@ -31,40 +31,40 @@ size_t GameFile::ReadZeroFilled(int64_t offset, void* dst, size_t len) {
     return count;
 }
 
-void GameFile::ReadExact(int64_t offset, void* dst, size_t len, const std::string& what) {
-    if (!Holds(offset, len))
+void GameFile::readExact(int64_t offset, void* dst, size_t len, const std::string& what) {
+    if (!holds(offset, len))
         throw RuntimeError(ErrInputPastEndOfFile,
                            "Input past end of file: " + what + " (" + std::to_string(len) +
                                " bytes at offset " + std::to_string(offset) + ") runs past the end of " +
                                path_ + " (" + std::to_string(size_) + " bytes).");
-    ReadZeroFilled(offset, dst, len);
+    readZeroFilled(offset, dst, len);
 }
 
-Bytes GameFile::ReadExact(int64_t offset, size_t len, const std::string& what) {
-    if (!Holds(offset, len)) ReadExact(offset, nullptr, len, what);  // raises
+Bytes GameFile::readExact(int64_t offset, size_t len, const std::string& what) {
+    if (!holds(offset, len)) readExact(offset, nullptr, len, what);  // raises
     Bytes bytes(len);
-    if (len > 0) ReadZeroFilled(offset, bytes.data(), len);
+    if (len > 0) readZeroFilled(offset, bytes.data(), len);
     return bytes;
 }
 
-uint8_t GameFile::U8(int64_t offset) {
+uint8_t GameFile::u8(int64_t offset) {
     uint8_t b = 0;
-    ReadZeroFilled(offset, &b, 1);
+    readZeroFilled(offset, &b, 1);
     return b;
 }
 
-uint16_t GameFile::U16(int64_t offset) {
+uint16_t GameFile::u16(int64_t offset) {
     uint8_t b[2];
-    ReadZeroFilled(offset, b, 2);
-    return GetLE16(b);
+    readZeroFilled(offset, b, 2);
+    return readLe16(b);
 }
 
-int16_t GameFile::I16(int64_t offset) { return static_cast<int16_t>(U16(offset)); }
+int16_t GameFile::i16(int64_t offset) { return static_cast<int16_t>(u16(offset)); }
 
-int32_t GameFile::I32(int64_t offset) {
+int32_t GameFile::i32(int64_t offset) {
     uint8_t b[4];
-    ReadZeroFilled(offset, b, 4);
-    return static_cast<int32_t>(GetLE32(b));
+    readZeroFilled(offset, b, 4);
+    return static_cast<int32_t>(readLe32(b));
 }
 
 }  // namespace gf

@@ -13,7 +13,7 @@ constexpr int kLastEpisode = 3;
 
 }  // namespace
 
-std::string ExpandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode) {
+std::string expandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode) {
     const std::string token = kEpisodeToken;
     if (name.find(token) == std::string::npos) return name;
     const std::string number = std::to_string(episode == -1 ? currentEpisode : episode);
@@ -26,24 +26,24 @@ std::string ExpandEpisode(const std::string& name, int32_t episode, int32_t curr
     return result.append(name, from, std::string::npos);
 }
 
-std::string GamePath(const GameState& state, const std::string& name, int32_t episode) {
+std::string gamePath(const GameSession& session, const std::string& name, int32_t episode) {
     // The folder is kept as the user gave it; the separator is only added here. On a
     // case-sensitive file system a folder copied from the game's discs may hold img.1 for IMG.1.
-    return ResolveInFolder(state.GameFolder, ExpandEpisode(name, episode, state.Episode));
+    return resolveInFolder(session.folder, expandEpisode(name, episode, session.episode));
 }
 
-std::string RequireGameFile(const GameState& state, const std::string& name) {
-    const std::string path = GamePath(state, name);
-    if (!FileExists(path)) RaiseFileNotFound(path);
+std::string requireGameFile(const GameSession& session, const std::string& name) {
+    const std::string path = gamePath(session, name);
+    if (!fileExists(path)) raiseFileNotFound(path, session.errorSource);
     return path;
 }
 
-bool EpisodeAvailable(const GameState& state, int32_t episode) {
+bool episodeAvailable(const GameSession& session, int32_t episode) {
     if (episode == 1) return true;
     if (episode < 1 || episode > kLastEpisode) return false;
     // Both archives are looked up, even when the first is already missing.
-    const bool hasMap = FileExists(GamePath(state, kMapFileTemplate, episode));
-    const bool hasImages = FileExists(GamePath(state, kImageFileTemplate, episode));
+    const bool hasMap = fileExists(gamePath(session, kMapFileTemplate, episode));
+    const bool hasImages = fileExists(gamePath(session, kImageFileTemplate, episode));
     return hasMap && hasImages;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/GameState.h"
+#include "gamedata/GameSession.h"
 
 namespace gf {
 
@@ -16,17 +16,17 @@ inline constexpr const char* kImageFileTemplate = "IMG.%EP%";
 inline constexpr const char* kMapFileTemplate = "MAP.%EP%";
 
 // Replaces every "%EP%" (case-sensitive) by episode in decimal; -1 means currentEpisode.
-std::string ExpandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode);
+std::string expandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode);
 
 // The full path of a game file: the game folder, a separator where needed, the expanded name.
 // When no file of that exact name exists, a file whose name differs only in case is taken.
-std::string GamePath(const GameState& state, const std::string& name, int32_t episode = -1);
+std::string gamePath(const GameSession& session, const std::string& name, int32_t episode = -1);
 
-// GamePath for the current episode, after checking that the file is there: error 53 (the path
-// followed by " not found.") when FileExists says no.
-std::string RequireGameFile(const GameState& state, const std::string& name);
+// gamePath for the current episode, after checking that the file is there: error 53 (the path
+// followed by " not found.") when fileExists says no.
+std::string requireGameFile(const GameSession& session, const std::string& name);
 
 // Episode 1 always; 2 and 3 when both their map and image archives exist (both are tested).
-bool EpisodeAvailable(const GameState& state, int32_t episode);
+bool episodeAvailable(const GameSession& session, int32_t episode);
 
 }  // namespace gf

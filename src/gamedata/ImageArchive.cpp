@@ -10,7 +10,6 @@
 #include "gamedata/GameFolder.h"
 #include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
-#include "picture/modAddBMPHeader.h"
 
 namespace gf {
 
@@ -18,15 +17,15 @@ namespace {
 
 constexpr size_t kImageCountCode = 2;  // code byte 2 is the number of images in the group
 
-std::string GroupText(int32_t group) { return "group " + std::to_string(group); }
+std::string groupText(int32_t group) { return "group " + std::to_string(group); }
 
-std::string ImageText(int32_t group, int32_t image) {
-    return GroupText(group) + ", image " + std::to_string(image);
+std::string imageText(int32_t group, int32_t image) {
+    return groupText(group) + ", image " + std::to_string(image);
 }
 
 // Reads the image records of a group from its offset on. Each record is 10 header bytes
 // followed by Width x Height pixel bytes; a header past the end of the file reads as zeros.
-std::vector<ImageEntry> ReadImageEntries(GameFile& file, int32_t group, int32_t offset, size_t count) {
+std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t offset, size_t count) {
     std::vector<ImageEntry> images(count);
     int64_t at = offset;
     for (size_t j = 0; j < count; ++j) {
@@ -34,85 +33,85 @@ std::vector<ImageEntry> ReadImageEntries(GameFile& file, int32_t group, int32_t 
         const int64_t dataOffset = at + kImageRecordHeader;
         if (dataOffset > std::numeric_limits<int32_t>::max())
             throw RuntimeError(ErrSubscriptOutOfRange,
-                               file.Path() + ": " + ImageText(group, static_cast<int32_t>(j)) +
+                               file.path() + ": " + imageText(group, static_cast<int32_t>(j)) +
                                    " would start at offset " + std::to_string(dataOffset) +
                                    ", beyond the largest offset an archive can hold.");
         std::array<uint8_t, kImageRecordHeader> header{};
-        file.ReadZeroFilled(at, header.data(), header.size());
-        entry.Width = /* columns = */ header[0];
-        entry.Height = /* rows = */ header[1];
-        entry.Extra1 = static_cast<int32_t>(GetLE32(&header[2]));
-        entry.Extra2 = static_cast<int32_t>(GetLE32(&header[6]));
-        entry.DataOffset = static_cast<int32_t>(dataOffset);
-        at = dataOffset + static_cast<int64_t>(entry.Width) * entry.Height;
+        file.readZeroFilled(at, header.data(), header.size());
+        entry.width = /* columns = */ header[0];
+        entry.height = /* rows = */ header[1];
+        entry.extra1 = static_cast<int32_t>(readLe32(&header[2]));
+        entry.extra2 = static_cast<int32_t>(readLe32(&header[6]));
+        entry.dataOffset = static_cast<int32_t>(dataOffset);
+        at = dataOffset + static_cast<int64_t>(entry.width) * entry.height;
     }
     return images;
 }
 
 }  // namespace
 
-bool LoadImageGroups(GameState& state, ListBox& lstGroup) {
-    lstGroup.Clear();
-    GameFile file(RequireGameFile(state, kImageFileTemplate));
+ListItems loadImageGroups(GameSession& session) {
+    ListItems listed;
+    GameFile file(requireGameFile(session, kImageFileTemplate));
 
     // Group 0 is never loaded; its offset stays 0, so group 1 is always compared with 0. Table
     // entries past the end of a short file read as zeros.
     for (int32_t i = 1; i < kGroupCount; ++i) {
-        ImageGroup& group = state.Groups[static_cast<size_t>(i)];
-        group.Offset = file.I32(kGroupTableOffset + 4 * static_cast<int64_t>(i));
-        file.ReadZeroFilled(kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i), group.Codes.data(),
-                            group.Codes.size());
+        ImageGroup& group = session.groups[static_cast<size_t>(i)];
+        group.offset = file.i32(kGroupTableOffset + 4 * static_cast<int64_t>(i));
+        file.readZeroFilled(kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i), group.codes.data(),
+                            group.codes.size());
 
         // An absent group keeps what an earlier load left in it; nothing reads that.
-        if (group.Offset <= 0) continue;
+        if (group.offset <= 0) continue;
 
-        const size_t count = group.Codes[kImageCountCode];
+        const size_t count = group.codes[kImageCountCode];
         if (count == 0)
             throw RuntimeError(ErrSubscriptOutOfRange,
-                               file.Path() + ": " + GroupText(i) + " at offset " + std::to_string(group.Offset) +
+                               file.path() + ": " + groupText(i) + " at offset " + std::to_string(group.offset) +
                                    " has an image count of 0.");
-        group.Images = ReadImageEntries(file, i, group.Offset, count);
+        group.images = readImageEntries(file, i, group.offset, count);
 
         // A group repeating the offset of the group directly before it is an alias, not a new
         // group; an offset seen two or more groups earlier is listed again.
-        group.Duplicate = group.Offset == state.Groups[static_cast<size_t>(i - 1)].Offset;
-        if (!group.Duplicate) lstGroup.AddItem("Group " + std::to_string(i), i);
+        group.duplicate = group.offset == session.groups[static_cast<size_t>(i - 1)].offset;
+        if (!group.duplicate) listed.push_back({"Group " + std::to_string(i), i});
     }
 
-    if (lstGroup.Count() == 0) return false;
-    lstGroup.Select(0);
-    return true;
+    return listed;
 }
 
-Bytes LoadImage(const GameState& state, int32_t group, int32_t image) {
-    GameFile file(RequireGameFile(state, kImageFileTemplate));
+IndexedImage readImage(const GameSession& session, int32_t group, int32_t image) {
+    GameFile file(requireGameFile(session, kImageFileTemplate));
 
     if (group < 0 || group >= kGroupCount)
         throw RuntimeError(ErrSubscriptOutOfRange,
-                           file.Path() + ": there is no " + GroupText(group) + " (groups are 0 to 511).");
-    const std::vector<ImageEntry>& images = state.Groups[static_cast<size_t>(group)].Images;
+                           file.path() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
+    const std::vector<ImageEntry>& images = session.groups[static_cast<size_t>(group)].images;
     if (image < 0 || static_cast<size_t>(image) >= images.size())
-        throw RuntimeError(ErrSubscriptOutOfRange, file.Path() + ": " + GroupText(group) + " has no image " +
+        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + groupText(group) + " has no image " +
                                                        std::to_string(image) + " (it has " +
                                                        std::to_string(images.size()) + ").");
     const ImageEntry& entry = images[static_cast<size_t>(image)];
-    if (entry.Width == 0 || entry.Height == 0)
-        throw RuntimeError(ErrSubscriptOutOfRange, file.Path() + ": " + ImageText(group, image) + " is " +
-                                                       std::to_string(entry.Width) + " x " +
-                                                       std::to_string(entry.Height) +
+    if (entry.width == 0 || entry.height == 0)
+        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + imageText(group, image) + " is " +
+                                                       std::to_string(entry.width) + " x " +
+                                                       std::to_string(entry.height) +
                                                        " pixels; an image needs at least one of each.");
 
-    const size_t width = entry.Width;
-    const size_t height = entry.Height;
+    const size_t width = entry.width;
+    const size_t height = entry.height;
     // The pixels are stored column by column, each column from the top row down; they are read
     // whole (never invented past the end of the file) and turned into rows, top row first.
-    const Bytes columns = file.ReadExact(entry.DataOffset, width * height, ImageText(group, image));
-    Bytes rows(width * height);
+    const Bytes columns = file.readExact(entry.dataOffset, width * height, imageText(group, image));
+    IndexedImage result;
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    Bytes& rows = result.pixels;
+    rows.resize(width * height);
     for (size_t x = 0; x < width; ++x)
         for (size_t y = 0; y < height; ++y) rows[width * y + x] = columns[height * x + y];
-
-    AddBMPHeader(static_cast<int32_t>(width), static_cast<int32_t>(height), rows);
-    return rows;
+    return result;
 }
 
 }  // namespace gf

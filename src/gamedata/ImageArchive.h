@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-#include "gamedata/GameState.h"
-#include "gamedata/ListBox.h"
+#include "gamedata/GameSession.h"
+#include "gamedata/ListItem.h"
+#include "image/Image.h"
 
 namespace gf {
 
@@ -12,12 +13,12 @@ inline constexpr int kGroupTableOffset = 0;
 inline constexpr int kCodeTableOffset = 2048;
 inline constexpr int kImageRecordHeader = 10;
 
-// Fills state.Groups from the current episode's archive, refills lstGroup with "Group n" items
-// (item data n) and selects the first. True when a group was listed.
-bool LoadImageGroups(GameState& state, ListBox& lstGroup);
+// Fills session.groups from the current episode's archive and returns the groups to list,
+// "Group n" with data n, in order; none when the archive lists no group.
+ListItems loadImageGroups(GameSession& session);
 
-// The image as a complete bitmap file image (AddBMPHeader). Error 9 for a bad group or image,
-// 53 for a missing archive, 62 when its pixels run past the end of the archive.
-Bytes LoadImage(const GameState& state, int32_t group, int32_t image);
+// The pixels of an image of a listed group, top row first. Error 9 for a bad group or image, 53
+// for a missing archive, 62 when its pixels run past the end of the archive.
+IndexedImage readImage(const GameSession& session, int32_t group, int32_t image);
 
 }  // namespace gf

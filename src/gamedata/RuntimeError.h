@@ -18,12 +18,12 @@ enum ErrorNumber : int {
 
 class RuntimeError : public std::runtime_error {
 public:
-    // The source defaults to the program's executable name.
+    // The source names who raised it (the program's executable name where one is known).
     RuntimeError(int number, std::string description, std::string source = {});
 
-    int Number() const { return number_; }
-    const std::string& Source() const { return source_; }
-    const std::string& Description() const { return description_; }
+    int number() const { return number_; }
+    const std::string& source() const { return source_; }
+    const std::string& description() const { return description_; }
 
 private:
     int number_;
@@ -32,6 +32,6 @@ private:
 };
 
 // Error 53 of every reader of a game file: the full path followed by " not found.".
-[[noreturn]] void RaiseFileNotFound(const std::string& path);
+[[noreturn]] void raiseFileNotFound(const std::string& path, std::string source = {});
 
 }  // namespace gf

@@ -10,9 +10,9 @@
 namespace gf {
 
 const SoundKindInfo kSoundKinds[3] = {
-    {KindInstrumentBank, "IBK", "InstBank "},
-    {KindMidi, "MThd", "MIDI "},
-    {KindVoc, "Creative Voice File", "VOC "},
+    {SoundKind::InstrumentBank, "IBK", "InstBank "},
+    {SoundKind::Midi, "MThd", "MIDI "},
+    {SoundKind::Voice, "Creative Voice File", "VOC "},
 };
 
 namespace {
@@ -21,39 +21,37 @@ constexpr size_t kDirectoryEntrySize = 6;  // unsigned 16-bit length, signed 32-
 
 }  // namespace
 
-bool HasSignature(GameFile& file, int32_t offset, const std::string& signature) {
+bool hasSignature(GameFile& file, int32_t offset, const std::string& signature) {
     // Only the signature's own bytes are compared, and only bytes the file holds: an entry
     // shorter than a signature is compared against whatever follows it in the file.
-    if (!file.Holds(offset, signature.size())) return false;
+    if (!file.holds(offset, signature.size())) return false;
     if (signature.empty()) return true;
     std::vector<char> bytes(signature.size());
-    file.ReadZeroFilled(offset, bytes.data(), bytes.size());
+    file.readZeroFilled(offset, bytes.data(), bytes.size());
     return std::equal(bytes.begin(), bytes.end(), signature.begin());
 }
 
-bool LoadSoundList(GameState& state, ListBox& lstSound) {
-    lstSound.Clear();
-    GameFile file(RequireGameFile(state, kSoundFile));
+ListItems loadSoundList(GameSession& session) {
+    ListItems listed;
+    GameFile file(requireGameFile(session, kSoundFile));
 
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        SoundEntry& entry = state.Sounds[static_cast<size_t>(i)];
+        SoundEntry& entry = session.sounds[static_cast<size_t>(i)];
         const int64_t at = kDirectoryEntrySize * static_cast<int64_t>(i);
-        entry.Length = /* unsigned: FF FF is 65535 = */ file.U16(at);
-        entry.Offset = file.I32(at + 2);
+        entry.length = /* unsigned: FF FF is 65535 = */ file.u16(at);
+        entry.offset = file.i32(at + 2);
         // Every load starts from "nothing recognised", so a kind never outlives its folder.
-        entry.Kind = KindNone;
-        if (entry.Offset <= 0 || entry.Length <= 0) continue;
+        entry.kind = SoundKind::None;
+        if (entry.offset <= 0 || entry.length <= 0) continue;
         for (const SoundKindInfo& info : kSoundKinds) {
-            if (!HasSignature(file, entry.Offset, info.signature)) continue;
-            entry.Kind = info.kind;
-            lstSound.AddItem(info.listText + std::to_string(i), i);
+            if (!hasSignature(file, entry.offset, info.signature)) continue;
+            entry.kind = info.kind;
+            listed.push_back({info.listText + std::to_string(i), i});
             break;
         }
     }
 
-    if (lstSound.Count() == 0) return false;
-    lstSound.Select(0);
-    return true;
+    return listed;
 }
 
 }  // namespace gf

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gamedata/GameFile.h"
-#include "gamedata/GameState.h"
-#include "gamedata/ListBox.h"
+#include "gamedata/GameSession.h"
+#include "gamedata/ListItem.h"
 
 namespace gf {
 
@@ -20,10 +20,10 @@ extern const SoundKindInfo kSoundKinds[3];
 
 // True when the bytes at offset equal the signature exactly. A signature that runs past the end
 // of the file does not match.
-bool HasSignature(GameFile& file, int32_t offset, const std::string& signature);
+bool hasSignature(GameFile& file, int32_t offset, const std::string& signature);
 
-// Fills state.Sounds, refills lstSound ("InstBank n", "MIDI n", "VOC n"; item data n) and selects
-// the first item. True when an entry was listed.
-bool LoadSoundList(GameState& state, ListBox& lstSound);
+// Fills session.sounds and returns the recognised entries to list ("InstBank n", "MIDI n",
+// "VOC n"; data n) in entry order.
+ListItems loadSoundList(GameSession& session);
 
 }  // namespace gf

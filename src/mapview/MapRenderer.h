@@ -1,24 +1,35 @@
-// The map renderer: a map's 64 x 64 cells drawn as 7 x 7 symbol tiles into a 448 x 448 surface.
+// The map renderer: a map's 64 x 64 cells drawn as 7 x 7 symbol tiles into a 448 x 448 image.
 #pragma once
 
-#include <memory>
-
-#include "gamedata/GameState.h"
-#include "gamedata/ListBox.h"
-#include "picture/Raster.h"
+#include "gamedata/GameSession.h"
+#include "image/Image.h"
+#include "mapview/SymbolSet.h"
 
 namespace gf {
 
 inline constexpr int kMapPixels = 448;  // 64 cells x 7 pixels
 
-// A new 448 x 448 colour bitmap holding cells drawn with the current Symbols: cleared to black
-// (the map picture's background), plane 0 opaque, then plane 1 with TransparentColour left out
-// (plane-1 code 0 is never drawn). A code whose symbol has no picture yet is skipped.
-std::unique_ptr<Bitmap> RenderMap(const MapCellTable& cells);
+// Which planes a drawing shows; both unless the viewer hides one.
+struct MapPlanes {
+    bool plane0 = true;
+    bool plane1 = true;
+};
 
-// Reads the map selected in lstMap into state.MapCells, then replaces picMap by the drawing of
-// it (picMap becomes 448 x 448). Errors of the reading step (53 missing archive, 9 nothing
-// selected) leave state.MapCells and picMap untouched.
-void DrawMap(GameState& state, const ListBox& lstMap, Bitmap& picMap);
+// The code a cell holds on a plane: plane 0 in the low byte, plane 1 in the high byte.
+inline int cellCode(uint16_t cell, int plane) { return plane == 0 ? (cell & 0xFF) : (cell >> 8); }
+
+// A new 448 x 448 image of the cells drawn with the symbols: black (the map picture's background),
+// plane 0 opaque, then plane 1 with kTransparentColour left out (plane-1 code 0 is never drawn).
+// A code whose symbol has no tile yet is skipped; a hidden plane is left out.
+RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes = {});
+
+// The same drawing into surface, which becomes 448 x 448: a surface of that size already keeps
+// its pixel memory, and every pixel is drawn again, so nothing of an earlier map is left.
+void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes = {});
+
+// Reads map mapIndex into session.mapCells, then replaces surface by the drawing of it (448 x 448).
+// Errors of the reading step (53 missing archive, 9 no such map) leave session.mapCells and
+// surface untouched.
+void drawMap(GameSession& session, int mapIndex, const SymbolSet& symbols, RgbImage& surface);
 
 }  // namespace gf

@@ -16,8 +16,8 @@ namespace gf::test {
 // "error N: description" of the run-time error the call raised, or "" when it raised none.
 template <typename Call>
 std::string errorOf(Call&& call) {
-    const auto e = RaisedBy(std::forward<Call>(call));
-    return e ? std::string(e->what()) : std::string();
+    const auto e = raisedBy(std::forward<Call>(call));
+    return e ? "error " + std::to_string(e->number()) + ": " + e->description() : std::string();
 }
 
 // The stored samples of 8-bit unsigned source values: (v - 128) * 256.

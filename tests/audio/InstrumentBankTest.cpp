@@ -114,18 +114,18 @@ TEST(InstrumentBank, DefaultBankHas128DistinctNamedInstruments) {
 }
 
 TEST(InstrumentBank, SongsUseTheListedBankOfTheHighestEntry) {
-    auto state = std::make_unique<GameState>();
-    EXPECT_EQ(songBankEntry(*state), -1);
-    auto put = [&](int entry, int32_t kind, int32_t offset, int32_t length) {
-        state->Sounds[static_cast<size_t>(entry)] = SoundEntry{length, offset, kind};
+    auto session = std::make_unique<GameSession>();
+    EXPECT_EQ(songBankEntry(*session), -1);
+    auto put = [&](int entry, SoundKind kind, int32_t offset, int32_t length) {
+        session->sounds[static_cast<size_t>(entry)] = SoundEntry{length, offset, kind};
     };
-    put(2, KindInstrumentBank, 960, 3204);
-    EXPECT_EQ(songBankEntry(*state), 2);
-    put(7, KindInstrumentBank, 5000, 3204);
-    put(9, KindMidi, 9000, 100);
-    put(12, KindInstrumentBank, 0, 3204);  // absent: no offset
-    put(13, KindInstrumentBank, 8000, 0);  // absent: no length
-    EXPECT_EQ(songBankEntry(*state), 7);
+    put(2, SoundKind::InstrumentBank, 960, 3204);
+    EXPECT_EQ(songBankEntry(*session), 2);
+    put(7, SoundKind::InstrumentBank, 5000, 3204);
+    put(9, SoundKind::Midi, 9000, 100);
+    put(12, SoundKind::InstrumentBank, 0, 3204);  // absent: no offset
+    put(13, SoundKind::InstrumentBank, 8000, 0);  // absent: no length
+    EXPECT_EQ(songBankEntry(*session), 7);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ std::vector<std::pair<std::string, std::string>> pairsOf(const std::vector<Detai
 TEST(SoundDetails, VoiceRowsGiveRateChannelsBitsAndDuration) {
     // 3000 frames of stereo at 2000 Hz: 1.5 s.
     const Bytes voc = VoiceBuilder().newSound(2000, 8, 2, 0, Bytes(6000, 128)).end().bytes();
-    const SoundDetails d = describeSound(KindVoc, 12, voc, "VOC 12", defaultInstrumentBank());
+    const SoundDetails d = describeSound(SoundKind::Voice, 12, voc, "VOC 12", defaultInstrumentBank());
     ASSERT_TRUE(d.voice);
     EXPECT_FALSE(d.song);
     EXPECT_FALSE(d.bank);
@@ -58,7 +58,7 @@ TEST(SoundDetails, SongRowsListTheInstrumentsThatPlay) {
     const Bytes silent = TrackBuilder().program(0, 1, 7).end().bytes();
     const Bytes drums = noteTrack(9, -1, {{0, 10, 36}, {10, 10, 38}, {20, 10, 35}});
     const Bytes file = buildMidiFile(1, 480, {tempo, first, silent, drums});
-    const SoundDetails d = describeSound(KindMidi, 3, file, "MIDI 3", bank);
+    const SoundDetails d = describeSound(SoundKind::Midi, 3, file, "MIDI 3", bank);
     ASSERT_TRUE(d.song);
     EXPECT_EQ(d.song->instruments,
               (std::vector<UsedInstrument>{
@@ -77,7 +77,7 @@ TEST(SoundDetails, SongRowsListTheInstrumentsThatPlay) {
 
     // Time-code timing and a cut song say so.
     const Bytes timeCode = buildMidiFile(0, 0xE728, {TrackBuilder().noteOn(0x0FFFFFFF, 0, 60, 1).end().bytes()});
-    const auto codeRows = pairsOf(detailRows(describeSound(KindMidi, 4, timeCode, "MIDI 4", bank)));
+    const auto codeRows = pairsOf(detailRows(describeSound(SoundKind::Midi, 4, timeCode, "MIDI 4", bank)));
     EXPECT_EQ(codeRows[5],
               (std::pair<std::string, std::string>{"Time code", "25 frames per second, 40 ticks per frame"}));
     EXPECT_EQ(codeRows[6], (std::pair<std::string, std::string>{"Duration", "30:00.0 (cut at 30:00.0)"}));
@@ -89,7 +89,7 @@ TEST(SoundDetails, BankRowsGiveEveryName) {
     bank.names[0] = "first";
     bank.names[127] = "";
     const SoundDetails d =
-        describeSound(KindInstrumentBank, 0, demo::buildInstrumentBank(bank), "InstBank 0", defaultInstrumentBank());
+        describeSound(SoundKind::InstrumentBank, 0, demo::buildInstrumentBank(bank), "InstBank 0", defaultInstrumentBank());
     const auto rows = pairsOf(detailRows(d));
     ASSERT_EQ(rows.size(), 3u + 128u);
     EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"Size", "3204 bytes"}));
@@ -100,16 +100,16 @@ TEST(SoundDetails, BankRowsGiveEveryName) {
 
 TEST(SoundDetails, BadEntriesKeepKindEntryAndSizeAndTellTheError) {
     const struct {
-        int32_t kind;
+        SoundKind kind;
         Bytes bytes;
         const char* kindText;
         std::string error;
     } cases[] = {
-        {KindVoc, test::bytesOf({'C', 'r'}), "Voice",
+        {SoundKind::Voice, test::bytesOf({'C', 'r'}), "Voice",
          "error 62: VOC 7: the signature at byte 0 runs past the end (20 bytes needed, 2 left)."},
-        {KindMidi, test::bytesOf({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 1, 0}), "Song",
+        {SoundKind::Midi, test::bytesOf({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 1, 0}), "Song",
          "error 9: VOC 7: the header announces no tracks."},
-        {KindInstrumentBank, test::bytesOf({'I', 'B', 'K', 0x1A}), "Instrument bank",
+        {SoundKind::InstrumentBank, test::bytesOf({'I', 'B', 'K', 0x1A}), "Instrument bank",
          "error 62: VOC 7: the bank is 4 bytes long, shorter than its 128 instruments and names (3204 bytes)."},
     };
     for (const auto& c : cases) {

@@ -72,9 +72,9 @@ TEST(WavFile, LibsndfileReadsBackTheDecodedVoice) {
                           .bytes();
     const Pcm voice = decodeVoice(voc, "VOC 1");
     test::TempDir dir;
-    dir.Write("voice.wav", wavFileImage(voice));
+    dir.write("voice.wav", wavFileImage(voice));
     SF_INFO info{};
-    SNDFILE* sf = sf_open(dir.File("voice.wav").c_str(), SFM_READ, &info);
+    SNDFILE* sf = sf_open(dir.file("voice.wav").c_str(), SFM_READ, &info);
     ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
     EXPECT_EQ(info.samplerate, 10000);
     EXPECT_EQ(info.channels, 1);

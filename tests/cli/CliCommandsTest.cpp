@@ -7,34 +7,35 @@
 
 #include "cli/CliRun.h"
 #include "cli/MapImageFile.h"
-#include "export/modExport.h"
+#include "export/Export.h"
 #include "fixtures/GameFixture.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/ProgramContext.h"
+#include "gamedata/AppInfo.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapRenderer.h"
-#include "mapview/modMapSymbols.h"
+#include "mapview/SymbolSet.h"
+#include "picture/BitmapFile.h"
 
 namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> FilesIn(const std::string& folder) {
+std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(ToFsPath(folder))) names.insert(e.path().filename().u8string());
+    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
     return names;
 }
 
 struct Game {
     TempDir dir;
-    explicit Game(const GameFolderOptions& options = GameFolderOptions::AllEpisodes()) {
-        WriteGameFolder(dir, options);
+    explicit Game(const GameFolderOptions& options = GameFolderOptions::allEpisodes()) {
+        writeGameFolder(dir, options);
     }
-    const std::string& Path() const { return dir.Path(); }
+    const std::string& path() const { return dir.path(); }
 };
 
 TEST(CliLists, PrintTheWindowsListTexts) {
@@ -47,19 +48,19 @@ TEST(CliLists, PrintTheWindowsListTexts) {
         std::vector<std::string> args;
         std::string out;
     };
-    const std::string g = game.Path();
+    const std::string g = game.path();
     const Case cases[] = {
         {{"episodes", g}, "1\n2\n3\n"},
         {{"sounds", g}, "InstBank 0\nMIDI 3\nVOC 5\nVOC 6\n"},
         {{"groups", g, "1"}, "Group 1\nGroup 5\nGroup 7\n"},
         {{"images", g, "1", "7"}, "0\n1\n2\n"},
         {{"images", g, "3", "5"}, "0\n"},
-        {{"codes", g, "1", "5"}, CodesText(codes5) + "\n"},
+        {{"codes", g, "1", "5"}, codesText(codes5) + "\n"},
         {{"maps", g, "1"}, "Map 0\nMap 1\n"},
         {{"maps", g, "3"}, "Map 0\nMap 1\nMap 2\nMap 3\n"},
     };
     for (const Case& c : cases) {
-        const CliResult r = RunTool(c.args);
+        const CliResult r = runTool(c.args);
         EXPECT_EQ(r.code, cli::kExitOk) << c.args[0] << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[0];
         EXPECT_EQ(r.err, "");
@@ -71,29 +72,29 @@ TEST(CliLists, EpisodesOfferedOnlyWithBothArchives) {
     options.images = {true, true, true};  // IMG.2 and IMG.3, but only MAP.3
     options.maps = {true, false, true};
     Game game(options);
-    EXPECT_EQ(RunTool({"episodes", game.Path()}).out, "1\n3\n");
-    const CliResult r = RunTool({"groups", game.Path(), "2"});
+    EXPECT_EQ(runTool({"episodes", game.path()}).out, "1\n3\n");
+    const CliResult r = runTool({"groups", game.path(), "2"});
     EXPECT_EQ(r.code, cli::kExitError);
-    GameState state;
-    state.GameFolder = game.Path();
-    EXPECT_EQ(r.err, "gloamfell-cli: error 53: " + GamePath(state, kMapFileTemplate, 2) + " not found.\n");
+    GameSession state;
+    state.folder = game.path();
+    EXPECT_EQ(r.err, "gloamfell-cli: error 53: " + gamePath(state, kMapFileTemplate, 2) + " not found.\n");
 }
 
 TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
     Game game;
-    GameFolderOptions noSounds = GameFolderOptions::AllEpisodes();
+    GameFolderOptions noSounds = GameFolderOptions::allEpisodes();
     noSounds.sounds = false;
     Game silent(noSounds);
     TempDir out;
-    const std::string g = game.Path(), file = out.File("x.bin");
+    const std::string g = game.path(), file = out.file("x.bin");
     struct Case {
         std::vector<std::string> args;
         int number;
         std::string inMessage;
     };
     const Case cases[] = {
-        {{"sounds", silent.Path()}, 53, JoinPath(silent.Path(), "SND.DAT") + " not found."},
-        {{"episodes", out.File("missing")}, 76, out.File("missing")},
+        {{"sounds", silent.path()}, 53, joinPath(silent.path(), "SND.DAT") + " not found."},
+        {{"episodes", out.file("missing")}, 76, out.file("missing")},
         {{"images", g, "1", "2"}, 9, "Group 2 is not listed"},  // a duplicate group
         {{"codes", g, "1", "3"}, 9, "Group 3 is not listed"},   // an absent group
         {{"images", g, "1", "600"}, 9, "Group 600 is not listed"},
@@ -101,25 +102,25 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
         {{"export-sound", g, "9", file}, 9, "Sound entry 9"},  // data of no recognised kind
         {{"export-sound", g, "4", file}, 9, "Sound entry 4"},  // absent
         {{"export-sound", g, "160", file}, 9, "Sound entry 160"},
-        {{"export-all-sounds", g, out.File("missing")}, 76, out.File("missing")},
-        {{"export-all-images", g, "1", out.File("missing")}, 76, out.File("missing")},
+        {{"export-all-sounds", g, out.file("missing")}, 76, out.file("missing")},
+        {{"export-all-images", g, "1", out.file("missing")}, 76, out.file("missing")},
         {{"render-map", g, "1", "2", file}, 9, "Map 2 is not listed"},
         {{"render-map", g, "1", "-1", file}, 9, "Map -1 is not listed"},
     };
     for (const Case& c : cases) {
-        const CliResult r = RunTool(c.args);
+        const CliResult r = runTool(c.args);
         EXPECT_EQ(r.code, cli::kExitError) << c.args[0] << " " << c.args[1];
         const std::string prefix = "gloamfell-cli: error " + std::to_string(c.number) + ": ";
         EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_TRUE(FilesIn(out.Path()).empty());  // nothing half-done was left behind
+    EXPECT_TRUE(filesIn(out.path()).empty());  // nothing half-done was left behind
 }
 
 TEST(CliUsage, MistakesExitTwoWithTheUsage) {
     Game game;
-    const std::string g = game.Path();
+    const std::string g = game.path();
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"frobnicate", g},
@@ -137,7 +138,7 @@ TEST(CliUsage, MistakesExitTwoWithTheUsage) {
         {"--bogus", "episodes", g},
     };
     for (const auto& args : cases) {
-        const CliResult r = RunTool(args);
+        const CliResult r = runTool(args);
         std::string joined;
         for (const std::string& a : args) joined += "[" + a + "]";
         EXPECT_EQ(r.code, cli::kExitUsage) << joined;
@@ -147,7 +148,7 @@ TEST(CliUsage, MistakesExitTwoWithTheUsage) {
 }
 
 TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
-    const CliResult r = RunTool({"--help"});
+    const CliResult r = runTool({"--help"});
     EXPECT_EQ(r.code, cli::kExitOk);
     EXPECT_EQ(r.err, "");
     for (const char* command : {"episodes", "sounds", "groups", "images", "codes", "maps", "export-image",
@@ -163,42 +164,41 @@ TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
 TEST(CliExports, SameBytesAsTheWindowsExports) {
     Game game;
     TempDir out;
-    GameState state = FixtureState(game.dir, 2);
-    LoadPalette(state);
-    MemoryListBox lstGroup, lstSound;
-    LoadImageGroups(state, lstGroup);
-    LoadSoundList(state, lstSound);
+    GameSession session = fixtureSession(game.dir, 2);
+    loadPalette(session);
+    loadImageGroups(session);
+    loadSoundList(session);
 
-    out.Write("image.bmp", Bytes(5000, 1));  // replaced wholly
-    ASSERT_EQ(RunTool({"export-image", game.Path(), "2", "7", "1", out.File("image.bmp")}).code, 0);
-    EXPECT_EQ(out.Read("image.bmp"), LoadImage(state, 7, 1));
+    out.write("image.bmp", Bytes(5000, 1));  // replaced wholly
+    ASSERT_EQ(runTool({"export-image", game.path(), "2", "7", "1", out.file("image.bmp")}).code, 0);
+    EXPECT_EQ(out.read("image.bmp"), bitmapFile(readImage(session, 7, 1), session.palette));
 
     for (int entry : {kFixtureSoundInstrumentBank, kFixtureSoundMidi, kFixtureSoundVoc}) {
         const std::string name = "entry" + std::to_string(entry);
-        ASSERT_EQ(RunTool({"export-sound", game.Path(), std::to_string(entry), out.File(name)}).code, 0);
-        EXPECT_EQ(out.Read(name), FixtureSoundEntry(entry)) << entry;
+        ASSERT_EQ(runTool({"export-sound", game.path(), std::to_string(entry), out.file(name)}).code, 0);
+        EXPECT_EQ(out.read(name), fixtureSoundEntry(entry)) << entry;
     }
 
     // Export All through the tool and through the core give the same folders.
     TempDir toolImages, coreImages, toolSounds, coreSounds;
-    ASSERT_EQ(RunTool({"export-all-images", game.Path(), "2", toolImages.Path()}).code, 0);
-    ExportAllImages(state, coreImages.Path());
-    ASSERT_EQ(RunTool({"export-all-sounds", game.Path(), toolSounds.Path()}).code, 0);
-    ExportAllSounds(state, coreSounds.Path());
+    ASSERT_EQ(runTool({"export-all-images", game.path(), "2", toolImages.path()}).code, 0);
+    exportAllImages(session, coreImages.path());
+    ASSERT_EQ(runTool({"export-all-sounds", game.path(), toolSounds.path()}).code, 0);
+    exportAllSounds(session, coreSounds.path());
     for (const auto& [tool, core] : {std::pair<const TempDir*, const TempDir*>{&toolImages, &coreImages},
                                      {&toolSounds, &coreSounds}}) {
-        const std::set<std::string> names = FilesIn(core->Path());
-        EXPECT_EQ(FilesIn(tool->Path()), names);
-        for (const std::string& name : names) EXPECT_EQ(tool->Read(name), core->Read(name)) << name;
+        const std::set<std::string> names = filesIn(core->path());
+        EXPECT_EQ(filesIn(tool->path()), names);
+        for (const std::string& name : names) EXPECT_EQ(tool->read(name), core->read(name)) << name;
     }
-    EXPECT_EQ(FilesIn(toolImages.Path()).size(), 6u);
-    EXPECT_EQ(FilesIn(toolImages.Path()).count("Picture 2-007-03.bmp"), 1u);
-    EXPECT_EQ(FilesIn(toolSounds.Path()),
+    EXPECT_EQ(filesIn(toolImages.path()).size(), 6u);
+    EXPECT_EQ(filesIn(toolImages.path()).count("Picture 2-007-03.bmp"), 1u);
+    EXPECT_EQ(filesIn(toolSounds.path()),
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
 }
 
 // Pixels of a decoded map image, top row first, as colour values (red in the low byte).
-std::vector<ColorRef> DecodeBmp24(const Bytes& b, int& width, int& height) {
+std::vector<ColorRef> decodeBmp24(const Bytes& b, int& width, int& height) {
     auto u32 = [&](size_t at) {
         return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
     };
@@ -216,7 +216,7 @@ std::vector<ColorRef> DecodeBmp24(const Bytes& b, int& width, int& height) {
     return pixels;
 }
 
-std::vector<ColorRef> DecodePng(const Bytes& b, int& width, int& height) {
+std::vector<ColorRef> decodePng(const Bytes& b, int& width, int& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     EXPECT_TRUE(png_image_begin_read_from_memory(&image, b.data(), b.size())) << image.message;
@@ -234,54 +234,48 @@ std::vector<ColorRef> DecodePng(const Bytes& b, int& width, int& height) {
 TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
     Game game;
     TempDir symbols, out;
-    symbols.WriteText("Episode1.gfm",
+    symbols.writeText("Episode1.gfm",
                       "[Plane 0]\r\n1=W,FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF,Stone wall\r\n"
                       "3=F,4444444444444444444444444444444444444444444444444,Red floor\r\n"
                       "[Plane 1]\r\n1=I,000000000E000000EEE00000E0000000000000000000000000,Gold\r\n");
-    const std::string folderBefore = Program().Folder;
     for (const char* name : {"map.png", "map.PNG", "map.bmp", "map"}) {
-        const CliResult r = RunTool({"--symbols", symbols.Path(), "render-map", game.Path(), "1", "1", out.File(name)});
+        const CliResult r = runTool({"--symbols", symbols.path(), "render-map", game.path(), "1", "1", out.file(name)});
         ASSERT_EQ(r.code, 0) << r.err;
     }
-    EXPECT_EQ(Program().Folder, folderBefore);
 
     // What the renderer draws for map 1 with the same symbols.
-    Program().Folder = symbols.Path();
-    InitColourTable();
-    LoadMapSymbols(1);
-    Program().Folder = folderBefore;
-    GameState state = FixtureState(game.dir, 1);
-    MemoryListBox lstMap;
-    LoadMapList(state, lstMap);
-    lstMap.Select(1);
-    const std::unique_ptr<Bitmap> expected = RenderMap(ReadSelectedMap(state, lstMap));
+    SymbolSet symbolSet;
+    symbolSet.load(symbolFilePath(symbols.path(), 1));
+    GameSession session = fixtureSession(game.dir, 1);
+    loadMapList(session);
+    const RgbImage expected = renderMap(readMap(session, 1), symbolSet);
 
     struct Case {
         const char* name;
         bool png;
     };
     for (const Case& c : {Case{"map.png", true}, Case{"map.PNG", true}, Case{"map.bmp", false}, Case{"map", false}}) {
-        const Bytes bytes = out.Read(c.name);
+        const Bytes bytes = out.read(c.name);
         ASSERT_GE(bytes.size(), 8u) << c.name;
         EXPECT_EQ(bytes[0] == 0x89 && bytes[1] == 'P', c.png) << c.name;
         int width = 0, height = 0;
-        const std::vector<ColorRef> pixels = c.png ? DecodePng(bytes, width, height) : DecodeBmp24(bytes, width, height);
+        const std::vector<ColorRef> pixels = c.png ? decodePng(bytes, width, height) : decodeBmp24(bytes, width, height);
         EXPECT_EQ(width, kMapPixels) << c.name;
         EXPECT_EQ(height, kMapPixels) << c.name;
-        EXPECT_TRUE(pixels == expected->Pixels()) << c.name;
+        EXPECT_TRUE(pixels == expected.pixels()) << c.name;
     }
     // Map 1 holds plane-0 code (x + 2y + 2) mod 8: cell (7, 0) is the stone wall, white frame
     // and black inside, and cell (1, 0) the red floor.
-    EXPECT_EQ(expected->Pixel(49, 0), ColourTable[15]);
-    EXPECT_EQ(expected->Pixel(52, 3), ColourTable[0]);
-    EXPECT_EQ(expected->Pixel(10, 3), ColourTable[4]);
+    EXPECT_EQ(expected.pixel(49, 0), kSymbolColours[15]);
+    EXPECT_EQ(expected.pixel(52, 3), kSymbolColours[0]);
+    EXPECT_EQ(expected.pixel(10, 3), kSymbolColours[4]);
 }
 
 TEST(CliRenderMap, Bmp24PadsRowsOfOddWidths) {
-    Bitmap bitmap(3, 2, false);
-    bitmap.SetPixelValue(0, 0, 0x0000FF);  // red, top left
-    bitmap.SetPixelValue(2, 1, 0xFF0000);  // blue, bottom right
-    const Bytes b = cli::EncodeBmp24(bitmap);
+    RgbImage bitmap(3, 2);
+    bitmap.setPixel(0, 0, 0x0000FF);  // red, top left
+    bitmap.setPixel(2, 1, 0xFF0000);  // blue, bottom right
+    const Bytes b = cli::encodeBmp24(bitmap);
     ASSERT_EQ(b.size(), 54u + 2 * 12);  // 9 bytes a row, padded to 12
     // The bottom row comes first: blue at its right end, then the padding.
     EXPECT_EQ(b[54 + 6], 0xFF);
@@ -293,21 +287,21 @@ TEST(CliRenderMap, Bmp24PadsRowsOfOddWidths) {
 
 TEST(CliMakeDemo, WritesAGameFolderTheOtherCommandsRead) {
     TempDir dir;
-    const std::string game = dir.File("demo"), symbols = dir.File("beside-program");
-    fs::create_directory(ToFsPath(symbols));
-    const CliResult r = RunTool({"--symbols", symbols, "make-demo", game});
+    const std::string game = dir.file("demo"), symbols = dir.file("beside-program");
+    fs::create_directory(toFsPath(symbols));
+    const CliResult r = runTool({"--symbols", symbols, "make-demo", game});
     ASSERT_EQ(r.code, 0) << r.err;
     for (const char* name : {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "IMG.2", "IMG.3", "MAP.1", "MAP.2",
                              "MAP.3", "Episode1.gfm", "Episode2.gfm", "Episode3.gfm"})
-        EXPECT_TRUE(FileExists(JoinPath(game, name))) << name;
-    EXPECT_EQ(FilesIn(symbols), (std::set<std::string>{"Episode1.gfm", "Episode2.gfm", "Episode3.gfm"}));
+        EXPECT_TRUE(fileExists(joinPath(game, name))) << name;
+    EXPECT_EQ(filesIn(symbols), (std::set<std::string>{"Episode1.gfm", "Episode2.gfm", "Episode3.gfm"}));
 
-    EXPECT_EQ(RunTool({"episodes", game}).out, "1\n2\n3\n");
-    EXPECT_EQ(RunTool({"sounds", game}).out.rfind("InstBank 0\n", 0), 0u);
-    EXPECT_EQ(RunTool({"--symbols", symbols, "render-map", game, "3", "4", dir.File("m.png")}).code, 0);
+    EXPECT_EQ(runTool({"episodes", game}).out, "1\n2\n3\n");
+    EXPECT_EQ(runTool({"sounds", game}).out.rfind("InstBank 0\n", 0), 0u);
+    EXPECT_EQ(runTool({"--symbols", symbols, "render-map", game, "3", "4", dir.file("m.png")}).code, 0);
 
     // A symbols folder that does not exist is an error, after the game folder is written.
-    const CliResult bad = RunTool({"--symbols", dir.File("nowhere"), "make-demo", dir.File("demo2")});
+    const CliResult bad = runTool({"--symbols", dir.file("nowhere"), "make-demo", dir.file("demo2")});
     EXPECT_EQ(bad.code, cli::kExitError);
     EXPECT_NE(bad.err.find("error 76"), std::string::npos) << bad.err;
 }

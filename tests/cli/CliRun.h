@@ -15,9 +15,10 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunTool(const std::vector<std::string>& args) {
+// The tool as it runs from a folder of its own; symbol files are looked up there by default.
+inline CliResult runTool(const std::vector<std::string>& args, const AppInfo& app = AppInfo{}) {
     std::ostringstream out, err;
-    const int code = cli::RunCli(args, out, err);
+    const int code = cli::runCli(app, args, out, err);
     return {code, out.str(), err.str()};
 }
 

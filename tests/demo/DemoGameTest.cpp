@@ -19,10 +19,9 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/ProgramContext.h"
 #include "gamedata/SoundArchive.h"
-#include "mapview/modMapSymbols.h"
-#include "picture/modAddBMPHeader.h"
+#include "mapview/SymbolSet.h"
+#include "picture/BitmapFile.h"
 
 namespace gf::demo {
 namespace {
@@ -31,64 +30,81 @@ using test::TempDir;
 
 struct DemoFolder {
     TempDir dir;
-    GameState state;
+    GameSession session;
     DemoFolder() {
-        WriteDemoGame(dir.Path());
-        state.GameFolder = dir.Path();
+        writeDemoGame(dir.path());
+        session.folder = dir.path();
     }
 };
 
+// The demo colours as a bitmap colour table holds them: blue, green, red, 0.
+Palette demoColourTable() {
+    const std::array<Rgb, 256> colours = demoGamePalette();
+    Palette table{};
+    for (size_t i = 0; i < 256; ++i) table[i] = {colours[i][2], colours[i][1], colours[i][0], 0};
+    return table;
+}
+
 TEST(DemoGame, PaletteAndSoundsLoad) {
     DemoFolder demo;
-    ASSERT_TRUE(LoadPalette(demo.state));
-    const std::array<Rgb, 256> colours = DemoGamePalette();
+    ASSERT_TRUE(loadPalette(demo.session));
+    const std::array<Rgb, 256> colours = demoGamePalette();
     for (size_t i = 0; i < 256; ++i) {
         const std::array<uint8_t, 4> expected = {colours[i][2], colours[i][1], colours[i][0], 0};
-        EXPECT_EQ(Palette[i], expected) << i;
+        EXPECT_EQ(demo.session.palette[i], expected) << i;
     }
-    EXPECT_TRUE(LoadInterfaceIndex(demo.state));
+    EXPECT_TRUE(loadInterfaceIndex(demo.session));
 
-    MemoryListBox lstSound;
-    ASSERT_TRUE(LoadSoundList(demo.state, lstSound));
-    const std::vector<std::pair<int, Bytes>> sounds = DemoSounds();
-    ASSERT_EQ(lstSound.Count(), static_cast<int>(sounds.size()));  // every entry is recognised
-    std::set<int32_t> kinds;
-    for (const auto& [entry, bytes] : sounds) {
-        kinds.insert(demo.state.Sounds[static_cast<size_t>(entry)].Kind);
-        EXPECT_EQ(demo.state.Sounds[static_cast<size_t>(entry)].Length, static_cast<int32_t>(bytes.size()));
+    const ListItems sounds = loadSoundList(demo.session);
+    const std::vector<std::pair<int, Bytes>> entries = demoSounds();
+    ASSERT_EQ(sounds.size(), entries.size());  // every entry is recognised
+    std::set<SoundKind> kinds;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [entry, bytes] = entries[i];
+        EXPECT_EQ(sounds[i].data, entry);  // listed in file order, which is entry order
+        kinds.insert(demo.session.sounds[static_cast<size_t>(entry)].kind);
+        EXPECT_EQ(demo.session.sounds[static_cast<size_t>(entry)].length, static_cast<int32_t>(bytes.size()));
     }
-    EXPECT_EQ(kinds, (std::set<int32_t>{KindInstrumentBank, KindMidi, KindVoc}));
-    EXPECT_EQ(lstSound.ItemText(0), "InstBank 0");
+    EXPECT_EQ(kinds, (std::set<SoundKind>{SoundKind::InstrumentBank, SoundKind::Midi, SoundKind::Voice}));
+    EXPECT_EQ(sounds[0].text, "InstBank 0");
 }
 
 TEST(DemoGame, EveryEpisodeListsItsGroupsAndEveryImageLoads) {
     DemoFolder demo;
-    LoadPalette(demo.state);
+    loadPalette(demo.session);
+    const Palette colourTable = demoColourTable();
     bool banner = false;
     for (int32_t episode = 1; episode <= 3; ++episode) {
         SCOPED_TRACE("episode " + std::to_string(episode));
-        ASSERT_TRUE(EpisodeAvailable(demo.state, episode));
-        demo.state.Episode = episode;
-        MemoryListBox lstGroup;
-        ASSERT_TRUE(LoadImageGroups(demo.state, lstGroup));
+        ASSERT_TRUE(episodeAvailable(demo.session, episode));
+        demo.session.episode = episode;
+        const ListItems groups = loadImageGroups(demo.session);
+        ASSERT_FALSE(groups.empty());
 
         std::vector<int32_t> listed, expected;
-        for (int i = 0; i < lstGroup.Count(); ++i) listed.push_back(lstGroup.ItemData(i));
+        for (const ListItem& item : groups) {
+            listed.push_back(item.data);
+            EXPECT_EQ(item.text, "Group " + std::to_string(item.data));
+        }
         int aliases = 0;
-        for (const GroupSpec& g : DemoGroups(episode)) {
+        for (const GroupSpec& g : demoGroups(episode)) {
             if (g.aliasOf != 0) {
                 ++aliases;
-                EXPECT_TRUE(demo.state.Groups[static_cast<size_t>(g.number)].Duplicate) << g.number;
+                EXPECT_TRUE(demo.session.groups[static_cast<size_t>(g.number)].duplicate) << g.number;
                 continue;
             }
             expected.push_back(g.number);
-            ASSERT_EQ(demo.state.Groups[static_cast<size_t>(g.number)].Images.size(), g.images.size());
+            ASSERT_EQ(demo.session.groups[static_cast<size_t>(g.number)].images.size(), g.images.size());
             for (size_t k = 0; k < g.images.size(); ++k) {
                 const ImageSpec& picture = g.images[k];
                 ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(picture.width) * picture.height);
+                const IndexedImage image = readImage(demo.session, g.number, static_cast<int32_t>(k));
+                EXPECT_EQ(image.width, picture.width);
+                EXPECT_EQ(image.height, picture.height);
+                EXPECT_EQ(image.pixels, picture.pixels) << "group " << g.number << " image " << k;
                 Bytes bmp = picture.pixels;
-                AddBMPHeader(picture.width, picture.height, bmp);
-                EXPECT_EQ(LoadImage(demo.state, g.number, static_cast<int32_t>(k)), bmp)
+                wrapInBitmapFile(picture.width, picture.height, bmp, colourTable);
+                EXPECT_EQ(bitmapFile(image, demo.session.palette), bmp)
                     << "group " << g.number << " image " << k;
                 banner = banner || (picture.width == 255 && picture.height == 128);
             }
@@ -100,7 +116,7 @@ TEST(DemoGame, EveryEpisodeListsItsGroupsAndEveryImageLoads) {
 }
 
 // Cells that can be walked on: floor, doors, water and the exit.
-bool Passable(uint8_t code) {
+bool passable(uint8_t code) {
     return code == CodeFloor || code == CodeDoor || code == CodeLockedDoor || code == CodeWater ||
            code == CodeExit;
 }
@@ -108,16 +124,16 @@ bool Passable(uint8_t code) {
 TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
     DemoFolder demo;
     for (int32_t episode = 1; episode <= 3; ++episode) {
-        demo.state.Episode = episode;
-        MemoryListBox lstMap;
-        ASSERT_TRUE(LoadMapList(demo.state, lstMap));
-        ASSERT_EQ(lstMap.Count(), DemoMapCount(episode));
-        EXPECT_GE(lstMap.Count(), 3);
-        EXPECT_LE(lstMap.Count(), 5);
-        for (int m = 0; m < lstMap.Count(); ++m) {
+        demo.session.episode = episode;
+        const ListItems maps = loadMapList(demo.session);
+        const int count = static_cast<int>(maps.size());
+        ASSERT_EQ(count, demoMapCount(episode));
+        EXPECT_GE(count, 3);
+        EXPECT_LE(count, 5);
+        for (int m = 0; m < count; ++m) {
             SCOPED_TRACE("episode " + std::to_string(episode) + " map " + std::to_string(m));
-            lstMap.Select(m);
-            const MapCellTable cells = ReadSelectedMap(demo.state, lstMap);
+            ASSERT_EQ(maps[static_cast<size_t>(m)].data, m);
+            const MapCellTable cells = readMap(demo.session, m);
             std::array<int, 256> floor{}, objects{};
             int start = -1;
             for (int c = 0; c < kMapCellCount; ++c) {
@@ -146,14 +162,14 @@ TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
                 for (const auto& n : next) {
                     if (n[0] < 0 || n[1] < 0 || n[0] >= kMapSide || n[1] >= kMapSide) continue;
                     const int d = n[1] * kMapSide + n[0];
-                    if (!seen[static_cast<size_t>(d)] && Passable(cells[static_cast<size_t>(d)] & 0xFF)) {
+                    if (!seen[static_cast<size_t>(d)] && passable(cells[static_cast<size_t>(d)] & 0xFF)) {
                         seen[static_cast<size_t>(d)] = true;
                         todo.push(d);
                     }
                 }
             }
             for (int c = 0; c < kMapCellCount; ++c) {
-                if (Passable(cells[static_cast<size_t>(c)] & 0xFF)) {
+                if (passable(cells[static_cast<size_t>(c)] & 0xFF)) {
                     EXPECT_TRUE(seen[static_cast<size_t>(c)]) << "cell " << c % kMapSide << "," << c / kMapSide;
                 }
             }
@@ -163,22 +179,20 @@ TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
 
 TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
     TempDir dir;
-    WriteDemoSymbols(dir.Path());
-    const std::string savedFolder = Program().Folder;
-    Program().Folder = dir.Path();
-    InitColourTable();
+    writeDemoSymbols(dir.path());
     for (int32_t episode = 1; episode <= 3; ++episode) {
         SCOPED_TRACE("episode " + std::to_string(episode));
-        const std::string text = dir.ReadText("Episode" + std::to_string(episode) + ".gfm");
+        const std::string text = dir.readText("Episode" + std::to_string(episode) + ".gfm");
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\n') {
                 ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line ending without CR";
             }
         }
 
-        ASSERT_NO_THROW(LoadMapSymbols(episode));
+        SymbolSet symbols;
+        ASSERT_NO_THROW(symbols.load(symbolFilePath(dir.path(), episode)));
         std::array<std::set<uint8_t>, 2> used;
-        for (const MapCellTable& map : DemoGameMaps(episode))
+        for (const MapCellTable& map : demoGameMaps(episode))
             for (uint16_t cell : map) {
                 used[0].insert(static_cast<uint8_t>(cell & 0xFF));
                 used[1].insert(static_cast<uint8_t>(cell >> 8));
@@ -186,18 +200,17 @@ TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
         for (size_t plane = 0; plane < 2; ++plane)
             for (uint8_t code : used[plane]) {
                 if (code == 0) continue;  // rock on plane 0, nothing on plane 1
-                const MapSymbol& s = Symbols[plane][code];
-                EXPECT_TRUE(s.Defined) << "plane " << plane << " code " << int(code);
-                EXPECT_NE(s.Name, "Unknown");
+                const MapSymbol& s = symbols.symbol(static_cast<int>(plane), code);
+                EXPECT_TRUE(s.defined) << "plane " << plane << " code " << int(code);
+                EXPECT_NE(s.name, "Unknown");
             }
-        EXPECT_EQ(Symbols[0][CodeLockedDoor].Name, "Door, locked, opens with the key");
+        EXPECT_EQ(symbols.symbol(0, CodeLockedDoor).name, "Door, locked, opens with the key");
     }
-    Program().Folder = savedFolder;
 }
 
 TEST(DemoGame, SoundsArePlayable) {
     // The bank: ours, five instruments of the demo's own.
-    const std::vector<std::pair<int, Bytes>> sounds = DemoSounds();
+    const std::vector<std::pair<int, Bytes>> sounds = demoSounds();
     ASSERT_EQ(sounds.front().first, 0);
     const InstrumentBank bank = readInstrumentBank(sounds.front().second, "InstBank 0");
     for (const auto& [program, name] : std::vector<std::pair<int, std::string>>{
@@ -239,14 +252,14 @@ TEST(DemoGame, SoundsArePlayable) {
 
 TEST(DemoGame, SameBytesOnEveryRun) {
     TempDir a, b;
-    WriteDemoGame(a.Path());
-    WriteDemoSymbols(a.Path());
-    WriteDemoGame(b.Path());
-    WriteDemoSymbols(b.Path());
+    writeDemoGame(a.path());
+    writeDemoSymbols(a.path());
+    writeDemoGame(b.path());
+    writeDemoSymbols(b.path());
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(ToFsPath(a.Path()))) {
+    for (const auto& e : std::filesystem::directory_iterator(toFsPath(a.path()))) {
         const std::string name = e.path().filename().u8string();
-        EXPECT_EQ(a.Read(name), b.Read(name)) << name;
+        EXPECT_EQ(a.read(name), b.read(name)) << name;
         ++files;
     }
     EXPECT_EQ(files, 12);  // GAME.PAL, UIF.DAT, SND.DAT, IMG.1-3, MAP.1-3, Episode1-3.gfm

@@ -12,92 +12,92 @@ namespace gf {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RaisedBy;
+using test::raisedBy;
 using test::TempDir;
 
-std::vector<std::string> Names(const TempDir& dir) {
+std::vector<std::string> names(const TempDir& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(ToFsPath(dir.Path()))) names.push_back(entry.path().filename().u8string());
+    for (const auto& entry : fs::directory_iterator(toFsPath(dir.path()))) names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 TEST(FileExistsTest, OnlyVisibleOrdinaryFilesCount) {
     TempDir dir;
-    dir.Write("GAME.PAL", {1});
-    dir.Write(".hidden", {1});
-    dir.Write("sub/inner.bin", {1});
-    EXPECT_TRUE(FileExists(dir.File("GAME.PAL")));
-    EXPECT_FALSE(FileExists(dir.File("game.pal.missing")));
-    EXPECT_FALSE(FileExists(dir.File(".hidden")));
-    EXPECT_FALSE(FileExists(dir.File("sub")));  // a folder
-    EXPECT_FALSE(FileExists(dir.Path()));
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_TRUE(FileExists(dir.File("sub/inner.bin")));
+    dir.write("GAME.PAL", {1});
+    dir.write(".hidden", {1});
+    dir.write("sub/inner.bin", {1});
+    EXPECT_TRUE(fileExists(dir.file("GAME.PAL")));
+    EXPECT_FALSE(fileExists(dir.file("game.pal.missing")));
+    EXPECT_FALSE(fileExists(dir.file(".hidden")));
+    EXPECT_FALSE(fileExists(dir.file("sub")));  // a folder
+    EXPECT_FALSE(fileExists(dir.path()));
+    EXPECT_FALSE(fileExists(""));
+    EXPECT_TRUE(fileExists(dir.file("sub/inner.bin")));
 }
 
 TEST(JoinPathTest, AddsTheSeparatorOnlyWhereMissing) {
     const std::string sep(1, kPathSeparator);
-    EXPECT_EQ(JoinPath("a", "b"), "a" + sep + "b");
-    EXPECT_EQ(JoinPath("a" + sep, "b"), "a" + sep + "b");
-    EXPECT_EQ(JoinPath("", "b"), sep + "b");
+    EXPECT_EQ(joinPath("a", "b"), "a" + sep + "b");
+    EXPECT_EQ(joinPath("a" + sep, "b"), "a" + sep + "b");
+    EXPECT_EQ(joinPath("", "b"), sep + "b");
 }
 
 TEST(ResolveInFolderTest, FallsBackToANameDifferingInCaseOnly) {
     TempDir dir;
-    dir.Write("snd.dat", {1});
-    dir.Write(".img.1", {1});  // hidden: never taken
-    dir.Write("map.1x", {1});
-    EXPECT_EQ(ResolveInFolder(dir.Path(), "SND.DAT"), dir.File("snd.dat"));
-    EXPECT_EQ(ResolveInFolder(dir.Path(), ".IMG.1"), dir.File(".IMG.1"));
-    EXPECT_EQ(ResolveInFolder(dir.Path(), "MAP.1"), dir.File("MAP.1"));
-    EXPECT_EQ(ResolveInFolder(dir.File("no-such-folder"), "SND.DAT"), dir.File("no-such-folder") + kPathSeparator + "SND.DAT");
+    dir.write("snd.dat", {1});
+    dir.write(".img.1", {1});  // hidden: never taken
+    dir.write("map.1x", {1});
+    EXPECT_EQ(resolveInFolder(dir.path(), "SND.DAT"), dir.file("snd.dat"));
+    EXPECT_EQ(resolveInFolder(dir.path(), ".IMG.1"), dir.file(".IMG.1"));
+    EXPECT_EQ(resolveInFolder(dir.path(), "MAP.1"), dir.file("MAP.1"));
+    EXPECT_EQ(resolveInFolder(dir.file("no-such-folder"), "SND.DAT"), dir.file("no-such-folder") + kPathSeparator + "SND.DAT");
 }
 
 TEST(WriteFileAtomicTest, WritesAndReplacesLeavingNoTemporaryFile) {
     TempDir dir;
-    const std::string path = dir.File("out.bin");
-    WriteFileAtomic(path, Bytes{1, 2, 3});
-    EXPECT_EQ(dir.Read("out.bin"), (Bytes{1, 2, 3}));
-    WriteFileAtomic(path, Bytes{9});
-    EXPECT_EQ(dir.Read("out.bin"), Bytes{9});
-    WriteFileAtomic(path, Bytes{});
-    EXPECT_TRUE(FileExists(path));
-    EXPECT_EQ(dir.Read("out.bin"), Bytes{});
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"out.bin"});
+    const std::string path = dir.file("out.bin");
+    writeFileAtomic(path, Bytes{1, 2, 3});
+    EXPECT_EQ(dir.read("out.bin"), (Bytes{1, 2, 3}));
+    writeFileAtomic(path, Bytes{9});
+    EXPECT_EQ(dir.read("out.bin"), Bytes{9});
+    writeFileAtomic(path, Bytes{});
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_EQ(dir.read("out.bin"), Bytes{});
+    EXPECT_EQ(names(dir), std::vector<std::string>{"out.bin"});
 }
 
 TEST(WriteFileAtomicTest, FailuresRaiseNamingThePathAndLeaveNothingBehind) {
     TempDir dir;
-    dir.Write("sub/keep.bin", {4});
+    dir.write("sub/keep.bin", {4});
     struct Case {
         std::string path;
         int number;
     };
     const Case cases[] = {
-        {dir.File("missing-folder/out.bin"), ErrPathNotFound},
-        {dir.File("sub"), ErrPathFileAccess},  // a folder stands where the file would go
+        {dir.file("missing-folder/out.bin"), ErrPathNotFound},
+        {dir.file("sub"), ErrPathFileAccess},  // a folder stands where the file would go
     };
     for (const Case& c : cases) {
-        const auto error = RaisedBy([&] { WriteFileAtomic(c.path, Bytes{1, 2}); });
+        const auto error = raisedBy([&] { writeFileAtomic(c.path, Bytes{1, 2}); });
         ASSERT_TRUE(error.has_value()) << c.path;
-        EXPECT_EQ(error->Number(), c.number) << c.path;
-        EXPECT_NE(error->Description().find(c.path), std::string::npos) << error->Description();
+        EXPECT_EQ(error->number(), c.number) << c.path;
+        EXPECT_NE(error->description().find(c.path), std::string::npos) << error->description();
     }
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"sub"});
-    EXPECT_EQ(dir.Read("sub/keep.bin"), Bytes{4});
+    EXPECT_EQ(names(dir), std::vector<std::string>{"sub"});
+    EXPECT_EQ(dir.read("sub/keep.bin"), Bytes{4});
 }
 
 TEST(ReadWholeFileTest, ReadsEveryByteOrRaises53) {
     TempDir dir;
     Bytes data(70000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-    dir.Write("big.bin", data);
-    EXPECT_EQ(ReadWholeFile(dir.File("big.bin")), data);
-    const auto error = RaisedBy([&] { ReadWholeFile(dir.File("none.bin")); });
+    dir.write("big.bin", data);
+    EXPECT_EQ(readWholeFile(dir.file("big.bin")), data);
+    const auto error = raisedBy([&] { readWholeFile(dir.file("none.bin")); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->Number(), ErrFileNotFound);
-    EXPECT_EQ(error->Description(), dir.File("none.bin") + " not found.");
+    EXPECT_EQ(error->number(), ErrFileNotFound);
+    EXPECT_EQ(error->description(), dir.file("none.bin") + " not found.");
 }
 
 }  // namespace

@@ -11,18 +11,18 @@
 namespace gf {
 namespace {
 
-using test::RaisedBy;
+using test::raisedBy;
 using test::TempDir;
 
 class GameFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir.Write("DATA.BIN", {0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF, 0x80}); }
+    void SetUp() override { dir.write("DATA.BIN", {0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF, 0x80}); }
     TempDir dir;
 };
 
 TEST_F(GameFileTest, HoldsIsOverflowSafe) {
-    GameFile file(dir.File("DATA.BIN"));
-    ASSERT_EQ(file.Size(), 7u);
+    GameFile file(dir.file("DATA.BIN"));
+    ASSERT_EQ(file.size(), 7u);
     constexpr int64_t kMaxOffset = std::numeric_limits<int64_t>::max();
     constexpr uint64_t kMaxLength = std::numeric_limits<uint64_t>::max();
     struct Case {
@@ -36,66 +36,66 @@ TEST_F(GameFileTest, HoldsIsOverflowSafe) {
         {1, kMaxLength, false}, {kMaxOffset, 1, false}, {kMaxOffset, 0, false},
         {std::numeric_limits<int64_t>::min(), 8, false}, {6, kMaxLength - 5, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(file.Holds(c.offset, c.length), c.expected) << c.offset << "+" << c.length;
+    for (const Case& c : cases) EXPECT_EQ(file.holds(c.offset, c.length), c.expected) << c.offset << "+" << c.length;
 }
 
 TEST_F(GameFileTest, ZeroFilledReadsStopAtTheEnd) {
-    GameFile file(dir.File("DATA.BIN"));
+    GameFile file(dir.file("DATA.BIN"));
     uint8_t buffer[4] = {9, 9, 9, 9};
-    EXPECT_EQ(file.ReadZeroFilled(5, buffer, 4), 2u);
+    EXPECT_EQ(file.readZeroFilled(5, buffer, 4), 2u);
     EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{0xFF, 0x80, 0, 0}));
     for (int64_t offset : {int64_t{-3}, int64_t{7}, std::numeric_limits<int64_t>::max()}) {
         std::fill(buffer, buffer + 4, 9);
-        EXPECT_EQ(file.ReadZeroFilled(offset, buffer, 4), 0u) << offset;
+        EXPECT_EQ(file.readZeroFilled(offset, buffer, 4), 0u) << offset;
         EXPECT_EQ(Bytes(buffer, buffer + 4), Bytes(4, 0)) << offset;
     }
     // The reader stays usable after reads past the end.
-    EXPECT_EQ(file.U8(0), 1);
+    EXPECT_EQ(file.u8(0), 1);
 }
 
 TEST_F(GameFileTest, LittleEndianIntegersZeroFilledPastTheEnd) {
-    GameFile file(dir.File("DATA.BIN"));
-    EXPECT_EQ(file.U16(0), 0x0201);
-    EXPECT_EQ(file.U16(4), 0xFFFE);
-    EXPECT_EQ(file.I16(4), -2);
-    EXPECT_EQ(file.I32(0), 0x04030201);
-    EXPECT_EQ(file.I32(3), static_cast<int32_t>(0x80FFFE04u));
-    EXPECT_EQ(file.U16(6), 0x0080);     // one byte left in the file
-    EXPECT_EQ(file.I32(5), 0x000080FF);  // two bytes left
-    EXPECT_EQ(file.U8(7), 0);
-    EXPECT_EQ(file.I32(-1), 0);
+    GameFile file(dir.file("DATA.BIN"));
+    EXPECT_EQ(file.u16(0), 0x0201);
+    EXPECT_EQ(file.u16(4), 0xFFFE);
+    EXPECT_EQ(file.i16(4), -2);
+    EXPECT_EQ(file.i32(0), 0x04030201);
+    EXPECT_EQ(file.i32(3), static_cast<int32_t>(0x80FFFE04u));
+    EXPECT_EQ(file.u16(6), 0x0080);     // one byte left in the file
+    EXPECT_EQ(file.i32(5), 0x000080FF);  // two bytes left
+    EXPECT_EQ(file.u8(7), 0);
+    EXPECT_EQ(file.i32(-1), 0);
 }
 
 TEST_F(GameFileTest, ReadExactRaises62NamingTheFileAndWhatWasRead) {
-    GameFile file(dir.File("DATA.BIN"));
-    EXPECT_EQ(file.ReadExact(1, 3, "three bytes"), (Bytes{2, 3, 4}));
-    EXPECT_EQ(file.ReadExact(7, 0, "nothing"), Bytes{});
+    GameFile file(dir.file("DATA.BIN"));
+    EXPECT_EQ(file.readExact(1, 3, "three bytes"), (Bytes{2, 3, 4}));
+    EXPECT_EQ(file.readExact(7, 0, "nothing"), Bytes{});
     const std::pair<int64_t, size_t> bad[] = {{5, 3}, {8, 0}, {-1, 1}, {std::numeric_limits<int64_t>::max(), 1}};
     for (const auto& [offset, length] : bad) {
-        const auto error = RaisedBy([&, o = offset, l = length] { file.ReadExact(o, l, "group 4, image 1"); });
+        const auto error = raisedBy([&, o = offset, l = length] { file.readExact(o, l, "group 4, image 1"); });
         ASSERT_TRUE(error.has_value()) << offset;
-        EXPECT_EQ(error->Number(), ErrInputPastEndOfFile);
-        EXPECT_NE(error->Description().find(dir.File("DATA.BIN")), std::string::npos) << error->Description();
-        EXPECT_NE(error->Description().find("group 4, image 1"), std::string::npos) << error->Description();
+        EXPECT_EQ(error->number(), ErrInputPastEndOfFile);
+        EXPECT_NE(error->description().find(dir.file("DATA.BIN")), std::string::npos) << error->description();
+        EXPECT_NE(error->description().find("group 4, image 1"), std::string::npos) << error->description();
     }
 }
 
 TEST_F(GameFileTest, OpeningAMissingFileOrAFolderRaises53) {
-    for (const std::string& path : {dir.File("NOPE.BIN"), dir.Path()}) {
-        const auto error = RaisedBy([&] { GameFile file(path); });
+    for (const std::string& path : {dir.file("NOPE.BIN"), dir.path()}) {
+        const auto error = raisedBy([&] { GameFile file(path); });
         ASSERT_TRUE(error.has_value()) << path;
-        EXPECT_EQ(error->Number(), ErrFileNotFound);
-        EXPECT_EQ(error->Description(), path + " not found.");
+        EXPECT_EQ(error->number(), ErrFileNotFound);
+        EXPECT_EQ(error->description(), path + " not found.");
     }
 }
 
 TEST_F(GameFileTest, AnEmptyFileHoldsNothing) {
-    dir.Write("EMPTY.BIN", {});
-    GameFile file(dir.File("EMPTY.BIN"));
-    EXPECT_EQ(file.Size(), 0u);
-    EXPECT_TRUE(file.Holds(0, 0));
-    EXPECT_FALSE(file.Holds(0, 1));
-    EXPECT_EQ(file.I32(0), 0);
+    dir.write("EMPTY.BIN", {});
+    GameFile file(dir.file("EMPTY.BIN"));
+    EXPECT_EQ(file.size(), 0u);
+    EXPECT_TRUE(file.holds(0, 0));
+    EXPECT_FALSE(file.holds(0, 1));
+    EXPECT_EQ(file.i32(0), 0);
 }
 
 }  // namespace

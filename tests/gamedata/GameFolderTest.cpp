@@ -11,17 +11,16 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/ProgramContext.h"
 #include "gamedata/SoundArchive.h"
 
 namespace gf {
 namespace {
 
-using test::FixtureState;
+using test::fixtureSession;
 using test::GameFolderOptions;
-using test::RaisedBy;
+using test::raisedBy;
 using test::TempDir;
-using test::WriteGameFolder;
+using test::writeGameFolder;
 
 struct ExpandCase {
     const char* name;
@@ -46,14 +45,14 @@ TEST(ExpandEpisodeTest, ReplacesEveryCaseSensitiveToken) {
         {"", 1, 1, ""},
     };
     for (const ExpandCase& c : cases)
-        EXPECT_EQ(ExpandEpisode(c.name, c.episode, c.current), c.expected)
+        EXPECT_EQ(expandEpisode(c.name, c.episode, c.current), c.expected)
             << c.name << " episode " << c.episode << " current " << c.current;
 }
 
 TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
     const std::string sep(1, kPathSeparator);
-    GameState state;
-    state.Episode = 1;
+    GameSession session;
+    session.episode = 1;
     struct Case {
         std::string folder;
         std::string expected;
@@ -65,45 +64,45 @@ TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
         {"", sep + "GAME.PAL"},   // an empty folder still gives a separator
     };
     for (const Case& c : cases) {
-        state.GameFolder = c.folder;
-        EXPECT_EQ(GamePath(state, kPaletteFile), c.expected) << "folder '" << c.folder << "'";
+        session.folder = c.folder;
+        EXPECT_EQ(gamePath(session, kPaletteFile), c.expected) << "folder '" << c.folder << "'";
     }
 }
 
 TEST(GamePathTest, KeepsTheFolderAsGiven) {
     TempDir dir;
-    GameState state = FixtureState(dir, 3);
-    const std::string folder = state.GameFolder;
-    GamePath(state, kImageFileTemplate);
-    EXPECT_EQ(state.GameFolder, folder);
+    GameSession session = fixtureSession(dir, 3);
+    const std::string folder = session.folder;
+    gamePath(session, kImageFileTemplate);
+    EXPECT_EQ(session.folder, folder);
 }
 
 TEST(GamePathTest, ExpandsTheCurrentOrTheGivenEpisode) {
     TempDir dir;
-    GameState state = FixtureState(dir, 3);
-    EXPECT_EQ(GamePath(state, kImageFileTemplate), dir.File("IMG.3"));
-    EXPECT_EQ(GamePath(state, kImageFileTemplate, 2), dir.File("IMG.2"));
-    EXPECT_EQ(GamePath(state, kMapFileTemplate, 2), dir.File("MAP.2"));
+    GameSession session = fixtureSession(dir, 3);
+    EXPECT_EQ(gamePath(session, kImageFileTemplate), dir.file("IMG.3"));
+    EXPECT_EQ(gamePath(session, kImageFileTemplate, 2), dir.file("IMG.2"));
+    EXPECT_EQ(gamePath(session, kMapFileTemplate, 2), dir.file("MAP.2"));
 }
 
 TEST(GamePathTest, FindsAFileWhoseNameDiffersOnlyInCase) {
     TempDir dir;
     GameFolderOptions lower;
     lower.lowerCaseNames = true;
-    WriteGameFolder(dir, lower);
-    const GameState state = FixtureState(dir, 1);
-    EXPECT_EQ(GamePath(state, kImageFileTemplate), dir.File("img.1"));
-    EXPECT_EQ(GamePath(state, kPaletteFile), dir.File("game.pal"));
-    EXPECT_TRUE(FileExists(GamePath(state, kSoundFile)));
+    writeGameFolder(dir, lower);
+    const GameSession session = fixtureSession(dir, 1);
+    EXPECT_EQ(gamePath(session, kImageFileTemplate), dir.file("img.1"));
+    EXPECT_EQ(gamePath(session, kPaletteFile), dir.file("game.pal"));
+    EXPECT_TRUE(fileExists(gamePath(session, kSoundFile)));
     // Absent in every spelling: the exact name comes back.
-    EXPECT_EQ(GamePath(state, kImageFileTemplate, 2), dir.File("IMG.2"));
+    EXPECT_EQ(gamePath(session, kImageFileTemplate, 2), dir.file("IMG.2"));
 }
 
 TEST(GamePathTest, PrefersTheExactName) {
     TempDir dir;
-    dir.Write("img.1", {1});
-    dir.Write("IMG.1", {2});
-    EXPECT_EQ(GamePath(FixtureState(dir, 1), kImageFileTemplate), dir.File("IMG.1"));
+    dir.write("img.1", {1});
+    dir.write("IMG.1", {2});
+    EXPECT_EQ(gamePath(fixtureSession(dir, 1), kImageFileTemplate), dir.file("IMG.1"));
 }
 
 TEST(EpisodeAvailableTest, NeedsBothArchivesOfTheEpisode) {
@@ -124,100 +123,68 @@ TEST(EpisodeAvailableTest, NeedsBothArchivesOfTheEpisode) {
         o.images[1] = c.image2;
         o.maps[1] = c.map2;
         o.lowerCaseNames = c.lower;
-        WriteGameFolder(dir, o);
-        const GameState state = FixtureState(dir, 1);
-        EXPECT_EQ(EpisodeAvailable(state, 2), c.expected) << c.image2 << c.map2 << c.lower;
-        EXPECT_FALSE(EpisodeAvailable(state, 3));
+        writeGameFolder(dir, o);
+        const GameSession session = fixtureSession(dir, 1);
+        EXPECT_EQ(episodeAvailable(session, 2), c.expected) << c.image2 << c.map2 << c.lower;
+        EXPECT_FALSE(episodeAvailable(session, 3));
     }
 }
 
 TEST(EpisodeAvailableTest, EpisodeOneIsAlwaysOfferedAndNoOtherNumber) {
     TempDir dir;  // empty folder
-    const GameState state = FixtureState(dir, 1);
-    EXPECT_TRUE(EpisodeAvailable(state, 1));
-    dir.Write("IMG.4", {1});
-    dir.Write("MAP.4", {1});
-    EXPECT_FALSE(EpisodeAvailable(state, 4));
-    EXPECT_FALSE(EpisodeAvailable(state, 0));
+    const GameSession session = fixtureSession(dir, 1);
+    EXPECT_TRUE(episodeAvailable(session, 1));
+    dir.write("IMG.4", {1});
+    dir.write("MAP.4", {1});
+    EXPECT_FALSE(episodeAvailable(session, 4));
+    EXPECT_FALSE(episodeAvailable(session, 0));
 }
 
 // Every reader of a game file reports it missing the same way, before it changes anything.
 TEST(MissingGameFileTest, EveryReaderRaises53NamingThePath) {
     struct Case {
         const char* file;  // the file left out
-        std::function<void(GameState&, MemoryListBox&)> read;
+        std::function<void(GameSession&)> read;
     };
     const Case cases[] = {
-        {"GAME.PAL", [](GameState& s, MemoryListBox&) { LoadPalette(s); }},
-        {"UIF.DAT", [](GameState& s, MemoryListBox&) { LoadInterfaceIndex(s); }},
-        {"SND.DAT", [](GameState& s, MemoryListBox& l) { LoadSoundList(s, l); }},
-        {"IMG.1", [](GameState& s, MemoryListBox& l) { LoadImageGroups(s, l); }},
-        {"IMG.1", [](GameState& s, MemoryListBox&) { LoadImage(s, 1, 0); }},
-        {"MAP.1", [](GameState& s, MemoryListBox& l) { LoadMapList(s, l); }},
-        {"MAP.1", [](GameState& s, MemoryListBox& l) {
-             l.AddItem("Map 0");
-             l.Select(0);
-             ReadSelectedMap(s, l);
-         }},
+        {"GAME.PAL", [](GameSession& s) { loadPalette(s); }},
+        {"UIF.DAT", [](GameSession& s) { loadInterfaceIndex(s); }},
+        {"SND.DAT", [](GameSession& s) { loadSoundList(s); }},
+        {"IMG.1", [](GameSession& s) { loadImageGroups(s); }},
+        {"IMG.1", [](GameSession& s) { readImage(s, 1, 0); }},
+        {"MAP.1", [](GameSession& s) { loadMapList(s); }},
+        {"MAP.1", [](GameSession& s) { readMap(s, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir;
-        WriteGameFolder(dir, GameFolderOptions::AllEpisodes());
-        GameState state = FixtureState(dir, 1);
+        writeGameFolder(dir, GameFolderOptions::allEpisodes());
+        GameSession session = fixtureSession(dir, 1);
+        session.errorSource = "gloamfell-under-test";
         // Tables as an earlier folder left them.
-        state.Groups[1].Images.resize(2);
-        state.Groups[1].Offset = 77;
-        state.Groups[1].Images[0].Width = 3;
-        state.Groups[1].Images[0].Height = 2;
-        state.Sounds[4] = {10, 20, KindVoc};
-        state.MapEntries = {{514, 8192}, {8706, 8192}};
-        state.InterfaceIndex[3] = {5, 6};
-        const PaletteTable palette = Palette;
+        session.groups[1].images.resize(2);
+        session.groups[1].offset = 77;
+        session.groups[1].images[0].width = 3;
+        session.groups[1].images[0].height = 2;
+        session.sounds[4] = {10, 20, SoundKind::Voice};
+        session.mapEntries = {{514, 8192}, {8706, 8192}};
+        session.interfaceIndex[3] = {5, 6};
+        session.palette[9] = {1, 2, 3, 0};
+        const Palette palette = session.palette;
 
-        ASSERT_TRUE(std::filesystem::remove(ToFsPath(dir.File(c.file))));
-        MemoryListBox list;
-        const auto error = RaisedBy([&] { c.read(state, list); });
+        ASSERT_TRUE(std::filesystem::remove(toFsPath(dir.file(c.file))));
+        const auto error = raisedBy([&] { c.read(session); });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->Number(), ErrFileNotFound);
-        EXPECT_EQ(error->Source(), Program().ExeName);
-        EXPECT_EQ(error->Description(), dir.File(c.file) + " not found.");
+        EXPECT_EQ(error->number(), ErrFileNotFound);
+        EXPECT_EQ(error->source(), "gloamfell-under-test");
+        EXPECT_EQ(error->description(), dir.file(c.file) + " not found.");
 
-        EXPECT_EQ(state.Groups[1].Offset, 77);
-        EXPECT_EQ(state.Groups[1].Images.size(), 2u);
-        EXPECT_EQ(state.Sounds[4].Kind, KindVoc);
-        EXPECT_EQ(state.MapEntries.size(), 2u);
-        EXPECT_EQ(state.InterfaceIndex[3].Value32, 6);
-        EXPECT_EQ(Palette, palette);
-    }
-}
-
-TEST(MissingGameFileTest, ListLoadersHaveEmptiedTheirListAndSelectedNothing) {
-    using Loader = bool (*)(GameState&, ListBox&);
-    struct Case {
-        const char* file;
-        Loader load;
-    };
-    const Case cases[] = {
-        {"SND.DAT", &LoadSoundList},
-        {"IMG.1", &LoadImageGroups},
-        {"MAP.1", &LoadMapList},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        TempDir dir;
-        WriteGameFolder(dir);
-        ASSERT_TRUE(std::filesystem::remove(ToFsPath(dir.File(c.file))));
-        GameState state = FixtureState(dir, 1);
-        MemoryListBox list;
-        list.AddItem("left over", 1);
-        list.Select(0);
-        int clicks = 0;
-        list.OnClick = [&clicks] { ++clicks; };
-        EXPECT_TRUE(RaisedBy([&] { c.load(state, list); }).has_value());
-        EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(list.ListIndex(), -1);
-        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(session.groups[1].offset, 77);
+        EXPECT_EQ(session.groups[1].images.size(), 2u);
+        EXPECT_EQ(session.sounds[4].kind, SoundKind::Voice);
+        EXPECT_EQ(session.mapEntries.size(), 2u);
+        EXPECT_EQ(session.interfaceIndex[3].value32, 6);
+        EXPECT_EQ(session.palette, palette);
     }
 }
 

@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/GameFixture.h"
+#include "fixtures/ListItemPrinter.h"
 #include "fixtures/RaisedError.h"
 
 namespace gf {
 namespace {
 
 using demo::ByteWriter;
-using test::FixtureState;
-using test::RaisedBy;
+using test::fixtureSession;
+using test::raisedBy;
 using test::TempDir;
 
-MapCellTable Pattern(uint8_t seed) {
+MapCellTable pattern(uint8_t seed) {
     MapCellTable cells{};
     for (size_t c = 0; c < cells.size(); ++c) cells[c] = static_cast<uint16_t>(c * 31 + seed * 257);
     return cells;
@@ -22,96 +23,82 @@ MapCellTable Pattern(uint8_t seed) {
 
 class MapArchiveTest : public ::testing::Test {
 protected:
-    MapCellTable Read(int index) {
-        list.Select(index);
-        return ReadSelectedMap(state, list);
-    }
-    std::vector<std::string> Names(int count) {
-        std::vector<std::string> names;
-        for (int i = 0; i < count; ++i) names.push_back("Map " + std::to_string(i));
-        return names;
+    MapCellTable read(int index) { return readMap(session, index); }
+    // "Map 0" to "Map <count - 1>", each with its position as data.
+    static ListItems mapItems(int count) {
+        ListItems items;
+        for (int i = 0; i < count; ++i) items.push_back({"Map " + std::to_string(i), i});
+        return items;
     }
 
     TempDir dir;
-    GameState state = FixtureState(dir, 1);
-    MemoryListBox list;
+    GameSession session = fixtureSession(dir, 1);
 };
 
 TEST_F(MapArchiveTest, ListsEveryMapAtItsOffset) {
     for (size_t count : {1u, 3u, 10u}) {
         std::vector<MapCellTable> maps;
-        for (size_t m = 0; m < count; ++m) maps.push_back(Pattern(static_cast<uint8_t>(m)));
-        dir.Write("MAP.1", demo::BuildMapArchive(maps));
-        EXPECT_TRUE(LoadMapList(state, list));
-        EXPECT_EQ(list.Texts(), Names(static_cast<int>(count)));
-        EXPECT_EQ(list.ListIndex(), 0);
-        ASSERT_EQ(state.MapEntries.size(), count);
+        for (size_t m = 0; m < count; ++m) maps.push_back(pattern(static_cast<uint8_t>(m)));
+        dir.write("MAP.1", demo::buildMapArchive(maps));
+        EXPECT_EQ(loadMapList(session), mapItems(static_cast<int>(count)));
+        ASSERT_EQ(session.mapEntries.size(), count);
         for (size_t m = 0; m < count; ++m) {
-            EXPECT_EQ(state.MapEntries[m].Offset, static_cast<int32_t>(514 + 8192 * m));
-            EXPECT_EQ(state.MapEntries[m].Size, 8192);
-            EXPECT_EQ(Read(static_cast<int>(m)), maps[m]) << "map " << m;
+            EXPECT_EQ(session.mapEntries[m].offset, static_cast<int32_t>(514 + 8192 * m));
+            EXPECT_EQ(session.mapEntries[m].size, 8192);
+            EXPECT_EQ(read(static_cast<int>(m)), maps[m]) << "map " << m;
         }
     }
 }
 
 TEST_F(MapArchiveTest, SwitchingToAnArchiveWithFewerMapsLeavesOnlyThose) {
-    dir.Write("MAP.1", demo::BuildMapArchive(std::vector<MapCellTable>(10)));
-    dir.Write("MAP.2", demo::BuildMapArchive(std::vector<MapCellTable>(4)));
-    LoadMapList(state, list);
-    state.Episode = 2;
-    LoadMapList(state, list);
-    EXPECT_EQ(list.Texts(), Names(4));
-    EXPECT_EQ(state.MapEntries.size(), 4u);
+    dir.write("MAP.1", demo::buildMapArchive(std::vector<MapCellTable>(10)));
+    dir.write("MAP.2", demo::buildMapArchive(std::vector<MapCellTable>(4)));
+    loadMapList(session);
+    session.episode = 2;
+    EXPECT_EQ(loadMapList(session), mapItems(4));
+    EXPECT_EQ(session.mapEntries.size(), 4u);
 }
 
-TEST_F(MapArchiveTest, SelectingMapZeroRunsTheHandlerOnceWithTheDirectoryReady) {
-    test::WriteGameFolder(dir);
-    int clicks = 0;
-    list.OnClick = [&] {
-        ++clicks;
-        state.MapCells = ReadSelectedMap(state, list);
-    };
-    EXPECT_TRUE(LoadMapList(state, list));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(list.Count(), test::FixtureMapCount(1));
-    EXPECT_EQ(state.MapCells, test::FixtureMaps(1)[0]);
-    list.Select(1);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(state.MapCells, test::FixtureMaps(1)[1]);
+TEST_F(MapArchiveTest, EachListedMapIsReadByTheNumberItCarries) {
+    test::writeGameFolder(dir);
+    const ListItems maps = loadMapList(session);
+    ASSERT_EQ(maps.size(), static_cast<size_t>(test::fixtureMapCount(1)));
+    EXPECT_EQ(readMap(session, maps[0].data), test::fixtureMaps(1)[0]);
+    EXPECT_EQ(readMap(session, maps[1].data), test::fixtureMaps(1)[1]);
 }
 
 TEST_F(MapArchiveTest, EachFixtureEpisodeHoldsItsOwnMaps) {
-    test::WriteGameFolder(dir, test::GameFolderOptions::AllEpisodes());
+    test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
     for (int episode = 1; episode <= 3; ++episode) {
-        state.Episode = episode;
-        ASSERT_TRUE(LoadMapList(state, list));
-        ASSERT_EQ(list.Count(), test::FixtureMapCount(episode));
-        const std::vector<MapCellTable> maps = test::FixtureMaps(episode);
-        for (int m = 0; m < list.Count(); ++m) EXPECT_EQ(Read(m), maps[static_cast<size_t>(m)]) << episode << "/" << m;
+        session.episode = episode;
+        const ListItems listed = loadMapList(session);
+        ASSERT_EQ(listed, mapItems(test::fixtureMapCount(episode)));
+        const std::vector<MapCellTable> maps = test::fixtureMaps(episode);
+        for (const ListItem& m : listed)
+            EXPECT_EQ(read(m.data), maps[static_cast<size_t>(m.data)]) << episode << "/" << m.data;
     }
-    EXPECT_NE(test::FixtureMaps(1)[0], test::FixtureMaps(2)[0]);
+    EXPECT_NE(test::fixtureMaps(1)[0], test::fixtureMaps(2)[0]);
 }
 
 TEST_F(MapArchiveTest, TheBytesBehindTheCountChangeNothing) {
-    const std::vector<MapCellTable> maps = {Pattern(1), Pattern(2)};
-    Bytes file = demo::BuildMapArchive(maps);
+    const std::vector<MapCellTable> maps = {pattern(1), pattern(2)};
+    Bytes file = demo::buildMapArchive(maps);
     for (size_t i = 2; i < 514; ++i) file[i] = 0xFF;
-    dir.Write("MAP.1", file);
-    LoadMapList(state, list);
-    EXPECT_EQ(list.Texts(), Names(2));
-    EXPECT_EQ(Read(1), maps[1]);
+    dir.write("MAP.1", file);
+    EXPECT_EQ(loadMapList(session), mapItems(2));
+    EXPECT_EQ(read(1), maps[1]);
 }
 
 TEST_F(MapArchiveTest, CellsArePlaneZeroLowBytePlaneOneHighByteRowByRow) {
     ByteWriter w;
-    w.U16(0, 1).Resize(514 + 8192);
-    w.Put(514 + 0, Bytes{0x05, 0x80});     // cell (0, 0)
-    w.Put(514 + 126, Bytes{0x11, 0x12});   // cell (63, 0)
-    w.Put(514 + 128, Bytes{0x21, 0x22});   // cell (0, 1)
-    w.Put(514 + 8190, Bytes{0x31, 0x32});  // cell (63, 63)
-    dir.Write("MAP.1", w.Data());
-    LoadMapList(state, list);
-    const MapCellTable cells = Read(0);
+    w.u16(0, 1).resize(514 + 8192);
+    w.put(514 + 0, Bytes{0x05, 0x80});     // cell (0, 0)
+    w.put(514 + 126, Bytes{0x11, 0x12});   // cell (63, 0)
+    w.put(514 + 128, Bytes{0x21, 0x22});   // cell (0, 1)
+    w.put(514 + 8190, Bytes{0x31, 0x32});  // cell (63, 63)
+    dir.write("MAP.1", w.data());
+    loadMapList(session);
+    const MapCellTable cells = read(0);
     EXPECT_EQ(cells[0] & 0xFF, 5);
     EXPECT_EQ(cells[0] >> 8, 128);
     EXPECT_EQ(cells[63], 0x1211);
@@ -120,56 +107,58 @@ TEST_F(MapArchiveTest, CellsArePlaneZeroLowBytePlaneOneHighByteRowByRow) {
 }
 
 TEST_F(MapArchiveTest, CellsPastTheEndOfTheFileReadAsZero) {
-    const std::vector<MapCellTable> maps = {Pattern(1), Pattern(2)};
-    Bytes file = demo::BuildMapArchive(maps);
+    const std::vector<MapCellTable> maps = {pattern(1), pattern(2)};
+    Bytes file = demo::buildMapArchive(maps);
     file.resize(514 + 8192 + 1001);  // map 1 keeps 500 whole cells and the low byte of one more
-    dir.Write("MAP.1", file);
-    EXPECT_TRUE(LoadMapList(state, list));
-    EXPECT_EQ(list.Count(), 2);  // still listed
-    const MapCellTable cells = Read(1);
+    dir.write("MAP.1", file);
+    EXPECT_EQ(loadMapList(session), mapItems(2));  // still listed
+    const MapCellTable cells = read(1);
     for (size_t c = 0; c < 500; ++c) ASSERT_EQ(cells[c], maps[1][c]) << c;
     EXPECT_EQ(cells[500], maps[1][500] & 0xFF);
     for (size_t c = 501; c < cells.size(); ++c) ASSERT_EQ(cells[c], 0) << c;
 }
 
-TEST_F(MapArchiveTest, CountBelowOneIsASubscriptErrorAndListsNothing) {
+TEST_F(MapArchiveTest, CountBelowOneIsASubscriptErrorAndKeepsTheDirectory) {
     const uint16_t counts[] = {0x0000, 0xFFFF /* -1 */, 0x8000 /* -32768 */};
     for (uint16_t count : counts) {
         ByteWriter w;
-        w.U16(0, count).Resize(514 + 8192);
-        dir.Write("MAP.1", w.Data());
-        list.AddItem("left over");
-        int clicks = 0;
-        list.OnClick = [&] { ++clicks; };
-        const auto error = RaisedBy([&] { LoadMapList(state, list); });
+        w.u16(0, count).resize(514 + 8192);
+        dir.write("MAP.1", w.data());
+        session.mapEntries = {{514, 8192}, {8706, 8192}, {16898, 8192}};  // an earlier archive's maps
+        const auto error = raisedBy([&] { loadMapList(session); });
         ASSERT_TRUE(error.has_value()) << count;
-        EXPECT_EQ(error->Number(), ErrSubscriptOutOfRange);
-        EXPECT_NE(error->Description().find(dir.File("MAP.1")), std::string::npos) << error->Description();
-        EXPECT_NE(error->Description().find(std::to_string(static_cast<int16_t>(count))), std::string::npos)
-            << error->Description();
-        EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+        EXPECT_NE(error->description().find(dir.file("MAP.1")), std::string::npos) << error->description();
+        EXPECT_NE(error->description().find(std::to_string(static_cast<int16_t>(count))), std::string::npos)
+            << error->description();
+        // The directory cannot be sized without a map: it keeps what it held.
+        EXPECT_EQ(session.mapEntries.size(), 3u);
     }
 }
 
 TEST_F(MapArchiveTest, ArchiveTooShortForItsCountReadsAsCountZero) {
-    dir.Write("MAP.1", Bytes{});
-    EXPECT_TRUE(RaisedBy([&] { LoadMapList(state, list); }).has_value());
-    EXPECT_EQ(list.Count(), 0);
+    dir.write("MAP.1", Bytes{});
+    const auto error = raisedBy([&] { loadMapList(session); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_NE(error->description().find("map count is 0"), std::string::npos) << error->description();
+    EXPECT_TRUE(session.mapEntries.empty());
 }
 
 TEST_F(MapArchiveTest, ReadingWithNothingSelectedIsASubscriptError) {
-    test::WriteGameFolder(dir);
-    LoadMapList(state, list);
-    list.Select(-1);
-    const auto error = RaisedBy([&] { ReadSelectedMap(state, list); });
+    test::writeGameFolder(dir);
+    loadMapList(session);
+    const auto error = raisedBy([&] { readMap(session, -1); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->Number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(error->description(), dir.file("MAP.1") + ": no map is selected.");
 
-    // A list position the directory does not hold is refused the same way.
-    list.AddItem("Map 2");
-    list.Select(2);
-    EXPECT_EQ(RaisedBy([&] { ReadSelectedMap(state, list); })->Number(), ErrSubscriptOutOfRange);
+    // A map number the directory does not hold is refused the same way.
+    for (int mapIndex : {2, 1000}) {
+        const auto past = raisedBy([&] { readMap(session, mapIndex); });
+        ASSERT_TRUE(past.has_value()) << mapIndex;
+        EXPECT_EQ(past->number(), ErrSubscriptOutOfRange) << mapIndex;
+    }
 }
 
 }  // namespace

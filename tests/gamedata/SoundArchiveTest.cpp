@@ -6,67 +6,60 @@
 #include <limits>
 
 #include "fixtures/GameFixture.h"
+#include "fixtures/ListItemPrinter.h"
 #include "fixtures/RaisedError.h"
 
 namespace gf {
 namespace {
 
 using demo::ByteWriter;
-using test::FixtureState;
+using test::fixtureSession;
 using test::TempDir;
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // A directory whose entries are placed by hand.
 struct RawSounds {
     ByteWriter w;
-    RawSounds() { w.Resize(960); }
-    RawSounds& Entry(int number, uint16_t length, int32_t offset) {
-        w.U16(6 * static_cast<size_t>(number), length).I32(6 * static_cast<size_t>(number) + 2, offset);
+    RawSounds() { w.resize(960); }
+    RawSounds& entry(int number, uint16_t length, int32_t offset) {
+        w.u16(6 * static_cast<size_t>(number), length).i32(6 * static_cast<size_t>(number) + 2, offset);
         return *this;
     }
     // Appends data behind everything written so far and points entry number at it.
-    RawSounds& Data(int number, const Bytes& data) {
-        const size_t at = w.Size();
-        w.Put(at, data);
-        return Entry(number, static_cast<uint16_t>(data.size()), static_cast<int32_t>(at));
+    RawSounds& data(int number, const Bytes& data) {
+        const size_t at = w.size();
+        w.put(at, data);
+        return entry(number, static_cast<uint16_t>(data.size()), static_cast<int32_t>(at));
     }
 };
 
 class SoundArchiveTest : public ::testing::Test {
 protected:
-    void Write(const Bytes& bytes) { dir.Write("SND.DAT", bytes); }
-    std::vector<int32_t> ListedEntries() const { return ItemDataValues(list); }
+    void write(const Bytes& bytes) { dir.write("SND.DAT", bytes); }
 
     TempDir dir;
-    GameState state = FixtureState(dir, 1);
-    MemoryListBox list;
+    GameSession session = fixtureSession(dir, 1);
 };
 
 TEST_F(SoundArchiveTest, ListsTheFixtureEntriesByKindAndNumber) {
-    test::WriteGameFolder(dir);
-    int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
-    EXPECT_TRUE(LoadSoundList(state, list));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(list.ListIndex(), 0);
-    EXPECT_EQ(list.Texts(), (std::vector<std::string>{"InstBank 0", "MIDI 3", "VOC 5", "VOC 6"}));
-    EXPECT_EQ(ListedEntries(), (std::vector<int32_t>{0, 3, 5, 6}));
+    test::writeGameFolder(dir);
+    EXPECT_EQ(loadSoundList(session), (ListItems{{"InstBank 0", 0}, {"MIDI 3", 3}, {"VOC 5", 5}, {"VOC 6", 6}}));
 
-    const Bytes archive = dir.Read("SND.DAT");
-    for (const auto& [number, bytes] : test::FixtureSoundEntries()) {
-        const SoundEntry& e = state.Sounds[static_cast<size_t>(number)];
-        ASSERT_EQ(e.Length, static_cast<int32_t>(bytes.size())) << number;
-        ASSERT_GT(e.Offset, 0);
-        // The entry's bytes are Length bytes at Offset, as the exports copy them.
-        EXPECT_EQ(Bytes(archive.begin() + e.Offset, archive.begin() + e.Offset + e.Length), bytes) << number;
+    const Bytes archive = dir.read("SND.DAT");
+    for (const auto& [number, bytes] : test::fixtureSoundEntries()) {
+        const SoundEntry& e = session.sounds[static_cast<size_t>(number)];
+        ASSERT_EQ(e.length, static_cast<int32_t>(bytes.size())) << number;
+        ASSERT_GT(e.offset, 0);
+        // The entry's bytes are the length bytes at its offset, as the exports copy them.
+        EXPECT_EQ(Bytes(archive.begin() + e.offset, archive.begin() + e.offset + e.length), bytes) << number;
     }
-    EXPECT_EQ(state.Sounds[0].Kind, KindInstrumentBank);
-    EXPECT_EQ(state.Sounds[3].Kind, KindMidi);
-    EXPECT_EQ(state.Sounds[5].Kind, KindVoc);
-    EXPECT_EQ(state.Sounds[9].Kind, KindNone);
-    EXPECT_EQ(state.Sounds[1].Length, 0);
-    EXPECT_EQ(state.Sounds[159].Offset, 0);
+    EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);
+    EXPECT_EQ(session.sounds[3].kind, SoundKind::Midi);
+    EXPECT_EQ(session.sounds[5].kind, SoundKind::Voice);
+    EXPECT_EQ(session.sounds[9].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[1].length, 0);
+    EXPECT_EQ(session.sounds[159].offset, 0);
 }
 
 TEST_F(SoundArchiveTest, RecognisesExactCaseSensitiveSignaturesOnly) {
@@ -76,86 +69,84 @@ TEST_F(SoundArchiveTest, RecognisesExactCaseSensitiveSignaturesOnly) {
         const char* text;  // the list text of entry 7, or nullptr
     };
     const Case cases[] = {
-        {"IBK\x1A rest", KindInstrumentBank, "InstBank 7"},
-        {"IBK", KindInstrumentBank, "InstBank 7"},  // only the signature's own bytes count
-        {"MThd\0\0\0\6", KindMidi, "MIDI 7"},
-        {"Creative Voice File\x1A", KindVoc, "VOC 7"},
-        {"mthd\0\0\0\6", KindNone, nullptr},
-        {"ibk", KindNone, nullptr},
-        {"Creative voice File", KindNone, nullptr},
-        {" MThd", KindNone, nullptr},
-        {"RIFF....WAVE", KindNone, nullptr},
+        {"IBK\x1A rest", SoundKind::InstrumentBank, "InstBank 7"},
+        {"IBK", SoundKind::InstrumentBank, "InstBank 7"},  // only the signature's own bytes count
+        {"MThd\0\0\0\6", SoundKind::Midi, "MIDI 7"},
+        {"Creative Voice File\x1A", SoundKind::Voice, "VOC 7"},
+        {"mthd\0\0\0\6", SoundKind::None, nullptr},
+        {"ibk", SoundKind::None, nullptr},
+        {"Creative voice File", SoundKind::None, nullptr},
+        {" MThd", SoundKind::None, nullptr},
+        {"RIFF....WAVE", SoundKind::None, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         RawSounds raw;
-        raw.Data(7, Text(c.data));
-        Write(raw.w.Data());
-        EXPECT_EQ(LoadSoundList(state, list), c.text != nullptr);
-        EXPECT_EQ(state.Sounds[7].Kind, c.kind);
-        if (c.text != nullptr) EXPECT_EQ(list.Texts(), std::vector<std::string>{c.text});
-        else EXPECT_EQ(list.Count(), 0);
+        raw.data(7, text(c.data));
+        write(raw.w.data());
+        const ListItems sounds = loadSoundList(session);
+        EXPECT_EQ(session.sounds[7].kind, c.kind);
+        if (c.text != nullptr) EXPECT_EQ(sounds, (ListItems{{c.text, 7}}));
+        else EXPECT_TRUE(sounds.empty());
     }
 }
 
 TEST_F(SoundArchiveTest, AbsentEntriesAreNotExamined) {
     RawSounds raw;
-    raw.Data(1, Text("MThd"));
-    raw.Entry(2, 0, raw.w.Size() - 4);  // length 0 at a MIDI header
-    raw.Entry(3, 4, 0);                 // offset 0
-    raw.Entry(4, 4, -static_cast<int32_t>(raw.w.Size()));
-    Write(raw.w.Data());
-    LoadSoundList(state, list);
-    EXPECT_EQ(list.Texts(), std::vector<std::string>{"MIDI 1"});
-    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(state.Sounds[i].Kind, KindNone) << i;
-    EXPECT_EQ(state.Sounds[3].Length, 4);
-    EXPECT_EQ(state.Sounds[4].Offset, -static_cast<int32_t>(960 + 4));
+    raw.data(1, text("MThd"));
+    raw.entry(2, 0, raw.w.size() - 4);  // length 0 at a MIDI header
+    raw.entry(3, 4, 0);                 // offset 0
+    raw.entry(4, 4, -static_cast<int32_t>(raw.w.size()));
+    write(raw.w.data());
+    EXPECT_EQ(loadSoundList(session), (ListItems{{"MIDI 1", 1}}));
+    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(session.sounds[i].kind, SoundKind::None) << i;
+    EXPECT_EQ(session.sounds[3].length, 4);
+    EXPECT_EQ(session.sounds[4].offset, -static_cast<int32_t>(960 + 4));
 }
 
 TEST_F(SoundArchiveTest, ListTextNamesTheEntryNumberNotARunningCount) {
     RawSounds raw;
-    raw.Data(0, Text("Creative Voice File")).Data(1, Text("Creative Voice File"));
-    raw.Data(2, Text("Creative Voice File")).Data(3, Text("unknown")).Data(4, Text("MThd"));
-    raw.Data(159, Text("MThd"));
-    Write(raw.w.Data());
-    LoadSoundList(state, list);
-    EXPECT_EQ(list.Texts(), (std::vector<std::string>{"VOC 0", "VOC 1", "VOC 2", "MIDI 4", "MIDI 159"}));
-    EXPECT_EQ(ListedEntries(), (std::vector<int32_t>{0, 1, 2, 4, 159}));
-    EXPECT_EQ(state.Sounds[3].Kind, KindNone);
+    raw.data(0, text("Creative Voice File")).data(1, text("Creative Voice File"));
+    raw.data(2, text("Creative Voice File")).data(3, text("unknown")).data(4, text("MThd"));
+    raw.data(159, text("MThd"));
+    write(raw.w.data());
+    EXPECT_EQ(loadSoundList(session),
+              (ListItems{{"VOC 0", 0}, {"VOC 1", 1}, {"VOC 2", 2}, {"MIDI 4", 4}, {"MIDI 159", 159}}));
+    EXPECT_EQ(session.sounds[3].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, LengthIsUnsigned) {
     RawSounds raw;
-    raw.Data(0, Text("IBK"));
-    raw.Entry(0, 0xFFFF, 960);
-    Write(raw.w.Data());
-    LoadSoundList(state, list);
-    EXPECT_EQ(state.Sounds[0].Length, 65535);
-    EXPECT_EQ(state.Sounds[0].Kind, KindInstrumentBank);
+    raw.data(0, text("IBK"));
+    raw.entry(0, 0xFFFF, 960);
+    write(raw.w.data());
+    loadSoundList(session);
+    EXPECT_EQ(session.sounds[0].length, 65535);
+    EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);
 }
 
 TEST_F(SoundArchiveTest, AShortEntryIsComparedWithTheBytesBehindIt) {
     RawSounds raw;
-    raw.Data(1, Text("MT")).Data(2, Text("hd"));
-    Write(raw.w.Data());
-    LoadSoundList(state, list);
-    EXPECT_EQ(state.Sounds[1].Kind, KindMidi);
-    EXPECT_EQ(state.Sounds[2].Kind, KindNone);
+    raw.data(1, text("MT")).data(2, text("hd"));
+    write(raw.w.data());
+    loadSoundList(session);
+    EXPECT_EQ(session.sounds[1].kind, SoundKind::Midi);
+    EXPECT_EQ(session.sounds[2].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, SignaturesRunningPastTheEndDoNotMatch) {
     RawSounds raw;
-    raw.Data(1, Text("Creative Voice Fil"));  // the file ends one byte short of the signature
-    raw.Entry(2, 10, std::numeric_limits<int32_t>::max());
-    Write(raw.w.Data());
-    EXPECT_FALSE(LoadSoundList(state, list));
-    EXPECT_EQ(state.Sounds[1].Kind, KindNone);
-    EXPECT_EQ(state.Sounds[2].Kind, KindNone);
+    raw.data(1, text("Creative Voice Fil"));  // the file ends one byte short of the signature
+    raw.entry(2, 10, std::numeric_limits<int32_t>::max());
+    write(raw.w.data());
+    EXPECT_TRUE(loadSoundList(session).empty());
+    EXPECT_EQ(session.sounds[1].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[2].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, HasSignatureComparesOnlyBytesInsideTheFile) {
-    Write(Text("xxMThdIBK"));
-    GameFile file(dir.File("SND.DAT"));
+    write(text("xxMThdIBK"));
+    GameFile file(dir.file("SND.DAT"));
     struct Case {
         int32_t offset;
         const char* signature;
@@ -167,50 +158,45 @@ TEST_F(SoundArchiveTest, HasSignatureComparesOnlyBytesInsideTheFile) {
         {std::numeric_limits<int32_t>::max(), "I", false},          {6, "IBK\x1A", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasSignature(file, c.offset, c.signature), c.expected) << c.offset << " " << c.signature;
+        EXPECT_EQ(hasSignature(file, c.offset, c.signature), c.expected) << c.offset << " " << c.signature;
 }
 
 TEST_F(SoundArchiveTest, EveryLoadResetsTheKinds) {
     RawSounds first;
-    first.Data(4, Text("Creative Voice File")).Data(8, Text("IBK"));
-    Write(first.w.Data());
-    LoadSoundList(state, list);
-    ASSERT_EQ(state.Sounds[4].Kind, KindVoc);
+    first.data(4, text("Creative Voice File")).data(8, text("IBK"));
+    write(first.w.data());
+    loadSoundList(session);
+    ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
 
     TempDir other;
     RawSounds second;
-    second.Data(4, Text("no sound")).Entry(8, 0, 0);
-    other.Write("SND.DAT", second.w.Data());
-    state.GameFolder = other.Path();
-    EXPECT_FALSE(LoadSoundList(state, list));
-    EXPECT_EQ(state.Sounds[4].Kind, KindNone);
-    EXPECT_EQ(state.Sounds[8].Kind, KindNone);
-    EXPECT_EQ(state.Sounds[8].Length, 0);
-    EXPECT_EQ(list.Count(), 0);
+    second.data(4, text("no sound")).entry(8, 0, 0);
+    other.write("SND.DAT", second.w.data());
+    session.folder = other.path();
+    EXPECT_TRUE(loadSoundList(session).empty());
+    EXPECT_EQ(session.sounds[4].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[8].kind, SoundKind::None);
+    EXPECT_EQ(session.sounds[8].length, 0);
 }
 
 TEST_F(SoundArchiveTest, ADirectoryCutShortReadsAsZerosPastTheEnd) {
     // 10 bytes: entry 0 (length 3 at offset 7), then entry 1 with its length and two bytes of its
     // offset; those bytes are also entry 0's data "IBK".
     RawSounds raw;
-    raw.Entry(0, 3, 7);
-    Bytes file = raw.w.Data();
+    raw.entry(0, 3, 7);
+    Bytes file = raw.w.data();
     file.resize(10);
     file[6] = 0x05, file[7] = 'I', file[8] = 'B', file[9] = 'K';
-    Write(file);
-    for (auto& e : state.Sounds) e = {1, 1, KindMidi};  // an earlier folder's entries
-    int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
-    EXPECT_TRUE(LoadSoundList(state, list));
-    EXPECT_EQ(list.Texts(), std::vector<std::string>{"InstBank 0"});
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(state.Sounds[1].Length, 0x4905);
-    EXPECT_EQ(state.Sounds[1].Offset, 0x4B42);  // the two bytes behind the file read as 0
-    EXPECT_EQ(state.Sounds[1].Kind, KindNone);   // its data would lie past the end
-    for (size_t i = 2; i < state.Sounds.size(); ++i) {
-        ASSERT_EQ(state.Sounds[i].Length, 0) << i;
-        ASSERT_EQ(state.Sounds[i].Offset, 0) << i;
-        ASSERT_EQ(state.Sounds[i].Kind, KindNone) << i;
+    write(file);
+    for (auto& e : session.sounds) e = {1, 1, SoundKind::Midi};  // an earlier folder's entries
+    EXPECT_EQ(loadSoundList(session), (ListItems{{"InstBank 0", 0}}));
+    EXPECT_EQ(session.sounds[1].length, 0x4905);
+    EXPECT_EQ(session.sounds[1].offset, 0x4B42);  // the two bytes behind the file read as 0
+    EXPECT_EQ(session.sounds[1].kind, SoundKind::None);   // its data would lie past the end
+    for (size_t i = 2; i < session.sounds.size(); ++i) {
+        ASSERT_EQ(session.sounds[i].length, 0) << i;
+        ASSERT_EQ(session.sounds[i].offset, 0) << i;
+        ASSERT_EQ(session.sounds[i].kind, SoundKind::None) << i;
     }
 }
 

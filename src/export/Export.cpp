@@ -1,0 +1,143 @@
+// Export of images and sound entries: names, dialog settings, reading an entry, writing files.
+#include "export/Export.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "gamedata/GameFile.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/RuntimeError.h"
+#include "picture/BitmapFile.h"
+
+namespace gf {
+
+namespace {
+
+// What an exported sound entry of one kind is called and how its save dialog is set up.
+struct SoundExportKind {
+    SoundKind kind;
+    const char* namePrefix;  // followed by zeroPad(entry, 3) when numbered
+    bool numbered;
+    const char* extension;
+    SaveDialogSpec dialog;
+};
+
+constexpr SaveDialogSpec kImageDialog{"Save Image As...",
+                                      "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*", "bmp"};
+
+constexpr SoundExportKind kSoundExportKinds[] = {
+    {SoundKind::Voice, "Sound ", true, ".voc",
+     {"Save VOC As...", "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*", "voc"}},
+    {SoundKind::Midi, "Song ", true, ".mid",
+     {"Save MIDI As...", "MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", "mid"}},
+    // There is one instrument bank in the game, so it always gets the same name.
+    {SoundKind::InstrumentBank, "Gloamfell", false, ".ibk",
+     {"Save Instrument Bank As...",
+      "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"}},
+};
+
+const SoundExportKind* findSoundExportKind(SoundKind kind) {
+    for (const SoundExportKind& row : kSoundExportKinds)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
+
+const SoundEntry& soundAt(const GameSession& session, int32_t entry) {
+    if (entry < 0 || entry >= kSoundEntryCount)
+        throw RuntimeError(ErrSubscriptOutOfRange,
+                           "Subscript out of range: sound entry " + std::to_string(entry) +
+                               " (the directory of " + kSoundFile + " has entries 0 to " +
+                               std::to_string(kSoundEntryCount - 1) + ").");
+    return session.sounds[static_cast<size_t>(entry)];
+}
+
+}  // namespace
+
+std::string zeroPad(int32_t value, int32_t width) {
+    std::string text = std::to_string(value);
+    if (width > 0 && text.size() < static_cast<size_t>(width))
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    // The field is filled with blanks first and the blanks turned into zeros afterwards, so a
+    // minus sign ends up behind the zeros: zeroPad(-5, 3) is "0-5".
+    for (char& c : text)
+        if (c == ' ') c = '0';
+    return text;
+}
+
+std::string pictureFileName(int32_t episode, int32_t group, int32_t image) {
+    return "Picture " + std::to_string(episode) + "-" + zeroPad(group, 3) + "-" +
+           zeroPad(image + 1, 2) + ".bmp";
+}
+
+std::string soundFileName(int32_t entry, SoundKind kind) {
+    const SoundExportKind* row = findSoundExportKind(kind);
+    if (row == nullptr) return {};
+    std::string name = row->namePrefix;
+    if (row->numbered) name += zeroPad(entry, 3);
+    return name + row->extension;
+}
+
+bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite) {
+    if (!overwrite) {
+        // Anything of that name counts here, also a hidden file: told not to overwrite, we never
+        // replace what is there.
+        std::error_code ec;
+        if (fileExists(fileName) || std::filesystem::exists(toFsPath(fileName), ec)) return false;
+    }
+    // The old file is replaced only by a complete new one, so nothing is lost when writing fails.
+    writeFileAtomic(fileName, data);
+    return true;
+}
+
+const SaveDialogSpec& imageSaveDialog() { return kImageDialog; }
+
+const SaveDialogSpec* soundSaveDialog(SoundKind kind) {
+    const SoundExportKind* row = findSoundExportKind(kind);
+    return row == nullptr ? nullptr : &row->dialog;
+}
+
+Bytes readSoundEntry(const GameSession& session, int32_t entry) {
+    const SoundEntry& sound = soundAt(session, entry);
+    GameFile file(gamePath(session, kSoundFile));
+    return file.readExact(sound.offset, static_cast<size_t>(sound.length < 0 ? 0 : sound.length),
+                          "sound entry " + std::to_string(entry));
+}
+
+void exportAllImages(const GameSession& session, const std::string& folder) {
+    for (int32_t g = 1; g < kGroupCount; ++g) {
+        const ImageGroup& group = session.groups[static_cast<size_t>(g)];
+        // Exactly the groups the group list shows.
+        if (group.offset <= 0 || group.duplicate) continue;
+        const int32_t count = static_cast<int32_t>(group.images.size());
+        for (int32_t k = 0; k < count; ++k) {
+            const Bytes data = bitmapFile(readImage(session, g, k), session.palette);
+            saveBytes(joinPath(folder, pictureFileName(session.episode, g, k)), data, true);
+        }
+    }
+}
+
+void exportAllSounds(const GameSession& session, const std::string& folder) {
+    for (int32_t i = 0; i < kSoundEntryCount; ++i) {
+        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
+        if (sound.offset <= 0 || sound.length <= 0) continue;
+        const std::string name = soundFileName(i, sound.kind);
+        if (name.empty()) continue;
+        saveBytes(joinPath(folder, name), readSoundEntry(session, i), true);
+    }
+}
+
+std::string codesText(const std::array<uint8_t, kCodeBytes>& codes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(codes.size() * 5);
+    for (uint8_t b : codes) {
+        text += "0x";
+        text += kHex[b >> 4];
+        text += kHex[b & 0x0F];
+        text += ' ';
+    }
+    return text;
+}
+
+}  // namespace gf

@@ -1,0 +1,68 @@
+// Export of images and sound entries: proposed file names, dialog settings, and the writers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "gamedata/FileSystem.h"
+#include "gamedata/GameSession.h"
+
+namespace gf {
+
+// The decimal text of value right-aligned in a field of width characters, the blanks of the field
+// replaced by "0". Longer texts are kept whole. The minus sign is part of the text, so
+// zeroPad(-5, 3) is "0-5".
+std::string zeroPad(int32_t value, int32_t width);
+
+// "Picture " & episode & "-" & zeroPad(group, 3) & "-" & zeroPad(image + 1, 2) & ".bmp";
+// image counts from 0.
+std::string pictureFileName(int32_t episode, int32_t group, int32_t image);
+
+// "Sound nnn.voc" (kind 3), "Song nnn.mid" (kind 2), "Gloamfell.ibk" (kind 1); "" for any other
+// kind. entry is the directory number in SND.DAT, not the position in the sound list.
+std::string soundFileName(int32_t entry, SoundKind kind);
+
+// Writes data as the whole content of fileName. False, with nothing written, when the file exists
+// and overwrite is false. An existing file is replaced only once the new content is complete, so a
+// failed write (RuntimeError 75/76 naming the file) leaves the old file whole.
+bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
+
+// The settings of the save dialog for one kind of item.
+struct SaveDialogSpec {
+    const char* title;
+    const char* filter;
+    const char* defaultExt;
+};
+
+// The save dialog for an image of the Walls/Sprites panel.
+const SaveDialogSpec& imageSaveDialog();
+
+// The save dialog for a sound entry of the given kind; nullptr for an entry of no recognised kind
+// (no dialog is shown for it).
+const SaveDialogSpec* soundSaveDialog(SoundKind kind);
+
+// Title of the folder dialog of Export All, and the message shown when it has finished.
+inline constexpr const char* kExportAllFolderTitle = "Export Path";
+inline constexpr const char* kExportAllDoneText = "Done";
+
+// The Length bytes of sound entry `entry` read from SND.DAT at its Offset. Error 9 for an entry
+// outside the directory, 53 when SND.DAT has gone, 62 (naming the file and the entry) when the
+// entry runs past the end of the file.
+Bytes readSoundEntry(const GameSession& session, int32_t entry);
+
+// Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode
+// into folder, named by pictureFileName and holding readImage's bitmap file image. Stops with the
+// error of the first item that fails; the files written before it remain.
+void exportAllImages(const GameSession& session, const std::string& folder);
+
+// Writes every present sound entry (Offset > 0, Length > 0) of a recognised kind into folder,
+// in increasing entry order and named by soundFileName: of several instrument banks the one with
+// the highest entry number is what remains. Stops at the first failing item, like the images.
+void exportAllSounds(const GameSession& session, const std::string& folder);
+
+// The codes text of a group: per code byte "0x", two upper-case hex digits and a space
+// (90 * 5 = 450 characters, ending in a space).
+std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
+
+}  // namespace gf

@@ -1,8 +1,0 @@
-// The shared palette.
-#include "gamedata/GameState.h"
-
-namespace gf {
-
-PaletteTable Palette{};
-
-}  // namespace gf

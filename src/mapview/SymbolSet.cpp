@@ -1,0 +1,103 @@
+// The map symbols: symbol file loading and tile building.
+#include "mapview/SymbolSet.h"
+
+#include <utility>
+
+#include "gamedata/FileSystem.h"
+#include "gamedata/RuntimeError.h"
+#include "settings/IniDocument.h"
+
+namespace gf {
+
+
+namespace {
+
+struct SymbolDefault {
+    const char* name;
+    char digit;
+};
+constexpr SymbolDefault kCodeZeroDefault{"Nothing", '0'};
+constexpr SymbolDefault kOtherCodeDefault{"Unknown", 'F'};
+
+// The value of one hexadecimal digit, or -1.
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The symbol a file entry defines (or the code's default), built completely before it replaces
+// the table's entry, so a failure leaves that entry as it was.
+MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int plane, int code,
+                     const std::string& oldTag) {
+    const std::string section = "Plane " + std::to_string(plane);
+    const std::string where = fileName + ", [" + section + "] code " + std::to_string(code) + ": ";
+    const std::string value = ini.readString(section, std::to_string(code));
+
+    MapSymbol symbol;
+    symbol.defined = !value.empty();
+    if (symbol.defined) {
+        // Split at the first two commas only: the name may hold commas, tag and pattern may not.
+        const size_t first = value.find(',');
+        const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+        if (second == std::string::npos)
+            throw RuntimeError(ErrSubscriptOutOfRange,
+                               where + "the value \"" + value +
+                                   "\" needs three fields separated by commas: tag,pattern,name");
+        symbol.tag = value.substr(0, first);
+        symbol.pattern = value.substr(first + 1, second - first - 1);
+        symbol.name = value.substr(second + 1);
+    } else {
+        const SymbolDefault& d = code == 0 ? kCodeZeroDefault : kOtherCodeDefault;
+        symbol.tag = oldTag;
+        symbol.name = d.name;
+        symbol.pattern = std::string(kPatternLength, d.digit);
+    }
+    try {
+        symbol.tile = makeSymbolTile(symbol.pattern);
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(), where + e.description());
+    }
+    return symbol;
+}
+
+}  // namespace
+
+std::string symbolFilePath(const std::string& folder, int32_t episode) {
+    return joinPath(folder, "Episode" + std::to_string(episode) + ".gfm");
+}
+
+bool SymbolSet::load(const std::string& path) {
+    const std::string fileName = toFsPath(path).filename().u8string();
+    IniDocument ini;
+    ini.setAllowSave(false);  // a symbol file is only read
+    ini.load(path);
+    for (int plane = 0; plane < kSymbolPlanes; ++plane)
+        for (int code = 0; code < kSymbolCodes; ++code) {
+            MapSymbol& entry = symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+            entry = readSymbol(ini, fileName, plane, code, entry.tag);  // the old tile goes
+        }
+    return true;
+}
+
+RgbImage makeSymbolTile(const std::string& pattern) {
+    if (pattern.size() < static_cast<size_t>(kPatternLength))
+        throw RuntimeError(ErrTypeMismatch, "the pattern \"" + pattern + "\" has " +
+                                                std::to_string(pattern.size()) + " digits, not " +
+                                                std::to_string(kPatternLength));
+    for (int k = 0; k < kPatternLength; ++k)
+        if (hexValue(pattern[static_cast<size_t>(k)]) < 0)
+            throw RuntimeError(ErrTypeMismatch, "character " + std::to_string(k + 1) +
+                                                    " of the pattern \"" + pattern + "\" ('" +
+                                                    pattern[static_cast<size_t>(k)] +
+                                                    "') is not a hexadecimal digit");
+
+    RgbImage tile(kSymbolSide, kSymbolSide);
+    for (int y = 0; y < kSymbolSide; ++y)
+        for (int x = 0; x < kSymbolSide; ++x)
+            tile.setPixel(x, y, kSymbolColours[static_cast<size_t>(hexValue(pattern[static_cast<size_t>(kSymbolSide * y + x)]))]);
+    return tile;
+}
+
+}  // namespace gf

@@ -1,0 +1,62 @@
+// The map symbols of an episode: the 16-colour table, the symbol file and the 7 x 7 tiles.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "image/Image.h"
+
+namespace gf {
+
+inline constexpr int kSymbolSide = 7;
+inline constexpr int kPatternLength = kSymbolSide * kSymbolSide;  // 49
+inline constexpr int kSymbolPlanes = 2;
+inline constexpr int kSymbolCodes = 256;
+
+// The 16 tile colours, indexed by one hexadecimal digit; components take only the levels 0, 86,
+// 168 and 252.
+inline constexpr std::array<ColorRef, 16> kSymbolColours = {
+    rgb(0, 0, 0),     rgb(0, 0, 168),    rgb(0, 168, 0),    rgb(0, 168, 168),
+    rgb(168, 0, 0),   rgb(168, 0, 168),  rgb(168, 86, 0),   rgb(168, 168, 168),
+    rgb(86, 86, 86),  rgb(86, 86, 252),  rgb(86, 252, 86),  rgb(86, 252, 252),
+    rgb(252, 86, 86), rgb(252, 86, 252), rgb(252, 252, 86), rgb(252, 252, 252),
+};
+// The colour left out of plane-1 tiles: black.
+inline constexpr ColorRef kTransparentColour = kSymbolColours[0];
+
+struct MapSymbol {
+    std::string name;
+    std::string tag;      // first field of the definition, stored as read
+    std::string pattern;  // 49 hexadecimal digits, row by row from the top-left
+    RgbImage tile;        // the 7 x 7 tile; empty until the first load
+    bool defined = false;  // the symbol file gave a non-empty value
+};
+
+// The symbols of both planes, symbol(plane, code). Empty (no tiles) until the first load.
+class SymbolSet {
+public:
+    const MapSymbol& symbol(int plane, int code) const {
+        return symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+    }
+
+    // Loads all 512 symbols from the symbol file at path (a missing file gives every code its
+    // default: code 0 "Nothing" black, others "Unknown" white). Always true when it returns.
+    // Error 9 for a value with fewer than two commas, 13 for a bad pattern; the description names
+    // the file (by its name), the plane and the code. Symbols before the failing one hold the new
+    // definitions; the failing one and those after it keep what they held.
+    bool load(const std::string& path);
+
+private:
+    std::array<std::array<MapSymbol, kSymbolCodes>, kSymbolPlanes> symbols_;
+};
+
+// "Episode<n>.gfm" in folder.
+std::string symbolFilePath(const std::string& folder, int32_t episode);
+
+// A new 7 x 7 tile: pixel (x, y) = kSymbolColours[hex digit 7y + x of pattern] (0-9, A-F, a-f).
+// Characters after the 49th are ignored. Error 13 when the pattern is shorter than 49 or one of
+// its first 49 characters is not a hexadecimal digit.
+RgbImage makeSymbolTile(const std::string& pattern);
+
+}  // namespace gf

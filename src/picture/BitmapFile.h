@@ -1,0 +1,23 @@
+// Turns top-row-first 8-bit pixels into a complete Windows bitmap file image.
+#pragma once
+
+#include <cstdint>
+
+#include "gamedata/FileSystem.h"
+#include "image/Image.h"
+
+namespace gf {
+
+inline constexpr int kBmpHeaderSize = 1078;  // file header, info header, 256-entry colour table
+
+// Width rounded up to a multiple of 4.
+inline int32_t bmpRowSize(int32_t width) { return width % 4 == 0 ? width : width + 4 - width % 4; }
+
+// Replaces buffer (width * height pixels, top row first) by the bitmap file image: the palette as
+// colour table, rows bottom-up, each padded with zeros to a multiple of 4 bytes.
+void wrapInBitmapFile(int32_t width, int32_t height, Bytes& buffer, const Palette& palette);
+
+// The complete bitmap file image of an indexed image.
+Bytes bitmapFile(const IndexedImage& image, const Palette& palette);
+
+}  // namespace gf

@@ -1,0 +1,349 @@
+// IniDocument: loading, looking up, editing and saving an INI document.
+#include "settings/IniDocument.h"
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "gamedata/FileSystem.h"
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+namespace {
+
+constexpr const char* kSaveErrorTitle = "Could not save INI file.";
+constexpr const char* kSaveErrorPrefix = "clsINI.SaveFile: ";
+
+void reportToStandardError(const std::string& title, const std::string& text) {
+    std::cerr << title << ": " << text << '\n';
+}
+
+
+// A decimal number as read from text: value = 0.digits x 10^pointPos, digits without leading or
+// trailing zeros (empty for zero). Kept exact so that rounding 2.5000000000000001 sees the 1.
+struct DecimalNumber {
+    bool negative = false;
+    std::string digits;
+    int64_t pointPos = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads "[+-] digits [. digits] [(e|E) [+-] digits]" with at least one mantissa digit, starting at
+// at. Returns the index after the number, or npos when there is none. An "e" not followed by
+// digits is left unread.
+size_t scanNumber(std::string_view text, size_t at, DecimalNumber& number) {
+    constexpr int64_t kExponentCap = 1000000000;  // far beyond where every value has clamped
+    size_t i = at;
+    number = DecimalNumber{};
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+
+    std::string digits;
+    int64_t intLength = 0;
+    while (i < text.size() && isDigit(text[i])) digits += text[i++], ++intLength;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) digits += text[i++];
+    }
+    if (digits.empty()) return std::string_view::npos;
+
+    int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        bool negativeExponent = false;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j])) {
+                exponent = std::min(kExponentCap, exponent * 10 + (text[j++] - '0'));
+            }
+            if (negativeExponent) exponent = -exponent;
+            i = j;
+        }
+    }
+
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return i;  // zero: no digits
+    const size_t last = digits.find_last_not_of('0');
+    number.digits = digits.substr(first, last - first + 1);
+    number.pointPos = intLength - static_cast<int64_t>(first) + exponent;
+    return i;
+}
+
+// The nearest signed 32-bit integer, halves to even, values beyond the range clamped.
+int32_t roundToInt32(const DecimalNumber& number) {
+    constexpr uint64_t kBeyond = uint64_t{1} << 32;  // clamps either way
+    const std::string& d = number.digits;
+    const int64_t length = static_cast<int64_t>(d.size());
+    uint64_t magnitude = 0;
+    if (number.pointPos > 10) {
+        magnitude = kBeyond;
+    } else if (number.pointPos >= 0) {
+        for (int64_t k = 0; k < number.pointPos; ++k) magnitude = magnitude * 10 + (k < length ? d[k] - '0' : 0);
+        if (number.pointPos < length) {
+            // The fraction starts at digit pointPos; trailing zeros are gone, so a 5 with anything
+            // after it lies above one half.
+            const char firstFraction = d[number.pointPos];
+            const bool exactHalf = firstFraction == '5' && number.pointPos + 1 == length;
+            if (firstFraction > '5' || (firstFraction == '5' && !exactHalf) || (exactHalf && magnitude % 2 == 1))
+                ++magnitude;
+        }
+    }  // pointPos < 0: below 0.1, rounds to 0
+
+    if (number.negative) {
+        const uint64_t limit = uint64_t{1} << 31;
+        return magnitude >= limit ? std::numeric_limits<int32_t>::min() : -static_cast<int32_t>(magnitude);
+    }
+    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(std::min(magnitude, limit));
+}
+
+// The number at the start of text after blanks, tabs and line feeds; 0 when there is none.
+int32_t leadingNumberValue(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    DecimalNumber number;
+    if (scanNumber(text, i, number) == std::string_view::npos) return 0;
+    return roundToInt32(number);
+}
+
+// A key name is numeric when all of it, blanks and tabs around it aside, is one number of the form
+// ScanNumber reads (hexadecimal, separators or currency signs make it non-numeric).
+bool numericKeyValue(std::string_view name, int32_t& value) {
+    const size_t begin = name.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return false;
+    const size_t end = name.find_last_not_of(" \t") + 1;
+    const std::string_view core = name.substr(begin, end - begin);
+    DecimalNumber number;
+    if (scanNumber(core, 0, number) != core.size()) return false;
+    value = roundToInt32(number);
+    return true;
+}
+
+// Splits file text into lines at CR LF, lone LF or lone CR; a last line without a line end counts.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+template <typename Section>
+std::string buildFileText(const std::vector<Section>& sections) {
+    std::string text;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        if (s > 0) text += "\r\n";
+        text += '[';
+        text += sections[s].name;
+        text += "]\r\n";
+        for (const auto& key : sections[s].keys) {
+            text += key.name;
+            text += '=';
+            text += key.value;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+void IniDocument::setSaveErrorReporter(IniSaveErrorReporter reporter) { reportSaveError_ = std::move(reporter); }
+
+const IniDocument::IniSection& IniDocument::sectionAt(int32_t sectionNum, const char* member) const {
+    if (sectionNum < 0 || sectionNum >= sectionCount()) {
+        throw RuntimeError(ErrSubscriptOutOfRange, std::string("clsINI.") + member + ": section number " +
+                                                       std::to_string(sectionNum) + " is out of range (" +
+                                                       std::to_string(sectionCount()) + " sections).");
+    }
+    return sections_[static_cast<size_t>(sectionNum)];
+}
+
+int32_t IniDocument::sectionCount() const { return static_cast<int32_t>(sections_.size()); }
+
+int32_t IniDocument::keyCount(const std::string& sectionName) const {
+    const int32_t s = findSection(sectionName);
+    return s < 0 ? 0 : static_cast<int32_t>(sections_[static_cast<size_t>(s)].keys.size());
+}
+
+const std::string& IniDocument::sectionName(int32_t sectionNum) const { return sectionAt(sectionNum, "SectionName").name; }
+
+namespace {
+
+template <typename Section>
+void checkKeyNumber(const Section& section, int32_t keyNum) {
+    if (keyNum < 0 || static_cast<size_t>(keyNum) >= section.keys.size()) {
+        throw RuntimeError(ErrSubscriptOutOfRange, "clsINI.KeyName: key number " + std::to_string(keyNum) +
+                                                       " of section [" + section.name + "] is out of range (" +
+                                                       std::to_string(section.keys.size()) + " keys).");
+    }
+}
+
+}  // namespace
+
+std::string IniDocument::keyName(const std::string& sectionName, int32_t keyNum) const {
+    const int32_t s = findSection(sectionName);
+    if (s < 0) return {};
+    const IniSection& section = sections_[static_cast<size_t>(s)];
+    checkKeyNumber(section, keyNum);
+    return section.keys[static_cast<size_t>(keyNum)].name;
+}
+
+void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName) {
+    const int32_t s = findSection(sectionName);
+    if (s < 0) return;
+    IniSection& section = sections_[static_cast<size_t>(s)];
+    checkKeyNumber(section, keyNum);
+    IniKey& key = section.keys[static_cast<size_t>(keyNum)];
+    key.name = newName;
+    key.numericName = numericKeyValue(key.name, key.nameValue);
+}
+
+void IniDocument::save() {
+    if (!allowSaveFile_) return;
+    // The text is built whole before the file is touched, and the file is replaced in one step:
+    // a failure leaves the old file as it was.
+    try {
+        if (fileName_.empty()) throw RuntimeError(ErrPathFileAccess, "the INI document has no file name.");
+        const std::string text = buildFileText(sections_);
+        writeFileAtomic(fileName_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    } catch (const RuntimeError& e) {
+        (reportSaveError_ ? reportSaveError_ : reportToStandardError)(kSaveErrorTitle, kSaveErrorPrefix + e.description());
+    } catch (const std::exception& e) {
+        (reportSaveError_ ? reportSaveError_ : reportToStandardError)(kSaveErrorTitle, kSaveErrorPrefix + std::string(e.what()));
+    }
+}
+
+void IniDocument::load(const std::string& fileName) {
+    sections_.clear();
+    fileName_ = fileName;
+    if (!fileExists(fileName_)) return;  // also covers an empty name and a folder of that name
+
+    const Bytes bytes = readWholeFile(fileName_);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    int32_t current = -1;
+    for (const std::string_view line : splitLines(text)) {
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            // The name is the line without its first and its last character; "[" alone has none.
+            const std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
+            current = addSection(name);
+            continue;
+        }
+        if (line.front() == ';') continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || current < 0) continue;
+        addKey(current, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+    }
+}
+
+void IniDocument::deleteSection(const std::string& sectionName) {
+    const int32_t s = findSection(sectionName);
+    if (s >= 0) sections_.erase(sections_.begin() + s);
+    save();
+}
+
+void IniDocument::deleteKey(const std::string& sectionName, const std::string& keyName) {
+    const int32_t s = findSection(sectionName);
+    if (s >= 0) {
+        const int32_t k = findKey(s, keyName);
+        if (k >= 0) {
+            std::vector<IniKey>& keys = sections_[static_cast<size_t>(s)].keys;
+            keys.erase(keys.begin() + k);
+        }
+    }
+    save();
+}
+
+std::string IniDocument::readString(const std::string& sectionName, const std::string& keyName) const {
+    return readString(sectionName, keyName, std::string());
+}
+
+std::string IniDocument::readString(const std::string& sectionName, const std::string& keyName,
+                               const std::string& defaultValue) const {
+    const int32_t s = findSection(sectionName);
+    if (s < 0) return defaultValue;
+    const int32_t k = findKey(s, keyName);
+    if (k < 0) return defaultValue;
+    return sections_[static_cast<size_t>(s)].keys[static_cast<size_t>(k)].value;
+}
+
+std::string IniDocument::readString(const std::string& sectionName, const std::string& keyName,
+                               long long defaultValue) const {
+    return readString(sectionName, keyName, std::to_string(defaultValue));
+}
+
+int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName) const {
+    return readLong(sectionName, keyName, 0LL);
+}
+
+int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName, long long defaultValue) const {
+    const long long clamped = std::clamp<long long>(defaultValue, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max());
+    return leadingNumberValue(readString(sectionName, keyName, clamped));
+}
+
+int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName,
+                         const std::string& defaultValue) const {
+    // A text default is read the same way as a value ("12abc" gives 12, "abc" gives 0).
+    return readLong(sectionName, keyName, static_cast<long long>(leadingNumberValue(defaultValue)));
+}
+
+void IniDocument::writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value) {
+    int32_t s = findSection(sectionName);
+    if (s < 0) s = addSection(sectionName);
+    const int32_t k = findKey(s, keyName);
+    if (k < 0) {
+        addKey(s, keyName, value);
+    } else {
+        sections_[static_cast<size_t>(s)].keys[static_cast<size_t>(k)].value = value;
+    }
+    save();
+}
+
+int32_t IniDocument::findSection(const std::string& name) const {
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        if (sections_[s].name == name) return static_cast<int32_t>(s);
+    }
+    return -1;
+}
+
+int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
+    const std::vector<IniKey>& keys = sections_[static_cast<size_t>(section)].keys;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k].name == name) return static_cast<int32_t>(k);
+    }
+    return -1;
+}
+
+int32_t IniDocument::addSection(const std::string& name) {
+    sections_.push_back(IniSection{name, {}});
+    return static_cast<int32_t>(sections_.size() - 1);
+}
+
+int32_t IniDocument::addKey(int32_t section, const std::string& name, const std::string& value) {
+    std::vector<IniKey>& keys = sections_[static_cast<size_t>(section)].keys;
+    IniKey key{name, value};
+    key.numericName = numericKeyValue(key.name, key.nameValue);
+    size_t at = 0;
+    for (; at < keys.size(); ++at) {
+        if (key.numericName) {
+            if (!keys[at].numericName || keys[at].nameValue > key.nameValue) break;
+        } else if (keys[at].name > key.name) {
+            // std::string compares its bytes as unsigned char, and a prefix sorts first.
+            break;
+        }
+    }
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), std::move(key));
+    return static_cast<int32_t>(at);
+}
+
+}  // namespace gf

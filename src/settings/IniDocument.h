@@ -1,0 +1,116 @@
+// IniDocument: one INI text file held in memory as ordered sections of ordered keys, written back whole.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gf {
+
+// Shows a failed save to the user: title "Could not save INI file.", text "clsINI.SaveFile: " and
+// the error's description. The window installs a message box; the default writes
+// "<title>: <text>" and a line end to standard error.
+using IniSaveErrorReporter = std::function<void(const std::string& title, const std::string& text)>;
+
+// File format: 8-bit text, lines ending in CR LF (a lone LF or a lone CR is accepted as a line end
+// on reading). "[name]" starts a section (the name is the line without its first and last
+// character; "[" alone names a section with an empty name), ";" starts a comment, any other line
+// with "=" is a key: name before the first "=", value after it. Nothing is trimmed; names are
+// compared exactly (case and blanks count); duplicates are kept and the first one wins.
+//
+// Section and key numbers start at 0. A number outside 0 .. count - 1 raises RuntimeError 9.
+class IniDocument {
+public:
+    IniDocument() = default;
+
+    bool allowSave() const { return allowSaveFile_; }
+    // Sets it; does not save.
+    void setAllowSave(bool allow) { allowSaveFile_ = allow; }
+
+    // Where a failed save is reported; an empty function brings back the default.
+    void setSaveErrorReporter(IniSaveErrorReporter reporter);
+
+    int32_t sectionCount() const;
+    // Keys of the first section of that name; 0 when there is none.
+    int32_t keyCount(const std::string& sectionName) const;
+    const std::string& sectionName(int32_t sectionNum) const;
+
+    // Name of key keyNum of the first section of that name; empty when there is no such section.
+    std::string keyName(const std::string& sectionName, int32_t keyNum) const;
+    // Renames that key in place (no re-sorting, no save); nothing happens without such a section.
+    void setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName);
+
+    // The path given to the last LoadINI; empty before the first one.
+    const std::string& fileName() const { return fileName_; }
+
+    // Writes the whole document to fileName unless AllowSaveFile is false. The file is replaced
+    // at once (temporary file + rename), so a failure leaves the old file as it was; the failure
+    // goes to the save error reporter and this returns normally with the document unchanged.
+    void save();
+
+    // Empties the document and reads fileName. An empty name, a missing file or a folder of that
+    // name leave the document empty (a later save creates the file); a file that exists but cannot
+    // be read raises RuntimeError 75. AllowSaveFile does not change.
+    void load(const std::string& fileName);
+
+    // Remove the first section / the first key of the first section of that name, then save,
+    // also when nothing was removed.
+    void deleteSection(const std::string& sectionName);
+    void deleteKey(const std::string& sectionName, const std::string& keyName);
+
+    // The key's value (also when it is empty); otherwise the default, a number as its decimal
+    // digits, or empty text when none is given.
+    std::string readString(const std::string& sectionName, const std::string& keyName) const;
+    std::string readString(const std::string& sectionName, const std::string& keyName,
+                           const std::string& defaultValue) const;
+    std::string readString(const std::string& sectionName, const std::string& keyName,
+                           long long defaultValue) const;
+
+    // The key's value read as a number: leading blanks, tabs and line feeds skipped, then an
+    // optional sign, digits, "." and a fraction, an optional exponent; reading stops at the first
+    // character that cannot continue it. No number gives 0. Rounded to the nearest integer with
+    // halves to even, clamped to the signed 32-bit range. A missing key gives the default taken as
+    // a signed 32-bit integer the same way (0 when none is given).
+    int32_t readLong(const std::string& sectionName, const std::string& keyName) const;
+    int32_t readLong(const std::string& sectionName, const std::string& keyName,
+                     long long defaultValue) const;
+    int32_t readLong(const std::string& sectionName, const std::string& keyName,
+                     const std::string& defaultValue) const;
+
+    // Sets the key's value, adding the section and the key when missing (an existing key keeps
+    // its place); then saves.
+    void writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value);
+
+private:
+    // Number of the first section / key of that name, or -1.
+    int32_t findSection(const std::string& name) const;
+    int32_t findKey(int32_t section, const std::string& name) const;
+    // Appends an empty section; returns its number.
+    int32_t addSection(const std::string& name);
+    // Inserts a key at its place by the insertion rule (numeric names first by value, then the
+    // others by byte order; a new key goes after the keys equal to it); returns its number.
+    int32_t addKey(int32_t section, const std::string& name, const std::string& value);
+
+    struct IniKey {
+        std::string name;
+        std::string value;
+        // Whether Name reads as a number, and its value: kept with the name so that placing a new
+        // key does not read every other name again.
+        bool numericName = false;
+        int32_t nameValue = 0;
+    };
+    struct IniSection {
+        std::string name;
+        std::vector<IniKey> keys;
+    };
+
+    const IniSection& sectionAt(int32_t sectionNum, const char* member) const;
+
+    std::string fileName_;
+    bool allowSaveFile_ = true;
+    std::vector<IniSection> sections_;
+    IniSaveErrorReporter reportSaveError_;
+};
+
+}  // namespace gf

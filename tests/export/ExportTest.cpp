@@ -1,0 +1,421 @@
+// Tests of the export core: proposed names, dialog settings, saveBytes, sound entries, Export All.
+#include "export/Export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <set>
+
+#include "demo/ArchiveBuilder.h"
+#include "fixtures/GameFixture.h"
+#include "fixtures/TempDir.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/PaletteFiles.h"
+#include "gamedata/RuntimeError.h"
+#include "gamedata/SoundArchive.h"
+#include "picture/BitmapFile.h"
+
+namespace gf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Names of the ordinary files in a folder, sorted.
+std::set<std::string> filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(toFsPath(folder)))
+        names.insert(e.path().filename().u8string());
+    return names;
+}
+
+template <typename F>
+RuntimeError catchError(F&& f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no RuntimeError was raised";
+    return RuntimeError(0, "");
+}
+
+TEST(ZeroPad, PadsWithZerosAndNeverCuts) {
+    struct Case {
+        int32_t value, width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {7, 3, "007"},     {0, 2, "00"},        {123, 3, "123"},  {5678, 3, "5678"},
+        {5, 0, "5"},       {5, -4, "5"},        {42, 1, "42"},    {1, 6, "000001"},
+        // The sign is part of the right-aligned text; only the blanks before it become zeros.
+        {-5, 3, "0-5"},    {-123, 2, "-123"},   {INT32_MIN, 3, "-2147483648"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zeroPad(c.value, c.width), c.expected) << c.value << " width " << c.width;
+}
+
+TEST(ExportNames, PictureFileNameCountsImagesFromOne) {
+    struct Case {
+        int32_t episode, group, image;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 7, 0, "Picture 1-007-01.bmp"},   {1, 7, 2, "Picture 1-007-03.bmp"},
+        {2, 15, 0, "Picture 2-015-01.bmp"},  {2, 15, 99, "Picture 2-015-100.bmp"},
+        {3, 511, 254, "Picture 3-511-255.bmp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureFileName(c.episode, c.group, c.image), c.expected);
+}
+
+TEST(ExportNames, SoundFileNameByKindUsesTheDirectoryNumber) {
+    struct Case {
+        int32_t entry;
+        SoundKind kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {5, SoundKind::Voice, "Sound 005.voc"},          {159, SoundKind::Voice, "Sound 159.voc"},
+        {42, SoundKind::Midi, "Song 042.mid"},           {1, SoundKind::Midi, "Song 001.mid"},
+        {0, SoundKind::InstrumentBank, "Gloamfell.ibk"}, {77, SoundKind::InstrumentBank, "Gloamfell.ibk"},
+        {5, SoundKind::None, ""},                        {5, static_cast<SoundKind>(4), ""},
+        {5, static_cast<SoundKind>(-1), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(soundFileName(c.entry, c.kind), c.expected)
+            << c.entry << " kind " << static_cast<int>(c.kind);
+}
+
+TEST(ExportDialogs, SettingsPerItem) {
+    struct Case {
+        const SaveDialogSpec* dialog;
+        const char *title, *filter, *ext;
+    };
+    const Case cases[] = {
+        {&imageSaveDialog(), "Save Image As...", "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*",
+         "bmp"},
+        {soundSaveDialog(SoundKind::Voice), "Save VOC As...", "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*",
+         "voc"},
+        {soundSaveDialog(SoundKind::Midi), "Save MIDI As...",
+         "MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", "mid"},
+        {soundSaveDialog(SoundKind::InstrumentBank), "Save Instrument Bank As...",
+         "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.dialog, nullptr) << c.title;
+        EXPECT_STREQ(c.dialog->title, c.title);
+        EXPECT_STREQ(c.dialog->filter, c.filter);
+        EXPECT_STREQ(c.dialog->defaultExt, c.ext);
+    }
+    // No dialog for an entry of no recognised kind.
+    EXPECT_EQ(soundSaveDialog(SoundKind::None), nullptr);
+    EXPECT_EQ(soundSaveDialog(static_cast<SoundKind>(4)), nullptr);
+}
+
+TEST(CodesText, FiveCharactersPerByteUpperCaseHex) {
+    std::array<uint8_t, kCodeBytes> codes{};
+    std::string zeros;
+    for (int i = 0; i < kCodeBytes; ++i) zeros += "0x00 ";
+    EXPECT_EQ(codesText(codes), zeros);
+
+    codes[0] = 0;
+    codes[1] = 31;
+    codes[2] = 255;
+    codes[3] = 10;
+    codes[4] = 171;
+    codes[89] = 0x5C;
+    const std::string text = codesText(codes);
+    ASSERT_EQ(text.size(), 450u);
+    EXPECT_EQ(text.substr(0, 25), "0x00 0x1F 0xFF 0x0A 0xAB ");
+    EXPECT_EQ(text.substr(445), "0x5C ");
+}
+
+TEST(SaveBytes, WritesExactlyTheData) {
+    TempDir dir;
+    const std::string file = dir.file("out.bin");
+    const Bytes data = {1, 2, 3, 0, 255};
+    EXPECT_TRUE(saveBytes(file, data, false));
+    EXPECT_EQ(dir.read("out.bin"), data);
+
+    EXPECT_TRUE(saveBytes(dir.file("empty.bin"), {}, true));
+    EXPECT_TRUE(fs::exists(toFsPath(dir.file("empty.bin"))));
+    EXPECT_EQ(fs::file_size(toFsPath(dir.file("empty.bin"))), 0u);
+}
+
+TEST(SaveBytes, OverwriteReplacesAShorterContentWholly) {
+    TempDir dir;
+    dir.write("old.bmp", Bytes(500, 0xAA));
+    const Bytes data(10, 0x11);
+    EXPECT_TRUE(saveBytes(dir.file("old.bmp"), data, true));
+    EXPECT_EQ(dir.read("old.bmp"), data);
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"old.bmp"});  // no temporary left
+}
+
+TEST(SaveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
+    TempDir dir;
+    // A hidden file is no file for fileExists, but it is still not to be replaced.
+    for (const char* name : {"keep.voc", ".hidden.voc"}) {
+        dir.write(name, Bytes{9, 8, 7});
+        EXPECT_FALSE(saveBytes(dir.file(name), Bytes{1}, false)) << name;
+        EXPECT_EQ(dir.read(name), (Bytes{9, 8, 7})) << name;
+    }
+}
+
+TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
+    TempDir dir;
+    const std::string missing = joinPath(dir.file("no such folder"), "a.bmp");
+    const RuntimeError e = catchError([&] { saveBytes(missing, Bytes{1, 2}, true); });
+    EXPECT_EQ(e.number(), ErrPathNotFound);
+    EXPECT_NE(e.description().find(missing), std::string::npos) << e.description();
+
+    // A folder in the way of the file is not replaced.
+    fs::create_directory(toFsPath(dir.file("taken.bmp")));
+    const RuntimeError f = catchError([&] { saveBytes(dir.file("taken.bmp"), Bytes{1}, true); });
+    EXPECT_EQ(f.number(), ErrPathFileAccess);
+    EXPECT_TRUE(fs::is_directory(toFsPath(dir.file("taken.bmp"))));
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"taken.bmp"});
+}
+
+// A game folder from the fixture with its sound list loaded.
+struct LoadedSounds {
+    TempDir dir;
+    GameSession session;
+    LoadedSounds() {
+        test::writeGameFolder(dir);
+        session = test::fixtureSession(dir);
+        loadSoundList(session);
+    }
+};
+
+TEST(ReadSoundEntry, GivesTheEntryBytesUnchanged) {
+    LoadedSounds game;
+    struct Case {
+        int entry;
+        const char* signature;
+    };
+    const Case cases[] = {{test::kFixtureSoundInstrumentBank, "IBK"},
+                          {test::kFixtureSoundMidi, "MThd"},
+                          {test::kFixtureSoundVoc, "Creative Voice File"},
+                          {test::kFixtureSoundVoc2, "Creative Voice File"}};
+    for (const Case& c : cases) {
+        const Bytes data = readSoundEntry(game.session, c.entry);
+        EXPECT_EQ(data, test::fixtureSoundEntry(c.entry)) << c.entry;
+        const std::string sig = c.signature;
+        ASSERT_GE(data.size(), sig.size());
+        EXPECT_EQ(std::string(data.begin(), data.begin() + static_cast<long>(sig.size())), sig);
+    }
+}
+
+TEST(ReadSoundEntry, EntryOutsideTheDirectoryIsASubscriptError) {
+    LoadedSounds game;
+    for (int entry : {-1, kSoundEntryCount, INT32_MAX})
+        EXPECT_EQ(catchError([&] { readSoundEntry(game.session, entry); }).number(),
+                  ErrSubscriptOutOfRange)
+            << entry;
+}
+
+TEST(ReadSoundEntry, VanishedArchiveIsFileNotFoundWithThePath) {
+    LoadedSounds game;
+    const std::string path = gamePath(game.session, kSoundFile);
+    fs::remove(toFsPath(path));
+    const RuntimeError e = catchError([&] { readSoundEntry(game.session, test::kFixtureSoundVoc); });
+    EXPECT_EQ(e.number(), ErrFileNotFound);
+    EXPECT_EQ(e.description(), path + " not found.");
+}
+
+TEST(ReadSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
+    TempDir dir;
+    test::writeGameFolder(dir);
+    const Bytes voc = demo::makeVoiceBeep();
+    demo::ByteWriter snd;
+    snd.resize(960);
+    snd.u16(6 * 4, 60000).i32(6 * 4 + 2, 960).put(960, voc);  // claims far more than the file has
+    snd.u16(6 * 2, static_cast<uint16_t>(voc.size())).i32(6 * 2 + 2, 960);  // fits
+    dir.write(kSoundFile, snd.data());
+    GameSession session = test::fixtureSession(dir);
+    loadSoundList(session);
+    ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
+
+    const RuntimeError e = catchError([&] { readSoundEntry(session, 4); });
+    EXPECT_EQ(e.number(), ErrInputPastEndOfFile);
+    EXPECT_NE(e.description().find("sound entry 4"), std::string::npos) << e.description();
+    EXPECT_NE(e.description().find(kSoundFile), std::string::npos) << e.description();
+
+    // Export All writes what comes before the bad entry and stops there.
+    TempDir out;
+    EXPECT_EQ(catchError([&] { exportAllSounds(session, out.path()); }).number(),
+              ErrInputPastEndOfFile);
+    EXPECT_EQ(filesIn(out.path()), std::set<std::string>{"Sound 002.voc"});
+    EXPECT_EQ(out.read("Sound 002.voc"), voc);
+}
+
+TEST(ExportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
+    LoadedSounds game;
+    TempDir out;
+    out.write("other.txt", Bytes{1});
+    out.write("Sound 005.voc", Bytes(70000, 0));  // replaced without a question
+    exportAllSounds(game.session, out.path());
+    const std::set<std::string> expected = {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc",
+                                            "Sound 006.voc", "other.txt"};
+    EXPECT_EQ(filesIn(out.path()), expected);
+    EXPECT_EQ(out.read("Gloamfell.ibk"), test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank));
+    EXPECT_EQ(out.read("Song 003.mid"), test::fixtureSoundEntry(test::kFixtureSoundMidi));
+    EXPECT_EQ(out.read("Sound 005.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc));
+    EXPECT_EQ(out.read("Sound 006.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc2));
+    EXPECT_EQ(out.read("other.txt"), Bytes{1});
+
+    // A second run gives the same files.
+    exportAllSounds(game.session, out.path());
+    EXPECT_EQ(filesIn(out.path()), expected);
+    EXPECT_EQ(out.read("Sound 006.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc2));
+}
+
+TEST(ExportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
+    TempDir dir;
+    test::writeGameFolder(dir);
+    const Bytes bankLow = demo::makeInstrumentBank(4);
+    const Bytes bankHigh = demo::makeInstrumentBank(6);
+    std::vector<std::pair<int, Bytes>> entries = {{0, bankLow},
+                                                  {1, demo::makeMidiMelody({60})},
+                                                  {2, demo::makeMidiMelody({62, 64})}};
+    for (int i = 3; i <= 9; ++i) entries.push_back({i, demo::makeVoiceBeep(200 + 50 * i, 10)});
+    entries.push_back({12, bankHigh});
+    dir.write(kSoundFile, demo::buildSoundArchive(entries));
+    GameSession session = test::fixtureSession(dir);
+    loadSoundList(session);
+
+    TempDir out;
+    exportAllSounds(session, out.path());
+    std::set<std::string> expected = {"Gloamfell.ibk", "Song 001.mid", "Song 002.mid"};
+    for (int i = 3; i <= 9; ++i) expected.insert("Sound 00" + std::to_string(i) + ".voc");
+    EXPECT_EQ(filesIn(out.path()), expected);
+    EXPECT_EQ(out.read("Gloamfell.ibk"), bankHigh);
+    for (const auto& [number, data] : entries) {
+        const std::string name = soundFileName(number, session.sounds[static_cast<size_t>(number)].kind);
+        if (number != 0) {
+            EXPECT_EQ(out.read(name), data) << name;
+        }
+    }
+}
+
+TEST(ExportAllSounds, SkipsAbsentAndUnrecognisedEntries) {
+    LoadedSounds game;
+    // A kind left over with no data (length 0 or offset 0) is not written.
+    game.session.sounds[20] = {0, 960, SoundKind::Voice};
+    game.session.sounds[21] = {100, 0, SoundKind::Midi};
+    game.session.sounds[22] = {100, -5, SoundKind::Midi};
+    TempDir out;
+    exportAllSounds(game.session, out.path());
+    EXPECT_EQ(filesIn(out.path()).size(), 4u);
+    EXPECT_EQ(filesIn(out.path()).count("Sound 009.voc"), 0u);  // the junk entry
+}
+
+// A game folder from the fixture with episode e's groups and the palette loaded.
+struct LoadedImages {
+    TempDir dir;
+    GameSession session;
+    explicit LoadedImages(int episode = 1) {
+        test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
+        session = test::fixtureSession(dir, episode);
+        loadPalette(session);
+        loadImageGroups(session);
+    }
+};
+
+// The fixture's colours as a bitmap colour table holds them: blue, green, red, 0.
+Palette fixtureColourTable() {
+    Palette table{};
+    for (int i = 0; i < 256; ++i) {
+        const demo::Rgb rgb = test::fixtureColour(i);
+        table[static_cast<size_t>(i)] = {rgb[2], rgb[1], rgb[0], 0};
+    }
+    return table;
+}
+
+// The bitmap file image that image j of group g of the fixture must give.
+Bytes expectedBitmap(int episode, int group, int image) {
+    const demo::ImageSpec picture = test::fixtureImage(episode, group, image);
+    Bytes pixels = picture.pixels;
+    wrapInBitmapFile(picture.width, picture.height, pixels, fixtureColourTable());
+    return pixels;
+}
+
+TEST(ExportAllImages, WritesEveryImageOfEveryListedGroup) {
+    for (int episode : {1, 3}) {
+        LoadedImages game(episode);
+        TempDir out;
+        exportAllImages(game.session, out.path());
+        const std::string e = std::to_string(episode);
+        // Groups 1, 5 and 7 hold 2, 1 and 3 images; group 2 is a duplicate of group 1.
+        const std::vector<std::tuple<int, int, std::string>> expected = {
+            {1, 0, "Picture " + e + "-001-01.bmp"}, {1, 1, "Picture " + e + "-001-02.bmp"},
+            {5, 0, "Picture " + e + "-005-01.bmp"}, {7, 0, "Picture " + e + "-007-01.bmp"},
+            {7, 1, "Picture " + e + "-007-02.bmp"}, {7, 2, "Picture " + e + "-007-03.bmp"}};
+        std::set<std::string> names;
+        for (const auto& [g, k, name] : expected) {
+            names.insert(name);
+            EXPECT_EQ(out.read(name), expectedBitmap(episode, g, k)) << name;
+            EXPECT_EQ(out.read(name), bitmapFile(readImage(game.session, g, k), game.session.palette))
+                << name;
+        }
+        EXPECT_EQ(filesIn(out.path()), names) << "episode " << episode;
+    }
+}
+
+TEST(ExportAllImages, SkipsGroupsWithNoOffsetEvenWithImagesLeftOver) {
+    LoadedImages game;
+    // What an earlier episode may have left in a group that is absent now.
+    game.session.groups[9].offset = 0;
+    game.session.groups[9].images = game.session.groups[5].images;
+    game.session.groups[10].offset = -1;
+    game.session.groups[10].images = game.session.groups[5].images;
+    TempDir out;
+    exportAllImages(game.session, out.path());
+    EXPECT_EQ(filesIn(out.path()).size(), 6u);
+}
+
+TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
+    LoadedImages game;
+    // Image 1 of group 7 now claims pixels beyond the end of the archive.
+    game.session.groups[7].images[1].dataOffset = 0x7FFFFF00;
+    TempDir out;
+    EXPECT_EQ(catchError([&] { exportAllImages(game.session, out.path()); }).number(),
+              ErrInputPastEndOfFile);
+    const std::set<std::string> written = {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp",
+                                           "Picture 1-005-01.bmp", "Picture 1-007-01.bmp"};
+    EXPECT_EQ(filesIn(out.path()), written);
+}
+
+TEST(ExportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
+    {
+        LoadedImages game;
+        const std::string path = gamePath(game.session, kImageFileTemplate);
+        fs::remove(toFsPath(path));
+        TempDir out;
+        const RuntimeError e = catchError([&] { exportAllImages(game.session, out.path()); });
+        EXPECT_EQ(e.number(), ErrFileNotFound);
+        EXPECT_EQ(e.description(), path + " not found.");
+        EXPECT_TRUE(filesIn(out.path()).empty());
+    }
+    {
+        LoadedImages game;
+        TempDir out;
+        EXPECT_EQ(catchError([&] { exportAllImages(game.session, out.file("gone")); }).number(),
+                  ErrPathNotFound);
+    }
+}
+
+TEST(ExportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
+    LoadedImages game;
+    TempDir out;
+    exportAllImages(game.session, out.path() + kPathSeparator);
+    EXPECT_EQ(filesIn(out.path()).size(), 6u);
+    EXPECT_EQ(out.read("Picture 1-005-01.bmp"), expectedBitmap(1, 5, 0));
+}
+
+}  // namespace
+}  // namespace gf

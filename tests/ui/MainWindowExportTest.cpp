@@ -1,0 +1,242 @@
+// File > Export and File > Export All, with the dialogs answered by the stand-in.
+#include <QAction>
+
+#include <filesystem>
+#include <set>
+
+#include "WindowFixture.h"
+
+namespace gf::test {
+namespace {
+
+std::set<std::string> fileNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(toFsPath(folder)))
+        names.insert(entry.path().filename().u8string());
+    return names;
+}
+
+class ExportTest : public WindowTest {
+protected:
+    TempDir outDir;
+
+    MainWindow& openOn(int panel) {
+        MainWindow& w = startOn();
+        showWindow();
+        w.panelActions()[panel]->trigger();
+        return w;
+    }
+};
+
+TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
+    MainWindow& w = openOn(1);
+    clickRow(w.imagesPanel()->groupList().widget(), 1);  // Group 5
+    const std::string target = outDir.file("chosen.bmp");
+    fake.saveAnswers.push_back(target);
+
+    w.exportAction()->trigger();
+
+    ASSERT_EQ(fake.saves.size(), 1u);
+    const FakeServices::SaveCall& call = fake.saves[0];
+    EXPECT_EQ(call.title, "Save Image As...");
+    EXPECT_EQ(call.filter, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*");
+    EXPECT_EQ(call.defaultExt, "bmp");
+    EXPECT_EQ(call.initialDir, programDir.path());
+    EXPECT_EQ(call.fileName, "Picture 1-005-01.bmp");
+    EXPECT_EQ(call.filterIndex, 0);
+    EXPECT_EQ(outDir.read("chosen.bmp"), w.imagesPanel()->currentBitmap());
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 5, 0));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(ExportTest, ExportOfTheSecondImageProposesItsNumber) {
+    MainWindow& w = openOn(1);
+    clickRow(w.imagesPanel()->imageList().widget(), 1);
+    w.exportAction()->trigger();  // cancelled
+    ASSERT_EQ(fake.saves.size(), 1u);
+    EXPECT_EQ(fake.saves[0].fileName, "Picture 1-001-02.bmp");
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+}
+
+struct SoundCase {
+    int row;
+    int entry;
+    const char* title;
+    const char* filter;
+    const char* ext;
+    const char* proposed;
+};
+
+class SoundExportTest : public ExportTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SoundExportTest, ExportWritesTheEntryByteForByte) {
+    const SoundCase& c = GetParam();
+    MainWindow& w = openOn(2);
+    clickRow(w.soundsPanel()->soundList().widget(), c.row);
+    fake.saveAnswers.push_back(outDir.file("out"));
+
+    w.exportAction()->trigger();
+
+    ASSERT_EQ(fake.saves.size(), 1u);
+    EXPECT_EQ(fake.saves[0].title, c.title);
+    EXPECT_EQ(fake.saves[0].filter, c.filter);
+    EXPECT_EQ(fake.saves[0].defaultExt, c.ext);
+    EXPECT_EQ(fake.saves[0].fileName, c.proposed);
+    EXPECT_EQ(fake.saves[0].initialDir, programDir.path());
+    EXPECT_EQ(outDir.read("out"), fixtureSoundEntry(c.entry));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, SoundExportTest,
+    ::testing::Values(SoundCase{0, kFixtureSoundInstrumentBank, "Save Instrument Bank As...",
+                                "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk", "Gloamfell.ibk"},
+                      SoundCase{1, kFixtureSoundMidi, "Save MIDI As...",
+                                "MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", "mid", "Song 003.mid"},
+                      SoundCase{3, kFixtureSoundVoc2, "Save VOC As...",
+                                "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*", "voc", "Sound 006.voc"}));
+
+TEST_F(ExportTest, CancelledExportWritesNothing) {
+    MainWindow& w = openOn(2);
+    w.exportAction()->trigger();
+    EXPECT_EQ(fake.saves.size(), 1u);
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(ExportTest, MapsPanelExportsNothing) {
+    MainWindow& w = openOn(0);
+    EXPECT_FALSE(w.exportAction()->isEnabled());
+    EXPECT_FALSE(w.exportAllAction()->isEnabled());
+    // Were they run all the same, nothing would be written and no pointer left on.
+    fake.browseAnswers.push_back(outDir.path());
+    w.runCommand([&w] { w.exportSelected(); });
+    w.runCommand([&w] { w.exportAll(); });
+    EXPECT_TRUE(fake.saves.empty());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(fake.busyDepth, 0);
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+}
+
+TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
+    MainWindow& w = openOn(1);
+    std::filesystem::remove(gameDir.file("IMG.1"));
+    clickRow(w.imagesPanel()->imageList().widget(), 1);  // fails; image 0 stays on show
+    fake.saveAnswers.push_back(outDir.file("x.bmp"));
+
+    w.exportAction()->trigger();
+
+    EXPECT_EQ(fake.messageTexts(), (std::vector<std::string>{notFound("IMG.1"), notFound("IMG.1")}));
+    EXPECT_TRUE(fake.saves.empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+}
+
+TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldOne) {
+    MainWindow& w = startOn(GameFolderOptions::allEpisodes());
+    showWindow();
+    // Episode 2 lists group 1, whose only image runs one byte past the end of IMG.2: the same
+    // group and image numbers as the image episode 1 showed, but no image of its own to show.
+    demo::ImageSpec image;
+    image.width = image.height = 4;
+    image.pixels.assign(16, 9);
+    demo::GroupSpec group;
+    group.images = {image};
+    Bytes archive = demo::buildImageArchive({group});
+    archive.pop_back();
+    gameDir.write("IMG.2", archive);
+    w.episodeActions()[1]->trigger();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.text.rfind("Error: 62\r\n", 0), 0u);
+    w.panelActions()[1]->trigger();
+    fake.saveAnswers.push_back(outDir.file("x.bmp"));
+
+    w.exportAction()->trigger();
+
+    EXPECT_EQ(fake.messages.size(), 2u);
+    EXPECT_TRUE(fake.saves.empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+}
+
+TEST_F(ExportTest, FailedWriteIsReported) {
+    MainWindow& w = openOn(1);
+    fake.saveAnswers.push_back(outDir.file("missing-folder/x.bmp"));
+    w.exportAction()->trigger();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.title, "Error");
+    EXPECT_EQ(fake.messages[0].request.text.rfind("Error: 76\r\nDescription: ", 0), 0u);
+}
+
+TEST_F(ExportTest, ExportAllImagesWritesEveryListedImageAndSaysDone) {
+    MainWindow& w = openOn(1);
+    fake.browseAnswers.push_back(outDir.path());
+
+    w.exportAllAction()->trigger();
+
+    ASSERT_EQ(fake.browses.size(), 1u);
+    EXPECT_EQ(fake.browses[0].startFolder, programDir.path());
+    EXPECT_EQ(fake.browses[0].title, "Export Path");
+    EXPECT_TRUE(fake.browses[0].newStyle);
+    // Pending events ran once, after the dialog and before the busy pointer.
+    EXPECT_EQ(fake.pendingEventRuns, 1);
+    EXPECT_EQ(fake.busyDepthAtPendingEvents, 0);
+
+    const struct {
+        const char* name;
+        int group, image;
+    } files[] = {{"Picture 1-001-01.bmp", 1, 0}, {"Picture 1-001-02.bmp", 1, 1}, {"Picture 1-005-01.bmp", 5, 0},
+                 {"Picture 1-007-01.bmp", 7, 0}, {"Picture 1-007-02.bmp", 7, 1}, {"Picture 1-007-03.bmp", 7, 2}};
+    std::set<std::string> expected;
+    for (const auto& f : files) {
+        expected.insert(f.name);
+        EXPECT_EQ(outDir.read(f.name), expectedBitmapFile(1, f.group, f.image)) << f.name;
+    }
+    EXPECT_EQ(fileNames(outDir.path()), expected);
+
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.text, "Done");
+    EXPECT_EQ(fake.messages[0].request.title, "Gloamfell Extractor");
+    EXPECT_EQ(fake.messages[0].request.icon, MessageIcon::None);
+    EXPECT_EQ(fake.messages[0].busyDepth, 1);  // the pointer goes back once "Done" is closed
+    EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(ExportTest, ExportAllSoundsWritesEveryRecognisedEntry) {
+    MainWindow& w = openOn(2);
+    fake.browseAnswers.push_back(outDir.path());
+    w.exportAllAction()->trigger();
+
+    EXPECT_EQ(fileNames(outDir.path()),
+              (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
+    EXPECT_EQ(outDir.read("Gloamfell.ibk"), fixtureSoundEntry(kFixtureSoundInstrumentBank));
+    EXPECT_EQ(outDir.read("Song 003.mid"), fixtureSoundEntry(kFixtureSoundMidi));
+    EXPECT_EQ(outDir.read("Sound 005.voc"), fixtureSoundEntry(kFixtureSoundVoc));
+    EXPECT_EQ(outDir.read("Sound 006.voc"), fixtureSoundEntry(kFixtureSoundVoc2));
+    EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
+    EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(ExportTest, CancelledExportAllChangesNothing) {
+    MainWindow& w = openOn(2);
+    const int busyBefore = fake.busySets;
+    w.exportAllAction()->trigger();
+    EXPECT_EQ(fake.busySets, busyBefore);
+    EXPECT_EQ(fake.pendingEventRuns, 0);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+}
+
+TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
+    MainWindow& w = openOn(1);
+    std::filesystem::remove(gameDir.file("IMG.1"));
+    fake.browseAnswers.push_back(outDir.path());
+
+    w.exportAllAction()->trigger();
+
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.text, notFound("IMG.1"));
+    EXPECT_EQ(fake.messages[0].busyDepth, 0);
+    EXPECT_EQ(fake.busyDepth, 0);
+    EXPECT_TRUE(fileNames(outDir.path()).empty());
+}
+
+}  // namespace
+}  // namespace gf::test
