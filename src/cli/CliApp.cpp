@@ -11,6 +11,7 @@
 #include "cli/MapImageFile.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
+#include "export/SoundWavExport.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
@@ -37,6 +38,7 @@ struct Invocation {
     std::string symbolsFolder;  // where Episode<n>.gfm are read (render-map) or written (make-demo)
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
+    bool flag = false;  // the command's optional flag was given
 };
 
 int32_t parseNumber(const std::string& text, const char* what) {
@@ -144,7 +146,11 @@ void cmdExportSound(Invocation& in) {
         throw RuntimeError(ErrSubscriptOutOfRange,
                            "Sound entry " + std::to_string(entry) + " of " + gamePath(session, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");
-    saveBytes(in.args[2], readSoundEntry(session, entry), true);
+    // A wave file is the sound the entry makes; any other name gets the entry's bytes unchanged.
+    if (isWavFileName(in.args[2]))
+        saveBytes(in.args[2], soundWavFile(session, entry), true);
+    else
+        saveBytes(in.args[2], readSoundEntry(session, entry), true);
 }
 
 void cmdExportAllImages(Invocation& in) {
@@ -159,7 +165,10 @@ void cmdExportAllSounds(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     requireFolder(in.args[1]);
     loadSoundList(session);
-    exportAllSounds(session, in.args[1]);
+    if (in.flag)
+        exportAllSoundsAsWav(session, in.args[1]);
+    else
+        exportAllSounds(session, in.args[1]);
 }
 
 void cmdRenderMap(Invocation& in) {
@@ -190,6 +199,7 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
+    const char* flag = nullptr;  // an optional flag the command takes anywhere among its arguments
 };
 
 const std::vector<Command>& commands() {
@@ -208,13 +218,18 @@ const std::vector<Command>& commands() {
          "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does",
          "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", cmdExportImage},
         {"export-sound", "GAME ENTRY FILE",
-         "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed",
+         "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed.\n"
+         "      When FILE ends in .wav (any case): the sound as a wave file instead, a voice at its own\n"
+         "      rate and sample format, a song as the game played it (FM chip, the game's instrument\n"
+         "      bank; 44100 Hz, 16-bit, stereo)",
          "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", cmdExportSound},
         {"export-all-images", "GAME EP FOLDER",
          "writes every image of every listed group of episode EP into FOLDER, as Export All does",
          "export-all-images ~/games/gloamfell 1 out/pictures", cmdExportAllImages},
-        {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
-         "export-all-sounds ~/games/gloamfell out/sounds", cmdExportAllSounds},
+        {"export-all-sounds", "GAME FOLDER",
+         "writes every listed sound entry into FOLDER, as Export All does; with --wav voices and\n"
+         "      songs as wave files (Sound nnn.wav, Song nnn.wav) and the instrument bank unchanged",
+         "export-all-sounds ~/games/gloamfell out/sounds --wav", cmdExportAllSounds, "--wav"},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448, with Episode<EP>.gfm of the symbols folder;\n"
          "      PNG when FILE ends in .png, else a 24-bit BMP",
@@ -247,7 +262,8 @@ size_t countWords(const char* text) {
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\ncommands:\n";
-    for (const Command& c : commands()) text += std::string("  ") + c.name + " " + c.arguments + "\n";
+    for (const Command& c : commands())
+        text += std::string("  ") + c.name + " " + c.arguments + (c.flag ? std::string(" [") + c.flag + "]" : "") + "\n";
     return text;
 }
 
@@ -264,7 +280,8 @@ std::string helpText() {
                        "                 program's own folder)\n"
                        "  --help         this text\n\ncommands:\n";
     for (const Command& c : commands()) {
-        text += std::string("  ") + c.name + " " + c.arguments + "\n      " + c.help + "\n      example: " +
+        text += std::string("  ") + c.name + " " + c.arguments + (c.flag ? std::string(" [") + c.flag + "]" : "") +
+                "\n      " + c.help + "\n      example: " +
                 kToolName + " " + c.example + "\n";
     }
     return text;
@@ -287,8 +304,18 @@ int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostrea
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
         Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
+        if (command->flag) {
+            for (auto it = in.args.begin(); it != in.args.end();)
+                if (*it == command->flag) {
+                    in.flag = true;
+                    it = in.args.erase(it);
+                } else {
+                    ++it;
+                }
+        }
         if (in.args.size() != countWords(command->arguments))
-            throw UsageError{std::string(command->name) + " takes " + command->arguments};
+            throw UsageError{std::string(command->name) + " takes " + command->arguments +
+                             (command->flag ? std::string(" [") + command->flag + "]" : "")};
         command->run(in);
         out.flush();
         return kExitOk;
