@@ -23,11 +23,13 @@ QAction* addCommand(QMenu* menu, const layout::Command& command) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
+MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent, AudioOutput* audio)
     : QMainWindow(parent),
       app_(std::move(app)),
       ownServices_(services ? nullptr : makeQtUiServices()),
-      services_(services ? services : ownServices_.get()) {
+      services_(services ? services : ownServices_.get()),
+      ownAudio_(audio ? nullptr : makeQtAudioOutput()),
+      audio_(audio ? audio : ownAudio_.get()) {
     session_.errorSource = app_.exeName;
     setWindowTitle(QString::fromStdString(app_.title));
     buildPanels();
@@ -37,7 +39,11 @@ MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
     layout()->activate();
 }
 
-MainWindow::~MainWindow() { shutDown(); }
+MainWindow::~MainWindow() {
+    shutDown();
+    // The panels go with the window's widgets, after its own audio output.
+    soundsPanel_->detachAudio();
+}
 
 void MainWindow::buildPanels() {
     auto* client = new QWidget(this);
@@ -46,7 +52,7 @@ void MainWindow::buildPanels() {
     setCentralWidget(client);
     mapsPanel_ = new MapsPanel(*this, client);
     imagesPanel_ = new ImagesPanel(*this, client);
-    soundsPanel_ = new SoundsPanel(*this, client);
+    soundsPanel_ = new SoundsPanel(*this, *audio_, client);
     panels_ = {mapsPanel_, imagesPanel_, soundsPanel_};
     for (int i = 0; i < layout::kPanelCount; ++i) panels_[i]->setVisible(i == layout::kMapsPanel);
 }

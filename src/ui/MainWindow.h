@@ -15,6 +15,7 @@
 #include "gamedata/RuntimeError.h"
 #include "mapview/SymbolSet.h"
 #include "settings/IniDocument.h"
+#include "ui/AudioOutput.h"
 #include "ui/ImagesPanel.h"
 #include "ui/MapsPanel.h"
 #include "ui/PanelHost.h"
@@ -31,8 +32,10 @@ class MainWindow : public QMainWindow, public PanelHost {
     Q_OBJECT
 public:
     // app: the program's name, folder and version. services: how the window shows messages and
-    // dialogs; nullptr for the real Qt ones. A caller's services must outlive the window.
-    explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr);
+    // dialogs; nullptr for the real Qt ones. audio: where sounds play; nullptr for the sound
+    // device. A caller's services and audio output must outlive the window.
+    explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr,
+                        AudioOutput* audio = nullptr);
     ~MainWindow() override;
 
     // Start-up, before the window is first shown: reads the settings and opens the folder they
@@ -110,6 +113,8 @@ private:
     const AppInfo app_;
     std::unique_ptr<UiServices> ownServices_;
     UiServices* services_;
+    std::unique_ptr<AudioOutput> ownAudio_;
+    AudioOutput* audio_;
 
     GameSession session_;
     SymbolSet symbols_;

@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include "export/Export.h"
+#include "export/SoundWavExport.h"
 
 namespace gf {
 
@@ -35,7 +36,17 @@ void MainWindow::exportSelected() {
         if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
             fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, app_.folder,
                                                   dialog->defaultExt, soundFileName(n, kind), filterIndex);
-        if (!fileName.empty()) data = readSoundEntry(session_, n);
+        if (fileName.empty()) return;
+        // The wave filter or a .wav name asks for the sound itself rather than the entry's bytes.
+        const SoundSaveTarget target = soundSaveTarget(fileName, filterIndex, kind);
+        fileName = target.path;
+        if (target.wav) {
+            // Rendering a long song takes a moment.
+            BusyPointer busy(*services_);
+            data = soundWavFile(session_, n);
+        } else {
+            data = readSoundEntry(session_, n);
+        }
     }
     if (!fileName.empty()) saveBytes(fileName, data, true);
 }

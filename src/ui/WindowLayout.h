@@ -33,6 +33,13 @@ inline constexpr Place kCodesLabel{2160, 2400, 2775, 315};
 inline constexpr Place kCodesView{2160, 2640, 4815, 2595};
 // Inside the Sounds panel.
 inline constexpr Place kSoundList{120, 240, 1335, 6690};
+// Playing, the details and the waveform of the selected sound, in the free area right of the list.
+inline constexpr Place kPlayButton{1560, 240, 1095, 375};
+inline constexpr Place kStopButton{2760, 240, 1095, 375};
+inline constexpr Place kSoundStatus{3960, 210, 4935, 450};
+inline constexpr Place kSoundDetails{1560, 720, 7335, 3495};
+inline constexpr Place kWaveformLabel{1560, 4320, 7335, 255};
+inline constexpr Place kWaveform{1560, 4575, 7335, 2355};
 
 // The panels in the order of the View menu: 0 Maps, 1 Walls/Sprites, 2 Sounds.
 inline constexpr int kPanelCount = 3;
