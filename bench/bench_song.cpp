@@ -10,6 +10,8 @@
 
 #include "audio/InstrumentBank.h"
 #include "audio/MidiFile.h"
+#include "audio/RenderAhead.h"
+#include "audio/SoundSource.h"
 #include "audio/SongRenderer.h"
 #include "demo/DemoAudio.h"
 #include "demo/SoundBuilder.h"
@@ -19,6 +21,7 @@ namespace {
 using namespace gf;
 
 constexpr double kGoalSeconds = 1.0;
+constexpr double kStartGoalMs = 100.0;  // from the Play command to the first sound
 constexpr uint32_t kQuarter = 480, kBar = 4 * kQuarter;
 constexpr int kBars = 90;  // at 120 beats a minute: 180 s
 
@@ -104,6 +107,16 @@ BENCHMARK(BM_FirstChunkPrecise)->Unit(benchmark::kMillisecond);
 void BM_FirstChunkFast(benchmark::State& state) { firstChunk(state, FmEmulator::Fast); }
 BENCHMARK(BM_FirstChunkFast)->Unit(benchmark::kMillisecond);
 
+// What the window's Play waits for before its first write to the device: the song read, its
+// read-ahead worker started and the first 40 ms of sound rendered by it.
+void BM_PlayStartPrecise(benchmark::State& state) {
+    for (auto _ : state) {
+        RenderAhead ahead(std::make_unique<SongSource>(song(), bank(), FmEmulator::Precise), 22050);
+        benchmark::DoNotOptimize(ahead.waitForFrames(1764));
+    }
+}
+BENCHMARK(BM_PlayStartPrecise)->Unit(benchmark::kMillisecond);
+
 // Prints the usual table, then each emulator's render time against the song and the goal.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -139,6 +152,12 @@ public:
             if (it != seconds_.end())
                 std::printf("%s: the first 100 ms of sound ready after %.2f ms\n", name, it->second * 1e3);
         }
+        const auto start = seconds_.find("BM_PlayStartPrecise");
+        if (start != seconds_.end())
+            std::printf("Play with the precise emulator: the first write to the device after %.2f ms, %.3f x the "
+                        "goal of %.0f ms (%s)\n",
+                        start->second * 1e3, start->second * 1e3 / kStartGoalMs, kStartGoalMs,
+                        start->second * 1e3 < kStartGoalMs ? "met" : "not met");
     }
 
 private:

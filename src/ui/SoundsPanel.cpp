@@ -187,13 +187,18 @@ void SoundsPanel::showDetails() {
     details_->setRowCount(static_cast<int>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         details_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QString::fromStdString(rows[i].label)));
-        details_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QString::fromStdString(rows[i].value)));
+        auto* value = new QTableWidgetItem(QString::fromStdString(rows[i].value));
+        value->setToolTip(value->text());
+        details_->setItem(static_cast<int>(i), 1, value);
     }
+    // A long list of instruments wraps rather than being cut.
+    details_->resizeRowsToContents();
     details_->scrollToTop();
     if (voice)
         waveform_->setSound(*voice);
     else
         waveform_->clearSound();
+    waveformLabel_->setText(voice ? QStringLiteral("Waveform") : QStringLiteral("Waveform (of voices only)"));
 }
 
 void SoundsPanel::showStatus(const std::string& text) {
