@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo window need, when missing.
-# Usage: scripts/install-deps.sh [build|test|run]...
+# Usage: scripts/install-deps.sh [build|test|run|shot|package]...
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libbenchmark-dev libpng-dev
   libadplug-dev libsndfile1-dev)
 for what in "$@"; do
   case "$what" in
-    test) packages+=(clang libclang-rt-14-dev) ;;
+    # The install checks validate the desktop entry, the AppStream metadata and the manual page,
+    # and make the Debian package (dpkg-shlibdeps of dpkg-dev; cpack finds executables with file).
+    test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev) ;;
+    package) packages+=(file dpkg-dev) ;;
     run) packages+=(fonts-dejavu-core) ;;
     shot) packages+=(xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core) ;;
   esac

@@ -20,6 +20,7 @@
 #include "gamedata/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapRenderer.h"
+#include "mapview/SymbolFiles.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
 
@@ -35,7 +36,10 @@ struct UsageError {
 };
 
 struct Invocation {
-    std::string symbolsFolder;  // where Episode<n>.gfm are read (render-map) or written (make-demo)
+    // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
+    // own places (AppPaths).
+    std::string symbolsFolder;
+    const AppPaths& paths;
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
     bool flag = false;  // the command's optional flag was given
@@ -175,7 +179,8 @@ void cmdRenderMap(Invocation& in) {
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     const int32_t map = parseNumber(in.args[2], "MAP");
     SymbolSet symbols;
-    symbols.load(symbolFilePath(in.symbolsFolder, session.episode));
+    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, session.episode)
+                                                      : symbolFilePath(in.symbolsFolder, session.episode));
     const ListItems maps = loadMapList(session);
     if (map < 0 || static_cast<size_t>(map) >= maps.size())
         throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
@@ -189,8 +194,9 @@ void cmdRenderMap(Invocation& in) {
 void cmdMakeDemo(Invocation& in) {
     demo::writeDemoGame(in.args[0]);
     demo::writeDemoSymbols(in.args[0]);
-    requireFolder(in.symbolsFolder);
-    demo::writeDemoSymbols(in.symbolsFolder);
+    const std::string symbols = in.symbolsFolder.empty() ? in.paths.writableDataFolder() : in.symbolsFolder;
+    requireFolder(symbols);
+    demo::writeDemoSymbols(symbols);
 }
 
 struct Command {
@@ -261,7 +267,7 @@ size_t countWords(const char* text) {
 
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
-                       kToolName + " --help\ncommands:\n";
+                       kToolName + " --help\n       " + kToolName + " --version\ncommands:\n";
     for (const Command& c : commands())
         text += std::string("  ") + c.name + " " + c.arguments + (c.flag ? std::string(" [") + c.flag + "]" : "") + "\n";
     return text;
@@ -276,9 +282,13 @@ std::string helpText() {
                        "output, one item per line; errors go to standard error as\n"
                        "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n\n"
                        "options:\n"
-                       "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: the\n"
-                       "                 program's own folder)\n"
-                       "  --help         this text\n\ncommands:\n";
+                       "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: each\n"
+                       "                 file from the first of the program's folder, the user's data\n"
+                       "                 folder and the installed data folder that holds it, as the\n"
+                       "                 window reads them; make-demo writes them into the program's\n"
+                       "                 folder when it is writable, else into the user's data folder)\n"
+                       "  --help         this text\n"
+                       "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
         text += std::string("  ") + c.name + " " + c.arguments + (c.flag ? std::string(" [") + c.flag + "]" : "") +
                 "\n      " + c.help + "\n      example: " +
@@ -287,23 +297,34 @@ std::string helpText() {
     return text;
 }
 
+std::string versionText(const AppInfo& app) { return std::string(kToolName) + " " + app.versionText() + "\n"; }
+
 int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runCli(AppPaths(app, pathEnvironmentFromProcess()), args, out, err);
+}
+
+int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        std::string symbols = app.folder;
+        std::string symbols;
         size_t i = 0;
         for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
             if (args[i] == "--help") {
                 out << helpText();
                 return kExitOk;
             }
+            if (args[i] == "--version") {
+                out << versionText(paths.app());
+                return kExitOk;
+            }
             if (args[i] != "--symbols") throw UsageError{"unknown option " + args[i]};
             if (++i == args.size()) throw UsageError{"--symbols needs a folder"};
             symbols = args[i];
+            if (symbols.empty()) throw UsageError{"--symbols needs a folder, not an empty word"};
         }
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
+        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
         if (command->flag) {
             for (auto it = in.args.begin(); it != in.args.end();)
                 if (*it == command->flag) {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ui/ProgramIdentity.h"
+
 
 namespace gf {
 
@@ -24,14 +26,19 @@ QAction* addCommand(QMenu* menu, const layout::Command& command) {
 }  // namespace
 
 MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent, AudioOutput* audio)
+    : MainWindow(AppPaths(std::move(app), pathEnvironmentFromProcess()), services, parent, audio) {}
+
+MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, AudioOutput* audio)
     : QMainWindow(parent),
-      app_(std::move(app)),
+      app_(paths.app()),
+      paths_(std::move(paths)),
       ownServices_(services ? nullptr : makeQtUiServices()),
       services_(services ? services : ownServices_.get()),
       ownAudio_(audio ? nullptr : makeQtAudioOutput()),
       audio_(audio ? audio : ownAudio_.get()) {
     session_.errorSource = app_.exeName;
     setWindowTitle(QString::fromStdString(app_.title));
+    setWindowIcon(programIcon());
     buildPanels();
     buildMenus();
     // Nothing moves or grows with the window, so the window keeps its designed size.
@@ -85,7 +92,13 @@ void MainWindow::buildMenus() {
     for (int i = 0; i < layout::kEpisodeCount; ++i)
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
+
+    helpMenu_ = menuBar()->addMenu(QString::fromUtf8(kHelpMenu));
+    aboutAction_ = helpMenu_->addAction(QString::fromUtf8(kAboutCommand));
+    onTriggered(aboutAction_, [this] { showAbout(); });
 }
+
+void MainWindow::showAbout() { showMessage(aboutMessage(app_)); }
 
 void MainWindow::onTriggered(QAction* action, std::function<void()> handler) {
     connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });

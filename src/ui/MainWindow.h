@@ -14,6 +14,7 @@
 #include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
 #include "mapview/SymbolSet.h"
+#include "settings/AppPaths.h"
 #include "settings/IniDocument.h"
 #include "ui/AudioOutput.h"
 #include "ui/ImagesPanel.h"
@@ -36,6 +37,10 @@ public:
     // device. A caller's services and audio output must outlive the window.
     explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr,
                         AudioOutput* audio = nullptr);
+    // paths: the program and where it keeps its settings and finds its symbol files; the form
+    // above takes the user's folders from the process environment.
+    explicit MainWindow(AppPaths paths, UiServices* services = nullptr, QWidget* parent = nullptr,
+                        AudioOutput* audio = nullptr);
     ~MainWindow() override;
 
     // Start-up, before the window is first shown: reads the settings and opens the folder they
@@ -57,6 +62,8 @@ public:
     void exportSelected();
     // File > Export All: every image or sound of the panel on show, into a folder the user picks.
     void exportAll();
+    // Help > About: title, version and licences.
+    void showAbout();
 
     // Enables or disables the panels and the commands that need data; empties the panels when
     // disabling.
@@ -70,13 +77,16 @@ public:
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
 
-    // The settings file beside the program: <program folder>/<executable name>.ini.
+    // The settings file: <program folder>/<executable name>.ini when the program runs portable
+    // or the file is there, else gloamfell.ini in the user's configuration folder (AppPaths).
     std::string settingsFilePath() const;
 
     const AppInfo& appInfo() const { return app_; }
+    const AppPaths& paths() const { return paths_; }
     GameSession& session() override { return session_; }
     const GameSession& session() const { return session_; }
-    // The map symbols of the current episode, read from the program's folder at each switch.
+    // The map symbols of the current episode, read at each switch from the first of the
+    // program's data folders that holds the episode's file.
     const SymbolSet& symbols() const override { return symbols_; }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
@@ -95,6 +105,8 @@ public:
     QAction* exportAction() const { return exportAction_; }
     QAction* exportAllAction() const { return exportAllAction_; }
     QAction* exitAction() const { return exitAction_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    QAction* aboutAction() const { return aboutAction_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
     const std::array<QAction*, layout::kPanelCount>& panelActions() const { return panelActions_; }
 
@@ -111,6 +123,7 @@ private:
     void showMessage(const MessageRequest& request);
 
     const AppInfo app_;
+    const AppPaths paths_;
     std::unique_ptr<UiServices> ownServices_;
     UiServices* services_;
     std::unique_ptr<AudioOutput> ownAudio_;
@@ -135,6 +148,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};
     std::array<QAction*, layout::kPanelCount> panelActions_{};
+    QMenu* helpMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
 };
 
 }  // namespace gf
