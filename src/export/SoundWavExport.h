@@ -12,7 +12,8 @@
 namespace gf {
 
 // Songs are written with the precise emulator, the one the window plays them with: a wave
-// file sounds as the song does when played.
+// file sounds as the song does when played. Its instances share no state, so Export All renders
+// several songs at once (the fast emulator's library code keeps global tables and could not).
 inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
 
 // The position of "Wave Files (*.wav)" in the save dialog filters of voices and songs (from 1).
