@@ -143,7 +143,8 @@ void voiceSeeds(const SeedWriter& out) {
                                         .newSound(10000, 2, 1, 3, Bytes{128, 0x5C})
                                         .end()
                                         .bytes());
-    out.seed("fuzz_voice", "stereo", VoiceBuilder().extended(extendedTimeConstantFor(11025, 2), 0, true).sound(0, 0, pcm).end().bytes());
+    out.seed("fuzz_voice", "stereo",
+             VoiceBuilder().extended(extendedTimeConstantFor(11025, 2), 0, true).sound(0, 0, pcm).end().bytes());
     out.seed("fuzz_voice", "block_past_end", truncated(VoiceBuilder().sound(156, 0, pcm).bytes(), 30));
 }
 
@@ -169,7 +170,8 @@ void songSeeds(const SeedWriter& out) {
         .control(0, 0, 123, 0)
         .end(100);
     out.seed("fuzz_song", "every_event", buildMidiFile(0, 96, {all.bytes()}));
-    out.seed("fuzz_song", "format_2", buildMidiFile(2, 480, {noteTrack(0, 1, {{0, 100, 60}}), noteTrack(1, 2, {{50, 100, 64}})}));
+    out.seed("fuzz_song", "format_2",
+             buildMidiFile(2, 480, {noteTrack(0, 1, {{0, 100, 60}}), noteTrack(1, 2, {{50, 100, 64}})}));
     out.seed("fuzz_song", "time_code", buildMidiFile(0, 0xE728, {noteTrack(0, 0, {{0, 500, 69}})}));
     out.seed("fuzz_song", "track_past_end", truncated(demoSong(0), 40));
 }

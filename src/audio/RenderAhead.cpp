@@ -42,7 +42,8 @@ void RenderAhead::work() {
                 buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(readFrom_));
                 readFrom_ = 0;
             }
-            buffer_.insert(buffer_.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(frames * channels));
+            buffer_.insert(buffer_.end(), chunk.begin(),
+                           chunk.begin() + static_cast<std::ptrdiff_t>(frames * channels));
             if (frames == 0) sourceEnded_ = true;
         }
         changed_.notify_all();

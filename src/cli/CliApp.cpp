@@ -269,7 +269,8 @@ std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\n       " + kToolName + " --version\ncommands:\n";
     for (const Command& c : commands())
-        text += std::string("  ") + c.name + " " + c.arguments + (c.flag ? std::string(" [") + c.flag + "]" : "") + "\n";
+        text += std::string("  ") + c.name + " " + c.arguments +
+                (c.flag ? std::string(" [") + c.flag + "]" : "") + "\n";
     return text;
 }
 
