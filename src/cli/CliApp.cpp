@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <system_error>
 
 #include "cli/MapImageFile.h"
@@ -18,7 +19,9 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
+#include "mapview/MapView.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
 
@@ -37,7 +40,64 @@ struct Invocation {
     std::string symbolsFolder;  // where Episode<n>.gfm are read (render-map) or written (make-demo)
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
+    std::map<std::string, std::string> options;  // option name -> value, of the options given
 };
+
+// An option a command takes besides its arguments, anywhere after the command's name, with one
+// value. The command checks the value: a bad one is a run-time error, not a usage mistake.
+struct CommandOption {
+    const char* command;
+    const char* name;
+    const char* value;
+    const char* help;
+};
+
+const std::vector<CommandOption>& commandOptions() {
+    static const std::vector<CommandOption> options = {
+        {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
+        {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+    };
+    return options;
+}
+
+const CommandOption* findOption(const std::string& command, const std::string& name) {
+    for (const CommandOption& o : commandOptions())
+        if (command == o.command && name == o.name) return &o;
+    return nullptr;
+}
+
+// The options of command taken out of words, which keeps the arguments.
+std::map<std::string, std::string> takeOptions(const std::string& command, std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].rfind("--", 0) != 0) {
+            rest.push_back(words[i]);
+            continue;
+        }
+        if (findOption(command, words[i]) == nullptr)
+            throw UsageError{command + " has no option " + words[i]};
+        if (i + 1 == words.size()) throw UsageError{words[i] + " needs a value"};
+        if (!options.emplace(words[i], words[i + 1]).second) throw UsageError{words[i] + " is given twice"};
+        ++i;
+    }
+    words = std::move(rest);
+    return options;
+}
+
+// " [--zoom N] [--plane 0|1|both]" for a command with options.
+std::string optionsSynopsis(const std::string& command) {
+    std::string text;
+    for (const CommandOption& o : commandOptions())
+        if (command == o.command) text += std::string(" [") + o.name + " " + o.value + "]";
+    return text;
+}
+
+// The value of an option as given, or fallback when it is not given.
+std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
+    const auto it = in.options.find(name);
+    return it == in.options.end() ? fallback : it->second;
+}
 
 int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
@@ -162,19 +222,59 @@ void cmdExportAllSounds(Invocation& in) {
     exportAllSounds(session, in.args[1]);
 }
 
-void cmdRenderMap(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    const int32_t map = parseNumber(in.args[2], "MAP");
-    SymbolSet symbols;
-    symbols.load(symbolFilePath(in.symbolsFolder, session.episode));
+// --zoom: a whole number from 1 to 6; error 9 for anything else.
+int parseZoom(const Invocation& in) {
+    const std::string text = optionValue(in, "--zoom", "1");
+    const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int zoom = digits ? std::stoi(text) : 0;
+    if (zoom < kMinMapZoom || zoom > kMaxMapZoom)
+        throw RuntimeError(ErrSubscriptOutOfRange, "--zoom " + text + ": the zoom must be a whole number from " +
+                                                       std::to_string(kMinMapZoom) + " to " +
+                                                       std::to_string(kMaxMapZoom) + ".");
+    return zoom;
+}
+
+// --plane: 0, 1 or both; error 9 for anything else.
+MapPlanes parsePlanes(const Invocation& in) {
+    const std::string text = optionValue(in, "--plane", "both");
+    if (text == "both") return {true, true};
+    if (text == "0") return {true, false};
+    if (text == "1") return {false, true};
+    throw RuntimeError(ErrSubscriptOutOfRange, "--plane " + text + ": the plane must be 0, 1 or both.");
+}
+
+// The symbols of the episode from the symbols folder, and the cells of map `map` (error 9 when it
+// is not listed).
+MapCellTable readListedMap(GameSession& session, int32_t map, const std::string& symbolsFolder, SymbolSet& symbols) {
+    symbols.load(symbolFilePath(symbolsFolder, session.episode));
     const ListItems maps = loadMapList(session);
     if (map < 0 || static_cast<size_t>(map) >= maps.size())
         throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
                                                        gamePath(session, kMapFileTemplate) + " (it holds " +
                                                        std::to_string(maps.size()) + " maps).");
-    RgbImage surface;
-    drawMap(session, map, symbols, surface);
-    saveBytes(in.args[3], encodeMapImage(surface, in.args[3]), true);
+    return readMap(session, map);
+}
+
+void cmdRenderMap(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    MapView view;
+    view.zoom = parseZoom(in);
+    view.planes = parsePlanes(in);
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    const MapCellTable cells = readListedMap(session, map, in.symbolsFolder, symbols);
+    saveBytes(in.args[3], encodeMapImage(renderMapView(cells, symbols, view), in.args[3]), true);
+}
+
+void cmdLegend(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    const MapCellTable cells = readListedMap(session, map, in.symbolsFolder, symbols);
+    for (const MapLegendRow& row : buildMapLegend(cells, symbols))
+        in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
 void cmdMakeDemo(Invocation& in) {
@@ -216,9 +316,15 @@ const std::vector<Command>& commands() {
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
          "export-all-sounds ~/games/gloamfell out/sounds", cmdExportAllSounds},
         {"render-map", "GAME EP MAP FILE",
-         "draws map MAP of episode EP, 448 x 448, with Episode<EP>.gfm of the symbols folder;\n"
-         "      PNG when FILE ends in .png, else a 24-bit BMP",
-         "render-map ~/games/gloamfell 1 0 map.png", cmdRenderMap},
+         "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
+         "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
+         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", cmdRenderMap},
+        {"legend", "GAME EP MAP",
+         "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
+         "      tab-separated; NAME from Episode<EP>.gfm of the symbols folder (\"Nothing\" for an\n"
+         "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
+         "      the overlay, has no line",
+         "legend ~/games/gloamfell 1 0", cmdLegend},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -247,7 +353,8 @@ size_t countWords(const char* text) {
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\ncommands:\n";
-    for (const Command& c : commands()) text += std::string("  ") + c.name + " " + c.arguments + "\n";
+    for (const Command& c : commands())
+        text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n";
     return text;
 }
 
@@ -258,14 +365,18 @@ std::string helpText() {
                        "Lists and exports the data of a Gloamfell game folder GAME with the readers of the\n"
                        "window: the same lists, the same files, the same errors. Output goes to standard\n"
                        "output, one item per line; errors go to standard error as\n"
-                       "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n\n"
+                       "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n"
+                       "A command's option takes one value; a bad value is an error (exit code 1).\n\n"
                        "options:\n"
                        "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: the\n"
                        "                 program's own folder)\n"
                        "  --help         this text\n\ncommands:\n";
     for (const Command& c : commands()) {
-        text += std::string("  ") + c.name + " " + c.arguments + "\n      " + c.help + "\n      example: " +
-                kToolName + " " + c.example + "\n";
+        text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
+        for (const CommandOption& o : commandOptions())
+            if (std::string(c.name) == o.command)
+                text += std::string("      ") + o.name + " " + o.value + ": " + o.help + "\n";
+        text += std::string("      example: ") + kToolName + " " + c.example + "\n";
     }
     return text;
 }
@@ -286,7 +397,8 @@ int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostrea
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
+        Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
+        in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
