@@ -45,6 +45,10 @@ inline int mapViewSide(int zoom) { return kMapPixels * zoom; }
 // neighbour, so tiles stay sharp), then the grid when it is on. Error 9 for a zoom outside 1-6.
 RgbImage renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view);
 
+// As renderMapView, into image, whose storage is kept when it already has the drawing's size: a
+// viewer that redraws on every zoom step or plane toggle then never waits for fresh memory.
+void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view, RgbImage& image);
+
 // Draws the 63 inner lines of each direction of the 64 x 64 grid onto a drawing at zoom: one pixel
 // wide, on the first column and the first row of every cell but those of column 0 and row 0.
 void drawMapGrid(RgbImage& image, int zoom);
