@@ -9,7 +9,6 @@
 #include <map>
 #include <system_error>
 
-#include "cli/MapImageFile.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
 #include "gamedata/GameFolder.h"
@@ -19,6 +18,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/MapImageFile.h"
 #include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/MapView.h"
