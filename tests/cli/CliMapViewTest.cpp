@@ -31,7 +31,7 @@ protected:
         const CliResult r = run(args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        return decodeMapImageFile(out_.read(name));
+        return decodeMapImageFile(readBigFile(out_.file(name)));
     }
     std::size_t filesWritten() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(out_.path()),
@@ -75,19 +75,28 @@ TEST_F(CliMapViewTest, ZoomEnlargesEveryPixelToABlock) {
     EXPECT_EQ(one.pixel(9, 10), kFloorBlue);
     EXPECT_EQ(one.pixel(21, 0), kWallRed);  // column 3 is wall
 
-    for (const auto& [zoom, name] : {std::pair{"2", "two.png"}, std::pair{"6", "six.bmp"}}) {
-        const int z = std::stoi(zoom);
-        const RgbImage image = render(name, {"--zoom", zoom});
-        ASSERT_EQ(image.width(), 448 * z) << name;
-        ASSERT_EQ(image.height(), 448 * z) << name;
-        bool same = true;
-        for (int y = 0; y < image.height() && same; ++y)
-            for (int x = 0; x < image.width() && same; ++x) same = image.pixel(x, y) == one.pixel(x / z, y / z);
-        EXPECT_TRUE(same) << name;
-        EXPECT_EQ(image.pixel(10 * z, 10 * z), kKeyYellow) << name;
-        EXPECT_EQ(image.pixel(11 * z - 1, 11 * z - 1), kKeyYellow) << name;
-        EXPECT_EQ(image.pixel(11 * z, 10 * z), kFloorBlue) << name;
-    }
+    const RgbImage two = render("two.png", {"--zoom", "2"});
+    ASSERT_EQ(two.width(), 896);
+    ASSERT_EQ(two.height(), 896);
+    int wrong = 0;
+    for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x) wrong += two.pixel(x, y) != one.pixel(x / 2, y / 2);
+    EXPECT_EQ(wrong, 0);
+
+    ASSERT_EQ(run({"render-map", game_.path(), "1", "1", out_.file("six.bmp"), "--zoom", "6"}).code, 0);
+    const Bytes bytes = readBigFile(out_.file("six.bmp"));
+    const Bmp24View six{bytes};
+    ASSERT_EQ(six.width(), 2688);
+    ASSERT_EQ(six.height(), 2688);
+    // The key's centre pixel (10, 10) is the block 60-65; column 3 (wall) starts at 126.
+    struct Probe {
+        int x, y;
+        ColorRef colour;
+    };
+    for (const Probe& p : {Probe{60, 60, kKeyYellow}, Probe{65, 65, kKeyYellow}, Probe{66, 60, kFloorBlue},
+                           Probe{59, 65, kFloorBlue}, Probe{126, 0, kWallRed}, Probe{125, 0, kFloorBlue},
+                           Probe{2687, 2687, kUnknownWhite}, Probe{2687 - 42, 2687, kFloorBlue}})
+        EXPECT_EQ(six.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 TEST_F(CliMapViewTest, PlaneChoosesWhatIsDrawn) {
@@ -98,19 +107,19 @@ TEST_F(CliMapViewTest, PlaneChoosesWhatIsDrawn) {
     for (const Case& c : {Case{"both", kKeyYellow, kFloorBlue, kDoorGreen, kFloorBlue},
                           Case{"0", kFloorBlue, kFloorBlue, kWallRed, kFloorBlue},
                           Case{"1", kKeyYellow, 0, kDoorGreen, 0}}) {
-        const RgbImage image = render(std::string("plane") + c.plane + ".bmp", {"--plane", c.plane, "--zoom", "3"});
-        ASSERT_EQ(image.width(), 3 * 448) << c.plane;
-        EXPECT_EQ(image.pixel(30, 30), c.keyCentre) << c.plane;  // cell (1, 1), pixel (3, 3)
-        EXPECT_EQ(image.pixel(21, 21), c.keyEdge) << c.plane;
-        EXPECT_EQ(image.pixel(3 * 21, 3 * 70), c.door) << c.plane;  // cell (3, 10)
-        EXPECT_EQ(image.pixel(300, 300), c.floor) << c.plane;
-        EXPECT_EQ(image.pixel(3 * 441, 3 * 441), c.plane[0] == '1' ? 0 : kUnknownWhite) << c.plane;  // code 200
-        EXPECT_EQ(image.pixel(0, 3 * 441), c.plane[0] == '0' ? kFloorBlue : kUnknownWhite) << c.plane;  // 255
+        const RgbImage image = render(std::string("plane") + c.plane + ".bmp", {"--plane", c.plane, "--zoom", "2"});
+        ASSERT_EQ(image.width(), 2 * 448) << c.plane;
+        EXPECT_EQ(image.pixel(20, 20), c.keyCentre) << c.plane;  // cell (1, 1), pixel (3, 3)
+        EXPECT_EQ(image.pixel(14, 14), c.keyEdge) << c.plane;
+        EXPECT_EQ(image.pixel(2 * 21, 2 * 70), c.door) << c.plane;  // cell (3, 10)
+        EXPECT_EQ(image.pixel(200, 200), c.floor) << c.plane;
+        EXPECT_EQ(image.pixel(2 * 441, 2 * 441), c.plane[0] == '1' ? 0 : kUnknownWhite) << c.plane;  // code 200
+        EXPECT_EQ(image.pixel(0, 2 * 441), c.plane[0] == '0' ? kFloorBlue : kUnknownWhite) << c.plane;  // 255
     }
     // Options may come before the arguments too.
     const CliResult r = run({"render-map", "--plane", "0", game_.path(), "1", "1", out_.file("first.png")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(decodeMapImageFile(out_.read("first.png")) == render("last.png", {"--plane", "0"}));
+    EXPECT_TRUE(decodeMapImageFile(readBigFile(out_.file("first.png"))) == render("last.png", {"--plane", "0"}));
 }
 
 TEST_F(CliMapViewTest, BadValuesAndMissingMapsAreErrors) {

@@ -5,10 +5,38 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <fstream>
+#include <string>
+
 #include "gamedata/FileSystem.h"
 #include "image/Image.h"
 
 namespace gf::test {
+
+// The bytes of the file at path, read in one block: drawings at 6x are 21 MB.
+inline Bytes readBigFile(const std::string& path) {
+    std::ifstream in(toFsPath(path), std::ios::binary | std::ios::ate);
+    Bytes bytes(static_cast<size_t>(in ? static_cast<std::streamoff>(in.tellg()) : 0));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// Width, height and the colour of pixel (x, y) of a 24-bit BMP file image, read in place: a big
+// drawing is checked without decoding all of it.
+struct Bmp24View {
+    const Bytes& b;
+    uint32_t u32(size_t at) const {
+        return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    }
+    int width() const { return static_cast<int>(u32(18)); }
+    int height() const { return static_cast<int>(u32(22)); }
+    ColorRef pixel(int x, int y) const {
+        const size_t row = (3 * static_cast<size_t>(width()) + 3) / 4 * 4;
+        const uint8_t* p = b.data() + u32(10) + row * static_cast<size_t>(height() - 1 - y) + 3 * static_cast<size_t>(x);
+        return rgb(p[2], p[1], p[0]);
+    }
+};
 
 // The picture a PNG or 24-bit BMP file image holds; null when it is neither (a test failure).
 inline RgbImage decodeMapImageFile(const Bytes& b) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "fixtures/LegendMap.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
@@ -48,12 +51,23 @@ TEST_F(MapViewTest, ZoomOneIsTheRenderersDrawing) {
     ASSERT_EQ(image.width(), 448);
     ASSERT_EQ(image.height(), 448);
     EXPECT_TRUE(image == renderMap(legendMapCells(), symbols_));
+    int wrong = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             for (int py = 0; py < 7; ++py)
-                for (int px = 0; px < 7; ++px)
-                    ASSERT_EQ(image.pixel(7 * x + px, 7 * y + py), expectedPixel(x, y, px, py))
-                        << x << "," << y << " " << px << "," << py;
+                for (int px = 0; px < 7; ++px) wrong += image.pixel(7 * x + px, 7 * y + py) != expectedPixel(x, y, px, py);
+    EXPECT_EQ(wrong, 0);
+}
+
+// The first row (top-left pixel) where image differs from one enlarged zoom times, or -1.
+int firstRowNotEnlarged(const RgbImage& image, const RgbImage& one, int zoom) {
+    std::vector<ColorRef> expected(static_cast<size_t>(image.width()));
+    for (int y = 0; y < image.height(); ++y) {
+        const ColorRef* in = one.row(y / zoom);
+        for (size_t x = 0; x < expected.size(); ++x) expected[x] = in[x / static_cast<size_t>(zoom)];
+        if (!std::equal(expected.begin(), expected.end(), image.row(y))) return y;
+    }
+    return -1;
 }
 
 TEST_F(MapViewTest, EveryZoomEnlargesEachPixelToASharpBlock) {
@@ -62,10 +76,7 @@ TEST_F(MapViewTest, EveryZoomEnlargesEachPixelToASharpBlock) {
         const RgbImage image = view(zoom);
         ASSERT_EQ(image.width(), 448 * zoom);
         ASSERT_EQ(image.height(), 448 * zoom);
-        bool same = true;
-        for (int y = 0; y < image.height() && same; ++y)
-            for (int x = 0; x < image.width() && same; ++x) same = image.pixel(x, y) == one.pixel(x / zoom, y / zoom);
-        EXPECT_TRUE(same) << zoom;
+        EXPECT_EQ(firstRowNotEnlarged(image, one, zoom), -1) << zoom;
     }
     // The key's centre pixel at zoom 3: cell (1, 1) starts at 21, its centre block covers 30-32.
     const RgbImage three = view(3);
@@ -102,13 +113,17 @@ TEST_F(MapViewTest, GridRulesTheInnerCellEdges) {
         const RgbImage plain = view(zoom);
         const RgbImage ruled = view(zoom, true, true, true);
         const int side = 7 * zoom;
-        int lines = 0;
-        for (int y = 0; y < ruled.height(); ++y)
+        int lines = 0, wrong = 0;
+        for (int y = 0; y < ruled.height(); ++y) {
+            const ColorRef* got = ruled.row(y);
+            const ColorRef* under = plain.row(y);
             for (int x = 0; x < ruled.width(); ++x) {
                 const bool onLine = (x > 0 && x % side == 0) || (y > 0 && y % side == 0);
                 lines += onLine;
-                ASSERT_EQ(ruled.pixel(x, y), onLine ? kMapGridColour : plain.pixel(x, y)) << zoom << " " << x << "," << y;
+                wrong += got[x] != (onLine ? kMapGridColour : under[x]);
             }
+        }
+        EXPECT_EQ(wrong, 0) << zoom;
         // 63 full columns and 63 full rows, crossing at 63 x 63 pixels.
         const int total = 448 * zoom;
         EXPECT_EQ(lines, 2 * 63 * total - 63 * 63) << zoom;
