@@ -1,7 +1,12 @@
-// Benchmarks of map drawing (worst case, overlay-free, bare tile copies) and symbol loading.
+// Benchmarks of map drawing (worst case, overlay-free, with the read, one plane hidden, zoomed) against bare tile copies.
+//
+// On a busy machine run it as bench_map --benchmark_repetitions=10
+// --benchmark_enable_random_interleaving=true: the floor and the drawings are then measured side
+// by side, and the ratios come from the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -9,17 +14,22 @@
 
 #include "demo/ArchiveBuilder.h"
 #include "gamedata/GameSession.h"
-#include "gamedata/ListItem.h"
 #include "gamedata/MapArchive.h"
-#include "gamedata/AppInfo.h"
+#include "image/Image.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
-#include "image/Image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace gf;
+
+// The goals, as multiples of the tile-copy floor.
+constexpr double kWorstCaseGoal = 3.0;
+constexpr double kOverlayFreeGoal = 1.5;
+
+// The factor of the zoomed render: 448 x 448 becomes 2688 x 2688.
+constexpr int kZoom = 6;
 
 // A temporary folder holding Episode1.gfm (all 512 codes defined) and MAP.1 with two maps:
 // map 0 the worst case (every plane-1 cell non-zero, no two neighbours alike), map 1 the same
@@ -29,8 +39,6 @@ public:
     MapFixture() {
         folder_ = fs::temp_directory_path() / ("gloamfell-bench-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
-        Program().folder = folder_.u8string();
-        initColourTable();
 
         std::string text;
         for (int plane = 0; plane < 2; ++plane) {
@@ -43,11 +51,10 @@ public:
                 text += std::to_string(code) + "=T," + pattern + ",Symbol " + std::to_string(code) + "\r\n";
             }
         }
-        symbolFile_ = Bytes(text.begin(), text.end());
-        demo::writeBytes((folder_ / "Episode1.gfm").u8string(), symbolFile_);
-        loadMapSymbols(1);
+        symbolPath = symbolFilePath(folder_.u8string(), 1);
+        demo::writeBytes(symbolPath, Bytes(text.begin(), text.end()));
+        symbols.load(symbolPath);
 
-        MapCellTable worst{}, empty{};
         for (int i = 0; i < kMapCellCount; ++i) {
             const auto plane0 = static_cast<uint8_t>((i * 7) % 256);
             const auto plane1 = static_cast<uint8_t>(1 + i % 255);  // never 0, differs from both neighbours
@@ -55,22 +62,23 @@ public:
             empty[static_cast<size_t>(i)] = demo::cell(plane0, 0);
         }
         demo::writeBytes((folder_ / "MAP.1").u8string(), demo::buildMapArchive({worst, empty}));
-        state.folder = folder_.u8string();
-        state.episode = 1;
-        loadMapList(state, lstMap);
+        session.folder = folder_.u8string();
+        session.episode = 1;
+        loadMapList(session);
     }
     ~MapFixture() {
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
 
-    GameSession state;
-    MemoryListBox lstMap;
-    Bitmap picMap{kMapPixels, kMapPixels, false};
+    GameSession session;
+    SymbolSet symbols;
+    std::string symbolPath;
+    MapCellTable worst{}, empty{};
+    RgbImage surface;
 
 private:
     fs::path folder_;
-    Bytes symbolFile_;
 };
 
 MapFixture& fixture() {
@@ -78,63 +86,124 @@ MapFixture& fixture() {
     return fixture;
 }
 
+// Drawing a map's cells into the viewer's 448 x 448 surface: the work the goals are set for.
 void BM_DrawMapWorstCase(benchmark::State& st) {
     MapFixture& f = fixture();
-    f.lstMap.Select(0);
     for (auto _ : st) {
-        drawMap(f.state, f.lstMap, f.picMap);
-        benchmark::DoNotOptimize(f.picMap.pixels().data());
+        renderMapInto(f.surface, f.worst, f.symbols);
+        benchmark::DoNotOptimize(f.surface.pixels().data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DrawMapWorstCase)->Unit(benchmark::kMillisecond);
 
 void BM_DrawMapPlaneOneEmpty(benchmark::State& st) {
     MapFixture& f = fixture();
-    f.lstMap.Select(1);
     for (auto _ : st) {
-        drawMap(f.state, f.lstMap, f.picMap);
-        benchmark::DoNotOptimize(f.picMap.pixels().data());
+        renderMapInto(f.surface, f.empty, f.symbols);
+        benchmark::DoNotOptimize(f.surface.pixels().data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DrawMapPlaneOneEmpty)->Unit(benchmark::kMillisecond);
 
-// The floor: 4096 plain 7 x 7 SRCCOPY copies of one tile into a 448 x 448 surface.
-void BM_FloorTileCopies(benchmark::State& st) {
+// As the viewer does on selecting a map: the cells read from MAP.1 (the session's folder), then drawn.
+void BM_ReadAndDrawMapWorstCase(benchmark::State& st) {
     MapFixture& f = fixture();
-    auto surface = CreateCompatibleBitmap(nullptr, kMapPixels, kMapPixels);
-    auto dest = CreateCompatibleDC(nullptr);
-    auto src = CreateCompatibleDC(nullptr);
-    SelectObject(*dest, surface.get());
-    SelectObject(*src, Symbols[0][1].Picture->Handle());
-    (void)f;
+    for (auto _ : st) {
+        drawMap(f.session, 0, f.symbols, f.surface);
+        benchmark::DoNotOptimize(f.surface.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReadAndDrawMapWorstCase)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndDrawMapPlaneOneEmpty(benchmark::State& st) {
+    MapFixture& f = fixture();
+    for (auto _ : st) {
+        drawMap(f.session, 1, f.symbols, f.surface);
+        benchmark::DoNotOptimize(f.surface.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReadAndDrawMapPlaneOneEmpty)->Unit(benchmark::kMillisecond);
+
+// The part of drawMap that reads the cells from MAP.1.
+void BM_ReadMap(benchmark::State& st) {
+    MapFixture& f = fixture();
+    for (auto _ : st) benchmark::DoNotOptimize(readMap(f.session, 0));
+}
+BENCHMARK(BM_ReadMap)->Unit(benchmark::kMicrosecond);
+
+// A new image of the worst-case cells with plane 1 hidden, and with plane 0 hidden.
+void BM_RenderMapPlaneOneHidden(benchmark::State& st) {
+    MapFixture& f = fixture();
+    for (auto _ : st) benchmark::DoNotOptimize(renderMap(f.worst, f.symbols, MapPlanes{true, false}));
+}
+BENCHMARK(BM_RenderMapPlaneOneHidden)->Unit(benchmark::kMillisecond);
+
+void BM_RenderMapPlaneZeroHidden(benchmark::State& st) {
+    MapFixture& f = fixture();
+    for (auto _ : st) benchmark::DoNotOptimize(renderMap(f.worst, f.symbols, MapPlanes{false, true}));
+}
+BENCHMARK(BM_RenderMapPlaneZeroHidden)->Unit(benchmark::kMillisecond);
+
+// A new image of the worst-case cells, enlarged six times (2688 x 2688).
+void BM_RenderMapZoomed(benchmark::State& st) {
+    MapFixture& f = fixture();
+    for (auto _ : st) benchmark::DoNotOptimize(scaled(renderMap(f.worst, f.symbols), kZoom));
+}
+BENCHMARK(BM_RenderMapZoomed)->Unit(benchmark::kMillisecond);
+
+// The floor: 4096 plain 7 x 7 copies of one tile into a 448 x 448 image, seven row copies each.
+void BM_FloorTileCopies(benchmark::State& st) {
+    const RgbImage& tile = fixture().symbols.symbol(0, 1).tile;
+    RgbImage surface(kMapPixels, kMapPixels);
     for (auto _ : st) {
         for (int y = 0; y < kMapSide; ++y)
-            for (int x = 0; x < kMapSide; ++x) BitBlt(*dest, 7 * x, 7 * y, 7, 7, *src, 0, 0, SRCCOPY);
-        benchmark::DoNotOptimize(surface->pixels().data());
+            for (int x = 0; x < kMapSide; ++x)
+                for (int row = 0; row < kSymbolSide; ++row)
+                    std::memcpy(surface.row(kSymbolSide * y + row) + kSymbolSide * x, tile.row(row),
+                                sizeof(ColorRef) * kSymbolSide);
+        benchmark::DoNotOptimize(surface.pixels().data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_FloorTileCopies)->Unit(benchmark::kMillisecond);
 
-void BM_AddTransparentPictureOneTile(benchmark::State& st) {
-    MapFixture& f = fixture();
-    auto dest = CreateCompatibleDC(nullptr);
-    auto src = CreateCompatibleDC(nullptr);
-    SelectObject(*dest, &f.picMap);
-    SelectObject(*src, Symbols[1][5].Picture->Handle());
+// The same 4096 copies through copyRect, which clips every block.
+void BM_CopyRectTiles(benchmark::State& st) {
+    const RgbImage& tile = fixture().symbols.symbol(0, 1).tile;
+    RgbImage surface(kMapPixels, kMapPixels);
     for (auto _ : st) {
-        AddTransparentPicture(*dest, 14, 14, 7, 7, *src, 0, 0, TransparentColour);
-        benchmark::DoNotOptimize(f.picMap.pixels().data());
+        for (int y = 0; y < kMapSide; ++y)
+            for (int x = 0; x < kMapSide; ++x)
+                copyRect(surface, kSymbolSide * x, kSymbolSide * y, tile, 0, 0, kSymbolSide, kSymbolSide);
+        benchmark::DoNotOptimize(surface.pixels().data());
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AddTransparentPictureOneTile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyRectTiles)->Unit(benchmark::kMillisecond);
 
-void BM_LoadMapSymbolsAll512(benchmark::State& st) {
-    fixture();
-    for (auto _ : st) benchmark::DoNotOptimize(loadMapSymbols(1));
+void BM_CopyKeyedOneTile(benchmark::State& st) {
+    const RgbImage& tile = fixture().symbols.symbol(1, 5).tile;
+    RgbImage surface(kMapPixels, kMapPixels);
+    for (auto _ : st) {
+        copyKeyed(surface, 14, 14, tile, 0, 0, kSymbolSide, kSymbolSide, kTransparentColour);
+        benchmark::DoNotOptimize(surface.pixels().data());
+        benchmark::ClobberMemory();
+    }
 }
-BENCHMARK(BM_LoadMapSymbolsAll512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyKeyedOneTile)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the worst case and the overlay-free map against the floor.
+void BM_LoadSymbolSetAll512(benchmark::State& st) {
+    MapFixture& f = fixture();
+    SymbolSet symbols;
+    for (auto _ : st) benchmark::DoNotOptimize(symbols.load(f.symbolPath));
+}
+BENCHMARK(BM_LoadSymbolSetAll512)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then every map drawing against the floor, with the goals where set.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -151,11 +220,28 @@ public:
         ConsoleReporter::Finalize();
         const auto floor = seconds_.find("BM_FloorTileCopies");
         if (floor == seconds_.end() || floor->second <= 0) return;
-        for (const char* name : {"BM_DrawMapWorstCase", "BM_DrawMapPlaneOneEmpty"}) {
-            const auto it = seconds_.find(name);
+        struct Line {
+            const char* name;
+            double goal;  // 0: no goal, a figure for the record
+        };
+        const Line lines[] = {
+            {"BM_DrawMapWorstCase", kWorstCaseGoal},
+            {"BM_DrawMapPlaneOneEmpty", kOverlayFreeGoal},
+            {"BM_ReadAndDrawMapWorstCase", 0},
+            {"BM_ReadAndDrawMapPlaneOneEmpty", 0},
+            {"BM_RenderMapPlaneOneHidden", 0},
+            {"BM_RenderMapPlaneZeroHidden", 0},
+            {"BM_RenderMapZoomed", 0},
+            {"BM_CopyRectTiles", 0},
+        };
+        for (const Line& line : lines) {
+            const auto it = seconds_.find(line.name);
             if (it == seconds_.end()) continue;
-            std::printf("%s: %.3f ms per map, %.1f x the floor (%.3f ms)\n", name, it->second * 1e3,
-                        it->second / floor->second, floor->second * 1e3);
+            const double ratio = it->second / floor->second;
+            std::printf("%s: %.3f ms per map, %.2f x the floor (%.3f ms)", line.name, it->second * 1e3, ratio,
+                        floor->second * 1e3);
+            if (line.goal > 0) std::printf(", goal %.1f x: %s", line.goal, ratio <= line.goal ? "met" : "MISSED");
+            std::printf("\n");
         }
     }
 

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <system_error>
 
-#include "gamedata/AppInfo.h"
-
 namespace gf::fuzz {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kErrorSource = "gloamfell-fuzz";
 
 std::string makeFolder() {
     std::string pattern = (fs::temp_directory_path() / "gloamfell-fuzz-XXXXXX").string();
@@ -32,13 +32,8 @@ void removeFolder() {
 }  // namespace
 
 const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        std::string made = makeFolder();
-        Program().folder = made;
-        Program().exeName = "gloamfell-fuzz";
-        return made;
-    }();
-    static const bool cleanup = (std::atexit(RemoveFolder), true);
+    static const std::string folder = makeFolder();
+    static const bool cleanup = (std::atexit(removeFolder), true);
     (void)cleanup;
     return folder;
 }
@@ -60,10 +55,21 @@ void removeScratchFile(const std::string& name) {
 }
 
 std::unique_ptr<GameSession> scratchGame() {
-    auto state = std::make_unique<GameSession>();
-    state->folder = scratchFolder();
-    state->episode = 1;
-    return state;
+    auto session = std::make_unique<GameSession>();
+    session->folder = scratchFolder();
+    session->episode = 1;
+    session->errorSource = kErrorSource;
+    return session;
+}
+
+Palette distinctPalette() {
+    Palette palette{};
+    for (int i = 0; i < 256; ++i) {
+        const auto index = static_cast<uint8_t>(i);
+        // Blue, green, red, 0: the order of a bitmap colour table.
+        palette[index] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i), index, 0};
+    }
+    return palette;
 }
 
 }  // namespace gf::fuzz

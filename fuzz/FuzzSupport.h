@@ -8,11 +8,12 @@
 
 #include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
+#include "image/Image.h"
 
 namespace gf::fuzz {
 
 // A folder made once per process under the system's temporary folder and removed at exit.
-// It serves as the game folder and as the program's folder (where the symbol files live).
+// It serves as the game folder and as the folder of the symbol files.
 const std::string& scratchFolder();
 
 // Writes the input as the whole content of name in the scratch folder, replacing the last one.
@@ -21,8 +22,12 @@ void writeScratchFile(const std::string& name, const uint8_t* data, size_t size)
 // Removes name from the scratch folder when it is there.
 void removeScratchFile(const std::string& name);
 
-// A fresh game state on the scratch folder, episode 1 (on the heap: the tables are large).
+// A fresh game session on the scratch folder, episode 1 (on the heap: the tables are large).
 std::unique_ptr<GameSession> scratchGame();
+
+// A palette whose 256 colours all differ, so a drawn pixel tells which index it came from:
+// colour i is red i, green 255 - i, blue (i * 37) mod 256.
+Palette distinctPalette();
 
 // Runs body; a RuntimeError is what bad input is meant to give and ends the input quietly.
 // Anything else escaping is a fault and reaches libFuzzer as a crash.

@@ -75,17 +75,13 @@ bool sameKeys(std::vector<Key> a, std::vector<Key> b, bool ordered) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    // The scratch folder is always writable: a failed save is a fault here.
-    static const bool reporterSet = (setIniSaveErrorReporter([](const std::string&, const std::string&) {
-                                         std::abort();
-                                     }),
-                                     true);
-    (void)reporterSet;
     fuzz::writeScratchFile("fuzz.ini", data, size);
     const std::string path = joinPath(fuzz::scratchFolder(), "fuzz.ini");
 
     fuzz::expectOnlyRuntimeErrors([&] {
         IniDocument first;
+        // The scratch folder is always writable: a failed save is a fault here.
+        first.setSaveErrorReporter([](const std::string&, const std::string&) { std::abort(); });
         first.load(path);
         const std::vector<Section> loaded = snapshot(first);
         // Lookups of what is not there give the defaults.

@@ -3,21 +3,34 @@
 
 #include "FuzzSupport.h"
 #include "gamedata/GameFolder.h"
+#include "gamedata/LittleEndian.h"
 #include "gamedata/PaletteFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
     fuzz::writeScratchFile(kPaletteFile, data, size);
     fuzz::writeScratchFile(kInterfaceFile, data, size);
-    auto state = fuzz::scratchGame();
+    auto session = fuzz::scratchGame();
 
-    fuzz::expectOnlyRuntimeErrors([&] { loadPalette(*state); });
-    // The fourth byte of every colour is the colour table's reserved byte and is never read in.
-    for (const auto& entry : Palette)
+    fuzz::expectOnlyRuntimeErrors([&] { loadPalette(*session); });
+    for (size_t i = 0; i < 256; ++i) {
+        const auto& entry = session->palette[i];
+        // The fourth byte of every colour is the colour table's reserved byte and is never read in.
         if (entry[3] != 0) std::abort();
+        // Red, green, blue at offset 1156 become blue, green, red; colours the file lacks are black.
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t at = kPaletteOffset + 3 * i + k;
+            if (entry[2 - k] != (at < size ? data[at] : 0)) std::abort();
+        }
+    }
 
-    fuzz::expectOnlyRuntimeErrors([&] { loadInterfaceIndex(*state); });
-    for (const InterfaceIndexEntry& e : state->interfaceIndex)
-        if (e.value16 > 0xFFFF) std::abort();
+    fuzz::expectOnlyRuntimeErrors([&] { loadInterfaceIndex(*session); });
+    for (size_t i = 0; i < session->interfaceIndex.size(); ++i) {
+        const InterfaceIndexEntry& e = session->interfaceIndex[i];
+        // Record i is the 6 bytes at 6 i, zero past the end of the file.
+        uint8_t record[6] = {};
+        for (size_t k = 0; k < 6; ++k) record[k] = 6 * i + k < size ? data[6 * i + k] : 0;
+        if (e.value16 != readLe16(record) || e.value32 != static_cast<int32_t>(readLe32(record + 2))) std::abort();
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 // Usage: make_seeds <corpus folder>   (one subfolder per target, e.g. fuzz/corpus)
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/ArchiveBuilder.h"
@@ -13,16 +14,23 @@ using namespace gf::demo;
 
 namespace {
 
-std::string corpusRoot;
+// Writes the seeds of every target under one corpus folder.
+class SeedWriter {
+public:
+    explicit SeedWriter(std::string root) : root_(std::move(root)) {}
 
-void seed(const std::string& target, const std::string& name, const Bytes& bytes) {
-    writeBytes(corpusRoot + "/" + target + "/" + name, bytes);
-    std::printf("%s/%s (%zu bytes)\n", target.c_str(), name.c_str(), bytes.size());
-}
+    void seed(const std::string& target, const std::string& name, const Bytes& bytes) const {
+        writeBytes(root_ + "/" + target + "/" + name, bytes);
+        std::printf("%s/%s (%zu bytes)\n", target.c_str(), name.c_str(), bytes.size());
+    }
 
-void seedText(const std::string& target, const std::string& name, const std::string& text) {
-    seed(target, name, Bytes(text.begin(), text.end()));
-}
+    void seedText(const std::string& target, const std::string& name, const std::string& text) const {
+        seed(target, name, Bytes(text.begin(), text.end()));
+    }
+
+private:
+    std::string root_;
+};
 
 Bytes truncated(Bytes bytes, size_t size) {
     bytes.resize(size);
@@ -39,20 +47,20 @@ ImageSpec image(uint8_t width, uint8_t height) {
     return img;
 }
 
-void paletteSeeds() {
+void paletteSeeds(const SeedWriter& out) {
     std::array<Rgb, 256> colours{};
     for (size_t i = 0; i < 256; ++i)
         colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 4)};
     const Bytes palette = buildPaletteFile(colours);
-    seed("fuzz_palette", "palette", palette);
-    seed("fuzz_palette", "palette_short", truncated(palette, 1156 + 100));
+    out.seed("fuzz_palette", "palette", palette);
+    out.seed("fuzz_palette", "palette_short", truncated(palette, 1156 + 100));
 
     std::array<std::pair<uint16_t, int32_t>, 32> records{};
     for (size_t i = 0; i < 32; ++i) records[i] = {static_cast<uint16_t>(0xFFFF - i), static_cast<int32_t>(i) - 16};
-    seed("fuzz_palette", "interface_index", buildInterfaceFile(records));
+    out.seed("fuzz_palette", "interface_index", buildInterfaceFile(records));
 }
 
-void imageSeeds() {
+void imageSeeds(const SeedWriter& out) {
     GroupSpec walls;
     walls.number = 1;
     walls.images = {image(3, 2), image(5, 5)};
@@ -68,80 +76,83 @@ void imageSeeds() {
     last.number = 511;
     last.images = {image(2, 3)};
     const Bytes archive = buildImageArchive({walls, alias, sprites, last});
-    seed("fuzz_image_archive", "groups", archive);
+    out.seed("fuzz_image_archive", "groups", archive);
     // The last image's pixels run past the end of the file.
-    seed("fuzz_image_archive", "truncated", truncated(archive, archive.size() - 3));
+    out.seed("fuzz_image_archive", "truncated", truncated(archive, archive.size() - 3));
 
     GroupSpec empty;
     empty.number = 3;
-    seed("fuzz_image_archive", "empty_group", buildImageArchive({walls, empty}));
-    seed("fuzz_image_archive", "no_groups", buildImageArchive({}));
+    out.seed("fuzz_image_archive", "empty_group", buildImageArchive({walls, empty}));
+    out.seed("fuzz_image_archive", "no_groups", buildImageArchive({}));
 }
 
-void mapSeeds() {
+void mapSeeds(const SeedWriter& out) {
     MapCellTable first{};
     MapCellTable second{};
     for (size_t i = 0; i < first.size(); ++i) {
         first[i] = cell(static_cast<uint8_t>(i % 5), static_cast<uint8_t>(i % 11 == 0 ? 2 : 0));
         second[i] = cell(static_cast<uint8_t>(i / 64), static_cast<uint8_t>(i % 64));
     }
-    seed("fuzz_map_archive", "one_map", buildMapArchive({first}));
+    out.seed("fuzz_map_archive", "one_map", buildMapArchive({first}));
     const Bytes two = buildMapArchive({first, second});
-    seed("fuzz_map_archive", "two_maps_short", truncated(two, two.size() - 5000));
+    out.seed("fuzz_map_archive", "two_maps_short", truncated(two, two.size() - 5000));
     ByteWriter negative;
     negative.u16(0, 0xFFFF).resize(514);
-    seed("fuzz_map_archive", "negative_count", negative.data());
+    out.seed("fuzz_map_archive", "negative_count", negative.data());
 }
 
-void soundSeeds() {
+void soundSeeds(const SeedWriter& out) {
     const Bytes archive = buildSoundArchive({{0, makeVoiceBeep(440, 20, 8000)},
                                              {3, makeMidiMelody({60, 62}, 96)},
                                              {4, makeInstrumentBank(4)},
                                              {9, Bytes{'m', 't', 'h', 'd', 0, 0}}});
-    seed("fuzz_sound_archive", "three_kinds", archive);
+    out.seed("fuzz_sound_archive", "three_kinds", archive);
     // Entry 3's directory length reaches past the end of the file.
     ByteWriter past;
     past.put(0, archive);
     past.u16(6 * 3, 0xFFFF);
-    seed("fuzz_sound_archive", "length_past_end", past.data());
+    out.seed("fuzz_sound_archive", "length_past_end", past.data());
     // A signature that starts in the last bytes of the file.
     ByteWriter edge;
     edge.resize(960);
     edge.u16(0, 10).i32(2, 960).put(960, std::string("MTh"));
-    seed("fuzz_sound_archive", "signature_at_end", edge.data());
+    out.seed("fuzz_sound_archive", "signature_at_end", edge.data());
 }
 
-void iniSeeds() {
-    seedText("fuzz_ini", "settings", "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
-    seedText("fuzz_ini", "mixed",
+void iniSeeds(const SeedWriter& out) {
+    out.seedText("fuzz_ini", "settings", "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
+    out.seedText("fuzz_ini", "mixed",
              "stray=before\r\n[A]\r\nx=1\r\n\r\n;note\r\n[B]\r\ny=2\r\n10=ten\r\n2=two\r\n1=one\r\nb=3\r\n"
              "a=\r\nk=1\r\nk=2\r\n[A]\r\nx=again\r\n");
-    seedText("fuzz_ini", "odd_lines",
+    out.seedText("fuzz_ini", "odd_lines",
              "[]\r\n=v\r\n[\r\n[S] \r\nkey = value\r\n   \r\nno equals\r\n 1=blank first\r\n1.5=half\r\n"
              "-7=minus\r\n99999999999=big\r\n[last\nlf=only\rcr=only");
 }
 
-void symbolSeeds() {
-    seedText("fuzz_symbols", "definitions",
+void symbolSeeds(const SeedWriter& out) {
+    out.seedText("fuzz_symbols", "definitions",
              "[Plane 0]\r\n1=W,FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF,Stone wall\r\n"
              "2=D,0123456012345601234560123456012345601234560123456,Door, locked, west\r\n"
              "7=\r\n[Plane 1]\r\n0=X,aaaaaaabbbbbbbcccccccdddddddeeeeeeefffffff0000000,Nothing here\r\n"
              "255=M,9999999999999999999999999999999999999999999999999FFFF,Monster\r\n");
-    seedText("fuzz_symbols", "too_few_fields", "[Plane 0]\r\n3=T,FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n");
-    seedText("fuzz_symbols", "bad_pattern", "[Plane 1]\r\n4=T,FFFFG,Short and wrong\r\n");
+    out.seedText("fuzz_symbols", "too_few_fields", "[Plane 0]\r\n3=T,FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n");
+    out.seedText("fuzz_symbols", "bad_pattern", "[Plane 1]\r\n4=T,FFFFG,Short and wrong\r\n");
 }
 
-void pictureSeeds() {
+void pictureSeeds(const SeedWriter& out) {
+    // The decoder draws with the palette it is given, never with the file's colour table, so a
+    // black table will do.
+    const Palette black{};
     Bytes small{1, 2, 3, 4, 5, 6};
-    wrapInBitmapFile(3, 2, small);
-    seed("fuzz_bmp_picture", "three_by_two", small);
+    wrapInBitmapFile(3, 2, small, black);
+    out.seed("fuzz_bitmap_decoder", "three_by_two", small);
     Bytes padded(5 * 3, 9);
-    wrapInBitmapFile(5, 3, padded);
-    seed("fuzz_bmp_picture", "padded_rows", padded);
+    wrapInBitmapFile(5, 3, padded, black);
+    out.seed("fuzz_bitmap_decoder", "padded_rows", padded);
     Bytes fourBit = small;
     fourBit[28] = 4;
-    seed("fuzz_bmp_picture", "four_bit", fourBit);
-    seed("fuzz_bmp_picture", "rows_missing", truncated(padded, kBmpHeaderSize + 3));
+    out.seed("fuzz_bitmap_decoder", "four_bit", fourBit);
+    out.seed("fuzz_bitmap_decoder", "rows_missing", truncated(padded, kBmpHeaderSize + 3));
 }
 
 }  // namespace
@@ -151,15 +162,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
         return 2;
     }
-    corpusRoot = argv[1];
+    const SeedWriter out(argv[1]);
     try {
-        paletteSeeds();
-        imageSeeds();
-        mapSeeds();
-        soundSeeds();
-        iniSeeds();
-        symbolSeeds();
-        pictureSeeds();
+        paletteSeeds(out);
+        imageSeeds(out);
+        mapSeeds(out);
+        soundSeeds(out);
+        iniSeeds(out);
+        symbolSeeds(out);
+        pictureSeeds(out);
     } catch (const RuntimeError& e) {
         std::fprintf(stderr, "make_seeds: %s\n", e.what());
         return 1;

@@ -7,8 +7,10 @@
 namespace gf {
 
 RgbImage::RgbImage(int width, int height, ColorRef fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_, fill & 0xFFFFFF) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_) {
+    // The zeroed vector is cleared in one block; other colours need a pass of their own.
+    if ((fill & 0xFFFFFF) != 0) this->fill(fill);
+}
 
 void RgbImage::fill(ColorRef colour) { std::fill(pixels_.begin(), pixels_.end(), colour & 0xFFFFFF); }
 
@@ -44,6 +46,11 @@ bool clip(const RgbImage& dst, int& x, int& y, const RgbImage& src, int& srcX, i
 }  // namespace
 
 void copyRect(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int srcY, int width, int height) {
+    if (&dst == &src) {
+        const RgbImage block = src;  // a copy within one image reads its whole block first
+        copyRect(dst, x, y, block, srcX, srcY, width, height);
+        return;
+    }
     if (!clip(dst, x, y, src, srcX, srcY, width, height)) return;
     for (int row = 0; row < height; ++row)
         std::memcpy(dst.row(y + row) + x, src.row(srcY + row) + srcX, sizeof(ColorRef) * static_cast<size_t>(width));
@@ -51,6 +58,11 @@ void copyRect(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int sr
 
 void copyKeyed(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int srcY, int width, int height,
                ColorRef key) {
+    if (&dst == &src) {
+        const RgbImage block = src;
+        copyKeyed(dst, x, y, block, srcX, srcY, width, height, key);
+        return;
+    }
     if (!clip(dst, x, y, src, srcX, srcY, width, height)) return;
     for (int row = 0; row < height; ++row) {
         const ColorRef* in = src.row(srcY + row) + srcX;

@@ -70,6 +70,7 @@ private:
 };
 
 // Copies the width x height block at (srcX, srcY) of src to (x, y) of dst, clipped to both.
+// src may be dst: the block is read whole before anything is written.
 void copyRect(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int srcY, int width, int height);
 
 // As copyRect, but a source pixel equal to key leaves the target pixel as it was.

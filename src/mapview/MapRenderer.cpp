@@ -1,6 +1,7 @@
 // The map renderer: plane 0 opaque, then plane 1 with the transparent colour left out.
 #include "mapview/MapRenderer.h"
 
+#include <array>
 #include <cstring>
 
 #include "gamedata/MapArchive.h"
@@ -9,51 +10,99 @@ namespace gf {
 
 namespace {
 
-// Every cell lies inside the map image and every tile is 7 x 7, so the copies need no clipping.
-void copyTile(RgbImage& surface, int x, int y, const RgbImage& tile) {
-    for (int row = 0; row < kSymbolSide; ++row)
-        std::memcpy(surface.row(y + row) + x, tile.row(row), sizeof(ColorRef) * kSymbolSide);
-}
+using TileTable = std::array<const ColorRef*, kSymbolCodes>;
 
-void copyTileKeyed(RgbImage& surface, int x, int y, const RgbImage& tile) {
-    for (int row = 0; row < kSymbolSide; ++row) {
-        const ColorRef* in = tile.row(row);
-        ColorRef* out = surface.row(y + row) + x;
-        for (int col = 0; col < kSymbolSide; ++col)
-            if (in[col] != kTransparentColour) out[col] = in[col];
+// Each code's 7 x 7 tile as its first pixel (rows follow each other), or nullptr where nothing
+// is drawn: a hidden plane, a symbol without a tile yet, and plane-1 code 0.
+TileTable tilesOf(const SymbolSet& symbols, int plane, bool shown) {
+    TileTable tiles{};
+    if (!shown) return tiles;
+    for (int code = plane == 1 ? 1 : 0; code < kSymbolCodes; ++code) {
+        const RgbImage& tile = symbols.symbol(plane, code).tile;
+        if (tile.width() == kSymbolSide && tile.height() == kSymbolSide) tiles[static_cast<size_t>(code)] = tile.row(0);
     }
+    return tiles;
 }
 
-bool hasTile(const MapSymbol& symbol) {
-    return symbol.tile.width() == kSymbolSide && symbol.tile.height() == kSymbolSide;
+// One 7-pixel row of a plane-1 tile over one of plane 0, written to out. Overlay tiles mix
+// transparent and drawn pixels too finely for a branch per pixel, so the choice is made with
+// masks, four pixels at a time where the compiler offers vectors.
+#if defined(__GNUC__)
+using Pixels4 = ColorRef __attribute__((vector_size(16)));
+
+inline Pixels4 load4(const ColorRef* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(ColorRef* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+inline Pixels4 over4(Pixels4 over, Pixels4 under) {
+    const Pixels4 transparent = reinterpret_cast<Pixels4>(over == kTransparentColour);  // all ones or 0
+    return over ^ ((over ^ under) & transparent);
+}
+// Pixels 0-3 and 3-6: pixel 3 is written twice with the same value.
+inline void overlayRow(ColorRef* out, const ColorRef* over, const ColorRef* under) {
+    store4(out, over4(load4(over), load4(under)));
+    store4(out + 3, over4(load4(over + 3), load4(under + 3)));
+}
+inline void overlayRowOnBlack(ColorRef* out, const ColorRef* over) {
+    store4(out, over4(load4(over), Pixels4{}));
+    store4(out + 3, over4(load4(over + 3), Pixels4{}));
+}
+#else
+inline ColorRef over1(ColorRef over, ColorRef under) { return over != kTransparentColour ? over : under; }
+inline void overlayRow(ColorRef* out, const ColorRef* over, const ColorRef* under) {
+    for (int i = 0; i < kSymbolSide; ++i) out[i] = over1(over[i], under[i]);
+}
+inline void overlayRowOnBlack(ColorRef* out, const ColorRef* over) {
+    for (int i = 0; i < kSymbolSide; ++i) out[i] = over1(over[i], kBlack);
+}
+#endif
+
+// Writes every pixel of the 448 x 448 surface, cell by cell. Cells do not overlap, so each
+// cell's plane-1 pixels go straight over its plane-0 rows and every pixel is written once.
+void drawCells(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
+    const TileTable under = tilesOf(symbols, 0, planes.plane0);
+    const TileTable over = tilesOf(symbols, 1, planes.plane1);
+    const size_t stride = static_cast<size_t>(surface.width());
+    for (int cy = 0; cy < kMapSide; ++cy) {
+        ColorRef* out = surface.row(kSymbolSide * cy);
+        for (int cx = 0; cx < kMapSide; ++cx, out += kSymbolSide) {
+            const uint16_t cell = cells[static_cast<size_t>(cy * kMapSide + cx)];
+            const ColorRef* u = under[static_cast<size_t>(cellCode(cell, 0))];
+            const ColorRef* v = over[static_cast<size_t>(cellCode(cell, 1))];
+            if (v && u) {
+                for (int r = 0; r < kSymbolSide; ++r) overlayRow(out + stride * r, v + kSymbolSide * r, u + kSymbolSide * r);
+            } else if (v) {
+                for (int r = 0; r < kSymbolSide; ++r) overlayRowOnBlack(out + stride * r, v + kSymbolSide * r);
+            } else if (u) {
+                for (int r = 0; r < kSymbolSide; ++r)
+                    std::memcpy(out + stride * r, u + kSymbolSide * r, sizeof(ColorRef) * kSymbolSide);
+            } else {
+                for (int r = 0; r < kSymbolSide; ++r)
+                    std::memset(out + stride * r, 0, sizeof(ColorRef) * kSymbolSide);  // black, the background
+            }
+        }
+    }
 }
 
 }  // namespace
 
 RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
-    // A fresh image is black, the map picture's background, so nothing of an earlier map is left.
     RgbImage surface(kMapPixels, kMapPixels);
-    for (int plane = 0; plane < kSymbolPlanes; ++plane) {
-        if (!(plane == 0 ? planes.plane0 : planes.plane1)) continue;
-        for (int y = 0; y < kMapSide; ++y)
-            for (int x = 0; x < kMapSide; ++x) {
-                const int code = cellCode(cells[static_cast<size_t>(y * kMapSide + x)], plane);
-                if (plane == 1 && code == 0) continue;  // nothing on the overlay plane
-                const MapSymbol& symbol = symbols.symbol(plane, code);
-                if (!hasTile(symbol)) continue;
-                if (plane == 0)
-                    copyTile(surface, kSymbolSide * x, kSymbolSide * y, symbol.tile);
-                else
-                    copyTileKeyed(surface, kSymbolSide * x, kSymbolSide * y, symbol.tile);
-            }
-    }
+    drawCells(surface, cells, symbols, planes);
     return surface;
+}
+
+void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
+    if (surface.width() != kMapPixels || surface.height() != kMapPixels) surface = RgbImage(kMapPixels, kMapPixels);
+    drawCells(surface, cells, symbols, planes);
 }
 
 void drawMap(GameSession& session, int mapIndex, const SymbolSet& symbols, RgbImage& surface) {
     const MapCellTable cells = readMap(session, mapIndex);
     session.mapCells = cells;
-    surface = renderMap(session.mapCells, symbols);
+    renderMapInto(surface, session.mapCells, symbols);
 }
 
 }  // namespace gf

@@ -23,6 +23,10 @@ inline int cellCode(uint16_t cell, int plane) { return plane == 0 ? (cell & 0xFF
 // A code whose symbol has no tile yet is skipped; a hidden plane is left out.
 RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes = {});
 
+// The same drawing into surface, which becomes 448 x 448: a surface of that size already keeps
+// its pixel memory, and every pixel is drawn again, so nothing of an earlier map is left.
+void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes = {});
+
 // Reads map mapIndex into session.mapCells, then replaces surface by the drawing of it (448 x 448).
 // Errors of the reading step (53 missing archive, 9 no such map) leave session.mapCells and
 // surface untouched.

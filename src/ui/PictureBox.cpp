@@ -1,4 +1,4 @@
-// The picture box widget and the conversion of bitmaps to Qt images.
+// The picture box widget and the conversion of RGB images to Qt images.
 #include "ui/PictureBox.h"
 
 #include <algorithm>
@@ -7,21 +7,21 @@
 
 namespace gf {
 
-QImage BitmapToQImage(const Bitmap& bitmap) {
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const ColorRef* source = bitmap.Row(y);
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const ColorRef c = bitmap.IsMonochrome() ? (source[x] ? kWhite : kBlack) : source[x];
+QImage toQImage(const RgbImage& image) {
+    QImage converted(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const ColorRef* source = image.row(y);
+        auto* target = reinterpret_cast<QRgb*>(converted.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const ColorRef c = source[x];
             target[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                              static_cast<int>((c >> 16) & 0xFF));
         }
     }
-    return image;
+    return converted;
 }
 
-QRect FitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
+QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
     if (imageWidth <= 0 || imageHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     int width = imageWidth;
     int height = imageHeight;
@@ -44,21 +44,21 @@ QRect FitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight)
 
 PictureBox::PictureBox(Scaling scaling, QWidget* parent) : QFrame(parent), scaling_(scaling) {}
 
-void PictureBox::SetImage(const QImage& image) {
+void PictureBox::setImage(const QImage& image) {
     image_ = image;
     update();
 }
 
-void PictureBox::ClearImage() {
+void PictureBox::clearImage() {
     image_ = QImage();
     update();
 }
 
-QRect PictureBox::ImageRect() const {
+QRect PictureBox::imageRect() const {
     if (image_.isNull()) return {};
     const QRect box = contentsRect();
     if (scaling_ == Scaling::None) return QRect(box.topLeft(), image_.size());
-    return FitImageRect(image_.width(), image_.height(), box.width(), box.height())
+    return fitImageRect(image_.width(), image_.height(), box.width(), box.height())
         .translated(box.topLeft());
 }
 
@@ -69,7 +69,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     // Sharp pixels: a scaled image is drawn nearest-neighbour.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(contentsRect());
-    painter.drawImage(ImageRect(), image_);
+    painter.drawImage(imageRect(), image_);
 }
 
 }  // namespace gf

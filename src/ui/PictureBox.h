@@ -5,18 +5,17 @@
 #include <QImage>
 #include <QRect>
 
-#include "picture/Raster.h"
+#include "image/Image.h"
 
 namespace gf {
 
-// A colour bitmap as a Qt image: a colour value holds red in its low byte, Qt wants 0xffRRGGBB.
-// A monochrome bitmap shows its 0 bits black and its 1 bits white.
-QImage BitmapToQImage(const Bitmap& bitmap);
+// An RGB image as a Qt image: a colour value holds red in its low byte, Qt wants 0xffRRGGBB.
+QImage toQImage(const RgbImage& image);
 
 // Where an image of imageWidth x imageHeight goes in a box of boxWidth x boxHeight, centred:
 // enlarged by the largest whole factor that fits when it is no larger than the box, reduced to
 // fit when it is larger, its aspect ratio kept. An empty rectangle for an empty image or box.
-QRect FitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight);
+QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight);
 
 class PictureBox : public QFrame {
     Q_OBJECT
@@ -26,13 +25,13 @@ public:
     PictureBox(Scaling scaling, QWidget* parent);
 
     // Replaces the image and repaints.
-    void SetImage(const QImage& image);
+    void setImage(const QImage& image);
     // No image any more.
-    void ClearImage();
-    bool HasImage() const { return !image_.isNull(); }
-    const QImage& Image() const { return image_; }
+    void clearImage();
+    bool hasImage() const { return !image_.isNull(); }
+    const QImage& image() const { return image_; }
     // Where the image is drawn, in the box's coordinates.
-    QRect ImageRect() const;
+    QRect imageRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "ui/modBrowseForFolder.h"
-#include "ui/modCommonDialog.h"
+#include "ui/FolderDialog.h"
+#include "ui/SaveDialog.h"
 
 namespace gf {
 
@@ -14,34 +14,34 @@ namespace {
 
 class QtUiServices : public UiServices {
 public:
-    void ShowMessage(QWidget* owner, const MessageRequest& request) override {
+    void showMessage(QWidget* owner, const MessageRequest& request) override {
         const QMessageBox::Icon icon =
-            request.Icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon;
+            request.icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon;
         // The texts use CR LF line breaks; a Qt label wants a bare LF.
-        QString text = QString::fromStdString(request.Text);
+        QString text = QString::fromStdString(request.text);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QMessageBox box(icon, QString::fromStdString(request.Title), text, QMessageBox::Ok, owner);
+        QMessageBox box(icon, QString::fromStdString(request.title), text, QMessageBox::Ok, owner);
         box.exec();
     }
 
-    std::string ShowSave(QWidget* owner, const std::string& filter, const std::string& title,
-                         const std::string& initialDir, const std::string& defaultExt,
-                         const std::string& fileName, int32_t& filterIndex) override {
-        return gf::ShowSave(owner, filter, title, initialDir, defaultExt, fileName, filterIndex);
+    std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                const std::string& initialDir, const std::string& defaultExt,
+                                const std::string& fileName, int32_t& filterIndex) override {
+        return gf::askSaveFileName(owner, filter, title, initialDir, defaultExt, fileName, filterIndex);
     }
 
-    std::string BrowseForFolder(const std::string& startFolder, QWidget* owner,
-                                const std::string& title, bool newStyle) override {
-        return gf::BrowseForFolder(startFolder, owner, title, newStyle);
+    std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
+                          bool newStyle) override {
+        return gf::askFolder(startFolder, owner, title, newStyle);
     }
 
-    void SetBusyPointer() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    void RestorePointer() override { QApplication::restoreOverrideCursor(); }
-    void ProcessPendingEvents() override { QCoreApplication::processEvents(); }
+    void setBusyPointer() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void restorePointer() override { QApplication::restoreOverrideCursor(); }
+    void processPendingEvents() override { QCoreApplication::processEvents(); }
 };
 
 }  // namespace
 
-std::unique_ptr<UiServices> MakeQtUiServices() { return std::make_unique<QtUiServices>(); }
+std::unique_ptr<UiServices> makeQtUiServices() { return std::make_unique<QtUiServices>(); }
 
 }  // namespace gf

@@ -13,10 +13,10 @@ enum class MessageIcon { None, Stop };
 enum class MessageButtons { Ok };
 
 struct MessageRequest {
-    std::string Title;
-    std::string Text;
-    MessageIcon Icon = MessageIcon::None;
-    MessageButtons Buttons = MessageButtons::Ok;
+    std::string title;
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
 };
 
 // Everything modal or application-wide the window needs, behind one interface so that the
@@ -25,38 +25,38 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
 
-    virtual void ShowMessage(QWidget* owner, const MessageRequest& request) = 0;
+    virtual void showMessage(QWidget* owner, const MessageRequest& request) = 0;
 
-    // See modCommonDialog.h and modBrowseForFolder.h; "" means cancelled.
-    virtual std::string ShowSave(QWidget* owner, const std::string& filter, const std::string& title,
-                                 const std::string& initialDir, const std::string& defaultExt,
-                                 const std::string& fileName, int32_t& filterIndex) = 0;
-    virtual std::string BrowseForFolder(const std::string& startFolder, QWidget* owner,
-                                        const std::string& title, bool newStyle) = 0;
+    // See SaveDialog.h and FolderDialog.h; "" means cancelled.
+    virtual std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                        const std::string& initialDir, const std::string& defaultExt,
+                                        const std::string& fileName, int32_t& filterIndex) = 0;
+    virtual std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
+                                  bool newStyle) = 0;
 
-    // The application-wide busy pointer; every SetBusyPointer is matched by one RestorePointer.
-    virtual void SetBusyPointer() = 0;
-    virtual void RestorePointer() = 0;
+    // The application-wide busy pointer; every setBusyPointer is matched by one restorePointer.
+    virtual void setBusyPointer() = 0;
+    virtual void restorePointer() = 0;
 
     // Lets the toolkit run the events that are waiting, once.
-    virtual void ProcessPendingEvents() = 0;
+    virtual void processPendingEvents() = 0;
 };
 
 // The real ones: QMessageBox, QFileDialog, the override cursor, QCoreApplication::processEvents.
-std::unique_ptr<UiServices> MakeQtUiServices();
+std::unique_ptr<UiServices> makeQtUiServices();
 
-// Shows the busy pointer for its lifetime; Restore() ends it early. Never leaves it on.
+// Shows the busy pointer for its lifetime; restore() ends it early. Never leaves it on.
 class BusyPointer {
 public:
-    explicit BusyPointer(UiServices& services) : services_(services) { services_.SetBusyPointer(); }
-    ~BusyPointer() { Restore(); }
+    explicit BusyPointer(UiServices& services) : services_(services) { services_.setBusyPointer(); }
+    ~BusyPointer() { restore(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 
-    void Restore() {
+    void restore() {
         if (!on_) return;
         on_ = false;
-        services_.RestorePointer();
+        services_.restorePointer();
     }
 
 private:

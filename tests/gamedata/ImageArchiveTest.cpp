@@ -91,7 +91,7 @@ TEST_F(ImageArchiveTest, ListsTheFixtureGroupsInOrderWithTheirNumbers) {
     EXPECT_EQ(g7.codes[0], 7);
     EXPECT_EQ(g7.codes[2], 3);
     EXPECT_EQ(g7.codes[89], 7 + 89);
-    // Records follow each other: header 10 bytes, then Width x Height pixels.
+    // Records follow each other: header 10 bytes, then width x height pixels.
     EXPECT_EQ(g7.images[0].dataOffset, g7.offset + 10);
     EXPECT_EQ(g7.images[1].dataOffset, g7.offset + 10 + 1 * 1 + 10);
     EXPECT_EQ(g7.images[2].dataOffset, g7.offset + 10 + 1 + 10 + 8 * 2 + 10);

@@ -51,7 +51,7 @@ TEST_F(SoundArchiveTest, ListsTheFixtureEntriesByKindAndNumber) {
         const SoundEntry& e = session.sounds[static_cast<size_t>(number)];
         ASSERT_EQ(e.length, static_cast<int32_t>(bytes.size())) << number;
         ASSERT_GT(e.offset, 0);
-        // The entry's bytes are Length bytes at Offset, as the exports copy them.
+        // The entry's bytes are the length bytes at its offset, as the exports copy them.
         EXPECT_EQ(Bytes(archive.begin() + e.offset, archive.begin() + e.offset + e.length), bytes) << number;
     }
     EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);

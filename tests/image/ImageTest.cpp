@@ -1,4 +1,4 @@
-// Tests of the raster layer: bitmaps, drawing contexts, pixels and block transfers.
+// Tests of the plain images: RGB images, their pixels, rectangle copies, palette colours, enlarging.
 #include "image/Image.h"
 
 #include <gtest/gtest.h>
@@ -8,153 +8,70 @@
 namespace gf {
 namespace {
 
-// A colour bitmap and a context with it selected.
-struct Surface {
-    std::unique_ptr<Bitmap> bitmap;
-    std::unique_ptr<DrawingContext> dc;
-
-    Surface(int w, int h, bool mono = false)
-        : bitmap(mono ? CreateBitmap(w, h) : CreateCompatibleBitmap(nullptr, w, h)),
-          dc(CreateCompatibleDC(nullptr)) {
-        SelectObject(*dc, bitmap.get());
-    }
-    void set(const std::vector<ColorRef>& values) { bitmap->MutablePixels() = values; }
-    const std::vector<ColorRef>& values() const { return bitmap->pixels(); }
-};
-
-TEST(RasterBitmap, NewBitmapsAreBlackAndHaveTheirKindAndSize) {
-    auto colour = CreateCompatibleBitmap(nullptr, 5, 3);
-    auto mono = CreateBitmap(4, 2, 1, 1);
-    auto deep = CreateBitmap(2, 2, 1, 32);
-    ASSERT_TRUE(colour && mono && deep);
-    EXPECT_EQ(colour->width(), 5);
-    EXPECT_EQ(colour->height(), 3);
-    EXPECT_FALSE(colour->IsMonochrome());
-    EXPECT_TRUE(mono->IsMonochrome());
-    EXPECT_FALSE(deep->IsMonochrome());
-    EXPECT_EQ(colour->pixels(), std::vector<ColorRef>(15, 0));
-    EXPECT_EQ(mono->pixels(), std::vector<ColorRef>(8, 0));
-    EXPECT_EQ(CreateCompatibleBitmap(nullptr, -1, 3), nullptr);
-    EXPECT_EQ(CreateBitmap(3, -1), nullptr);
+// A width x height image holding values row by row.
+RgbImage imageOf(int width, int height, const std::vector<ColorRef>& values) {
+    RgbImage image(width, height);
+    image.pixels() = values;
+    return image;
 }
 
-TEST(RasterBitmap, PixelsAreRowMajorTopRowFirst) {
-    Surface s(3, 2);
-    SetPixel(*s.dc, 2, 0, 0x112233);
-    SetPixel(*s.dc, 0, 1, 0x445566);
-    EXPECT_EQ(s.values(), (std::vector<ColorRef>{0, 0, 0x112233, 0x445566, 0, 0}));
-    EXPECT_EQ(s.bitmap->Pixel(2, 0), 0x112233u);
-    EXPECT_EQ(s.bitmap->Pixel(3, 0), 0u) << "outside reads 0";
-}
+TEST(RgbImage, NewImagesAreBlackOrTheirFillAndHaveTheirSize) {
+    const RgbImage black(5, 3);
+    EXPECT_EQ(black.width(), 5);
+    EXPECT_EQ(black.height(), 3);
+    EXPECT_FALSE(black.isNull());
+    EXPECT_EQ(black.pixels(), std::vector<ColorRef>(15, 0));
 
-TEST(RasterContext, DefaultsAndSettersReturnTheOldValue) {
-    auto dc = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(dc->SelectedBitmap(), nullptr);
-    EXPECT_EQ(dc->BkColor(), 0xFFFFFFu);
-    EXPECT_EQ(dc->TextColor(), 0u);
-    EXPECT_EQ(SetBkColor(*dc, 0x123456), 0xFFFFFFu);
-    EXPECT_EQ(SetBkColor(*dc, 0), 0x123456u);
-    EXPECT_EQ(SetTextColor(*dc, 0xABCDEF), 0u);
-    EXPECT_EQ(dc->TextColor(), 0xABCDEFu);
+    EXPECT_EQ(RgbImage(2, 2, 0x123456).pixels(), std::vector<ColorRef>(4, 0x123456));
+    EXPECT_EQ(RgbImage(1, 1, 0xFF123456).pixels(), std::vector<ColorRef>{0x123456}) << "only 24 bits are kept";
 
-    auto a = CreateCompatibleBitmap(nullptr, 1, 1);
-    auto b = CreateCompatibleBitmap(nullptr, 1, 1);
-    EXPECT_EQ(SelectObject(*dc, a.get()), nullptr);
-    EXPECT_EQ(SelectObject(*dc, b.get()), a.get());
-    EXPECT_EQ(SelectObject(*dc, nullptr), b.get());
-}
-
-TEST(RasterContext, SetAndGetPixel) {
-    Surface colour(2, 2);
-    EXPECT_EQ(SetPixel(*colour.dc, 1, 1, 0xFF00FF12), 0x00FF12u) << "only 24 bits are kept";
-    EXPECT_EQ(GetPixel(*colour.dc, 1, 1), 0x00FF12u);
-    EXPECT_EQ(SetPixel(*colour.dc, 2, 0, 1), CLR_INVALID);
-    EXPECT_EQ(GetPixel(*colour.dc, -1, 0), CLR_INVALID);
-
-    Surface mono(2, 1, true);
-    EXPECT_EQ(SetPixel(*mono.dc, 0, 0, 0xFCFCFC), 0xFFFFFFu);
-    EXPECT_EQ(SetPixel(*mono.dc, 1, 0, 0x565656), 0u);
-    EXPECT_EQ(mono.values(), (std::vector<ColorRef>{1, 0}));
-    EXPECT_EQ(GetPixel(*mono.dc, 0, 0), 0xFFFFFFu);
-
-    auto empty = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(SetPixel(*empty, 0, 0, 1), CLR_INVALID);
-    EXPECT_EQ(GetPixel(*empty, 0, 0), CLR_INVALID);
-}
-
-struct RopCase {
-    const char* name;
-    uint32_t rop;
-    ColorRef colourResult;  // of destination 0x0F0F0F and source 0x3355FF
-    ColorRef monoResult[4];  // of (dest, src) = (0,0), (0,1), (1,0), (1,1)
-};
-
-TEST(RasterBitBlt, EachRasterOperationOnColourAndBits) {
-    const RopCase cases[] = {
-        {"SRCCOPY", SRCCOPY, 0x3355FF, {0, 1, 0, 1}},
-        {"NOTSRCCOPY", NOTSRCCOPY, 0xCCAA00, {1, 0, 1, 0}},
-        {"SRCAND", SRCAND, 0x03050F, {0, 0, 0, 1}},
-        {"SRCINVERT", SRCINVERT, 0x3C5AF0, {0, 1, 1, 0}},
+    struct Case {
+        const char* name;
+        int width, height;
     };
-    for (const RopCase& c : cases) {
+    const Case empty[] = {{"default", 0, 0}, {"negative width", -1, 3}, {"negative height", 3, -1},
+                          {"zero width", 0, 4}, {"zero height", 4, 0}};
+    for (const Case& c : empty) {
         SCOPED_TRACE(c.name);
-        Surface dest(1, 1), src(1, 1);
-        dest.set({0x0F0F0F});
-        src.set({0x3355FF});
-        EXPECT_TRUE(BitBlt(*dest.dc, 0, 0, 1, 1, *src.dc, 0, 0, c.rop));
-        EXPECT_EQ(dest.values()[0], c.colourResult);
-
-        Surface mdest(4, 1, true), msrc(4, 1, true);
-        mdest.set({0, 0, 1, 1});
-        msrc.set({0, 1, 0, 1});
-        EXPECT_TRUE(BitBlt(*mdest.dc, 0, 0, 4, 1, *msrc.dc, 0, 0, c.rop));
-        EXPECT_EQ(mdest.values(), std::vector<ColorRef>(c.monoResult, c.monoResult + 4));
+        const RgbImage image = c.width == 0 && c.height == 0 ? RgbImage() : RgbImage(c.width, c.height);
+        EXPECT_TRUE(image.isNull());
+        EXPECT_TRUE(image.pixels().empty());
+        EXPECT_GE(image.width(), 0);
+        EXPECT_GE(image.height(), 0);
     }
 }
 
-TEST(RasterBitBlt, ColourToMonochromeMarksTheSourceBackground) {
-    Surface src(4, 1), mask(4, 1, true);
-    src.set({0x000000, 0x123456, 0xFFFFFF, 0x123457});
-    SetBkColor(*src.dc, 0x123456);
-    SetBkColor(*mask.dc, 0x000000);  // the destination's background plays no part
-    BitBlt(*mask.dc, 0, 0, 4, 1, *src.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(mask.values(), (std::vector<ColorRef>{0, 1, 0, 0}));
-
-    // With the default white background only white pixels give 1; NOTSRCCOPY inverts after.
-    SetBkColor(*src.dc, 0xFFFFFF);
-    BitBlt(*mask.dc, 0, 0, 4, 1, *src.dc, 0, 0, NOTSRCCOPY);
-    EXPECT_EQ(mask.values(), (std::vector<ColorRef>{1, 1, 0, 1}));
+TEST(RgbImage, PixelsAreRowMajorTopRowFirst) {
+    RgbImage image(3, 2);
+    image.setPixel(2, 0, 0x112233);
+    image.setPixel(0, 1, 0x445566);
+    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{0, 0, 0x112233, 0x445566, 0, 0}));
+    EXPECT_EQ(image.pixel(2, 0), 0x112233u);
+    EXPECT_EQ(image.row(1)[0], 0x445566u);
+    EXPECT_EQ(image.pixel(3, 0), 0u) << "outside reads 0";
 }
 
-TEST(RasterBitBlt, MonochromeToColourUsesTheDestinationColours) {
-    Surface mask(2, 1, true), dest(2, 1);
-    mask.set({0, 1});
-    SetTextColor(*mask.dc, 0x00FF00);  // the source's colours play no part
-    SetBkColor(*mask.dc, 0x0000FF);
-    BitBlt(*dest.dc, 0, 0, 2, 1, *mask.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{0x000000, 0xFFFFFF})) << "defaults: black text, white background";
+TEST(RgbImage, SetPixelKeepsTwentyFourBitsAndIgnoresOutside) {
+    RgbImage image(2, 2);
+    image.setPixel(1, 1, 0xFF00FF12);
+    EXPECT_EQ(image.pixel(1, 1), 0x00FF12u) << "only 24 bits are kept";
+    for (const auto& [x, y] : {std::pair{2, 0}, std::pair{0, 2}, std::pair{-1, 0}, std::pair{0, -1}}) {
+        image.setPixel(x, y, 1);
+        EXPECT_EQ(image.pixel(x, y), 0u) << x << "," << y;
+    }
+    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{0, 0, 0, 0x00FF12}));
 
-    SetTextColor(*dest.dc, 0x112233);
-    SetBkColor(*dest.dc, 0x445566);
-    BitBlt(*dest.dc, 0, 0, 2, 1, *mask.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{0x112233, 0x445566}));
-
-    // The operation applies after the conversion: AND with black/white keeps or clears.
-    dest.set({0xABCDEF, 0xABCDEF});
-    SetTextColor(*dest.dc, 0);
-    SetBkColor(*dest.dc, 0xFFFFFF);
-    BitBlt(*dest.dc, 0, 0, 2, 1, *mask.dc, 0, 0, SRCAND);
-    EXPECT_EQ(dest.values(), (std::vector<ColorRef>{0x000000, 0xABCDEF}));
+    image.fill(0xAB123456);
+    EXPECT_EQ(image.pixels(), std::vector<ColorRef>(4, 0x123456));
 }
 
-TEST(RasterBitBlt, BlocksAreClippedToBothBitmaps) {
-    Surface src(3, 3);
-    src.set({1, 2, 3, 4, 5, 6, 7, 8, 9});
+TEST(CopyRect, BlocksAreClippedToBothImages) {
+    const RgbImage src = imageOf(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
 
     struct Case {
         const char* name;
         int x, y, w, h, sx, sy;
-        std::vector<ColorRef> expected;  // 3 x 3 destination
+        std::vector<ColorRef> expected;  // 3 x 3 destination, black before
     };
     const Case cases[] = {
         {"inside", 1, 1, 2, 2, 0, 0, {0, 0, 0, 0, 1, 2, 0, 4, 5}},
@@ -163,45 +80,110 @@ TEST(RasterBitBlt, BlocksAreClippedToBothBitmaps) {
         {"negative source corner", 0, 0, 3, 3, -2, -1, {0, 0, 0, 0, 0, 1, 0, 0, 4}},
         {"past the source's edge", 0, 0, 3, 3, 2, 2, {9, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"huge size", 0, 0, 0x7FFFFFFF, 0x7FFFFFFF, 1, 0, {2, 3, 0, 5, 6, 0, 8, 9, 0}},
+        {"huge negative corners", -0x7FFFFFFF, 0, 3, 3, 0, -0x7FFFFFFF, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"nothing left", 5, 0, 3, 3, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"zero width", 0, 0, 0, 3, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"negative height", 0, 0, 3, -1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Surface dest(3, 3);
-        EXPECT_TRUE(BitBlt(*dest.dc, c.x, c.y, c.w, c.h, *src.dc, c.sx, c.sy, SRCCOPY));
-        EXPECT_EQ(dest.values(), c.expected);
+        RgbImage dst(3, 3);
+        copyRect(dst, c.x, c.y, src, c.sx, c.sy, c.w, c.h);
+        EXPECT_EQ(dst.pixels(), c.expected);
     }
 }
 
-TEST(RasterBitBlt, OverlappingBlockWithinOneBitmap) {
-    Surface s(4, 1);
-    s.set({1, 2, 3, 4});
-    BitBlt(*s.dc, 1, 0, 3, 1, *s.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(s.values(), (std::vector<ColorRef>{1, 1, 2, 3}));
+TEST(CopyRect, OnlyTheTargetRectangleChangesAndOffsetsAreHonoured) {
+    // The 2 x 3 block at (1, 0) of a 4 x 3 source into a 5 x 4 white target at (2, 1).
+    const RgbImage src = imageOf(4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    RgbImage dst(5, 4, kWhite);
+    copyRect(dst, 2, 1, src, 1, 0, 2, 3);
+
+    const ColorRef w = kWhite;
+    EXPECT_EQ(dst.pixels(), (std::vector<ColorRef>{w, w, w, w, w,  //
+                                                   w, w, 2, 3, w,  //
+                                                   w, w, 6, 7, w,  //
+                                                   w, w, 10, 11, w}));
+    EXPECT_EQ(src.pixels(), (std::vector<ColorRef>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "source unchanged";
 }
 
-TEST(RasterBitBlt, NothingHappensWithoutBitmapsOrWithAnUnknownOperation) {
-    Surface dest(1, 1), src(1, 1);
-    src.set({7});
-    auto empty = CreateCompatibleDC(nullptr);
-    EXPECT_FALSE(BitBlt(*dest.dc, 0, 0, 1, 1, *empty, 0, 0, SRCCOPY));
-    EXPECT_FALSE(BitBlt(*empty, 0, 0, 1, 1, *src.dc, 0, 0, SRCCOPY));
-    EXPECT_FALSE(BitBlt(*dest.dc, 0, 0, 1, 1, *src.dc, 0, 0, 0x00EE0086 /* SRCPAINT */));
-    EXPECT_EQ(dest.values()[0], 0u);
+TEST(CopyRect, OverlappingBlockWithinOneImage) {
+    // The whole source block is read before anything is written, in either direction.
+    RgbImage right = imageOf(4, 1, {1, 2, 3, 4});
+    copyRect(right, 1, 0, right, 0, 0, 3, 1);
+    EXPECT_EQ(right.pixels(), (std::vector<ColorRef>{1, 1, 2, 3}));
+
+    RgbImage left = imageOf(4, 1, {1, 2, 3, 4});
+    copyRect(left, 0, 0, left, 1, 0, 3, 1);
+    EXPECT_EQ(left.pixels(), (std::vector<ColorRef>{2, 3, 4, 4}));
+
+    RgbImage down = imageOf(2, 3, {1, 2, 3, 4, 5, 6});
+    copyRect(down, 0, 1, down, 0, 0, 2, 2);
+    EXPECT_EQ(down.pixels(), (std::vector<ColorRef>{1, 2, 1, 2, 3, 4}));
+
+    RgbImage up = imageOf(2, 3, {1, 2, 3, 4, 5, 6});
+    copyRect(up, 0, 0, up, 0, 1, 2, 2);
+    EXPECT_EQ(up.pixels(), (std::vector<ColorRef>{3, 4, 5, 6, 5, 6}));
 }
 
-TEST(RasterPicture, OwnsItsBitmap) {
-    auto bitmap = CreateCompatibleBitmap(nullptr, 3, 2);
-    Bitmap* raw = bitmap.get();
-    Picture picture(std::move(bitmap));
-    EXPECT_EQ(picture.Handle(), raw);
-    EXPECT_EQ(picture.GetBitmap(), raw);
-    EXPECT_EQ(picture.width(), 3);
-    EXPECT_EQ(picture.height(), 2);
-    EXPECT_EQ(picture.PaletteHandle(), 0u);
-    Picture empty(nullptr);
-    EXPECT_EQ(empty.width(), 0);
+TEST(CopyRect, EmptyImagesTakeAndGiveNothing) {
+    const RgbImage empty;
+    RgbImage dst = imageOf(1, 1, {7});
+    copyRect(dst, 0, 0, empty, 0, 0, 1, 1);
+    EXPECT_EQ(dst.pixels(), std::vector<ColorRef>{7});
+
+    RgbImage nothing;
+    copyRect(nothing, 0, 0, dst, 0, 0, 1, 1);
+    EXPECT_TRUE(nothing.pixels().empty());
+}
+
+TEST(ToRgb, EachIndexTakesItsPaletteColourUnscaled) {
+    Palette palette{};
+    for (size_t i = 0; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x55), 0};
+    palette[5] = {0, 10, 63, 0};  // blue 0, green 10, red 63
+
+    IndexedImage indexed{3, 2, {5, 0, 255, 1, 5, 128}};
+    const RgbImage image = toRgb(indexed, palette);
+    ASSERT_EQ(image.width(), 3);
+    ASSERT_EQ(image.height(), 2);
+    // red + 256 green + 65536 blue of each entry, written out by hand
+    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{0x000A3F, 0x00FF55, 0xFF00AA, 0x01FE54, 0x000A3F, 0x807FD5}));
+}
+
+TEST(ToRgb, AShortPixelBufferLeavesTheRestBlackAndALongOneIsCut) {
+    Palette palette{};
+    palette[9] = {1, 2, 3, 0};
+    const RgbImage shortImage = toRgb(IndexedImage{2, 2, {9, 9}}, palette);
+    EXPECT_EQ(shortImage.pixels(), (std::vector<ColorRef>{0x010203, 0x010203, 0, 0}));
+    const RgbImage longImage = toRgb(IndexedImage{1, 1, {9, 9, 9}}, palette);
+    EXPECT_EQ(longImage.pixels(), std::vector<ColorRef>{0x010203});
+    EXPECT_TRUE(toRgb(IndexedImage{}, palette).isNull());
+}
+
+TEST(Scaled, EveryPixelBecomesAFactorByFactorBlock) {
+    const RgbImage image = imageOf(2, 2, {1, 2, 3, 4});
+    const RgbImage big = scaled(image, 3);
+    ASSERT_EQ(big.width(), 6);
+    ASSERT_EQ(big.height(), 6);
+    EXPECT_EQ(big.pixels(), (std::vector<ColorRef>{1, 1, 1, 2, 2, 2,  //
+                                                   1, 1, 1, 2, 2, 2,  //
+                                                   1, 1, 1, 2, 2, 2,  //
+                                                   3, 3, 3, 4, 4, 4,  //
+                                                   3, 3, 3, 4, 4, 4,  //
+                                                   3, 3, 3, 4, 4, 4}));
+
+    const RgbImage wide = scaled(imageOf(3, 1, {5, 6, 7}), 2);
+    EXPECT_EQ(wide.pixels(), (std::vector<ColorRef>{5, 5, 6, 6, 7, 7, 5, 5, 6, 6, 7, 7}));
+}
+
+TEST(Scaled, FactorOneOrLessGivesTheImageUnchanged) {
+    const RgbImage image = imageOf(2, 1, {8, 9});
+    for (int factor : {1, 0, -3}) {
+        SCOPED_TRACE(factor);
+        EXPECT_EQ(scaled(image, factor), image);
+    }
+    EXPECT_TRUE(scaled(RgbImage(), 4).isNull());
 }
 
 }  // namespace

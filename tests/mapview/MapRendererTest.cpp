@@ -1,22 +1,20 @@
-// Tests of the map renderer: tile positions, the two planes, defaults, redraws and read errors.
+// Tests of the map renderer: tile positions, the two planes, hidden planes, defaults, redraws and read errors.
 #include "mapview/MapRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/MapArchive.h"
-#include "gamedata/AppInfo.h"
 #include "gamedata/RuntimeError.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
 namespace {
 
-using demo::Cell;
+using demo::cell;
 
 constexpr ColorRef kTileWhite = 0xFCFCFC;
 
@@ -35,21 +33,18 @@ const std::string kSymbols =
 class MapRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder_ = Program().folder;
-        Program().folder = dir_.path();
         dir_.writeText("Episode1.gfm", kSymbols);
-        initColourTable();
-        loadMapSymbols(1);
-        state_.folder = dir_.path();
-        state_.episode = 1;
+        symbols_.load(symbolFilePath(dir_.path(), 1));
+        session_.folder = dir_.path();
+        session_.episode = 1;
     }
-    void TearDown() override { Program().folder = savedFolder_; }
 
-    // Writes MAP.1 holding maps and lists them (which selects and draws map 0 through OnClick).
+    // Writes MAP.1 holding maps, lists them and draws map 0, as the viewer does on opening.
     void writeMaps(const std::vector<MapCellTable>& maps) {
         dir_.write("MAP.1", demo::buildMapArchive(maps));
-        lstMap_.OnClick = [this] { drawMap(state_, lstMap_, picMap_); };
-        ASSERT_TRUE(loadMapList(state_, lstMap_));
+        const ListItems items = loadMapList(session_);
+        ASSERT_EQ(items.size(), maps.size());
+        drawMap(session_, 0, symbols_, surface_);
     }
 
     static MapCellTable filled(uint16_t cell) {
@@ -57,20 +52,20 @@ protected:
         cells.fill(cell);
         return cells;
     }
-    static ColorRef tilePixel(int plane, int code, int x, int y) {
-        return Symbols[static_cast<size_t>(plane)][static_cast<size_t>(code)].Picture->GetBitmap()->Pixel(x, y);
+    ColorRef tilePixel(int plane, int code, int x, int y) const {
+        return symbols_.symbol(plane, code).tile.pixel(x, y);
     }
     // What a map must look like: plane 0, and over it every non-black pixel of a non-zero
-    // plane-1 code.
-    static std::vector<ColorRef> expected(const MapCellTable& cells) {
+    // plane-1 code; a hidden plane is left out.
+    std::vector<ColorRef> expected(const MapCellTable& cells, MapPlanes planes = {}) const {
         std::vector<ColorRef> image(static_cast<size_t>(kMapPixels) * kMapPixels);
         for (int py = 0; py < kMapPixels; ++py)
             for (int px = 0; px < kMapPixels; ++px) {
                 const uint16_t cell = cells[static_cast<size_t>((py / 7) * 64 + px / 7)];
-                ColorRef c = tilePixel(0, cell & 0xFF, px % 7, py % 7);
-                if ((cell >> 8) != 0) {
+                ColorRef c = planes.plane0 ? tilePixel(0, cell & 0xFF, px % 7, py % 7) : 0;
+                if (planes.plane1 && (cell >> 8) != 0) {
                     const ColorRef over = tilePixel(1, cell >> 8, px % 7, py % 7);
-                    if (over != TransparentColour) c = over;
+                    if (over != kTransparentColour) c = over;
                 }
                 image[static_cast<size_t>(py) * kMapPixels + px] = c;
             }
@@ -78,12 +73,9 @@ protected:
     }
 
     test::TempDir dir_;
-    GameSession state_;
-    MemoryListBox lstMap_;
-    Bitmap picMap_{kMapPixels, kMapPixels, false};
-
-private:
-    std::string savedFolder_;
+    SymbolSet symbols_;
+    GameSession session_;
+    RgbImage surface_;
 };
 
 TEST_F(MapRendererTest, CellsLandOnTheirTilesWithoutGaps) {
@@ -91,21 +83,21 @@ TEST_F(MapRendererTest, CellsLandOnTheirTilesWithoutGaps) {
     for (int at : {63, 63 * 64, 63 * 64 + 63}) cells[static_cast<size_t>(at)] = cell(2);
     writeMaps({cells});
 
-    ASSERT_EQ(picMap_.width(), kMapPixels);
-    ASSERT_EQ(picMap_.height(), kMapPixels);
-    const ColorRef red = ColourTable[4], lightBlue = ColourTable[9], grey = ColourTable[7],
-                   yellow = ColourTable[14];
-    EXPECT_EQ(picMap_.Pixel(0, 0), red);
-    EXPECT_EQ(picMap_.Pixel(440, 0), red);
-    EXPECT_EQ(picMap_.Pixel(441, 0), lightBlue) << "cell (63, 0)";
-    EXPECT_EQ(picMap_.Pixel(442, 0), grey);
-    EXPECT_EQ(picMap_.Pixel(441, 7), red);
-    EXPECT_EQ(picMap_.Pixel(0, 440), red);
-    EXPECT_EQ(picMap_.Pixel(0, 441), lightBlue) << "cell (0, 63)";
-    EXPECT_EQ(picMap_.Pixel(447, 447), yellow) << "the last pixel drawn";
-    EXPECT_EQ(picMap_.Pixel(441, 441), lightBlue);
-    EXPECT_EQ(picMap_.pixels(), expected(cells));
-    EXPECT_EQ(state_.mapCells, cells);
+    ASSERT_EQ(surface_.width(), kMapPixels);
+    ASSERT_EQ(surface_.height(), kMapPixels);
+    const ColorRef red = kSymbolColours[4], lightBlue = kSymbolColours[9], grey = kSymbolColours[7],
+                   yellow = kSymbolColours[14];
+    EXPECT_EQ(surface_.pixel(0, 0), red);
+    EXPECT_EQ(surface_.pixel(440, 0), red);
+    EXPECT_EQ(surface_.pixel(441, 0), lightBlue) << "cell (63, 0)";
+    EXPECT_EQ(surface_.pixel(442, 0), grey);
+    EXPECT_EQ(surface_.pixel(441, 7), red);
+    EXPECT_EQ(surface_.pixel(0, 440), red);
+    EXPECT_EQ(surface_.pixel(0, 441), lightBlue) << "cell (0, 63)";
+    EXPECT_EQ(surface_.pixel(447, 447), yellow) << "the last pixel drawn";
+    EXPECT_EQ(surface_.pixel(441, 441), lightBlue);
+    EXPECT_EQ(surface_.pixels(), expected(cells));
+    EXPECT_EQ(session_.mapCells, cells);
 }
 
 TEST_F(MapRendererTest, PlaneOneLiesOverPlaneZeroWithBlackLeftOut) {
@@ -117,37 +109,37 @@ TEST_F(MapRendererTest, PlaneOneLiesOverPlaneZeroWithBlackLeftOut) {
     cells[4] = cell(3, 0);   // undefined plane-0 code: solid white
     writeMaps({cells});
 
-    const ColorRef red = ColourTable[4], darkGrey = ColourTable[8], green = ColourTable[2];
-    EXPECT_EQ(picMap_.Pixel(3, 3), darkGrey);
-    EXPECT_EQ(picMap_.Pixel(0, 0), red) << "black of plane 1 lets plane 0 show";
-    EXPECT_EQ(picMap_.Pixel(6, 6), red);
-    EXPECT_EQ(picMap_.Pixel(7, 0), green) << "covers plane 0's light-blue corner";
-    EXPECT_EQ(picMap_.Pixel(14, 0), 0u);
-    EXPECT_EQ(picMap_.Pixel(17, 3), darkGrey);
-    EXPECT_EQ(picMap_.Pixel(21, 0), kTileWhite);
-    EXPECT_EQ(picMap_.Pixel(28, 6), kTileWhite);
-    EXPECT_EQ(picMap_.pixels(), expected(cells));
+    const ColorRef red = kSymbolColours[4], darkGrey = kSymbolColours[8], green = kSymbolColours[2];
+    EXPECT_EQ(surface_.pixel(3, 3), darkGrey);
+    EXPECT_EQ(surface_.pixel(0, 0), red) << "black of plane 1 lets plane 0 show";
+    EXPECT_EQ(surface_.pixel(6, 6), red);
+    EXPECT_EQ(surface_.pixel(7, 0), green) << "covers plane 0's light-blue corner";
+    EXPECT_EQ(surface_.pixel(14, 0), 0u);
+    EXPECT_EQ(surface_.pixel(17, 3), darkGrey);
+    EXPECT_EQ(surface_.pixel(21, 0), kTileWhite);
+    EXPECT_EQ(surface_.pixel(28, 6), kTileWhite);
+    EXPECT_EQ(surface_.pixels(), expected(cells));
 }
 
 TEST_F(MapRendererTest, PlaneOneCodeZeroIsNeverDrawnEvenWhenDefined) {
     MapCellTable cells;
     for (size_t i = 0; i < cells.size(); ++i) cells[i] = cell(static_cast<uint8_t>(i % 2));  // red and black, no yellow anywhere
     writeMaps({cells});
-    EXPECT_TRUE(Symbols[1][0].defined);
-    EXPECT_EQ(picMap_.pixels(), expected(cells));
-    for (ColorRef c : picMap_.pixels()) ASSERT_NE(c, ColourTable[14]) << "no yellow overlay";
-    for (int y = 0; y < 7; ++y) EXPECT_EQ(picMap_.Pixel(y, 0), 0u) << "plane-0 code 0 is black";
+    EXPECT_TRUE(symbols_.symbol(1, 0).defined);
+    EXPECT_EQ(surface_.pixels(), expected(cells));
+    for (ColorRef c : surface_.pixels()) ASSERT_NE(c, kSymbolColours[14]) << "no yellow overlay";
+    for (int y = 0; y < 7; ++y) EXPECT_EQ(surface_.pixel(y, 0), 0u) << "plane-0 code 0 is black";
 }
 
-TEST_F(MapRendererTest, PlaneOneStartsWithoutATileSelected) {
+TEST_F(MapRendererTest, PlaneOneTilesComeFromPlaneOneForTheCodePlaneZeroDrewLast) {
     // Plane 0 ends with code 3 (undefined, white); plane 1 begins with code 3 (a grey dot). The
-    // overlay must use plane 1's tile, not the one plane 0 left selected.
+    // overlay must use plane 1's tile, not the one plane 0 drew last.
     MapCellTable cells = filled(cell(1));
     cells[63 * 64 + 63] = cell(3);
     cells[0] = cell(1, 3);
     writeMaps({cells});
-    EXPECT_EQ(picMap_.Pixel(0, 0), ColourTable[4]);
-    EXPECT_EQ(picMap_.Pixel(3, 3), ColourTable[8]);
+    EXPECT_EQ(surface_.pixel(0, 0), kSymbolColours[4]);
+    EXPECT_EQ(surface_.pixel(3, 3), kSymbolColours[8]);
 }
 
 TEST_F(MapRendererTest, RedrawIsIdenticalAndAnotherMapLeavesNothingBehind) {
@@ -157,58 +149,158 @@ TEST_F(MapRendererTest, RedrawIsIdenticalAndAnotherMapLeavesNothingBehind) {
     const MapCellTable empty = filled(cell(0));
     writeMaps({busy, empty});
 
-    const std::vector<ColorRef> first = picMap_.pixels();
+    const std::vector<ColorRef> first = surface_.pixels();
     EXPECT_EQ(first, expected(busy));
-    lstMap_.Select(0);
-    EXPECT_EQ(picMap_.pixels(), first);
+    drawMap(session_, 0, symbols_, surface_);
+    EXPECT_EQ(surface_.pixels(), first);
 
-    lstMap_.Select(1);
-    EXPECT_EQ(picMap_.pixels(), std::vector<ColorRef>(first.size(), 0)) << "all black now";
-    EXPECT_EQ(state_.mapCells, empty);
+    drawMap(session_, 1, symbols_, surface_);
+    EXPECT_EQ(surface_.pixels(), std::vector<ColorRef>(first.size(), 0)) << "all black now";
+    EXPECT_EQ(session_.mapCells, empty);
 }
 
-TEST_F(MapRendererTest, ReadErrorsLeaveThePictureAndCellsAlone) {
+TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
     writeMaps({filled(cell(2, 4))});
-    const std::vector<ColorRef> before = picMap_.pixels();
-    const MapCellTable cellsBefore = state_.mapCells;
+    const std::vector<ColorRef> before = surface_.pixels();
+    const MapCellTable cellsBefore = session_.mapCells;
 
     struct Case {
         const char* name;
-        std::function<void()> arrange;
+        int mapIndex;
+        bool removeArchive;
         int number;
     };
     const Case cases[] = {
-        {"nothing selected", [this] { lstMap_.OnClick = nullptr; lstMap_.Select(-1); }, ErrSubscriptOutOfRange},
-        {"archive missing", [this] { lstMap_.Select(0); std::remove(dir_.file("MAP.1").c_str()); }, ErrFileNotFound},
+        {"nothing selected", -1, false, ErrSubscriptOutOfRange},
+        {"no such map", 1, false, ErrSubscriptOutOfRange},
+        {"archive missing", 0, true, ErrFileNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lstMap_.OnClick = nullptr;
-        c.arrange();
+        if (c.removeArchive) std::remove(dir_.file("MAP.1").c_str());
         try {
-            drawMap(state_, lstMap_, picMap_);
+            drawMap(session_, c.mapIndex, symbols_, surface_);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), c.number);
         }
-        EXPECT_EQ(picMap_.pixels(), before);
-        EXPECT_EQ(state_.mapCells, cellsBefore);
+        EXPECT_EQ(surface_.pixels(), before);
+        EXPECT_EQ(session_.mapCells, cellsBefore);
     }
 }
 
-TEST_F(MapRendererTest, RenderMapAlwaysGivesAFreshSurface) {
+TEST_F(MapRendererTest, RenderMapAlwaysGivesAFreshImage) {
     const MapCellTable cells = filled(cell(1, 3));
-    auto drawn = renderMap(cells);
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->pixels(), expected(cells));
+    const RgbImage drawn = renderMap(cells, symbols_);
+    ASSERT_EQ(drawn.width(), kMapPixels);
+    ASSERT_EQ(drawn.height(), kMapPixels);
+    EXPECT_EQ(drawn.pixels(), expected(cells));
 
-    Bitmap small(3, 3, false);
-    small.Fill(0x123456);
+    RgbImage small(3, 3, 0x123456);
     dir_.write("MAP.1", demo::buildMapArchive({cells}));
-    loadMapList(state_, lstMap_);
-    drawMap(state_, lstMap_, small);
+    loadMapList(session_);
+    drawMap(session_, 0, symbols_, small);
     EXPECT_EQ(small.width(), kMapPixels);
+    EXPECT_EQ(small.height(), kMapPixels);
     EXPECT_EQ(small.pixels(), expected(cells));
+}
+
+TEST_F(MapRendererTest, AHiddenPlaneIsLeftOut) {
+    MapCellTable cells = filled(cell(1, 3));  // red under a grey dot
+    cells[1] = cell(2, 4);                    // light grey with corners under green
+    cells[2] = cell(2, 0);                    // nothing on plane 1
+    const ColorRef red = kSymbolColours[4], darkGrey = kSymbolColours[8], green = kSymbolColours[2],
+                   grey = kSymbolColours[7];
+
+    const RgbImage plane0 = renderMap(cells, symbols_, MapPlanes{true, false});
+    EXPECT_EQ(plane0.pixel(3, 3), red) << "no dot";
+    EXPECT_EQ(plane0.pixel(8, 0), grey) << "no green";
+    EXPECT_EQ(plane0.pixels(), expected(cells, MapPlanes{true, false}));
+
+    const RgbImage plane1 = renderMap(cells, symbols_, MapPlanes{false, true});
+    EXPECT_EQ(plane1.pixel(3, 3), darkGrey);
+    EXPECT_EQ(plane1.pixel(0, 0), 0u) << "black where plane 0 would show";
+    EXPECT_EQ(plane1.pixel(8, 0), green);
+    EXPECT_EQ(plane1.pixel(15, 0), 0u);
+    EXPECT_EQ(plane1.pixels(), expected(cells, MapPlanes{false, true}));
+
+    EXPECT_EQ(renderMap(cells, symbols_, MapPlanes{false, false}).pixels(),
+              std::vector<ColorRef>(static_cast<size_t>(kMapPixels) * kMapPixels, 0));
+    EXPECT_EQ(renderMap(cells, symbols_, MapPlanes{}).pixels(), expected(cells)) << "both by default";
+}
+
+TEST_F(MapRendererTest, SymbolsWithoutTilesDrawNothing) {
+    const SymbolSet unloaded;
+    const RgbImage drawn = renderMap(filled(cell(1, 4)), unloaded);
+    ASSERT_EQ(drawn.width(), kMapPixels);
+    EXPECT_EQ(drawn.pixels(), std::vector<ColorRef>(static_cast<size_t>(kMapPixels) * kMapPixels, 0));
+}
+
+TEST_F(MapRendererTest, EveryPixelOfATileLandsInItsPlaceOverEveryPixelUnderIt) {
+    // Tiles whose pixels all differ from their neighbours; the expected colours come straight
+    // from the patterns' digits.
+    std::string under, over;
+    for (int k = 0; k < 49; ++k) {
+        under += "0123456789ABCDEF"[(5 * k + 3) % 16];
+        over += k % 3 == 0 ? '0' : "0123456789ABCDEF"[(7 * k + 1) % 16];
+    }
+    dir_.writeText("Episode2.gfm", "[Plane 0]\r\n7=U," + under + ",Under\r\n[Plane 1]\r\n9=O," + over + ",Over\r\n");
+    SymbolSet symbols;
+    symbols.load(symbolFilePath(dir_.path(), 2));
+
+    MapCellTable cells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const uint8_t plane0 = i % 5 == 0 ? 0 : 7;  // code 0: black
+        const uint8_t plane1 = i % 3 == 0 ? 0 : 9;
+        cells[i] = cell(plane0, plane1);
+    }
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    std::vector<ColorRef> wanted(static_cast<size_t>(kMapPixels) * kMapPixels);
+    for (int py = 0; py < kMapPixels; ++py)
+        for (int px = 0; px < kMapPixels; ++px) {
+            const size_t i = static_cast<size_t>((py / 7) * 64 + px / 7);
+            const size_t k = static_cast<size_t>(7 * (py % 7) + px % 7);
+            ColorRef c = i % 5 == 0 ? 0 : kSymbolColours[static_cast<size_t>(digit(under[k]))];
+            if (i % 3 != 0 && over[k] != '0') c = kSymbolColours[static_cast<size_t>(digit(over[k]))];
+            wanted[static_cast<size_t>(py) * kMapPixels + px] = c;
+        }
+    EXPECT_EQ(renderMap(cells, symbols).pixels(), wanted);
+}
+
+TEST_F(MapRendererTest, RenderingIntoASurfaceLeavesNothingOfItBehind) {
+    MapCellTable cells = filled(cell(1, 3));
+    cells[5] = cell(2, 4);
+    cells[6] = cell(0, 0);  // black, whatever lay there
+    cells[7] = cell(0, 3);
+
+    struct Case {
+        const char* name;
+        RgbImage surface;
+        MapPlanes planes;
+    };
+    Case cases[] = {
+        {"white surface of the right size", RgbImage(kMapPixels, kMapPixels, kTileWhite), MapPlanes{}},
+        {"white surface, plane 1 hidden", RgbImage(kMapPixels, kMapPixels, kTileWhite), MapPlanes{true, false}},
+        {"white surface, plane 0 hidden", RgbImage(kMapPixels, kMapPixels, kTileWhite), MapPlanes{false, true}},
+        {"white surface, both hidden", RgbImage(kMapPixels, kMapPixels, kTileWhite), MapPlanes{false, false}},
+        {"small surface", RgbImage(3, 3, 0x123456), MapPlanes{}},
+        {"empty surface", RgbImage(), MapPlanes{true, false}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderMapInto(c.surface, cells, symbols_, c.planes);
+        ASSERT_EQ(c.surface.width(), kMapPixels);
+        ASSERT_EQ(c.surface.height(), kMapPixels);
+        EXPECT_EQ(c.surface.pixels(), expected(cells, c.planes));
+        EXPECT_EQ(c.surface, renderMap(cells, symbols_, c.planes));
+    }
+}
+
+TEST(CellCode, PlaneZeroIsTheLowBytePlaneOneTheHighByte) {
+    EXPECT_EQ(cellCode(0x1234, 0), 0x34);
+    EXPECT_EQ(cellCode(0x1234, 1), 0x12);
+    EXPECT_EQ(cellCode(0xFF00, 0), 0);
+    EXPECT_EQ(cellCode(0x00FF, 1), 0);
 }
 
 }  // namespace

@@ -4,38 +4,34 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/RaisedError.h"
-#include "gamedata/GameSession.h"
 
 namespace gf {
 namespace {
 
-uint32_t U32(const Bytes& b, size_t at) {
+uint32_t le32(const Bytes& b, size_t at) {
     return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
            (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t U16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t le16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
-Bytes pixels(int32_t width, int32_t height) {
+// width * height pixel bytes, each differing from its neighbours, none 0 (the padding value).
+Bytes countingPixels(int32_t width, int32_t height) {
     Bytes p(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>(i % 251 + 1);
     return p;
 }
 
-class AddBMPHeaderTest : public ::testing::Test {
-protected:
-    void SetUp() override { Palette = {}; }
-    void TearDown() override { Palette = {}; }
-};
+const Palette kBlackPalette{};
 
-TEST_F(AddBMPHeaderTest, ThreeByTwoRowsAreBottomUpAndPadded) {
+TEST(BitmapFile, ThreeByTwoRowsAreBottomUpAndPadded) {
     Bytes buffer{1, 2, 3, 4, 5, 6};
-    wrapInBitmapFile(3, 2, buffer);
+    wrapInBitmapFile(3, 2, buffer, kBlackPalette);
     ASSERT_EQ(buffer.size(), 1086u);
     EXPECT_EQ(Bytes(buffer.begin() + 1078, buffer.begin() + 1082), (Bytes{4, 5, 6, 0}));
     EXPECT_EQ(Bytes(buffer.begin() + 1082, buffer.end()), (Bytes{1, 2, 3, 0}));
 }
 
-TEST_F(AddBMPHeaderTest, HeadersAndRowsForEverySizeClass) {
+TEST(BitmapFile, HeadersAndRowsForEverySizeClass) {
     struct Case {
         int32_t width, height;
         int32_t rowSize;
@@ -48,20 +44,20 @@ TEST_F(AddBMPHeaderTest, HeadersAndRowsForEverySizeClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         EXPECT_EQ(bmpRowSize(c.width), c.rowSize);
-        const Bytes pixels = pixels(c.width, c.height);
+        const Bytes pixels = countingPixels(c.width, c.height);
         Bytes bmp = pixels;
-        wrapInBitmapFile(c.width, c.height, bmp);
+        wrapInBitmapFile(c.width, c.height, bmp, kBlackPalette);
         ASSERT_EQ(bmp.size(), c.fileSize);
         EXPECT_EQ(bmp[0], 'B');
         EXPECT_EQ(bmp[1], 'M');
-        EXPECT_EQ(U32(bmp, 2), c.fileSize);
-        EXPECT_EQ(U32(bmp, 6), 0u);  // both reserved fields
-        EXPECT_EQ(U32(bmp, 10), 1078u);
-        EXPECT_EQ(U32(bmp, 14), 40u);
-        EXPECT_EQ(U32(bmp, 18), static_cast<uint32_t>(c.width));
-        EXPECT_EQ(U32(bmp, 22), static_cast<uint32_t>(c.height));
-        EXPECT_EQ(U16(bmp, 26), 1);
-        EXPECT_EQ(U16(bmp, 28), 8);
+        EXPECT_EQ(le32(bmp, 2), c.fileSize);
+        EXPECT_EQ(le32(bmp, 6), 0u);  // both reserved fields
+        EXPECT_EQ(le32(bmp, 10), 1078u);
+        EXPECT_EQ(le32(bmp, 14), 40u);
+        EXPECT_EQ(le32(bmp, 18), static_cast<uint32_t>(c.width));
+        EXPECT_EQ(le32(bmp, 22), static_cast<uint32_t>(c.height));
+        EXPECT_EQ(le16(bmp, 26), 1);
+        EXPECT_EQ(le16(bmp, 28), 8);
         for (size_t at = 30; at < 54; ++at) ASSERT_EQ(bmp[at], 0) << "byte " << at;
         const size_t rowSize = static_cast<size_t>(c.rowSize);
         const size_t width = static_cast<size_t>(c.width);
@@ -73,35 +69,64 @@ TEST_F(AddBMPHeaderTest, HeadersAndRowsForEverySizeClass) {
     }
 }
 
-TEST_F(AddBMPHeaderTest, OnePixel) {
+TEST(BitmapFile, OnePixel) {
     Bytes buffer{7};
-    wrapInBitmapFile(1, 1, buffer);
+    wrapInBitmapFile(1, 1, buffer, kBlackPalette);
     ASSERT_EQ(buffer.size(), 1082u);
     EXPECT_EQ(Bytes(buffer.begin() + 1078, buffer.end()), (Bytes{7, 0, 0, 0}));
 }
 
-TEST_F(AddBMPHeaderTest, ColourTableIsThePaletteUnscaled) {
+TEST(BitmapFile, ColourTableIsThePaletteUnscaled) {
+    Palette palette{};
     for (size_t i = 0; i < 256; ++i)
-        Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x55), 0};
-    Palette[5] = {0, 10, 63, 0};  // blue 0, green 10, red 63
+        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x55), 0};
+    palette[5] = {0, 10, 63, 0};  // blue 0, green 10, red 63
     Bytes buffer{0};
-    wrapInBitmapFile(1, 1, buffer);
+    wrapInBitmapFile(1, 1, buffer, palette);
     EXPECT_EQ(Bytes(buffer.begin() + 74, buffer.begin() + 78), (Bytes{0, 10, 63, 0}));
     for (size_t i = 0; i < 256; ++i)
         ASSERT_EQ(Bytes(buffer.begin() + 54 + 4 * i, buffer.begin() + 58 + 4 * i),
-                  Bytes(Palette[i].begin(), Palette[i].end()))
+                  Bytes(palette[i].begin(), palette[i].end()))
             << "entry " << i;
 }
 
-TEST_F(AddBMPHeaderTest, ABufferTooSmallOrAZeroSizeIsRefused) {
+TEST(BitmapFile, ABufferTooSmallOrAZeroSizeIsRefused) {
     const std::pair<int32_t, int32_t> sizes[] = {{3, 2}, {0, 1}, {1, 0}, {-1, 1}};
     for (const auto& [width, height] : sizes) {
         Bytes buffer{1, 2, 3, 4, 5};  // one pixel short of 3 x 2
         const Bytes before = buffer;
-        const auto error = test::raisedBy([&, w = width, h = height] { wrapInBitmapFile(w, h, buffer); });
+        const auto error = test::raisedBy([&, w = width, h = height] { wrapInBitmapFile(w, h, buffer, kBlackPalette); });
         ASSERT_TRUE(error.has_value()) << width << " x " << height;
         EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
         EXPECT_EQ(buffer, before);
+    }
+}
+
+TEST(BitmapFile, AnIndexedImageGivesTheSameBytesAsItsPixelsWrapped) {
+    Palette palette{};
+    palette[3] = {30, 20, 10, 0};
+    const IndexedImage image{2, 2, {1, 2, 3, 4}};
+    const Bytes bmp = bitmapFile(image, palette);
+    ASSERT_EQ(bmp.size(), 1086u);
+    EXPECT_EQ(le32(bmp, 2), 1086u);
+    EXPECT_EQ(le32(bmp, 18), 2u);
+    EXPECT_EQ(le32(bmp, 22), 2u);
+    EXPECT_EQ(Bytes(bmp.begin() + 54 + 12, bmp.begin() + 58 + 12), (Bytes{30, 20, 10, 0})) << "colour 3";
+    EXPECT_EQ(Bytes(bmp.begin() + 1078, bmp.begin() + 1082), (Bytes{3, 4, 0, 0})) << "bottom row first";
+    EXPECT_EQ(Bytes(bmp.begin() + 1082, bmp.end()), (Bytes{1, 2, 0, 0}));
+
+    Bytes wrapped = image.pixels;
+    wrapInBitmapFile(2, 2, wrapped, palette);
+    EXPECT_EQ(bmp, wrapped);
+    EXPECT_EQ(image.pixels, (Bytes{1, 2, 3, 4})) << "the image is left as it was";
+}
+
+TEST(BitmapFile, AnEmptyOrShortIndexedImageIsRefused) {
+    const IndexedImage cases[] = {{}, {0, 3, {}}, {2, 2, {1, 2, 3}}};
+    for (const IndexedImage& image : cases) {
+        const auto error = test::raisedBy([&] { bitmapFile(image, kBlackPalette); });
+        ASSERT_TRUE(error.has_value()) << image.width << " x " << image.height;
+        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
     }
 }
 

@@ -40,44 +40,44 @@ public:
     int maxBusyDepth = 0;
     int pendingEventRuns = 0;
     int busyDepthAtPendingEvents = -1;
-    std::function<void()> onMessage;  // runs inside ShowMessage
+    std::function<void()> onMessage;  // runs inside showMessage
 
-    void ShowMessage(QWidget* owner, const MessageRequest& request) override {
+    void showMessage(QWidget* owner, const MessageRequest& request) override {
         messages.push_back({request, owner && owner->isVisible(), busyDepth});
         if (onMessage) onMessage();
     }
 
-    std::string ShowSave(QWidget*, const std::string& filter, const std::string& title,
-                         const std::string& initialDir, const std::string& defaultExt,
-                         const std::string& fileName, int32_t& filterIndex) override {
+    std::string askSaveFileName(QWidget*, const std::string& filter, const std::string& title,
+                                const std::string& initialDir, const std::string& defaultExt,
+                                const std::string& fileName, int32_t& filterIndex) override {
         saves.push_back({filter, title, initialDir, defaultExt, fileName, filterIndex});
-        return Next(saveAnswers);
+        return next(saveAnswers);
     }
 
-    std::string BrowseForFolder(const std::string& startFolder, QWidget* owner,
-                                const std::string& title, bool newStyle) override {
+    std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
+                          bool newStyle) override {
         browses.push_back({startFolder, title, newStyle, owner && owner->isVisible(), busyDepth});
-        return Next(browseAnswers);
+        return next(browseAnswers);
     }
 
-    void SetBusyPointer() override {
+    void setBusyPointer() override {
         ++busySets;
         if (++busyDepth > maxBusyDepth) maxBusyDepth = busyDepth;
     }
-    void RestorePointer() override { --busyDepth; }
-    void ProcessPendingEvents() override {
+    void restorePointer() override { --busyDepth; }
+    void processPendingEvents() override {
         ++pendingEventRuns;
         busyDepthAtPendingEvents = busyDepth;
     }
 
-    std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> messageTexts() const {
         std::vector<std::string> texts;
-        for (const Message& m : messages) texts.push_back(m.request.Text);
+        for (const Message& m : messages) texts.push_back(m.request.text);
         return texts;
     }
 
 private:
-    static std::string Next(std::deque<std::string>& answers) {
+    static std::string next(std::deque<std::string>& answers) {
         if (answers.empty()) return {};
         std::string answer = answers.front();
         answers.pop_front();

@@ -1,4 +1,4 @@
-// The picture box's fitting rule and the conversion of bitmaps to Qt images.
+// The picture box's fitting rule and the conversion of RGB images to Qt images.
 #include <gtest/gtest.h>
 
 #include "ui/PictureBox.h"
@@ -6,7 +6,7 @@
 namespace gf::test {
 namespace {
 
-TEST(FitImageRect, WholeFactorUpReductionDownCentred) {
+TEST(FitImageRectTest, WholeFactorUpReductionDownCentred) {
     const struct {
         int imageW, imageH, boxW, boxH;
         QRect expected;
@@ -22,37 +22,35 @@ TEST(FitImageRect, WholeFactorUpReductionDownCentred) {
         {5, 5, 0, 0, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FitImageRect(c.imageW, c.imageH, c.boxW, c.boxH), c.expected)
+        EXPECT_EQ(fitImageRect(c.imageW, c.imageH, c.boxW, c.boxH), c.expected)
             << c.imageW << "x" << c.imageH << " in " << c.boxW << "x" << c.boxH;
 }
 
-TEST(BitmapToQImage, ColourValuesHoldRedInTheLowByte) {
-    Bitmap colour(2, 1, false);
-    colour.SetPixelValue(0, 0, 0x00332211);  // red 11, green 22, blue 33
-    colour.SetPixelValue(1, 0, 0x000000FF);  // pure red
-    const QImage image = BitmapToQImage(colour);
-    ASSERT_EQ(image.size(), QSize(2, 1));
-    EXPECT_EQ(image.pixel(0, 0), qRgb(0x11, 0x22, 0x33));
-    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
+TEST(ToQImageTest, ColourValuesHoldRedInTheLowByteAndEveryPixelIsOpaque) {
+    RgbImage colour(3, 1);
+    colour.setPixel(0, 0, 0x00332211);  // red 11, green 22, blue 33
+    colour.setPixel(1, 0, 0x000000FF);  // pure red
+    // (2, 0) stays black, as a new image is.
+    const QImage image = toQImage(colour);
+    ASSERT_EQ(image.size(), QSize(3, 1));
+    EXPECT_EQ(image.pixel(0, 0), 0xFF112233u);
+    EXPECT_EQ(image.pixel(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(2, 0), 0xFF000000u);
 
-    Bitmap mono(2, 1, true);
-    mono.SetPixelValue(1, 0, 1);
-    const QImage bits = BitmapToQImage(mono);
-    EXPECT_EQ(bits.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(bits.pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_TRUE(toQImage(RgbImage()).isNull());
 }
 
-TEST(PictureBox, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
+TEST(PictureBoxTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
     PictureBox box(PictureBox::Scaling::FitWhole, nullptr);
     box.resize(100, 50);
-    EXPECT_FALSE(box.HasImage());
-    EXPECT_EQ(box.ImageRect(), QRect());
+    EXPECT_FALSE(box.hasImage());
+    EXPECT_EQ(box.imageRect(), QRect());
 
-    Bitmap bitmap(2, 1, false);
-    bitmap.SetPixelValue(0, 0, 0x0000FF);
-    bitmap.SetPixelValue(1, 0, 0xFF0000);
-    box.SetImage(BitmapToQImage(bitmap));
-    EXPECT_EQ(box.ImageRect(), QRect(0, 0, 100, 50));
+    RgbImage bitmap(2, 1);
+    bitmap.setPixel(0, 0, 0x0000FF);
+    bitmap.setPixel(1, 0, 0xFF0000);
+    box.setImage(toQImage(bitmap));
+    EXPECT_EQ(box.imageRect(), QRect(0, 0, 100, 50));
     const QImage drawn = box.grab().toImage();
     // Sharp pixels: the left half is all red, the right half all blue, up to the seam.
     EXPECT_EQ(drawn.pixel(0, 0), qRgb(255, 0, 0));
@@ -60,13 +58,13 @@ TEST(PictureBox, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
     EXPECT_EQ(drawn.pixel(50, 0), qRgb(0, 0, 255));
     EXPECT_EQ(drawn.pixel(99, 49), qRgb(0, 0, 255));
 
-    box.ClearImage();
-    EXPECT_FALSE(box.HasImage());
+    box.clearImage();
+    EXPECT_FALSE(box.hasImage());
 
     PictureBox plain(PictureBox::Scaling::None, nullptr);
     plain.resize(448, 448);
-    plain.SetImage(BitmapToQImage(bitmap));
-    EXPECT_EQ(plain.ImageRect(), QRect(0, 0, 2, 1));
+    plain.setImage(toQImage(bitmap));
+    EXPECT_EQ(plain.imageRect(), QRect(0, 0, 2, 1));
 }
 
 }  // namespace

@@ -16,16 +16,26 @@
 #include "FakeServices.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
+#include "gamedata/AppInfo.h"
 #include "gamedata/ImageArchive.h"
-#include "gamedata/ProgramContext.h"
-#include "ui/frmMain.h"
+#include "gamedata/PaletteFiles.h"
+#include "mapview/MapRenderer.h"
+#include "mapview/SymbolSet.h"
+#include "picture/BitmapFile.h"
+#include "ui/MainWindow.h"
 
 namespace gf::test {
 
 // A click of the user on a row of a shown list.
-inline void ClickRow(QListWidget* list, int row) {
+inline void clickRow(QListWidget* list, int row) {
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+// Every list of the window's panels.
+inline std::vector<const ItemList*> allLists(const MainWindow& w) {
+    return {&w.mapsPanel()->mapList(), &w.imagesPanel()->groupList(), &w.imagesPanel()->imageList(),
+            &w.soundsPanel()->soundList()};
 }
 
 class WindowTest : public ::testing::Test {
@@ -35,70 +45,92 @@ protected:
     TempDir programDir;
     TempDir gameDir;
     FakeServices fake;
-    std::unique_ptr<frmMain> window;
+    // The program's identity as the window is given it: its folder is programDir.
+    AppInfo app = testAppInfo(programDir.path());
+    std::unique_ptr<MainWindow> window;
 
-    void SetUp() override {
-        saved_ = Program();
-        Program().Folder = programDir.Path();
-        Program().ExeName = kExeName;
-        Program().VersionMajor = 1;
-        Program().VersionMinor = 0;
-        Program().VersionRevision = 0;
+    static AppInfo testAppInfo(const std::string& folder) {
+        AppInfo info;
+        info.folder = folder;
+        info.exeName = kExeName;
+        info.versionMajor = 1;
+        info.versionMinor = 0;
+        info.versionPatch = 0;
+        return info;
     }
 
-    void TearDown() override {
-        window.reset();
-        Program() = saved_;
-    }
+    void TearDown() override { window.reset(); }
 
-    std::string SettingsName() const { return std::string(kExeName) + ".ini"; }
-    static std::string SettingsText(const std::string& folder) {
+    std::string settingsName() const { return std::string(kExeName) + ".ini"; }
+    static std::string settingsText(const std::string& folder) {
         return "[Settings]\r\nOpenPath=" + folder + "\r\n";
     }
-    void RememberFolder(const std::string& folder) { programDir.WriteText(SettingsName(), SettingsText(folder)); }
-    std::string Settings() const { return programDir.ReadText(SettingsName()); }
-    bool SettingsExist() const { return FileExists(programDir.File(SettingsName())); }
+    void rememberFolder(const std::string& folder) { programDir.writeText(settingsName(), settingsText(folder)); }
+    std::string settingsFileText() const { return programDir.readText(settingsName()); }
+    bool settingsExist() const { return fileExists(programDir.file(settingsName())); }
 
-    // Creates the window and runs its start-up, as the program does before showing it.
-    frmMain& Start() {
-        window = std::make_unique<frmMain>(&fake);
-        window->RunCommand([this] { window->Form_Load(); });
+    // Creates the window, not yet started.
+    MainWindow& create() {
+        window = std::make_unique<MainWindow>(app, &fake);
         return *window;
     }
 
-    // Writes the fixture game folder, remembers it in the settings and starts.
-    frmMain& StartOn(const GameFolderOptions& options = {}) {
-        WriteGameFolder(gameDir, options);
-        RememberFolder(gameDir.Path());
-        return Start();
+    // Runs the start-up of the window made by create(), as the program does before showing it.
+    MainWindow& startUp() {
+        window->runCommand([this] { window->startUp(); });
+        return *window;
     }
 
-    void Show() {
+    // Creates the window and runs its start-up.
+    MainWindow& start() {
+        create();
+        return startUp();
+    }
+
+    // Writes the fixture game folder, remembers it in the settings and starts.
+    MainWindow& startOn(const GameFolderOptions& options = {}) {
+        writeGameFolder(gameDir, options);
+        rememberFolder(gameDir.path());
+        return start();
+    }
+
+    void showWindow() {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    std::string NotFound(const std::string& name) const {
-        return "Error: 53\r\nDescription: " + gameDir.File(name) + " not found.";
+    // The bitmap file of image j of group g of the fixture folder's episode, read by a session of
+    // the test's own.
+    Bytes expectedBitmapFile(int episode, int group, int image) const {
+        GameSession session = fixtureSession(gameDir, episode);
+        loadPalette(session);
+        loadImageGroups(session);
+        return bitmapFile(readImage(session, group, image), session.palette);
+    }
+
+    // Map m of the fixture folder's episode drawn with the symbols of the program's folder.
+    RgbImage expectedMap(int episode, int map) const {
+        SymbolSet symbols;
+        symbols.load(symbolFilePath(programDir.path(), episode));
+        return renderMap(fixtureMaps(episode)[static_cast<size_t>(map)], symbols);
+    }
+
+    std::string notFound(const std::string& name) const {
+        return "Error: 53\r\nDescription: " + gameDir.file(name) + " not found.";
     }
 
     // The disabled, empty window of a failed or absent folder.
-    void ExpectDisabledAndEmpty() const {
-        for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->fra[i]->isEnabled()) << "frame " << i;
-        EXPECT_FALSE(window->mnuFileExport->isEnabled());
-        EXPECT_FALSE(window->mnuFileExportAll->isEnabled());
-        EXPECT_FALSE(window->mnuView->menuAction()->isEnabled());
-        EXPECT_TRUE(window->mnuFileOpen->isEnabled());
-        EXPECT_TRUE(window->mnuFileExit->isEnabled());
-        for (const QtListBox* list : {window->lstMap.get(), window->lstGroup.get(), window->lstImage.get(),
-                                      window->lstSound.get()})
-            EXPECT_EQ(list->Count(), 0);
-        EXPECT_FALSE(window->picMap->HasImage());
-        EXPECT_FALSE(window->pic->HasImage());
+    void expectDisabledAndEmpty() const {
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(window->panels()[i]->isEnabled()) << "panel " << i;
+        EXPECT_FALSE(window->exportAction()->isEnabled());
+        EXPECT_FALSE(window->exportAllAction()->isEnabled());
+        EXPECT_FALSE(window->viewMenu()->menuAction()->isEnabled());
+        EXPECT_TRUE(window->openAction()->isEnabled());
+        EXPECT_TRUE(window->exitAction()->isEnabled());
+        for (const ItemList* list : allLists(*window)) EXPECT_EQ(list->count(), 0);
+        EXPECT_FALSE(window->mapsPanel()->mapPicture()->hasImage());
+        EXPECT_FALSE(window->imagesPanel()->picture()->hasImage());
     }
-
-private:
-    ProgramContext saved_;
 };
 
 }  // namespace gf::test

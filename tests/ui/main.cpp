@@ -7,7 +7,7 @@
 
 namespace {
 
-void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
     // Offscreen noise that says nothing about the window under test.
     if (message.contains(QStringLiteral("propagateSizeHints"))) return;
     if (type == QtDebugMsg || type == QtInfoMsg) return;
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             QDir::tempPath().toUtf8() + "/gloamfell-test-ui-runtime-" + QByteArray::number(QCoreApplication::applicationPid());
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
-    qInstallMessageHandler(QuietHandler);
+    qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

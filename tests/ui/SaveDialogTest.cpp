@@ -1,17 +1,16 @@
-// The save-file and folder dialogs as they are set up, and the rules they apply.
+// The save-file dialog as it is set up, and the rules it applies to filters, names and prompts.
 #include <QDir>
 #include <QFileDialog>
 
 #include <gtest/gtest.h>
 
 #include "fixtures/TempDir.h"
-#include "ui/modBrowseForFolder.h"
-#include "ui/modCommonDialog.h"
+#include "ui/SaveDialog.h"
 
 namespace gf::test {
 namespace {
 
-TEST(FilterToNameFilters, PairsBecomeQtFilters) {
+TEST(filterToNameFilters, PairsBecomeQtFilters) {
     const struct {
         const char* filter;
         std::vector<std::string> expected;
@@ -25,10 +24,10 @@ TEST(FilterToNameFilters, PairsBecomeQtFilters) {
         {"Dangling|*.bmp|Alone", {"Dangling (*.bmp)"}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FilterToNameFilters(c.filter), c.expected) << c.filter;
+    for (const auto& c : cases) EXPECT_EQ(filterToNameFilters(c.filter), c.expected) << c.filter;
 }
 
-TEST(AddDefaultExtension, OnlyANameWithoutAnyPointGetsIt) {
+TEST(addDefaultExtension, OnlyANameWithoutAnyPointGetsIt) {
     const struct {
         const char* path;
         const char* ext;
@@ -42,17 +41,17 @@ TEST(AddDefaultExtension, OnlyANameWithoutAnyPointGetsIt) {
         {"/out/name", "", "/out/name"},
         {"", "bmp", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(AddDefaultExtension(c.path, c.ext), c.expected) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(addDefaultExtension(c.path, c.ext), c.expected) << c.path;
 }
 
-TEST(SavePromptFor, ReplaceForAFileCreateForANewNameNothingForAFolder) {
+TEST(savePromptFor, ReplaceForAFileCreateForANewNameNothingForAFolder) {
     TempDir dir;
-    dir.WriteText("old.bmp", "x");
-    EXPECT_EQ(SavePromptFor(dir.File("old.bmp")), SavePrompt::Replace);
-    EXPECT_EQ(SavePromptFor(dir.File("new.bmp")), SavePrompt::Create);
-    EXPECT_EQ(SavePromptFor(dir.Path()), SavePrompt::None);
-    EXPECT_EQ(SavePromptText(SavePrompt::Replace, dir.File("old.bmp")), "old.bmp already exists.\nDo you want to replace it?");
-    EXPECT_EQ(SavePromptText(SavePrompt::Create, dir.File("new.bmp")), "new.bmp does not exist.\nDo you want to create it?");
+    dir.writeText("old.bmp", "x");
+    EXPECT_EQ(savePromptFor(dir.file("old.bmp")), SavePrompt::Replace);
+    EXPECT_EQ(savePromptFor(dir.file("new.bmp")), SavePrompt::Create);
+    EXPECT_EQ(savePromptFor(dir.path()), SavePrompt::None);
+    EXPECT_EQ(savePromptText(SavePrompt::Replace, dir.file("old.bmp")), "old.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(savePromptText(SavePrompt::Create, dir.file("new.bmp")), "new.bmp does not exist.\nDo you want to create it?");
 }
 
 class SaveDialogTest : public ::testing::Test {
@@ -60,10 +59,10 @@ protected:
     TempDir dir;
     std::vector<std::string> questions;
 
-    std::unique_ptr<SaveFileDialog> Make(const std::string& fileName, int32_t filterIndex, bool answer) {
-        auto dialog = MakeSaveDialog(nullptr, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*", "Save Image As...",
-                                     dir.Path(), "bmp", fileName, filterIndex);
-        dialog->Ask = [this, answer](const std::string& question) {
+    std::unique_ptr<SaveDialog> make(const std::string& fileName, int32_t filterIndex, bool answer) {
+        auto dialog = std::make_unique<SaveDialog>(nullptr, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*",
+                                                   "Save Image As...", dir.path(), "bmp", fileName, filterIndex);
+        dialog->ask = [this, answer](const std::string& question) {
             questions.push_back(question);
             return answer;
         };
@@ -72,13 +71,13 @@ protected:
 };
 
 TEST_F(SaveDialogTest, OpensWithTitleFiltersFolderAndProposedName) {
-    auto dialog = Make("Picture 1-007-01.bmp", 0, true);
+    auto dialog = make("Picture 1-007-01.bmp", 0, true);
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Save Image As...");
     EXPECT_EQ(dialog->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "All Files (*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QString::fromStdString(dir.Path())).canonicalPath());
-    EXPECT_EQ(dialog->ChosenPath(), dir.File("Picture 1-007-01.bmp"));
-    EXPECT_EQ(dialog->SelectedFilterIndex(), 1);
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QString::fromStdString(dir.path())).canonicalPath());
+    EXPECT_EQ(dialog->chosenPath(), dir.file("Picture 1-007-01.bmp"));
+    EXPECT_EQ(dialog->selectedFilterIndex(), 1);
 }
 
 TEST_F(SaveDialogTest, FilterIndexInAndOut) {
@@ -86,20 +85,20 @@ TEST_F(SaveDialogTest, FilterIndexInAndOut) {
         int32_t in;
         int32_t shown;
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 1}, {-4, 1}};
-    for (const auto& c : cases) EXPECT_EQ(Make("a.bmp", c.in, true)->SelectedFilterIndex(), c.shown) << c.in;
-    auto dialog = Make("a.bmp", 0, true);
+    for (const auto& c : cases) EXPECT_EQ(make("a.bmp", c.in, true)->selectedFilterIndex(), c.shown) << c.in;
+    auto dialog = make("a.bmp", 0, true);
     dialog->selectNameFilter(QStringLiteral("All Files (*)"));
-    EXPECT_EQ(dialog->SelectedFilterIndex(), 2);
+    EXPECT_EQ(dialog->selectedFilterIndex(), 2);
 }
 
 TEST_F(SaveDialogTest, TypedBareNameGetsTheFolderAndTheDefaultExtension) {
-    EXPECT_EQ(Make("typed", 0, true)->ChosenPath(), dir.File("typed.bmp"));
+    EXPECT_EQ(make("typed", 0, true)->chosenPath(), dir.file("typed.bmp"));
     const std::string longName = std::string(250, 'n') + ".bmp";  // 254 characters
-    EXPECT_EQ(Make(longName, 0, true)->ChosenPath(), dir.File(longName));
+    EXPECT_EQ(make(longName, 0, true)->chosenPath(), dir.file(longName));
 }
 
 TEST_F(SaveDialogTest, AsksBeforeReplacingAndBeforeCreatingAndNoKeepsItOpen) {
-    dir.WriteText("old.bmp", "x");
+    dir.writeText("old.bmp", "x");
     const struct {
         const char* name;
         bool answer;
@@ -112,31 +111,11 @@ TEST_F(SaveDialogTest, AsksBeforeReplacingAndBeforeCreatingAndNoKeepsItOpen) {
     };
     for (const auto& c : cases) {
         questions.clear();
-        auto dialog = Make(c.name, 0, c.answer);
+        auto dialog = make(c.name, 0, c.answer);
         dialog->accept();
         EXPECT_EQ(questions, std::vector<std::string>{c.question}) << c.name << " " << c.answer;
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.answer) << c.name << " " << c.answer;
     }
-}
-
-TEST(FolderDialog, StartFolderSelectedStyleAndTitle) {
-    TempDir dir;
-    const std::string start = dir.File("game");
-    QDir().mkpath(QString::fromStdString(start));
-
-    auto dialog = MakeFolderDialog(start, nullptr, "Select the Gloamfell Folder", false);
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
-    EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-    EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly));  // classic: no new folders
-    EXPECT_EQ(dialog->windowTitle().toStdString(), "Select the Gloamfell Folder");
-    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
-    EXPECT_EQ(QDir(dialog->selectedFiles().first()).canonicalPath(),
-              QDir(QString::fromStdString(start)).canonicalPath());
-
-    auto newStyle = MakeFolderDialog(start + "/", nullptr, "Export Path", true);
-    EXPECT_FALSE(newStyle->testOption(QFileDialog::ReadOnly));
-    EXPECT_EQ(QDir(newStyle->selectedFiles().first()).canonicalPath(),
-              QDir(QString::fromStdString(start)).canonicalPath());
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The Walls/Sprites panel's controls and its group and image selections.
+#include "ui/ImagesPanel.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include "export/Export.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/RuntimeError.h"
+#include "picture/BitmapFile.h"
+
+namespace gf {
+
+namespace {
+
+const ImageGroup& groupAt(const GameSession& session, int32_t group) {
+    if (group < 0 || group >= kGroupCount)
+        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: image group " +
+                                                       std::to_string(group) + " (groups are 0 to " +
+                                                       std::to_string(kGroupCount - 1) + ").");
+    return session.groups[static_cast<size_t>(group)];
+}
+
+// A fixed-pitch font lines the codes up in columns.
+QFont codesFont() {
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"), 9);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    if (!QFontInfo(fixed).fixedPitch()) {
+        fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(9);
+    }
+    fixed.setBold(false);
+    return fixed;
+}
+
+}  // namespace
+
+ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
+    : Panel(layout::kPanelCaptions[layout::kImagesPanel], host, parent),
+      groupList_(this),
+      imageList_(this),
+      picture_(new PictureBox(PictureBox::Scaling::FitWhole, this)),
+      codesLabel_(new QLabel(QString::fromUtf8(layout::kCodesCaption), this)),
+      codesView_(new QPlainTextEdit(this)) {
+    groupList_.widget()->setObjectName(QStringLiteral("groupList"));
+    place(groupList_.widget(), layout::kGroupList);
+    imageList_.widget()->setObjectName(QStringLiteral("imageList"));
+    place(imageList_.widget(), layout::kImageList);
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    place(picture_, layout::kPicture);
+    codesLabel_->setObjectName(QStringLiteral("codesLabel"));
+    place(codesLabel_, layout::kCodesLabel);
+    codesView_->setObjectName(QStringLiteral("codesView"));
+    codesView_->setReadOnly(true);
+    place(codesView_, layout::kCodesView);
+    codesView_->setFont(codesFont());
+    // Narrow margins let the 90 codes fit the box without a scroll bar.
+    codesView_->document()->setDocumentMargin(1);
+
+    onSelect(groupList_, [this] { selectGroup(); });
+    onSelect(imageList_, [this] { selectImage(); });
+}
+
+void ImagesPanel::listGroups(const ListItems& groups) {
+    groupList_.setItems(groups);
+    if (!groups.empty()) groupList_.select(0);
+}
+
+void ImagesPanel::selectGroup() {
+    // The old images go first, so a group that cannot be listed leaves none of them.
+    imageList_.clear();
+    const ImageGroup& group = groupAt(host_.session(), selectedGroup());
+    ListItems images;
+    for (size_t j = 0; j < group.images.size(); ++j)
+        images.push_back({std::to_string(j), static_cast<int32_t>(j)});
+    imageList_.setItems(images);
+    if (!images.empty()) imageList_.select(0);
+}
+
+void ImagesPanel::selectImage() {
+    // Until this image is shown, currentBitmap_ holds no image of the current selection (it may
+    // hold one of the same numbers from another episode or folder).
+    currentGroup_ = currentImage_ = -1;
+    const int32_t g = selectedGroup();
+    const int32_t j = selectedImage();
+    // Both the bitmap file and its picture are made before anything shown changes, so a
+    // failure leaves the panel as it was.
+    const GameSession& session = host_.session();
+    const IndexedImage image = readImage(session, g, j);
+    Bytes bitmap = bitmapFile(image, session.palette);
+    const QImage shown = toQImage(toRgb(image, session.palette));
+    currentBitmap_ = std::move(bitmap);
+    currentGroup_ = g;
+    currentImage_ = j;
+    picture_->setImage(shown);
+    picture_->repaint();
+    codesView_->setPlainText(QString::fromStdString(codesText(groupAt(session, g).codes)));
+    emit imageShown(g, j);
+}
+
+int32_t ImagesPanel::selectedGroup() const { return groupList_.selectedData(); }
+
+int32_t ImagesPanel::selectedImage() const { return imageList_.selectedIndex(); }
+
+Bytes ImagesPanel::bitmapFileOf(int32_t group, int32_t image) const {
+    if (group == currentGroup_ && image == currentImage_) return currentBitmap_;
+    const GameSession& session = host_.session();
+    return gf::bitmapFile(readImage(session, group, image), session.palette);
+}
+
+void ImagesPanel::clear() {
+    picture_->clearImage();
+    groupList_.clear();
+    imageList_.clear();
+}
+
+}  // namespace gf

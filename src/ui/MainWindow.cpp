@@ -1,0 +1,144 @@
+// The main window's panels, menus, enabling rules, panel choice and error report.
+#include "ui/MainWindow.h"
+
+#include <new>
+#include <utility>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+
+namespace gf {
+
+namespace {
+
+QAction* addCommand(QMenu* menu, const layout::Command& command) {
+    QAction* action = menu->addAction(QString::fromUtf8(command.caption));
+    if (command.shortcut[0] != '\0') action->setShortcut(QKeySequence(QString::fromUtf8(command.shortcut)));
+    return action;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
+    : QMainWindow(parent),
+      app_(std::move(app)),
+      ownServices_(services ? nullptr : makeQtUiServices()),
+      services_(services ? services : ownServices_.get()) {
+    session_.errorSource = app_.exeName;
+    setWindowTitle(QString::fromStdString(app_.title));
+    buildPanels();
+    buildMenus();
+    // Nothing moves or grows with the window, so the window keeps its designed size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+}
+
+MainWindow::~MainWindow() { shutDown(); }
+
+void MainWindow::buildPanels() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
+                         layout::kClientHeight / layout::kTwipsPerPixel);
+    setCentralWidget(client);
+    mapsPanel_ = new MapsPanel(*this, client);
+    imagesPanel_ = new ImagesPanel(*this, client);
+    soundsPanel_ = new SoundsPanel(*this, client);
+    panels_ = {mapsPanel_, imagesPanel_, soundsPanel_};
+    for (int i = 0; i < layout::kPanelCount; ++i) panels_[i]->setVisible(i == layout::kMapsPanel);
+}
+
+void MainWindow::buildMenus() {
+    fileMenu_ = menuBar()->addMenu(QString::fromUtf8(layout::kFileMenu));
+    openAction_ = addCommand(fileMenu_, layout::kOpenCommand);
+    fileMenu_->addSeparator();
+    exportAction_ = addCommand(fileMenu_, layout::kExportCommand);
+    exportAllAction_ = addCommand(fileMenu_, layout::kExportAllCommand);
+    fileMenu_->addSeparator();
+    exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
+
+    viewMenu_ = menuBar()->addMenu(QString::fromUtf8(layout::kViewMenu));
+    for (int i = 0; i < layout::kEpisodeCount; ++i) {
+        episodeActions_[i] = addCommand(viewMenu_, layout::kEpisodeCommands[i]);
+        episodeActions_[i]->setCheckable(true);
+        episodeActions_[i]->setEnabled(i == 0);
+    }
+    viewMenu_->addSeparator();
+    for (int i = 0; i < layout::kPanelCount; ++i) {
+        panelActions_[i] = addCommand(viewMenu_, layout::kPanelCommands[i]);
+        panelActions_[i]->setCheckable(true);
+    }
+
+    onTriggered(openAction_, [this] { chooseFolder(); });
+    onTriggered(exportAction_, [this] { exportSelected(); });
+    onTriggered(exportAllAction_, [this] { exportAll(); });
+    onTriggered(exitAction_, [this] { close(); });
+    for (int i = 0; i < layout::kEpisodeCount; ++i)
+        onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
+    for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
+}
+
+void MainWindow::onTriggered(QAction* action, std::function<void()> handler) {
+    connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });
+}
+
+void MainWindow::onViewTriggered(QAction* action, std::function<void()> handler) {
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        if (!viewMenu_->menuAction()->isEnabled()) {
+            // The toolkit has already flipped the check mark; put it back.
+            action->setChecked(!action->isChecked());
+            return;
+        }
+        runCommand(handler);
+    });
+}
+
+void MainWindow::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const RuntimeError& error) {
+        showError(error);
+    } catch (const std::bad_alloc&) {
+        showError(7, "Out of memory");
+    } catch (const std::exception& error) {
+        showError(51, std::string("Internal error: ") + error.what());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    shutDown();
+    event->accept();
+}
+
+void MainWindow::setControlsEnabled(bool enabled) {
+    for (Panel* panel : panels_) panel->setEnabled(enabled);
+    exportAction_->setEnabled(enabled);
+    exportAllAction_->setEnabled(enabled);
+    viewMenu_->menuAction()->setEnabled(enabled);
+    if (enabled) return;
+    for (Panel* panel : panels_) panel->clear();
+}
+
+void MainWindow::showPanel(int index) {
+    currentPanel_ = index;
+    // Maps are viewed, not exported.
+    exportAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
+    exportAllAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
+    for (int i = 0; i < layout::kPanelCount; ++i) {
+        panelActions_[i]->setChecked(i == index);
+        panels_[i]->setVisible(i == index);
+    }
+}
+
+void MainWindow::showError(int number, const std::string& description) {
+    if (number == 0) return;
+    showMessage({"Error", "Error: " + std::to_string(number) + "\r\n" + "Description: " + description,
+                 MessageIcon::Stop, MessageButtons::Ok});
+}
+
+void MainWindow::showMessage(const MessageRequest& request) { services_->showMessage(this, request); }
+
+}  // namespace gf

@@ -1,0 +1,135 @@
+// The main window: the File and View menus over three panels (Maps, Walls/Sprites, Sounds), and
+// the sequences that open a game folder, switch the episode and export.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+
+#include "gamedata/AppInfo.h"
+#include "gamedata/GameSession.h"
+#include "gamedata/RuntimeError.h"
+#include "mapview/SymbolSet.h"
+#include "settings/IniDocument.h"
+#include "ui/ImagesPanel.h"
+#include "ui/MapsPanel.h"
+#include "ui/PanelHost.h"
+#include "ui/SoundsPanel.h"
+#include "ui/UiServices.h"
+#include "ui/WindowLayout.h"
+
+class QAction;
+class QMenu;
+
+namespace gf {
+
+class MainWindow : public QMainWindow, public PanelHost {
+    Q_OBJECT
+public:
+    // app: the program's name, folder and version. services: how the window shows messages and
+    // dialogs; nullptr for the real Qt ones. A caller's services must outlive the window.
+    explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up, before the window is first shown: reads the settings and opens the folder they
+    // remember, or asks for one.
+    void startUp();
+    // The window is closing: lets go of the settings.
+    void shutDown();
+
+    // File > Open: asks for a folder and opens it; a cancel changes nothing.
+    void chooseFolder();
+    // Loads everything from session().folder; true when the whole sequence ran. Reports its
+    // own errors.
+    bool openGameFolder();
+    // View > Episode index + 1.
+    void switchEpisode(int index);
+    // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
+    void showPanel(int index);
+    // File > Export: the selected image or sound, to a file the user names.
+    void exportSelected();
+    // File > Export All: every image or sound of the panel on show, into a folder the user picks.
+    void exportAll();
+
+    // Enables or disables the panels and the commands that need data; empties the panels when
+    // disabling.
+    void setControlsEnabled(bool enabled);
+    // Shows "Error: <number>\r\nDescription: <description>" under the title "Error" with the stop
+    // icon; nothing for error number 0.
+    void showError(int number, const std::string& description);
+    void showError(const RuntimeError& error) { showError(error.number(), error.description()); }
+
+    // Runs one command: a run-time error that leaves it is reported with showError and the
+    // window goes on.
+    void runCommand(const std::function<void()>& command) override;
+
+    // The settings file beside the program: <program folder>/<executable name>.ini.
+    std::string settingsFilePath() const;
+
+    const AppInfo& appInfo() const { return app_; }
+    GameSession& session() override { return session_; }
+    const GameSession& session() const { return session_; }
+    // The map symbols of the current episode, read from the program's folder at each switch.
+    const SymbolSet& symbols() const override { return symbols_; }
+    // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
+    int currentPanel() const { return currentPanel_; }
+    // The settings document between startUp and shutDown, nullptr otherwise.
+    const IniDocument* settings() const { return settings_.get(); }
+
+    MapsPanel* mapsPanel() const { return mapsPanel_; }
+    ImagesPanel* imagesPanel() const { return imagesPanel_; }
+    SoundsPanel* soundsPanel() const { return soundsPanel_; }
+    // The three panels in the order of the View menu.
+    const std::array<Panel*, layout::kPanelCount>& panels() const { return panels_; }
+
+    QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* viewMenu() const { return viewMenu_; }
+    QAction* openAction() const { return openAction_; }
+    QAction* exportAction() const { return exportAction_; }
+    QAction* exportAllAction() const { return exportAllAction_; }
+    QAction* exitAction() const { return exitAction_; }
+    const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
+    const std::array<QAction*, layout::kPanelCount>& panelActions() const { return panelActions_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPanels();
+    void buildMenus();
+    // Connects a menu command to its handler, run as a command.
+    void onTriggered(QAction* action, std::function<void()> handler);
+    // A View command chosen while the View menu is disabled (by its shortcut) does nothing.
+    void onViewTriggered(QAction* action, std::function<void()> handler);
+    void showMessage(const MessageRequest& request);
+
+    const AppInfo app_;
+    std::unique_ptr<UiServices> ownServices_;
+    UiServices* services_;
+
+    GameSession session_;
+    SymbolSet symbols_;
+    int currentPanel_ = layout::kMapsPanel;
+    std::unique_ptr<IniDocument> settings_;
+    bool shutDown_ = false;
+
+    MapsPanel* mapsPanel_ = nullptr;
+    ImagesPanel* imagesPanel_ = nullptr;
+    SoundsPanel* soundsPanel_ = nullptr;
+    std::array<Panel*, layout::kPanelCount> panels_{};
+
+    QMenu* fileMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* exportAllAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    std::array<QAction*, layout::kEpisodeCount> episodeActions_{};
+    std::array<QAction*, layout::kPanelCount> panelActions_{};
+};
+
+}  // namespace gf

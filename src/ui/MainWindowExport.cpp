@@ -1,0 +1,59 @@
+// File > Export and File > Export All of the main window.
+#include "ui/MainWindow.h"
+
+#include "export/Export.h"
+
+namespace gf {
+
+namespace {
+
+const SoundEntry& soundAt(const GameSession& session, int32_t entry) {
+    if (entry < 0 || entry >= kSoundEntryCount)
+        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: sound entry " +
+                                                       std::to_string(entry) + ".");
+    return session.sounds[static_cast<size_t>(entry)];
+}
+
+}  // namespace
+
+void MainWindow::exportSelected() {
+    std::string fileName;
+    Bytes data;
+    int32_t filterIndex = 0;
+    if (currentPanel_ == layout::kImagesPanel) {
+        const int32_t g = imagesPanel_->selectedGroup();
+        const int32_t j = imagesPanel_->selectedImage();
+        // Should the last selection have failed to show, the selected image is read now rather
+        // than saving another image under its name.
+        data = imagesPanel_->bitmapFileOf(g, j);
+        const SaveDialogSpec& dialog = imageSaveDialog();
+        fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, app_.folder, dialog.defaultExt,
+                                              pictureFileName(session_.episode, g, j), filterIndex);
+    } else if (currentPanel_ == layout::kSoundsPanel) {
+        const int32_t n = soundsPanel_->selectedEntry();
+        const SoundKind kind = soundAt(session_, n).kind;
+        if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
+            fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, app_.folder,
+                                                  dialog->defaultExt, soundFileName(n, kind), filterIndex);
+        if (!fileName.empty()) data = readSoundEntry(session_, n);
+    }
+    if (!fileName.empty()) saveBytes(fileName, data, true);
+}
+
+void MainWindow::exportAll() {
+    const std::string folder = services_->askFolder(app_.folder, this, kExportAllFolderTitle, true);
+    if (folder.empty()) return;
+    services_->processPendingEvents();
+    // An error ends the export here; the pointer is restored on the way out, before it is shown.
+    BusyPointer busy(*services_);
+    const MessageRequest done{app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok};
+    if (currentPanel_ == layout::kSoundsPanel) {
+        exportAllSounds(session_, folder);
+        showMessage(done);
+    } else if (currentPanel_ == layout::kImagesPanel) {
+        exportAllImages(session_, folder);
+        showMessage(done);
+    }
+}
+
+}  // namespace gf

@@ -1,0 +1,186 @@
+// The main window as created: layout, menus, enabling, panel choice and the error report.
+#include <array>
+
+#include <QAction>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include "WindowFixture.h"
+
+namespace gf::test {
+namespace {
+
+using WindowLayoutTest = WindowTest;
+
+TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
+    MainWindow& w = create();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(617, 488));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());  // a fixed-size window
+
+    const MapsPanel& maps = *w.mapsPanel();
+    const ImagesPanel& images = *w.imagesPanel();
+    const SoundsPanel& sounds = *w.soundsPanel();
+    const struct {
+        const char* name;  // the widget's role, also its object name
+        QWidget* widget;
+        QWidget* parent;
+        QRect place;
+    } cases[] = {
+        {"mapList", maps.mapList().widget(), w.mapsPanel(), {8, 16, 129, 446}},
+        {"mapPicture", maps.mapPicture(), w.mapsPanel(), {144, 16, 448, 448}},
+        {"groupList", images.groupList().widget(), w.imagesPanel(), {8, 16, 81, 446}},
+        {"imageList", images.imageList().widget(), w.imagesPanel(), {96, 16, 41, 446}},
+        {"picture", images.picture(), w.imagesPanel(), {144, 16, 321, 113}},
+        {"codesLabel", images.codesLabel(), w.imagesPanel(), {144, 160, 185, 21}},
+        {"codesView", images.codesView(), w.imagesPanel(), {144, 176, 321, 173}},
+        {"soundList", sounds.soundList().widget(), w.soundsPanel(), {8, 16, 89, 446}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.widget->geometry(), c.place) << c.name;
+        EXPECT_EQ(c.widget->parentWidget(), c.parent) << c.name;
+        EXPECT_EQ(c.widget->objectName().toStdString(), c.name);
+    }
+
+    // Every panel covers the same rectangle; they are listed in the order of the View menu.
+    EXPECT_EQ(w.panels(), (std::array<Panel*, 3>{w.mapsPanel(), w.imagesPanel(), w.soundsPanel()}));
+    for (const Panel* panel : w.panels()) {
+        EXPECT_EQ(panel->geometry(), QRect(8, 8, 601, 473)) << panel->title().toStdString();
+        EXPECT_EQ(panel->parentWidget(), w.centralWidget());
+    }
+    // The map is shown pixel for pixel: no frame eats into its 448 x 448.
+    EXPECT_EQ(maps.mapPicture()->contentsRect().size(), QSize(448, 448));
+}
+
+TEST_F(WindowLayoutTest, CaptionsAndFonts) {
+    MainWindow& w = create();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Gloamfell Extractor");
+    EXPECT_EQ(w.panels()[0]->title().toStdString(), "Maps");
+    EXPECT_EQ(w.panels()[1]->title().toStdString(), "Walls/Sprites");
+    EXPECT_EQ(w.panels()[2]->title().toStdString(), "Sounds");
+    EXPECT_EQ(w.imagesPanel()->codesLabel()->text().toStdString(), "Codes of unknown meaning");
+    for (const Panel* panel : w.panels()) EXPECT_TRUE(panel->font().bold());
+    EXPECT_FALSE(w.imagesPanel()->groupList().widget()->font().bold());
+    EXPECT_FALSE(w.imagesPanel()->codesLabel()->font().bold());
+    EXPECT_FALSE(w.imagesPanel()->codesView()->font().bold());
+    EXPECT_TRUE(QFontInfo(w.imagesPanel()->codesView()->font()).fixedPitch());
+    EXPECT_TRUE(w.imagesPanel()->codesView()->isReadOnly());
+}
+
+TEST_F(WindowLayoutTest, MenusAsDesigned) {
+    MainWindow& w = create();
+    EXPECT_EQ(w.fileMenu()->title().toStdString(), "&File");
+    EXPECT_EQ(w.viewMenu()->title().toStdString(), "&View");
+
+    const auto captions = [](QMenu* menu) {
+        std::vector<std::string> texts;
+        for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        return texts;
+    };
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export All", "-", "E&xit"}));
+    EXPECT_EQ(captions(w.viewMenu()), (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-",
+                                                             "&Maps", "&Walls/Sprites", "&Sounds"}));
+
+    const struct {
+        QAction* action;
+        QKeySequence shortcut;
+    } shortcuts[] = {
+        {w.openAction(), QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {w.exportAction(), QKeySequence()},
+        {w.exportAllAction(), QKeySequence()},
+        {w.exitAction(), QKeySequence()},
+        {w.episodeActions()[0], QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1)},
+        {w.episodeActions()[1], QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2)},
+        {w.episodeActions()[2], QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3)},
+        {w.panelActions()[0], QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {w.panelActions()[1], QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {w.panelActions()[2], QKeySequence(Qt::CTRL | Qt::Key_D)},
+    };
+    for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
+
+    // As created: episodes 2 and 3 disabled, no check marks, the Maps panel on show.
+    EXPECT_TRUE(w.episodeActions()[0]->isEnabled());
+    EXPECT_FALSE(w.episodeActions()[1]->isEnabled());
+    EXPECT_FALSE(w.episodeActions()[2]->isEnabled());
+    for (QAction* a : w.episodeActions()) EXPECT_TRUE(a->isCheckable() && !a->isChecked());
+    for (QAction* a : w.panelActions()) EXPECT_TRUE(a->isCheckable() && !a->isChecked());
+    EXPECT_EQ(w.currentPanel(), 0);
+    EXPECT_TRUE(w.panels()[0]->isVisibleTo(&w));
+    EXPECT_FALSE(w.panels()[1]->isVisibleTo(&w));
+    EXPECT_FALSE(w.panels()[2]->isVisibleTo(&w));
+}
+
+TEST_F(WindowLayoutTest, PanelChoiceMovesCheckAndVisibilityAndExportsFollow) {
+    MainWindow& w = startOn();
+    for (int index : {1, 2, 0, 2, 1}) {
+        w.panelActions()[index]->trigger();
+        EXPECT_EQ(w.currentPanel(), index);
+        EXPECT_EQ(w.exportAction()->isEnabled(), index != 0) << index;
+        EXPECT_EQ(w.exportAllAction()->isEnabled(), index != 0) << index;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w.panelActions()[i]->isChecked(), i == index) << index << " " << i;
+            EXPECT_EQ(w.panels()[i]->isVisibleTo(&w), i == index) << index << " " << i;
+        }
+    }
+}
+
+TEST_F(WindowLayoutTest, DisablingTheControlsEmptiesThePanelsAndEnablingDoesNot) {
+    MainWindow& w = startOn();
+    const QString codes = w.imagesPanel()->codesView()->toPlainText();
+    ASSERT_FALSE(codes.isEmpty());
+
+    w.setControlsEnabled(true);
+    EXPECT_EQ(w.mapsPanel()->mapList().count(), 2);
+    EXPECT_TRUE(w.imagesPanel()->picture()->hasImage());
+    EXPECT_TRUE(w.mapsPanel()->mapPicture()->hasImage());
+
+    const Bytes bitmap = w.imagesPanel()->currentBitmap();
+    w.setControlsEnabled(false);
+    expectDisabledAndEmpty();
+    // The codes text and the bitmap kept for export stay.
+    EXPECT_EQ(w.imagesPanel()->codesView()->toPlainText(), codes);
+    EXPECT_EQ(w.imagesPanel()->currentBitmap(), bitmap);
+}
+
+TEST_F(WindowLayoutTest, ViewCommandsDoNothingWhileTheViewMenuIsDisabled) {
+    MainWindow& w = startOn(GameFolderOptions::allEpisodes());
+    w.setControlsEnabled(false);
+
+    // What a shortcut would do: trigger the commands.
+    w.panelActions()[1]->trigger();
+    w.episodeActions()[1]->trigger();
+
+    EXPECT_EQ(w.currentPanel(), 0);
+    EXPECT_EQ(w.session().episode, 1);
+    EXPECT_FALSE(w.panelActions()[1]->isChecked());
+    EXPECT_TRUE(w.panelActions()[0]->isChecked());
+    EXPECT_FALSE(w.episodeActions()[1]->isChecked());
+    EXPECT_TRUE(w.episodeActions()[0]->isChecked());
+}
+
+TEST_F(WindowLayoutTest, ShowErrorReportsOnlyAPendingError) {
+    create();
+    window->showError(0, "nothing");
+    EXPECT_TRUE(fake.messages.empty());
+
+    window->showError(RuntimeError(53, "/games/gloamfell/GAME.PAL not found."));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.title, "Error");
+    EXPECT_EQ(fake.messages[0].request.text, "Error: 53\r\nDescription: /games/gloamfell/GAME.PAL not found.");
+    EXPECT_EQ(fake.messages[0].request.icon, MessageIcon::Stop);
+    EXPECT_EQ(fake.messages[0].request.buttons, MessageButtons::Ok);
+}
+
+TEST_F(WindowLayoutTest, RunCommandReportsEveryFailureAndReturns) {
+    create();
+    window->runCommand([] { throw RuntimeError(75, "Path/File access error: x"); });
+    window->runCommand([] { throw std::runtime_error("boom"); });
+    window->runCommand([] {});
+    EXPECT_EQ(fake.messageTexts(), (std::vector<std::string>{"Error: 75\r\nDescription: Path/File access error: x",
+                                                              "Error: 51\r\nDescription: Internal error: boom"}));
+}
+
+}  // namespace
+}  // namespace gf::test
