@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QStatusBar>
 
 
 namespace gf {
@@ -32,17 +34,26 @@ MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
     setWindowTitle(QString::fromStdString(app_.title));
     buildPanels();
     buildMenus();
-    // Nothing moves or grows with the window, so the window keeps its designed size.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    connect(mapsPanel_, &MapsPanel::statusText, this, [this](const QString& text) {
+        if (currentPanel_ == layout::kMapsPanel) statusBar()->showMessage(text);
+    });
+    // The window grows from its default size, never below it: the panels' controls keep their
+    // designed places, and the map and the picture take what the window gains.
+    placingWindow_ = true;
     layout()->activate();
+    resize(minimumSizeHint());
+    defaultSize_ = size();
+    placingWindow_ = false;
 }
 
 MainWindow::~MainWindow() { shutDown(); }
 
 void MainWindow::buildPanels() {
     auto* client = new QWidget(this);
-    client->setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
-                         layout::kClientHeight / layout::kTwipsPerPixel);
+    client->setMinimumSize(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
+                           layout::kClientHeight / layout::kTwipsPerPixel);
+    client->installEventFilter(this);
     setCentralWidget(client);
     mapsPanel_ = new MapsPanel(*this, client);
     imagesPanel_ = new ImagesPanel(*this, client);
@@ -57,6 +68,7 @@ void MainWindow::buildMenus() {
     fileMenu_->addSeparator();
     exportAction_ = addCommand(fileMenu_, layout::kExportCommand);
     exportAllAction_ = addCommand(fileMenu_, layout::kExportAllCommand);
+    saveMapImageAction_ = addCommand(fileMenu_, layout::kSaveMapImageCommand);
     fileMenu_->addSeparator();
     exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
 
@@ -79,6 +91,7 @@ void MainWindow::buildMenus() {
     for (int i = 0; i < layout::kEpisodeCount; ++i)
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
+    buildMapCommands();
 }
 
 void MainWindow::onTriggered(QAction* action, std::function<void()> handler) {
@@ -118,6 +131,7 @@ void MainWindow::setControlsEnabled(bool enabled) {
     exportAction_->setEnabled(enabled);
     exportAllAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
+    updatePanelCommands();
     if (enabled) return;
     for (Panel* panel : panels_) panel->clear();
 }
@@ -131,6 +145,8 @@ void MainWindow::showPanel(int index) {
         panelActions_[i]->setChecked(i == index);
         panels_[i]->setVisible(i == index);
     }
+    statusBar()->clearMessage();
+    updatePanelCommands();
 }
 
 void MainWindow::showError(int number, const std::string& description) {

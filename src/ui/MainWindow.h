@@ -54,6 +54,11 @@ public:
     void exportSelected();
     // File > Export All: every image or sound of the panel on show, into a folder the user picks.
     void exportAll();
+    // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
+    // user names; a cancel writes nothing.
+    void saveMapImage();
+    // View > Plane 0 Only, Plane 1 Only, Both Planes (layout::kPlaneCommands order).
+    void choosePlanes(int choice);
 
     // Enables or disables the panels and the commands that need data; empties the panels when
     // disabling.
@@ -92,11 +97,24 @@ public:
     QAction* exportAction() const { return exportAction_; }
     QAction* exportAllAction() const { return exportAllAction_; }
     QAction* exitAction() const { return exitAction_; }
+    QAction* saveMapImageAction() const { return saveMapImageAction_; }
+    const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
+    QAction* gridAction() const { return gridAction_; }
+    QAction* zoomInAction() const { return zoomInAction_; }
+    QAction* zoomOutAction() const { return zoomOutAction_; }
+    QAction* actualSizeAction() const { return actualSizeAction_; }
+
+    // The size the window opens with: today's panels with room for the legend, and the status bar.
+    QSize defaultSize() const { return defaultSize_; }
+    // Whether the user has changed the window's size, which then goes to the settings file.
+    bool sizeChangedByUser() const { return sizeChangedByUser_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
     const std::array<QAction*, layout::kPanelCount>& panelActions() const { return panelActions_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanels();
@@ -106,6 +124,12 @@ private:
     // A View command chosen while the View menu is disabled (by its shortcut) does nothing.
     void onViewTriggered(QAction* action, std::function<void()> handler);
     void showMessage(const MessageRequest& request);
+    void buildMapCommands();
+    // Enables the commands that depend on the panel on show.
+    void updatePanelCommands();
+    // The window's place and size from the settings file, if the user ever changed its size.
+    void restoreGeometry();
+    void storeGeometry();
 
     const AppInfo app_;
     std::unique_ptr<UiServices> ownServices_;
@@ -130,6 +154,16 @@ private:
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};
     std::array<QAction*, layout::kPanelCount> panelActions_{};
+    QAction* saveMapImageAction_ = nullptr;
+    std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
+    QAction* gridAction_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+    QAction* actualSizeAction_ = nullptr;
+
+    QSize defaultSize_;
+    bool sizeChangedByUser_ = false;
+    bool placingWindow_ = false;  // a resize of the window's own, not the user's
 };
 
 }  // namespace gf

@@ -34,6 +34,7 @@ void MainWindow::startUp() {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
     });
     settings_->load(settingsFilePath());
+    restoreGeometry();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
@@ -44,6 +45,7 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
+    storeGeometry();
     settings_.reset();
 }
 
