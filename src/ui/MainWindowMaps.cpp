@@ -87,6 +87,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // The margins around the panels stay as designed; the panels take the rest.
         const QRect area(designed.topLeft(), designed.size() + (client - defaultClient).expandedTo(QSize(0, 0)));
         for (Panel* panel : panels_) {
+            if (panel == nullptr) continue;  // a resize before the panels exist
             panel->setGeometry(area);
             panel->arrangeControls();
         }
