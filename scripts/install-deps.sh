@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo window need, when missing.
-# Usage: scripts/install-deps.sh [build|test|run]...
+# Usage: scripts/install-deps.sh [build|test|run|shot|package]...
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpng-dev)
 for what in "$@"; do
   case "$what" in
-    test) packages+=(clang libclang-rt-14-dev) ;;
+    # The install checks validate the desktop entry, the AppStream metadata and the manual page,
+    # and make the Debian package (dpkg-shlibdeps of dpkg-dev; cpack finds executables with file).
+    test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev) ;;
+    package) packages+=(file dpkg-dev) ;;
     run) packages+=(fonts-dejavu-core) ;;
     shot) packages+=(xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core) ;;
   esac

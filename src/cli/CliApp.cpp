@@ -22,6 +22,7 @@
 #include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/MapView.h"
+#include "mapview/SymbolFiles.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
 
@@ -37,7 +38,10 @@ struct UsageError {
 };
 
 struct Invocation {
-    std::string symbolsFolder;  // where Episode<n>.gfm are read (render-map) or written (make-demo)
+    // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
+    // own places (AppPaths).
+    std::string symbolsFolder;
+    const AppPaths& paths;
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
     std::map<std::string, std::string> options;  // option name -> value, of the options given
@@ -243,10 +247,11 @@ MapPlanes parsePlanes(const Invocation& in) {
     throw RuntimeError(ErrSubscriptOutOfRange, "--plane " + text + ": the plane must be 0, 1 or both.");
 }
 
-// The symbols of the episode from the symbols folder, and the cells of map `map` (error 9 when it
+// The symbols of the episode (from the symbols folder when one is given), and the cells of map `map` (error 9 when it
 // is not listed).
-MapCellTable readListedMap(GameSession& session, int32_t map, const std::string& symbolsFolder, SymbolSet& symbols) {
-    symbols.load(symbolFilePath(symbolsFolder, session.episode));
+MapCellTable readListedMap(GameSession& session, int32_t map, const Invocation& in, SymbolSet& symbols) {
+    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, session.episode)
+                                                      : symbolFilePath(in.symbolsFolder, session.episode));
     const ListItems maps = loadMapList(session);
     if (map < 0 || static_cast<size_t>(map) >= maps.size())
         throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
@@ -263,7 +268,7 @@ void cmdRenderMap(Invocation& in) {
     view.planes = parsePlanes(in);
     GameSession session = openEpisode(in.args[0], episode);
     SymbolSet symbols;
-    const MapCellTable cells = readListedMap(session, map, in.symbolsFolder, symbols);
+    const MapCellTable cells = readListedMap(session, map, in, symbols);
     saveBytes(in.args[3], encodeMapImage(renderMapView(cells, symbols, view), in.args[3]), true);
 }
 
@@ -272,7 +277,7 @@ void cmdLegend(Invocation& in) {
     const int32_t map = parseNumber(in.args[2], "MAP");
     GameSession session = openEpisode(in.args[0], episode);
     SymbolSet symbols;
-    const MapCellTable cells = readListedMap(session, map, in.symbolsFolder, symbols);
+    const MapCellTable cells = readListedMap(session, map, in, symbols);
     for (const MapLegendRow& row : buildMapLegend(cells, symbols))
         in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
@@ -280,8 +285,9 @@ void cmdLegend(Invocation& in) {
 void cmdMakeDemo(Invocation& in) {
     demo::writeDemoGame(in.args[0]);
     demo::writeDemoSymbols(in.args[0]);
-    requireFolder(in.symbolsFolder);
-    demo::writeDemoSymbols(in.symbolsFolder);
+    const std::string symbols = in.symbolsFolder.empty() ? in.paths.writableDataFolder() : in.symbolsFolder;
+    requireFolder(symbols);
+    demo::writeDemoSymbols(symbols);
 }
 
 struct Command {
@@ -352,7 +358,7 @@ size_t countWords(const char* text) {
 
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
-                       kToolName + " --help\ncommands:\n";
+                       kToolName + " --help\n       " + kToolName + " --version\ncommands:\n";
     for (const Command& c : commands())
         text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n";
     return text;
@@ -368,9 +374,13 @@ std::string helpText() {
                        "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n"
                        "A command's option takes one value; a bad value is an error (exit code 1).\n\n"
                        "options:\n"
-                       "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: the\n"
-                       "                 program's own folder)\n"
-                       "  --help         this text\n\ncommands:\n";
+                       "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: each\n"
+                       "                 file from the first of the program's folder, the user's data\n"
+                       "                 folder and the installed data folder that holds it, as the\n"
+                       "                 window reads them; make-demo writes them into the program's\n"
+                       "                 folder when it is writable, else into the user's data folder)\n"
+                       "  --help         this text\n"
+                       "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
         text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
         for (const CommandOption& o : commandOptions())
@@ -381,23 +391,34 @@ std::string helpText() {
     return text;
 }
 
+std::string versionText(const AppInfo& app) { return std::string(kToolName) + " " + app.versionText() + "\n"; }
+
 int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runCli(AppPaths(app, pathEnvironmentFromProcess()), args, out, err);
+}
+
+int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        std::string symbols = app.folder;
+        std::string symbols;
         size_t i = 0;
         for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
             if (args[i] == "--help") {
                 out << helpText();
                 return kExitOk;
             }
+            if (args[i] == "--version") {
+                out << versionText(paths.app());
+                return kExitOk;
+            }
             if (args[i] != "--symbols") throw UsageError{"unknown option " + args[i]};
             if (++i == args.size()) throw UsageError{"--symbols needs a folder"};
             symbols = args[i];
+            if (symbols.empty()) throw UsageError{"--symbols needs a folder, not an empty word"};
         }
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
+        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
         in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};

@@ -12,6 +12,8 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
+#include "ui/ProgramIdentity.h"
+
 
 namespace gf {
 
@@ -26,12 +28,17 @@ QAction* addCommand(QMenu* menu, const layout::Command& command) {
 }  // namespace
 
 MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
+    : MainWindow(AppPaths(std::move(app), pathEnvironmentFromProcess()), services, parent) {}
+
+MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent)
     : QMainWindow(parent),
-      app_(std::move(app)),
+      app_(paths.app()),
+      paths_(std::move(paths)),
       ownServices_(services ? nullptr : makeQtUiServices()),
       services_(services ? services : ownServices_.get()) {
     session_.errorSource = app_.exeName;
     setWindowTitle(QString::fromStdString(app_.title));
+    setWindowIcon(programIcon());
     buildPanels();
     buildMenus();
     statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -92,7 +99,13 @@ void MainWindow::buildMenus() {
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
     buildMapCommands();
+
+    helpMenu_ = menuBar()->addMenu(QString::fromUtf8(kHelpMenu));
+    aboutAction_ = helpMenu_->addAction(QString::fromUtf8(kAboutCommand));
+    onTriggered(aboutAction_, [this] { showAbout(); });
 }
+
+void MainWindow::showAbout() { showMessage(aboutMessage(app_)); }
 
 void MainWindow::onTriggered(QAction* action, std::function<void()> handler) {
     connect(action, &QAction::triggered, this, [this, handler] { runCommand(handler); });

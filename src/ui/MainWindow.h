@@ -14,6 +14,7 @@
 #include "gamedata/GameSession.h"
 #include "gamedata/RuntimeError.h"
 #include "mapview/SymbolSet.h"
+#include "settings/AppPaths.h"
 #include "settings/IniDocument.h"
 #include "ui/ImagesPanel.h"
 #include "ui/MapsPanel.h"
@@ -33,6 +34,9 @@ public:
     // app: the program's name, folder and version. services: how the window shows messages and
     // dialogs; nullptr for the real Qt ones. A caller's services must outlive the window.
     explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr);
+    // paths: the program and where it keeps its settings and finds its symbol files; the form
+    // above takes the user's folders from the process environment.
+    explicit MainWindow(AppPaths paths, UiServices* services = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up, before the window is first shown: reads the settings and opens the folder they
@@ -59,6 +63,8 @@ public:
     void saveMapImage();
     // View > Plane 0 Only, Plane 1 Only, Both Planes (layout::kPlaneCommands order).
     void choosePlanes(int choice);
+    // Help > About: title, version and licences.
+    void showAbout();
 
     // Enables or disables the panels and the commands that need data; empties the panels when
     // disabling.
@@ -72,13 +78,16 @@ public:
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
 
-    // The settings file beside the program: <program folder>/<executable name>.ini.
+    // The settings file: <program folder>/<executable name>.ini when the program runs portable
+    // or the file is there, else gloamfell.ini in the user's configuration folder (AppPaths).
     std::string settingsFilePath() const;
 
     const AppInfo& appInfo() const { return app_; }
+    const AppPaths& paths() const { return paths_; }
     GameSession& session() override { return session_; }
     const GameSession& session() const { return session_; }
-    // The map symbols of the current episode, read from the program's folder at each switch.
+    // The map symbols of the current episode, read at each switch from the first of the
+    // program's data folders that holds the episode's file.
     const SymbolSet& symbols() const override { return symbols_; }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
@@ -108,6 +117,8 @@ public:
     QSize defaultSize() const { return defaultSize_; }
     // Whether the user has changed the window's size, which then goes to the settings file.
     bool sizeChangedByUser() const { return sizeChangedByUser_; }
+    QMenu* helpMenu() const { return helpMenu_; }
+    QAction* aboutAction() const { return aboutAction_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
     const std::array<QAction*, layout::kPanelCount>& panelActions() const { return panelActions_; }
 
@@ -132,6 +143,7 @@ private:
     void storeGeometry();
 
     const AppInfo app_;
+    const AppPaths paths_;
     std::unique_ptr<UiServices> ownServices_;
     UiServices* services_;
 
@@ -164,6 +176,8 @@ private:
     QSize defaultSize_;
     bool sizeChangedByUser_ = false;
     bool placingWindow_ = false;  // a resize of the window's own, not the user's
+    QMenu* helpMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
 };
 
 }  // namespace gf

@@ -12,6 +12,7 @@
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/SymbolFiles.h"
 
 namespace gf {
 
@@ -23,7 +24,7 @@ constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 
 }  // namespace
 
-std::string MainWindow::settingsFilePath() const { return joinPath(app_.folder, app_.exeName + ".ini"); }
+std::string MainWindow::settingsFilePath() const { return paths_.settingsFilePath(); }
 
 void MainWindow::startUp() {
     setWindowTitle(QString::fromStdString(app_.title + " - " + app_.versionText()));
@@ -33,7 +34,7 @@ void MainWindow::startUp() {
     settings_->setSaveErrorReporter([this](const std::string& title, const std::string& text) {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
     });
-    settings_->load(settingsFilePath());
+    settings_->load(paths_.prepareSettingsFile());
     restoreGeometry();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
@@ -86,7 +87,7 @@ bool MainWindow::openGameFolder() {
 void MainWindow::switchEpisode(int index) {
     session_.episode = index + 1;
     for (int i = 0; i < layout::kEpisodeCount; ++i) episodeActions_[i]->setChecked(i == index);
-    symbols_.load(symbolFilePath(app_.folder, session_.episode));
+    loadSymbolFile(symbols_, findSymbolFile(paths_, session_.episode));
     // A list is emptied before it is read again, so a failed read leaves none of the old items.
     // Listing selects the first item, which shows it; an episode without groups shows nothing.
     imagesPanel_->groupList().clear();

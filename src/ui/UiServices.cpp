@@ -12,6 +12,8 @@ namespace gf {
 
 namespace {
 
+constexpr int kProgramIconSize = 64;
+
 class QtUiServices : public UiServices {
 public:
     void showMessage(QWidget* owner, const MessageRequest& request) override {
@@ -21,6 +23,9 @@ public:
         QString text = QString::fromStdString(request.text);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QMessageBox box(icon, QString::fromStdString(request.title), text, QMessageBox::Ok, owner);
+        if (request.icon == MessageIcon::Program && owner != nullptr)
+            box.setIconPixmap(owner->windowIcon().pixmap(kProgramIconSize));
+        if (!request.details.empty()) box.setDetailedText(QString::fromStdString(request.details));
         box.exec();
     }
 

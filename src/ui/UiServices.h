@@ -9,7 +9,7 @@ class QWidget;
 
 namespace gf {
 
-enum class MessageIcon { None, Stop };
+enum class MessageIcon { None, Stop, Program };  // Program: the window's own icon
 enum class MessageButtons { Ok };
 
 struct MessageRequest {
@@ -17,6 +17,7 @@ struct MessageRequest {
     std::string text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    std::string details;  // longer text the user may unfold; none when empty
 };
 
 // Everything modal or application-wide the window needs, behind one interface so that the

@@ -47,6 +47,10 @@ protected:
     FakeServices fake;
     // The program's identity as the window is given it: its folder is programDir.
     AppInfo app = testAppInfo(programDir.path());
+    // The user's folders, in a home of the test's own: a window that cannot keep its files beside
+    // itself never touches the real home.
+    TempDir homeDir;
+    PathEnvironment environment = testEnvironment(homeDir.path());
     std::unique_ptr<MainWindow> window;
 
     static AppInfo testAppInfo(const std::string& folder) {
@@ -57,6 +61,14 @@ protected:
         info.versionMinor = 0;
         info.versionPatch = 0;
         return info;
+    }
+
+    // An installation would be found inside the program's folder, never beside a scratch folder.
+    static PathEnvironment testEnvironment(const std::string& home) {
+        PathEnvironment environment;
+        environment.home = home;
+        environment.dataFromBin = "share";
+        return environment;
     }
 
     void TearDown() override { window.reset(); }
@@ -71,7 +83,7 @@ protected:
 
     // Creates the window, not yet started.
     MainWindow& create() {
-        window = std::make_unique<MainWindow>(app, &fake);
+        window = std::make_unique<MainWindow>(AppPaths(app, environment), &fake);
         return *window;
     }
 

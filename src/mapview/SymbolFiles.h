@@ -1,0 +1,19 @@
+// Which symbol file an episode's symbols are read from, and errors in it named by the whole path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mapview/SymbolSet.h"
+#include "settings/AppPaths.h"
+
+namespace gf {
+
+// Episode<n>.gfm from the first of the program's data folders that holds it (AppPaths::findDataFile).
+std::string findSymbolFile(const AppPaths& paths, int32_t episode);
+
+// symbols.load(path), with the file of an error named by path instead of its name alone: the same
+// file name can lie in several folders.
+void loadSymbolFile(SymbolSet& symbols, const std::string& path);
+
+}  // namespace gf
