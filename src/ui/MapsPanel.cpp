@@ -138,6 +138,14 @@ void MapsPanel::setZoom(int zoom, std::optional<QPoint> anchor) {
     down->setValue(static_cast<int>(mapY * zoom) - at.y());
 }
 
+std::optional<QPoint> MapsPanel::selectionAnchor() const {
+    if (!selectedCell()) return std::nullopt;
+    const PixelRect cell = mapCellRect(*selectedCell(), view_.zoom);
+    const QPoint middle = mapPicture_->mapTo(mapArea_->viewport(), QPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    if (!mapArea_->viewport()->rect().contains(middle)) return std::nullopt;
+    return middle;
+}
+
 bool MapsPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mapArea_->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);

@@ -56,10 +56,11 @@ public:
     // 1 to 6; the point of the map area at anchor (the middle when none) stays where it is.
     int zoom() const { return view_.zoom; }
     void setZoom(int zoom, std::optional<QPoint> anchor = std::nullopt);
+    // The View commands keep the selected cell where it is when it is in view, else the middle.
     bool canZoom() const override { return true; }
-    void zoomIn() override { setZoom(zoomedIn(view_.zoom)); }
-    void zoomOut() override { setZoom(zoomedOut(view_.zoom)); }
-    void resetZoom() override { setZoom(kMinMapZoom); }
+    void zoomIn() override { setZoom(zoomedIn(view_.zoom), selectionAnchor()); }
+    void zoomOut() override { setZoom(zoomedOut(view_.zoom), selectionAnchor()); }
+    void resetZoom() override { setZoom(kMinMapZoom, selectionAnchor()); }
 
     // Selects a cell (none: no selection): outlined, described in cellInfo and the status bar.
     void selectCell(std::optional<MapCellPos> cell);
@@ -88,6 +89,8 @@ private:
     void highlightLegendCode();
     void hoverCell(std::optional<MapCellPos> cell);
     void showSelection();
+    // The selected cell's middle in the map area, when it is in view.
+    std::optional<QPoint> selectionAnchor() const;
 
     ItemList mapList_;
     QScrollArea* mapArea_;

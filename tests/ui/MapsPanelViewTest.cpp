@@ -294,6 +294,24 @@ TEST_F(MapsViewTest, ZoomEnlargesEveryPixelAndScrolls) {
     EXPECT_EQ(maps().zoom(), 3);
 }
 
+TEST_F(MapsViewTest, ZoomCommandsKeepTheSelectedCellInPlace) {
+    maps().setZoom(3);
+    maps().selectCell(MapCellPos{40, 30});
+    const auto middleInArea = [&] {
+        const PixelRect r = mapCellRect(*maps().selectedCell(), maps().zoom());
+        return canvas().mapTo(maps().mapArea()->viewport(), QPoint(r.x + r.width / 2, r.y + r.height / 2));
+    };
+    const QPoint before = middleInArea();
+    ASSERT_TRUE(maps().mapArea()->viewport()->rect().contains(before));
+    for (QAction* zoom : {window->zoomInAction(), window->zoomInAction(), window->zoomOutAction()}) {
+        zoom->trigger();
+        const QPoint after = middleInArea();
+        // Within one 1x pixel of where it was: the step keeps the map point under the cell's middle.
+        EXPECT_LE(std::abs(after.x() - before.x()), maps().zoom()) << maps().zoom();
+        EXPECT_LE(std::abs(after.y() - before.y()), maps().zoom()) << maps().zoom();
+    }
+}
+
 TEST_F(MapsViewTest, GridRulesTheCellsAsSavedImagesDo) {
     EXPECT_FALSE(window->gridAction()->isChecked());
     window->gridAction()->trigger();
