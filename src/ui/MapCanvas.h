@@ -36,6 +36,8 @@ public:
 
     void setSelectedCell(std::optional<MapCellPos> cell);
     std::optional<MapCellPos> selectedCell() const { return selected_; }
+    // The cell under the pointer, if it is over the map.
+    std::optional<MapCellPos> hoveredCell() const { return hovered_; }
     // cells: indices 64y + x, as cellsHolding gives them.
     void setHighlightedCells(std::vector<int> cells);
     const std::vector<int>& highlightedCells() const { return highlighted_; }

@@ -93,6 +93,7 @@ void MapsPanel::selectMap() {
     mapPicture_->setImage(mapSurface_);
     fillLegend();
     showSelection();
+    hoverCell(mapPicture_->hoveredCell());  // the status bar describes the new map's cell
     emit mapShown(mapIndex);
 }
 

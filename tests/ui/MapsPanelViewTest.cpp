@@ -134,6 +134,13 @@ TEST_F(MapsViewTest, HoveringShowsTheCellInTheStatusBar) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&canvas(), &leave);
     EXPECT_EQ(status().toStdString(), cases[0].text);
+
+    // Another map under a pointer that stays: its line is the new map's. Map 1 of episode 1 holds
+    // (x + 2y + 2) mod 8 on plane 0 and 2 on the diagonal, codes the symbol file leaves undefined.
+    hover(2, 2);
+    hover(1, 1);
+    maps().mapList().select(1);
+    EXPECT_EQ(status().toStdString(), "x 1, y 1 | plane 0: 5 (0x05) Unknown | plane 1: 2 (0x02) Unknown");
 }
 
 TEST_F(MapsViewTest, ClickSelectsAndArrowKeysMoveTheSelection) {
