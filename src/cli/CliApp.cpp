@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -140,7 +141,7 @@ GameSession openEpisode(const std::string& folder, int32_t episode) {
     if (!episodeAvailable(session, episode)) {
         for (const char* name : {kMapFileTemplate, kImageFileTemplate}) {
             const std::string path = gamePath(session, name, episode);
-            if (!fileExists(path)) raiseFileNotFound(path);
+            requireFile(path);
         }
     }
     session.episode = episode;
@@ -356,6 +357,19 @@ size_t countWords(const char* text) {
     return words;
 }
 
+// Output that never arrived is a failure, reported like a run-time error: a full disk or a closed
+// pipe must not look like a command that printed everything.
+int finishOutput(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) return kExitOk;
+    const int reason = errno;
+    err << kToolName << ": error " << ErrPathFileAccess << ": standard output cannot be written";
+    if (reason != 0) err << " (" << std::strerror(reason) << ")";
+    err << ".\n";
+    return kExitError;
+}
+
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\n       " + kToolName + " --version\ncommands:\n";
@@ -404,7 +418,7 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
             if (args[i] == "--help") {
                 out << helpText();
-                return kExitOk;
+                return finishOutput(out, err);
             }
             if (args[i] == "--version") {
                 out << versionText(paths.app());
@@ -423,8 +437,7 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
-        out.flush();
-        return kExitOk;
+        return finishOutput(out, err);
     } catch (const UsageError& e) {
         err << kToolName << ": " << e.message << "\n" << usageLines();
         return kExitUsage;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -96,7 +97,7 @@ void MainWindow::buildMenus() {
     onTriggered(exportAllAction_, [this] { exportAll(); });
     onTriggered(exitAction_, [this] { close(); });
     for (int i = 0; i < layout::kEpisodeCount; ++i)
-        onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
+        onViewTriggered(episodeActions_[i], [this, i] { switchEpisodeFromMenu(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
     buildMapCommands();
 
@@ -132,6 +133,7 @@ void MainWindow::runCommand(const std::function<void()>& command) {
     } catch (const std::exception& error) {
         showError(51, std::string("Internal error: ") + error.what());
     }
+    writeState();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -157,6 +159,12 @@ void MainWindow::showPanel(int index) {
     for (int i = 0; i < layout::kPanelCount; ++i) {
         panelActions_[i]->setChecked(i == index);
         panels_[i]->setVisible(i == index);
+    }
+    // Keys must not keep going to a list of a panel that is no longer shown.
+    const QWidget* focused = focusWidget();
+    if (focused != nullptr && !panels_[index]->isAncestorOf(focused) && focused->window() == this &&
+        !focused->isVisibleTo(this)) {
+        if (QListWidget* first = panels_[index]->findChild<QListWidget*>()) first->setFocus(Qt::OtherFocusReason);
     }
     statusBar()->clearMessage();
     updatePanelCommands();

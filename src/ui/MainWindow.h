@@ -52,6 +52,10 @@ public:
     bool openGameFolder();
     // View > Episode index + 1.
     void switchEpisode(int index);
+    // The switch as the View menu runs it: when it fails, the episode shown before is loaded and
+    // shown again (and when that fails too, the window is left disabled and empty); the error of
+    // the switch is raised all the same.
+    void switchEpisodeFromMenu(int index);
     // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
     void showPanel(int index);
     // File > Export: the selected image or sound, to a file the user names.
@@ -77,6 +81,17 @@ public:
     // Runs one command: a run-time error that leaves it is reported with showError and the
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
+
+    // Where the export dialogs start: the folder last used for an export in this run, the
+    // program's folder before the first.
+    std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+
+    // A small text of what the window shows: the panel, the episode, and each list's item count
+    // and selected item text, one "name=value" line each.
+    std::string stateText() const;
+    // Keeps stateText() in file path, rewritten after every command (and so after every menu
+    // command, shortcut and selection); "" stops it. For tests that drive the real program.
+    void setStateFile(std::string path) { stateFile_ = std::move(path); }
 
     // The settings file: <program folder>/<executable name>.ini when the program runs portable
     // or the file is there, else gloamfell.ini in the user's configuration folder (AppPaths).
@@ -152,6 +167,9 @@ private:
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
     bool shutDown_ = false;
+    std::string exportFolder_;  // the folder of the last export chosen in this run
+    std::string stateFile_;     // where stateText() is kept, "" for nowhere
+    void writeState() const;
 
     MapsPanel* mapsPanel_ = nullptr;
     ImagesPanel* imagesPanel_ = nullptr;

@@ -102,4 +102,26 @@ void MainWindow::switchEpisode(int index) {
     mapsPanel_->listMaps(loadMapList(session_));
 }
 
+void MainWindow::switchEpisodeFromMenu(int index) {
+    const int previous = session_.episode - 1;
+    try {
+        switchEpisode(index);
+    } catch (const RuntimeError&) {
+        // A switch that stopped half-way may have left one episode's tables under another's
+        // number, and exports would write them under the wrong names: the episode shown before
+        // comes back whole, or nothing is shown at all.
+        bool restored = false;
+        if (previous >= 0 && previous != index) {
+            try {
+                switchEpisode(previous);
+                restored = session_.episode == previous + 1 && viewMenu_->menuAction()->isEnabled();
+            } catch (const RuntimeError&) {
+                restored = false;
+            }
+        }
+        if (!restored) setControlsEnabled(false);
+        throw;
+    }
+}
+
 }  // namespace gf

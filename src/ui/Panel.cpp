@@ -20,7 +20,16 @@ Panel::Panel(const char* caption, PanelHost& host, QWidget* parent)
 }
 
 void Panel::place(QWidget* control, const layout::Place& where) {
-    placed_.push_back({control, where.pixels(), layout::stretchOf(where)});
+    // The designed places were measured for a thinner caption: a control that would cover the
+    // frame's top border moves below it, and gets shorter only when the frame has no room left.
+    ensurePolished();
+    const QRect inside = contentsRect();
+    QRect at = where.pixels();
+    if (at.top() < inside.top()) {
+        at.moveTop(inside.top());
+        if (at.bottom() > inside.bottom()) at.setBottom(inside.bottom());
+    }
+    placed_.push_back({control, at, layout::stretchOf(where)});
     applyStretch(placed_.back());
     control->setFont(plainFont_);
 }

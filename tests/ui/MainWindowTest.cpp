@@ -35,16 +35,18 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
         QWidget* parent;
         QRect place;
     } cases[] = {
-        {"mapList", maps.mapList().widget(), w.mapsPanel(), {8, 16, 129, 446}},
-        {"mapArea", maps.mapArea(), w.mapsPanel(), {144, 16, 448, 448}},
-        {"mapLegend", maps.legend(), w.mapsPanel(), {600, 16, 256, 368}},
+        // The designed top of 16 pixels lies on the frame's top border: the controls there sit
+        // just below it, at the frame's inside (20 pixels with the bold caption).
+        {"mapList", maps.mapList().widget(), w.mapsPanel(), {8, 20, 129, 446}},
+        {"mapArea", maps.mapArea(), w.mapsPanel(), {144, 20, 448, 448}},
+        {"mapLegend", maps.legend(), w.mapsPanel(), {600, 20, 256, 368}},
         {"cellInfo", maps.cellInfo(), w.mapsPanel(), {600, 400, 256, 62}},
-        {"groupList", images.groupList().widget(), w.imagesPanel(), {8, 16, 81, 446}},
-        {"imageList", images.imageList().widget(), w.imagesPanel(), {96, 16, 41, 446}},
-        {"picture", images.picture(), w.imagesPanel(), {144, 16, 321, 113}},
+        {"groupList", images.groupList().widget(), w.imagesPanel(), {8, 20, 81, 446}},
+        {"imageList", images.imageList().widget(), w.imagesPanel(), {96, 20, 41, 446}},
+        {"picture", images.picture(), w.imagesPanel(), {144, 20, 321, 113}},
         {"codesLabel", images.codesLabel(), w.imagesPanel(), {144, 160, 185, 21}},
         {"codesView", images.codesView(), w.imagesPanel(), {144, 176, 321, 173}},
-        {"soundList", sounds.soundList().widget(), w.soundsPanel(), {8, 16, 89, 446}},
+        {"soundList", sounds.soundList().widget(), w.soundsPanel(), {8, 20, 89, 446}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.widget->geometry(), c.place) << c.name;
