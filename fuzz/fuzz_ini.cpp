@@ -84,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         first.setSaveErrorReporter([](const std::string&, const std::string&) { std::abort(); });
         first.load(path);
         const std::vector<Section> loaded = snapshot(first);
-        // Lookups of what is not there give the defaults.
-        if (first.readString("\x01 no such section", "k", "d") != "d") std::abort();
+        // Lookups of what is not there give the defaults. A section name holds no line end, as
+        // every line end ends its head, so no input can make this one.
+        if (first.readString("no such\nsection", "k", "d") != "d") std::abort();
+        if (first.keyCount("no such\rsection") != 0) std::abort();
 
         first.save();
         IniDocument second;

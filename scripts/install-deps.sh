@@ -9,7 +9,7 @@ for what in "$@"; do
   case "$what" in
     # The install checks validate the desktop entry, the AppStream metadata and the manual page,
     # and make the Debian package (dpkg-shlibdeps of dpkg-dev; cpack finds executables with file).
-    test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev) ;;
+    test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev strace xvfb xauth xdotool) ;;
     package) packages+=(file dpkg-dev) ;;
     run) packages+=(fonts-dejavu-core) ;;
     shot) packages+=(xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core) ;;

@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <system_error>
 
-#include "cli/MapImageFile.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
 #include "export/SoundWavExport.h"
@@ -19,7 +20,10 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/MapImageFile.h"
+#include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
+#include "mapview/MapView.h"
 #include "mapview/SymbolFiles.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
@@ -42,8 +46,71 @@ struct Invocation {
     const AppPaths& paths;
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
-    bool flag = false;  // the command's optional flag was given
+    std::map<std::string, std::string> options;  // option name -> value, of the options given
 };
+
+// An option a command takes besides its arguments, anywhere after the command's name, with one
+// value. The command checks the value: a bad one is a run-time error, not a usage mistake.
+struct CommandOption {
+    const char* command;
+    const char* name;
+    const char* value;  // nullptr for an option that takes none
+    const char* help;
+};
+
+const std::vector<CommandOption>& commandOptions() {
+    static const std::vector<CommandOption> options = {
+        {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
+        {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"export-all-sounds", "--wav", nullptr,
+         "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
+    };
+    return options;
+}
+
+const CommandOption* findOption(const std::string& command, const std::string& name) {
+    for (const CommandOption& o : commandOptions())
+        if (command == o.command && name == o.name) return &o;
+    return nullptr;
+}
+
+// The options of command taken out of words, which keeps the arguments.
+std::map<std::string, std::string> takeOptions(const std::string& command, std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].rfind("--", 0) != 0) {
+            rest.push_back(words[i]);
+            continue;
+        }
+        if (findOption(command, words[i]) == nullptr)
+            throw UsageError{command + " has no option " + words[i]};
+        if (findOption(command, words[i])->value == nullptr) {
+            if (!options.emplace(words[i], "").second) throw UsageError{words[i] + " is given twice"};
+            continue;
+        }
+        if (i + 1 == words.size()) throw UsageError{words[i] + " needs a value"};
+        if (!options.emplace(words[i], words[i + 1]).second) throw UsageError{words[i] + " is given twice"};
+        ++i;
+    }
+    words = std::move(rest);
+    return options;
+}
+
+// " [--zoom N] [--plane 0|1|both]" for a command with options.
+std::string optionsSynopsis(const std::string& command) {
+    std::string text;
+    for (const CommandOption& o : commandOptions())
+        if (command == o.command)
+            text += std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+    return text;
+}
+
+// The value of an option as given, or fallback when it is not given.
+std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
+    const auto it = in.options.find(name);
+    return it == in.options.end() ? fallback : it->second;
+}
 
 int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
@@ -82,7 +149,7 @@ GameSession openEpisode(const std::string& folder, int32_t episode) {
     if (!episodeAvailable(session, episode)) {
         for (const char* name : {kMapFileTemplate, kImageFileTemplate}) {
             const std::string path = gamePath(session, name, episode);
-            if (!fileExists(path)) raiseFileNotFound(path);
+            requireFile(path);
         }
     }
     session.episode = episode;
@@ -169,16 +236,36 @@ void cmdExportAllSounds(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     requireFolder(in.args[1]);
     loadSoundList(session);
-    if (in.flag)
+    if (in.options.count("--wav") != 0)
         exportAllSoundsAsWav(session, in.args[1]);
     else
         exportAllSounds(session, in.args[1]);
 }
 
-void cmdRenderMap(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    const int32_t map = parseNumber(in.args[2], "MAP");
-    SymbolSet symbols;
+// --zoom: a whole number from 1 to 6; error 9 for anything else.
+int parseZoom(const Invocation& in) {
+    const std::string text = optionValue(in, "--zoom", "1");
+    const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int zoom = digits ? std::stoi(text) : 0;
+    if (zoom < kMinMapZoom || zoom > kMaxMapZoom)
+        throw RuntimeError(ErrSubscriptOutOfRange, "--zoom " + text + ": the zoom must be a whole number from " +
+                                                       std::to_string(kMinMapZoom) + " to " +
+                                                       std::to_string(kMaxMapZoom) + ".");
+    return zoom;
+}
+
+// --plane: 0, 1 or both; error 9 for anything else.
+MapPlanes parsePlanes(const Invocation& in) {
+    const std::string text = optionValue(in, "--plane", "both");
+    if (text == "both") return {true, true};
+    if (text == "0") return {true, false};
+    if (text == "1") return {false, true};
+    throw RuntimeError(ErrSubscriptOutOfRange, "--plane " + text + ": the plane must be 0, 1 or both.");
+}
+
+// The symbols of the episode (from the symbols folder when one is given), and the cells of map `map` (error 9 when it
+// is not listed).
+MapCellTable readListedMap(GameSession& session, int32_t map, const Invocation& in, SymbolSet& symbols) {
     loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, session.episode)
                                                       : symbolFilePath(in.symbolsFolder, session.episode));
     const ListItems maps = loadMapList(session);
@@ -186,9 +273,29 @@ void cmdRenderMap(Invocation& in) {
         throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
                                                        gamePath(session, kMapFileTemplate) + " (it holds " +
                                                        std::to_string(maps.size()) + " maps).");
-    RgbImage surface;
-    drawMap(session, map, symbols, surface);
-    saveBytes(in.args[3], encodeMapImage(surface, in.args[3]), true);
+    return readMap(session, map);
+}
+
+void cmdRenderMap(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    MapView view;
+    view.zoom = parseZoom(in);
+    view.planes = parsePlanes(in);
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    const MapCellTable cells = readListedMap(session, map, in, symbols);
+    saveBytes(in.args[3], encodeMapImage(renderMapView(cells, symbols, view), in.args[3]), true);
+}
+
+void cmdLegend(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    const MapCellTable cells = readListedMap(session, map, in, symbols);
+    for (const MapLegendRow& row : buildMapLegend(cells, symbols))
+        in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
 void cmdMakeDemo(Invocation& in) {
@@ -205,7 +312,6 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
-    const char* flag = nullptr;  // an optional flag the command takes anywhere among its arguments
 };
 
 const std::vector<Command>& commands() {
@@ -232,14 +338,18 @@ const std::vector<Command>& commands() {
         {"export-all-images", "GAME EP FOLDER",
          "writes every image of every listed group of episode EP into FOLDER, as Export All does",
          "export-all-images ~/games/gloamfell 1 out/pictures", cmdExportAllImages},
-        {"export-all-sounds", "GAME FOLDER",
-         "writes every listed sound entry into FOLDER, as Export All does; with --wav voices and\n"
-         "      songs as wave files (Sound nnn.wav, Song nnn.wav) and the instrument bank unchanged",
-         "export-all-sounds ~/games/gloamfell out/sounds --wav", cmdExportAllSounds, "--wav"},
+        {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
+         "export-all-sounds ~/games/gloamfell out/sounds --wav", cmdExportAllSounds},
         {"render-map", "GAME EP MAP FILE",
-         "draws map MAP of episode EP, 448 x 448, with Episode<EP>.gfm of the symbols folder;\n"
-         "      PNG when FILE ends in .png, else a 24-bit BMP",
-         "render-map ~/games/gloamfell 1 0 map.png", cmdRenderMap},
+         "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
+         "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
+         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", cmdRenderMap},
+        {"legend", "GAME EP MAP",
+         "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
+         "      tab-separated; NAME from Episode<EP>.gfm of the symbols folder (\"Nothing\" for an\n"
+         "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
+         "      the overlay, has no line",
+         "legend ~/games/gloamfell 1 0", cmdLegend},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -265,12 +375,24 @@ size_t countWords(const char* text) {
     return words;
 }
 
+// Output that never arrived is a failure, reported like a run-time error: a full disk or a closed
+// pipe must not look like a command that printed everything.
+int finishOutput(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) return kExitOk;
+    const int reason = errno;
+    err << kToolName << ": error " << ErrPathFileAccess << ": standard output cannot be written";
+    if (reason != 0) err << " (" << std::strerror(reason) << ")";
+    err << ".\n";
+    return kExitError;
+}
+
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\n       " + kToolName + " --version\ncommands:\n";
     for (const Command& c : commands())
-        text += std::string("  ") + c.name + " " + c.arguments +
-                (c.flag ? std::string(" [") + c.flag + "]" : "") + "\n";
+        text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n";
     return text;
 }
 
@@ -281,7 +403,8 @@ std::string helpText() {
                        "Lists and exports the data of a Gloamfell game folder GAME with the readers of the\n"
                        "window: the same lists, the same files, the same errors. Output goes to standard\n"
                        "output, one item per line; errors go to standard error as\n"
-                       "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n\n"
+                       "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n"
+                       "A command's option takes one value (--wav none); a bad value is an error (exit code 1).\n\n"
                        "options:\n"
                        "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: each\n"
                        "                 file from the first of the program's folder, the user's data\n"
@@ -291,9 +414,12 @@ std::string helpText() {
                        "  --help         this text\n"
                        "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
-        text += std::string("  ") + c.name + " " + c.arguments + (c.flag ? std::string(" [") + c.flag + "]" : "") +
-                "\n      " + c.help + "\n      example: " +
-                kToolName + " " + c.example + "\n";
+        text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
+        for (const CommandOption& o : commandOptions())
+            if (std::string(c.name) == o.command)
+                text += std::string("      ") + o.name + (o.value ? std::string(" ") + o.value : "") + ": " +
+                        o.help + "\n";
+        text += std::string("      example: ") + kToolName + " " + c.example + "\n";
     }
     return text;
 }
@@ -311,7 +437,7 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
             if (args[i] == "--help") {
                 out << helpText();
-                return kExitOk;
+                return finishOutput(out, err);
             }
             if (args[i] == "--version") {
                 out << versionText(paths.app());
@@ -325,22 +451,12 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out};
-        if (command->flag) {
-            for (auto it = in.args.begin(); it != in.args.end();)
-                if (*it == command->flag) {
-                    in.flag = true;
-                    it = in.args.erase(it);
-                } else {
-                    ++it;
-                }
-        }
+        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
+        in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
-            throw UsageError{std::string(command->name) + " takes " + command->arguments +
-                             (command->flag ? std::string(" [") + command->flag + "]" : "")};
+            throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
-        out.flush();
-        return kExitOk;
+        return finishOutput(out, err);
     } catch (const UsageError& e) {
         err << kToolName << ": " << e.message << "\n" << usageLines();
         return kExitUsage;

@@ -15,8 +15,9 @@ inline constexpr int kExitError = 1;  // a run-time error; "gloamfell-cli: error
 inline constexpr int kExitUsage = 2;  // a usage mistake; the usage on err
 
 // Runs the tool on args (the words after the program name), writing the command's output to out
-// and errors and usage to err. Returns the exit code. Symbol files are found through paths; the
-// first form takes the user's folders from the process environment.
+// and errors and usage to err. Returns the exit code; output that cannot be written or flushed
+// fails the run (error 75 on err, kExitError). Symbol files are found through paths; the first
+// form takes the user's folders from the process environment.
 int runCli(const AppInfo& app, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "gamedata/GameFile.h"
 #include "gamedata/GameFolder.h"
@@ -87,6 +88,8 @@ bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite) {
         std::error_code ec;
         if (fileExists(fileName) || std::filesystem::exists(toFsPath(fileName), ec)) return false;
     }
+    // What a killed export left in that folder goes with the next export into it.
+    removeLeftoverTemporaryFiles(toFsPath(fileName).parent_path().u8string());
     // The old file is replaced only by a complete new one, so nothing is lost when writing fails.
     writeFileAtomic(fileName, data);
     return true;
@@ -107,25 +110,38 @@ Bytes readSoundEntry(const GameSession& session, int32_t entry) {
 }
 
 void exportAllImages(const GameSession& session, const std::string& folder) {
+    removeLeftoverTemporaryFiles(folder);
+    // Written in batches, so that the flushes of files replacing an earlier export overlap.
+    constexpr size_t kBatch = 256;
+    std::vector<FileContent> batch;
     for (int32_t g = 1; g < kGroupCount; ++g) {
         const ImageGroup& group = session.groups[static_cast<size_t>(g)];
         // Exactly the groups the group list shows.
         if (group.offset <= 0 || group.duplicate) continue;
         const int32_t count = static_cast<int32_t>(group.images.size());
         for (int32_t k = 0; k < count; ++k) {
-            const Bytes data = bitmapFile(readImage(session, g, k), session.palette);
-            saveBytes(joinPath(folder, pictureFileName(session.episode, g, k)), data, true);
+            Bytes data;
+            try {
+                data = bitmapFile(readImage(session, g, k), session.palette);
+            } catch (const RuntimeError&) {
+                writeFilesAtomic(batch);  // the files before the failing image remain
+                throw;
+            }
+            batch.push_back({joinPath(folder, pictureFileName(session.episode, g, k)), std::move(data)});
+            if (batch.size() == kBatch) writeFilesAtomic(batch), batch.clear();
         }
     }
+    writeFilesAtomic(batch);
 }
 
 void exportAllSounds(const GameSession& session, const std::string& folder) {
+    removeLeftoverTemporaryFiles(folder);
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
         const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
         if (sound.offset <= 0 || sound.length <= 0) continue;
         const std::string name = soundFileName(i, sound.kind);
         if (name.empty()) continue;
-        saveBytes(joinPath(folder, name), readSoundEntry(session, i), true);
+        writeFileAtomic(joinPath(folder, name), readSoundEntry(session, i));
     }
 }
 

@@ -25,7 +25,8 @@ std::string soundFileName(int32_t entry, SoundKind kind);
 
 // Writes data as the whole content of fileName. False, with nothing written, when the file exists
 // and overwrite is false. An existing file is replaced only once the new content is complete, so a
-// failed write (RuntimeError 75/76 naming the file) leaves the old file whole.
+// failed write (RuntimeError 75/76 naming the file) leaves the old file whole. Temporary files
+// that an interrupted export left in the file's folder are removed first.
 bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
 
 // The settings of the save dialog for one kind of item.
@@ -53,7 +54,8 @@ Bytes readSoundEntry(const GameSession& session, int32_t entry);
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode
 // into folder, named by pictureFileName and holding readImage's bitmap file image. Stops with the
-// error of the first item that fails; the files written before it remain.
+// error of the first item that fails; the files written before it remain. Like saveBytes, it
+// first removes the temporary files an interrupted export left in folder.
 void exportAllImages(const GameSession& session, const std::string& folder);
 
 // Writes every present sound entry (Offset > 0, Length > 0) of a recognised kind into folder,

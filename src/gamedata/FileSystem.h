@@ -35,12 +35,45 @@ std::string resolveInFolder(const std::string& folder, const std::string& name);
 // temporary file in the same folder, which then replaces path. On failure the old file (if any)
 // is untouched, no temporary file is left, and a RuntimeError (75, or 76 for a missing folder)
 // naming the path is raised.
+//
+// An existing file is replaced only when the caller may write it: without write access, or for
+// the superuser a file without any write bit, it is refused with error 75 ("<path>: is
+// read-only." or "<path>: permission denied."). The new file keeps the old one's permission bits
+// and, as far as the caller may set them, its owner and group; its content reaches the disk
+// before it takes the old name. A file with more than one hard link is refused (75) rather than
+// split from its other names or rewritten where a failure would leave all of them half-written.
 void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size);
 inline void writeFileAtomic(const std::string& path, const Bytes& data) {
     writeFileAtomic(path, data.data(), data.size());
 }
 
-// Reads a whole file; RuntimeError 53 when it is missing, 75 when it cannot be read.
+// Writes several whole files as writeFileAtomic writes each, for exports of many files: the
+// temporary files are written, and those replacing a file flushed to the disk, on several threads
+// at once; then they take their names one after the other in list order. The first file that
+// fails raises its error: the files before it are in place, it and those after it are as they
+// were, and no temporary file remains.
+struct FileContent {
+    std::string path;
+    Bytes data;
+};
+void writeFilesAtomic(const std::vector<FileContent>& files);
+
+// The temporary names of writeFileAtomic: ".gf" followed by 8 characters from 0-9 and a-z. They
+// are short so that a target name of any allowed length can be written.
+inline constexpr const char* kTemporaryNamePrefix = ".gf";
+inline constexpr size_t kTemporaryNameLength = 11;
+bool isTemporaryFileName(const std::string& name);
+
+// Removes from folder the temporary files of writes that never finished (a run that was killed);
+// a temporary file that a running write still holds is left alone. Returns how many were removed.
+int removeLeftoverTemporaryFiles(const std::string& folder);
+
+// Raises error 53 ("<path> not found.") when path names no ordinary visible file, and 75 with the
+// system's reason when the path cannot be looked at (a folder on the way may not be entered).
+void requireFile(const std::string& path, const std::string& source = {});
+
+// Reads a whole file; RuntimeError 53 when it is missing, 75 (with the system's reason) when it
+// cannot be reached, opened or read.
 Bytes readWholeFile(const std::string& path);
 
 }  // namespace gf

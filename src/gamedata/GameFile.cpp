@@ -1,6 +1,7 @@
 // The bounded game-file reader.
 #include "gamedata/GameFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "gamedata/LittleEndian.h"
@@ -9,9 +10,11 @@
 namespace gf {
 
 GameFile::GameFile(const std::string& path) : path_(path) {
-    if (!fileExists(path)) raiseFileNotFound(path);
+    requireFile(path);
     in_.open(toFsPath(path), std::ios::binary);
-    if (!in_) throw RuntimeError(ErrPathFileAccess, path + ": cannot be opened for reading.");
+    if (!in_)
+        throw RuntimeError(ErrPathFileAccess,
+                           path + ": cannot be opened for reading (" + std::strerror(errno) + ").");
     in_.seekg(0, std::ios::end);
     const std::streamoff end = in_.tellg();
     if (end < 0) throw RuntimeError(ErrPathFileAccess, path + ": cannot be read.");

@@ -12,8 +12,8 @@ namespace gf {
 
 class GameFile {
 public:
-    // Opens path for reading as raw bytes. Error 53 when it is no existing file, 75 when it
-    // cannot be opened.
+    // Opens path for reading as raw bytes. Error 53 when it is no existing file, 75 with the
+    // system's reason when it exists but cannot be reached or opened.
     explicit GameFile(const std::string& path);
 
     const std::string& path() const { return path_; }

@@ -1,6 +1,11 @@
 // Game file names turned into paths in the game folder, and the episodes the folder holds.
 #include "gamedata/GameFolder.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "gamedata/FileSystem.h"
 #include "gamedata/RuntimeError.h"
 
@@ -29,12 +34,23 @@ std::string expandEpisode(const std::string& name, int32_t episode, int32_t curr
 std::string gamePath(const GameSession& session, const std::string& name, int32_t episode) {
     // The folder is kept as the user gave it; the separator is only added here. On a
     // case-sensitive file system a folder copied from the game's discs may hold img.1 for IMG.1.
-    return resolveInFolder(session.folder, expandEpisode(name, episode, session.episode));
+    return session.fileNames.resolve(session.folder, expandEpisode(name, episode, session.episode));
 }
 
 std::string requireGameFile(const GameSession& session, const std::string& name) {
     const std::string path = gamePath(session, name);
-    if (!fileExists(path)) raiseFileNotFound(path, session.errorSource);
+    if (fileExists(path)) return path;
+    // What keeps the file itself from being looked at is reported first; then a folder that may
+    // not be listed, as it could hold the file under another case.
+    std::error_code ec;
+    (void)std::filesystem::status(toFsPath(path), ec);
+    const bool looked = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    const int listingError = session.fileNames.listingError();
+    if (looked && listingError != 0 && listingError != ENOENT && listingError != ENOTDIR)
+        throw RuntimeError(ErrPathFileAccess,
+                           session.folder + ": cannot be listed (" + std::strerror(listingError) + ").",
+                           session.errorSource);
+    requireFile(path, session.errorSource);
     return path;
 }
 

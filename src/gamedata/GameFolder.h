@@ -19,11 +19,13 @@ inline constexpr const char* kMapFileTemplate = "MAP.%EP%";
 std::string expandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode);
 
 // The full path of a game file: the game folder, a separator where needed, the expanded name.
-// When no file of that exact name exists, a file whose name differs only in case is taken.
+// When no file of that exact name exists, a file whose name differs only in case is taken, found
+// through the session's kept listing of the folder.
 std::string gamePath(const GameSession& session, const std::string& name, int32_t episode = -1);
 
 // gamePath for the current episode, after checking that the file is there: error 53 (the path
-// followed by " not found.") when fileExists says no.
+// followed by " not found.") when it is missing, 75 with the system's reason when the folder or
+// the file exists but may not be read.
 std::string requireGameFile(const GameSession& session, const std::string& name);
 
 // Episode 1 always; 2 and 3 when both their map and image archives exist (both are tested).

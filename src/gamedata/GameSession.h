@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamedata/FileSystem.h"
+#include "gamedata/FolderNameCache.h"
 #include "image/Image.h"
 
 namespace gf {
@@ -60,6 +61,8 @@ struct GameSession {
     std::string folder;   // as chosen, stored unchanged
     int32_t episode = 0;  // 1 to 3; 0 before the first episode switch
     std::string errorSource;  // the source of the missing-file errors: the program's name
+    // The real names of the game files in folder, read once per folder rather than per file.
+    FolderNameCache fileNames;
 
     Palette palette{};  // all black until the palette is read
     std::array<InterfaceIndexEntry, 32> interfaceIndex{};

@@ -66,10 +66,19 @@ ListItems loadImageGroups(GameSession& session) {
         if (group.offset <= 0) continue;
 
         const size_t count = group.codes[kImageCountCode];
-        if (count == 0)
+        if (count == 0) {
+            // A count that lies past the end of the file read as 0: the file is cut short, which
+            // is what the message has to say.
+            const int64_t countAt = kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i) + kImageCountCode;
+            if (!file.holds(countAt, 1))
+                throw RuntimeError(ErrSubscriptOutOfRange,
+                                   file.path() + " ends at byte " + std::to_string(file.size()) +
+                                       ", before the directory entry of " + groupText(i) + " (its image count at byte " +
+                                       std::to_string(countAt) + ").");
             throw RuntimeError(ErrSubscriptOutOfRange,
                                file.path() + ": " + groupText(i) + " at offset " + std::to_string(group.offset) +
                                    " has an image count of 0.");
+        }
         group.images = readImageEntries(file, i, group.offset, count);
 
         // A group repeating the offset of the group directly before it is an alias, not a new
@@ -93,6 +102,11 @@ IndexedImage readImage(const GameSession& session, int32_t group, int32_t image)
                                                        std::to_string(image) + " (it has " +
                                                        std::to_string(images.size()) + ").");
     const ImageEntry& entry = images[static_cast<size_t>(image)];
+    const int64_t headerAt = static_cast<int64_t>(entry.dataOffset) - kImageRecordHeader;
+    if ((entry.width == 0 || entry.height == 0) && !file.holds(headerAt, kImageRecordHeader))
+        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + " ends at byte " + std::to_string(file.size()) +
+                                                       ", before the header of " + imageText(group, image) +
+                                                       " (at byte " + std::to_string(headerAt) + ").");
     if (entry.width == 0 || entry.height == 0)
         throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + imageText(group, image) + " is " +
                                                        std::to_string(entry.width) + " x " +

@@ -2,6 +2,8 @@
 #include "settings/IniDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -100,12 +102,15 @@ int32_t roundToInt32(const DecimalNumber& number) {
     return static_cast<int32_t>(std::min(magnitude, limit));
 }
 
-// The number at the start of text after blanks, tabs and line feeds; 0 when there is none.
+// The number at the start of text, blanks, tabs and line feeds passed over wherever they stand;
+// 0 when there is none.
 int32_t leadingNumberValue(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    std::string packed;
+    packed.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') packed += c;
     DecimalNumber number;
-    if (scanNumber(text, i, number) == std::string_view::npos) return 0;
+    if (scanNumber(packed, 0, number) == std::string_view::npos) return 0;
     return roundToInt32(number);
 }
 
@@ -144,17 +149,19 @@ std::string buildFileText(const std::vector<Section>& sections) {
         text += '[';
         text += sections[s].name;
         text += "]\r\n";
-        for (const auto& key : sections[s].keys) {
+        sections[s].keys.forEach([&](const IniKey& key) {
             text += key.name;
             text += '=';
             text += key.value;
             text += "\r\n";
-        }
+        });
     }
     return text;
 }
 
 }  // namespace
+
+IniDocument::IniDocument() : priorities_(std::random_device{}()) {}
 
 void IniDocument::setSaveErrorReporter(IniSaveErrorReporter reporter) { reportSaveError_ = std::move(reporter); }
 
@@ -194,7 +201,7 @@ std::string IniDocument::keyName(const std::string& sectionName, int32_t keyNum)
     if (s < 0) return {};
     const IniSection& section = sections_[static_cast<size_t>(s)];
     checkKeyNumber(section, keyNum);
-    return section.keys[static_cast<size_t>(keyNum)].name;
+    return section.keys.at(static_cast<size_t>(keyNum)).name;
 }
 
 void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName) {
@@ -202,9 +209,9 @@ void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, con
     if (s < 0) return;
     IniSection& section = sections_[static_cast<size_t>(s)];
     checkKeyNumber(section, keyNum);
-    IniKey& key = section.keys[static_cast<size_t>(keyNum)];
-    key.name = newName;
-    key.numericName = numericKeyValue(key.name, key.nameValue);
+    int32_t nameValue = 0;
+    const bool numericName = numericKeyValue(newName, nameValue);
+    section.keys.rename(static_cast<size_t>(keyNum), newName, numericName, nameValue);
 }
 
 void IniDocument::save() {
@@ -224,6 +231,7 @@ void IniDocument::save() {
 
 void IniDocument::load(const std::string& fileName) {
     sections_.clear();
+    sectionIndex_.clear();
     fileName_ = fileName;
     if (!fileExists(fileName_)) return;  // also covers an empty name and a folder of that name
 
@@ -247,7 +255,10 @@ void IniDocument::load(const std::string& fileName) {
 
 void IniDocument::deleteSection(const std::string& sectionName) {
     const int32_t s = findSection(sectionName);
-    if (s >= 0) sections_.erase(sections_.begin() + s);
+    if (s >= 0) {
+        sections_.erase(sections_.begin() + s);
+        indexSections();
+    }
     save();
 }
 
@@ -255,10 +266,7 @@ void IniDocument::deleteKey(const std::string& sectionName, const std::string& k
     const int32_t s = findSection(sectionName);
     if (s >= 0) {
         const int32_t k = findKey(s, keyName);
-        if (k >= 0) {
-            std::vector<IniKey>& keys = sections_[static_cast<size_t>(s)].keys;
-            keys.erase(keys.begin() + k);
-        }
+        if (k >= 0) sections_[static_cast<size_t>(s)].keys.erase(static_cast<size_t>(k));
     }
     save();
 }
@@ -273,28 +281,52 @@ std::string IniDocument::readString(const std::string& sectionName, const std::s
     if (s < 0) return defaultValue;
     const int32_t k = findKey(s, keyName);
     if (k < 0) return defaultValue;
-    return sections_[static_cast<size_t>(s)].keys[static_cast<size_t>(k)].value;
+    return sections_[static_cast<size_t>(s)].keys.at(static_cast<size_t>(k)).value;
 }
 
-std::string IniDocument::readString(const std::string& sectionName, const std::string& keyName,
-                               long long defaultValue) const {
-    return readString(sectionName, keyName, std::to_string(defaultValue));
+std::string IniDocument::numberText(long long value) { return std::to_string(value); }
+
+std::string IniDocument::numberText(unsigned long long value) { return std::to_string(value); }
+
+std::string IniDocument::numberText(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+int32_t IniDocument::roundToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    double rounded = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0)) rounded += 1;
+    return static_cast<int32_t>(rounded);
+}
+
+int32_t IniDocument::clampToInt32(long long value) {
+    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
+
+int32_t IniDocument::clampToInt32(unsigned long long value) {
+    return static_cast<int32_t>(std::min<unsigned long long>(value, std::numeric_limits<int32_t>::max()));
 }
 
 int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName) const {
-    return readLong(sectionName, keyName, 0LL);
+    return readLongOrDefault(sectionName, keyName, 0);
 }
 
-int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName, long long defaultValue) const {
-    const long long clamped = std::clamp<long long>(defaultValue, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max());
-    return leadingNumberValue(readString(sectionName, keyName, clamped));
+int32_t IniDocument::readLongOrDefault(const std::string& sectionName, const std::string& keyName,
+                                       int32_t defaultValue) const {
+    return leadingNumberValue(readString(sectionName, keyName, numberText(static_cast<long long>(defaultValue))));
 }
 
 int32_t IniDocument::readLong(const std::string& sectionName, const std::string& keyName,
-                         const std::string& defaultValue) const {
+                              const std::string& defaultValue) const {
     // A text default is read the same way as a value ("12abc" gives 12, "abc" gives 0).
-    return readLong(sectionName, keyName, static_cast<long long>(leadingNumberValue(defaultValue)));
+    return readLongOrDefault(sectionName, keyName, leadingNumberValue(defaultValue));
 }
 
 void IniDocument::writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value) {
@@ -304,46 +336,41 @@ void IniDocument::writeValue(const std::string& sectionName, const std::string& 
     if (k < 0) {
         addKey(s, keyName, value);
     } else {
-        sections_[static_cast<size_t>(s)].keys[static_cast<size_t>(k)].value = value;
+        sections_[static_cast<size_t>(s)].keys.setValue(static_cast<size_t>(k), value);
     }
     save();
 }
 
 int32_t IniDocument::findSection(const std::string& name) const {
-    for (size_t s = 0; s < sections_.size(); ++s) {
-        if (sections_[s].name == name) return static_cast<int32_t>(s);
-    }
-    return -1;
+    int32_t found = -1;
+    sectionIndex_.forEachWithHash(IniNameIndex::hashOf(name), [&](uint32_t s) {
+        const auto number = static_cast<int32_t>(s);
+        if ((found < 0 || number < found) && sections_[s].name == name) found = number;
+    });
+    return found;
 }
 
 int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
-    const std::vector<IniKey>& keys = sections_[static_cast<size_t>(section)].keys;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].name == name) return static_cast<int32_t>(k);
-    }
-    return -1;
+    return static_cast<int32_t>(sections_[static_cast<size_t>(section)].keys.findFirst(name));
 }
 
 int32_t IniDocument::addSection(const std::string& name) {
-    sections_.push_back(IniSection{name, {}});
-    return static_cast<int32_t>(sections_.size() - 1);
+    const auto number = static_cast<int32_t>(sections_.size());
+    sections_.push_back(IniSection{name, IniNameIndex::hashOf(name), {}});
+    sectionIndex_.add(static_cast<uint32_t>(number), sections_.back().nameHash);
+    return number;
+}
+
+void IniDocument::indexSections() {
+    sectionIndex_.clear();
+    sectionIndex_.reserve(sections_.size());
+    for (size_t s = 0; s < sections_.size(); ++s) sectionIndex_.add(static_cast<uint32_t>(s), sections_[s].nameHash);
 }
 
 int32_t IniDocument::addKey(int32_t section, const std::string& name, const std::string& value) {
-    std::vector<IniKey>& keys = sections_[static_cast<size_t>(section)].keys;
     IniKey key{name, value};
     key.numericName = numericKeyValue(key.name, key.nameValue);
-    size_t at = 0;
-    for (; at < keys.size(); ++at) {
-        if (key.numericName) {
-            if (!keys[at].numericName || keys[at].nameValue > key.nameValue) break;
-        } else if (keys[at].name > key.name) {
-            // std::string compares its bytes as unsigned char, and a prefix sorts first.
-            break;
-        }
-    }
-    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), std::move(key));
-    return static_cast<int32_t>(at);
+    return static_cast<int32_t>(sections_[static_cast<size_t>(section)].keys.insert(std::move(key), priorities_()));
 }
 
 }  // namespace gf

@@ -3,8 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "settings/IniKeyList.h"
+#include "settings/IniNameIndex.h"
 
 namespace gf {
 
@@ -22,7 +27,7 @@ using IniSaveErrorReporter = std::function<void(const std::string& title, const 
 // Section and key numbers start at 0. A number outside 0 .. count - 1 raises RuntimeError 9.
 class IniDocument {
 public:
-    IniDocument() = default;
+    IniDocument();
 
     bool allowSave() const { return allowSaveFile_; }
     // Sets it; does not save.
@@ -59,30 +64,62 @@ public:
     void deleteSection(const std::string& sectionName);
     void deleteKey(const std::string& sectionName, const std::string& keyName);
 
-    // The key's value (also when it is empty); otherwise the default, a number as its decimal
-    // digits, or empty text when none is given.
+    // The key's value (also when it is empty); otherwise the default, a number in its text form
+    // (an integer as its decimal digits, a number with a fraction as the shortest decimal text
+    // that reads back as the same number: 2.5 gives "2.5"), or empty text when none is given.
     std::string readString(const std::string& sectionName, const std::string& keyName) const;
     std::string readString(const std::string& sectionName, const std::string& keyName,
                            const std::string& defaultValue) const;
-    std::string readString(const std::string& sectionName, const std::string& keyName,
-                           long long defaultValue) const;
+    template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
+    std::string readString(const std::string& sectionName, const std::string& keyName, Number defaultValue) const {
+        return readString(sectionName, keyName, numberText(defaultValue));
+    }
 
-    // The key's value read as a number: leading blanks, tabs and line feeds skipped, then an
-    // optional sign, digits, "." and a fraction, an optional exponent; reading stops at the first
-    // character that cannot continue it. No number gives 0. Rounded to the nearest integer with
-    // halves to even, clamped to the signed 32-bit range. A missing key gives the default taken as
-    // a signed 32-bit integer the same way (0 when none is given).
+    // The key's value read as a number: blanks, tabs and line feeds are passed over wherever they
+    // stand ("1 2" is 12, "- 5" is -5); the number is an optional sign, digits, "." and a fraction,
+    // an optional exponent, and reading stops at the first other character that cannot continue
+    // it. No number gives 0. Rounded to the nearest integer with halves to even, clamped to the
+    // signed 32-bit range. A missing key gives the default taken as a signed 32-bit integer the
+    // same way (0 when none is given; a text default is read like a value).
     int32_t readLong(const std::string& sectionName, const std::string& keyName) const;
     int32_t readLong(const std::string& sectionName, const std::string& keyName,
-                     long long defaultValue) const;
-    int32_t readLong(const std::string& sectionName, const std::string& keyName,
                      const std::string& defaultValue) const;
+    template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
+    int32_t readLong(const std::string& sectionName, const std::string& keyName, Number defaultValue) const {
+        if constexpr (std::is_floating_point_v<Number>) {
+            return readLongOrDefault(sectionName, keyName, roundToInt32(static_cast<double>(defaultValue)));
+        } else if constexpr (std::is_signed_v<Number>) {
+            return readLongOrDefault(sectionName, keyName, clampToInt32(static_cast<long long>(defaultValue)));
+        } else {
+            return readLongOrDefault(sectionName, keyName,
+                                     clampToInt32(static_cast<unsigned long long>(defaultValue)));
+        }
+    }
 
     // Sets the key's value, adding the section and the key when missing (an existing key keeps
     // its place); then saves.
     void writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value);
 
 private:
+    static std::string numberText(long long value);
+    static std::string numberText(unsigned long long value);
+    static std::string numberText(double value);
+    template <typename Number>
+    static std::string numberText(Number value) {
+        if constexpr (std::is_floating_point_v<Number>) {
+            return numberText(static_cast<double>(value));
+        } else if constexpr (std::is_signed_v<Number>) {
+            return numberText(static_cast<long long>(value));
+        } else {
+            return numberText(static_cast<unsigned long long>(value));
+        }
+    }
+    // The nearest signed 32-bit integer, halves to even; NaN gives 0.
+    static int32_t roundToInt32(double value);
+    static int32_t clampToInt32(long long value);
+    static int32_t clampToInt32(unsigned long long value);
+    int32_t readLongOrDefault(const std::string& sectionName, const std::string& keyName, int32_t defaultValue) const;
+
     // Number of the first section / key of that name, or -1.
     int32_t findSection(const std::string& name) const;
     int32_t findKey(int32_t section, const std::string& name) const;
@@ -92,24 +129,23 @@ private:
     // others by byte order; a new key goes after the keys equal to it); returns its number.
     int32_t addKey(int32_t section, const std::string& name, const std::string& value);
 
-    struct IniKey {
-        std::string name;
-        std::string value;
-        // Whether Name reads as a number, and its value: kept with the name so that placing a new
-        // key does not read every other name again.
-        bool numericName = false;
-        int32_t nameValue = 0;
-    };
     struct IniSection {
         std::string name;
-        std::vector<IniKey> keys;
+        uint32_t nameHash = 0;
+        IniKeyList keys;
     };
+    // Fills sectionIndex_ from sections_ again.
+    void indexSections();
 
     const IniSection& sectionAt(int32_t sectionNum, const char* member) const;
 
     std::string fileName_;
     bool allowSaveFile_ = true;
     std::vector<IniSection> sections_;
+    // The section numbers by name.
+    IniNameIndex sectionIndex_;
+    // The random priorities that keep the key trees balanced whatever the order of the lines.
+    std::mt19937 priorities_;
     IniSaveErrorReporter reportSaveError_;
 };
 

@@ -18,7 +18,9 @@ FolderDialog::FolderDialog(const std::string& startFolder, QWidget* owner, const
     setAcceptMode(QFileDialog::AcceptOpen);
     // A read-only dialog has no "new folder" button.
     setOption(QFileDialog::ReadOnly, !newStyle);
-    if (!title.empty()) setWindowTitle(QString::fromStdString(title));
+    // Set after the mode, which would bring back the toolkit's own caption; an empty title is
+    // no caption at all.
+    setWindowTitle(QString::fromStdString(title));
     if (startFolder.empty()) return;
     const QString start = QDir::cleanPath(QString::fromStdString(startFolder));
     const QFileInfo info(start);

@@ -7,8 +7,8 @@
 
 namespace gf {
 
-// Only folders, startFolder selected (none when empty), title as the dialog's caption when not
-// empty. newStyle lets the user make new folders in it; the classic style offers no way to.
+// Only folders, startFolder selected (none when empty), title as the dialog's caption (none when
+// empty). newStyle lets the user make new folders in it; the classic style offers no way to.
 class FolderDialog : public QFileDialog {
     Q_OBJECT
 public:

@@ -49,6 +49,8 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
       codesView_(new QPlainTextEdit(this)) {
     groupList_.widget()->setObjectName(QStringLiteral("groupList"));
     place(groupList_.widget(), layout::kGroupList);
+    // The narrow list must still show the longest group name whole.
+    groupList_.fitWidestText(QStringLiteral("Group 511"));
     imageList_.widget()->setObjectName(QStringLiteral("imageList"));
     place(imageList_.widget(), layout::kImageList);
     picture_->setObjectName(QStringLiteral("picture"));
@@ -92,9 +94,19 @@ void ImagesPanel::selectImage() {
     // Both the bitmap file and its picture are made before anything shown changes, so a
     // failure leaves the panel as it was.
     const GameSession& session = host_.session();
-    const IndexedImage image = readImage(session, g, j);
-    Bytes bitmap = bitmapFile(image, session.palette);
-    const QImage shown = toQImage(toRgb(image, session.palette));
+    Bytes bitmap;
+    QImage shown;
+    try {
+        const IndexedImage image = readImage(session, g, j);
+        bitmap = bitmapFile(image, session.palette);
+        shown = toQImage(toRgb(image, session.palette));
+    } catch (const RuntimeError&) {
+        // What stays on show must belong to what is selected: nothing, rather than the image
+        // and the codes of the selection before.
+        picture_->clearImage();
+        codesView_->clear();
+        throw;
+    }
     currentBitmap_ = std::move(bitmap);
     currentGroup_ = g;
     currentImage_ = j;

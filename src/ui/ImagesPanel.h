@@ -35,7 +35,8 @@ public:
     void listGroups(const ListItems& groups);
     // Lists the selected group's images and selects the first, which shows it.
     void selectGroup();
-    // Shows the selected image and its group's codes; a failure leaves the panel as it was.
+    // Shows the selected image and its group's codes; after a failure the picture and the codes
+    // box are empty, so that nothing of an earlier selection stays on show.
     void selectImage();
 
     // The group number of the selected group; error 9 when none is selected.

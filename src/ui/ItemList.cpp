@@ -2,8 +2,12 @@
 #include "ui/ItemList.h"
 
 #include <QItemSelectionModel>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QStyle>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "gamedata/RuntimeError.h"
 
@@ -23,6 +27,20 @@ void ItemList::checkIndex(int index) const {
         throw RuntimeError(ErrSubscriptOutOfRange,
                            "list item " + std::to_string(index) + " does not exist (the list has " +
                                std::to_string(count()) + " items)");
+}
+
+void ItemList::fitWidestText(const QString& text) {
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->ensurePolished();
+    const QStyle* style = list_->style();
+    // A row's text keeps a margin on either side; the scroll bar takes its width from the rest.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+    const int room = list_->width() - 2 * list_->frameWidth() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) - 2 * margin;
+    QFont font = list_->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6.0)
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+    list_->setFont(font);
 }
 
 void ItemList::setItems(const ListItems& items) {

@@ -7,8 +7,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QStatusBar>
 
 #include "ui/ProgramIdentity.h"
 
@@ -41,9 +44,17 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
     setWindowIcon(programIcon());
     buildPanels();
     buildMenus();
-    // Nothing moves or grows with the window, so the window keeps its designed size.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    connect(mapsPanel_, &MapsPanel::statusText, this, [this](const QString& text) {
+        if (currentPanel_ == layout::kMapsPanel) statusBar()->showMessage(text);
+    });
+    // The window grows from its default size, never below it: the panels' controls keep their
+    // designed places, and the map and the picture take what the window gains.
+    placingWindow_ = true;
     layout()->activate();
+    resize(minimumSizeHint());
+    defaultSize_ = size();
+    placingWindow_ = false;
 }
 
 MainWindow::~MainWindow() {
@@ -54,8 +65,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildPanels() {
     auto* client = new QWidget(this);
-    client->setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
-                         layout::kClientHeight / layout::kTwipsPerPixel);
+    client->setMinimumSize(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
+                           layout::kClientHeight / layout::kTwipsPerPixel);
+    client->installEventFilter(this);
     setCentralWidget(client);
     mapsPanel_ = new MapsPanel(*this, client);
     imagesPanel_ = new ImagesPanel(*this, client);
@@ -70,6 +82,7 @@ void MainWindow::buildMenus() {
     fileMenu_->addSeparator();
     exportAction_ = addCommand(fileMenu_, layout::kExportCommand);
     exportAllAction_ = addCommand(fileMenu_, layout::kExportAllCommand);
+    saveMapImageAction_ = addCommand(fileMenu_, layout::kSaveMapImageCommand);
     fileMenu_->addSeparator();
     exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
 
@@ -90,8 +103,9 @@ void MainWindow::buildMenus() {
     onTriggered(exportAllAction_, [this] { exportAll(); });
     onTriggered(exitAction_, [this] { close(); });
     for (int i = 0; i < layout::kEpisodeCount; ++i)
-        onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
+        onViewTriggered(episodeActions_[i], [this, i] { switchEpisodeFromMenu(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
+    buildMapCommands();
 
     helpMenu_ = menuBar()->addMenu(QString::fromUtf8(kHelpMenu));
     aboutAction_ = helpMenu_->addAction(QString::fromUtf8(kAboutCommand));
@@ -125,6 +139,7 @@ void MainWindow::runCommand(const std::function<void()>& command) {
     } catch (const std::exception& error) {
         showError(51, std::string("Internal error: ") + error.what());
     }
+    writeState();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -137,6 +152,7 @@ void MainWindow::setControlsEnabled(bool enabled) {
     exportAction_->setEnabled(enabled);
     exportAllAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
+    updatePanelCommands();
     if (enabled) return;
     for (Panel* panel : panels_) panel->clear();
 }
@@ -150,6 +166,14 @@ void MainWindow::showPanel(int index) {
         panelActions_[i]->setChecked(i == index);
         panels_[i]->setVisible(i == index);
     }
+    // Keys must not keep going to a list of a panel that is no longer shown.
+    const QWidget* focused = focusWidget();
+    if (focused != nullptr && !panels_[index]->isAncestorOf(focused) && focused->window() == this &&
+        !focused->isVisibleTo(this)) {
+        if (QListWidget* first = panels_[index]->findChild<QListWidget*>()) first->setFocus(Qt::OtherFocusReason);
+    }
+    statusBar()->clearMessage();
+    updatePanelCommands();
 }
 
 void MainWindow::showError(int number, const std::string& description) {

@@ -56,12 +56,21 @@ public:
     bool openGameFolder();
     // View > Episode index + 1.
     void switchEpisode(int index);
+    // The switch as the View menu runs it: when it fails, the episode shown before is loaded and
+    // shown again (and when that fails too, the window is left disabled and empty); the error of
+    // the switch is raised all the same.
+    void switchEpisodeFromMenu(int index);
     // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
     void showPanel(int index);
     // File > Export: the selected image or sound, to a file the user names.
     void exportSelected();
     // File > Export All: every image or sound of the panel on show, into a folder the user picks.
     void exportAll();
+    // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
+    // user names; a cancel writes nothing.
+    void saveMapImage();
+    // View > Plane 0 Only, Plane 1 Only, Both Planes (layout::kPlaneCommands order).
+    void choosePlanes(int choice);
     // Help > About: title, version and licences.
     void showAbout();
 
@@ -76,6 +85,17 @@ public:
     // Runs one command: a run-time error that leaves it is reported with showError and the
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
+
+    // Where the export dialogs start: the folder last used for an export in this run, the
+    // program's folder before the first.
+    std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+
+    // A small text of what the window shows: the panel, the episode, and each list's item count
+    // and selected item text, one "name=value" line each.
+    std::string stateText() const;
+    // Keeps stateText() in file path, rewritten after every command (and so after every menu
+    // command, shortcut and selection); "" stops it. For tests that drive the real program.
+    void setStateFile(std::string path) { stateFile_ = std::move(path); }
 
     // The settings file: <program folder>/<executable name>.ini when the program runs portable
     // or the file is there, else gloamfell.ini in the user's configuration folder (AppPaths).
@@ -105,6 +125,17 @@ public:
     QAction* exportAction() const { return exportAction_; }
     QAction* exportAllAction() const { return exportAllAction_; }
     QAction* exitAction() const { return exitAction_; }
+    QAction* saveMapImageAction() const { return saveMapImageAction_; }
+    const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
+    QAction* gridAction() const { return gridAction_; }
+    QAction* zoomInAction() const { return zoomInAction_; }
+    QAction* zoomOutAction() const { return zoomOutAction_; }
+    QAction* actualSizeAction() const { return actualSizeAction_; }
+
+    // The size the window opens with: today's panels with room for the legend, and the status bar.
+    QSize defaultSize() const { return defaultSize_; }
+    // Whether the user has changed the window's size, which then goes to the settings file.
+    bool sizeChangedByUser() const { return sizeChangedByUser_; }
     QMenu* helpMenu() const { return helpMenu_; }
     QAction* aboutAction() const { return aboutAction_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
@@ -112,6 +143,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanels();
@@ -121,6 +154,12 @@ private:
     // A View command chosen while the View menu is disabled (by its shortcut) does nothing.
     void onViewTriggered(QAction* action, std::function<void()> handler);
     void showMessage(const MessageRequest& request);
+    void buildMapCommands();
+    // Enables the commands that depend on the panel on show.
+    void updatePanelCommands();
+    // The window's place and size from the settings file, if the user ever changed its size.
+    void restoreGeometry();
+    void storeGeometry();
 
     const AppInfo app_;
     const AppPaths paths_;
@@ -134,6 +173,9 @@ private:
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
     bool shutDown_ = false;
+    std::string exportFolder_;  // the folder of the last export chosen in this run
+    std::string stateFile_;     // where stateText() is kept, "" for nowhere
+    void writeState() const;
 
     MapsPanel* mapsPanel_ = nullptr;
     ImagesPanel* imagesPanel_ = nullptr;
@@ -148,6 +190,16 @@ private:
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};
     std::array<QAction*, layout::kPanelCount> panelActions_{};
+    QAction* saveMapImageAction_ = nullptr;
+    std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
+    QAction* gridAction_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+    QAction* actualSizeAction_ = nullptr;
+
+    QSize defaultSize_;
+    bool sizeChangedByUser_ = false;
+    bool placingWindow_ = false;  // a resize of the window's own, not the user's
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 };

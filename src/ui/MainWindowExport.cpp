@@ -28,13 +28,13 @@ void MainWindow::exportSelected() {
         // than saving another image under its name.
         data = imagesPanel_->bitmapFileOf(g, j);
         const SaveDialogSpec& dialog = imageSaveDialog();
-        fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, app_.folder, dialog.defaultExt,
-                                              pictureFileName(session_.episode, g, j), filterIndex);
+        fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, exportStartFolder(),
+                                              dialog.defaultExt, pictureFileName(session_.episode, g, j), filterIndex);
     } else if (currentPanel_ == layout::kSoundsPanel) {
         const int32_t n = soundsPanel_->selectedEntry();
         const SoundKind kind = soundAt(session_, n).kind;
         if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
-            fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, app_.folder,
+            fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, exportStartFolder(),
                                                   dialog->defaultExt, soundFileName(n, kind), filterIndex);
         if (fileName.empty()) return;
         // The wave filter or a .wav name asks for the sound itself rather than the entry's bytes.
@@ -48,12 +48,16 @@ void MainWindow::exportSelected() {
             data = readSoundEntry(session_, n);
         }
     }
-    if (!fileName.empty()) saveBytes(fileName, data, true);
+    if (fileName.empty()) return;
+    // The next export starts where this one went, not beside the program again.
+    exportFolder_ = toFsPath(fileName).parent_path().u8string();
+    saveBytes(fileName, data, true);
 }
 
 void MainWindow::exportAll() {
-    const std::string folder = services_->askFolder(app_.folder, this, kExportAllFolderTitle, true);
+    const std::string folder = services_->askFolder(exportStartFolder(), this, kExportAllFolderTitle, true);
     if (folder.empty()) return;
+    exportFolder_ = folder;
     services_->processPendingEvents();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);

@@ -35,6 +35,7 @@ void MainWindow::startUp() {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
     });
     settings_->load(paths_.prepareSettingsFile());
+    restoreGeometry();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
@@ -45,6 +46,7 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
+    storeGeometry();
     settings_.reset();
 }
 
@@ -98,6 +100,28 @@ void MainWindow::switchEpisode(int index) {
     imagesPanel_->listGroups(groups);
     mapsPanel_->mapList().clear();
     mapsPanel_->listMaps(loadMapList(session_));
+}
+
+void MainWindow::switchEpisodeFromMenu(int index) {
+    const int previous = session_.episode - 1;
+    try {
+        switchEpisode(index);
+    } catch (const RuntimeError&) {
+        // A switch that stopped half-way may have left one episode's tables under another's
+        // number, and exports would write them under the wrong names: the episode shown before
+        // comes back whole, or nothing is shown at all.
+        bool restored = false;
+        if (previous >= 0 && previous != index) {
+            try {
+                switchEpisode(previous);
+                restored = session_.episode == previous + 1 && viewMenu_->menuAction()->isEnabled();
+            } catch (const RuntimeError&) {
+                restored = false;
+            }
+        }
+        if (!restored) setControlsEnabled(false);
+        throw;
+    }
 }
 
 }  // namespace gf

@@ -1,7 +1,9 @@
 // The save-file dialog on QFileDialog.
 #include "ui/SaveDialog.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -127,6 +129,19 @@ int32_t SaveDialog::selectedFilterIndex() const {
 }
 
 void SaveDialog::accept() {
+    // A folder's name is entered, whatever it looks like: it gets no extension and nothing is
+    // asked about it.
+    // The name as typed: the toolkit's selection already carries the default suffix.
+    const QLineEdit* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = nameEdit != nullptr ? nameEdit->text() : QString();
+    if (!typed.isEmpty()) {
+        const QString folder = QDir(directory()).filePath(typed);
+        if (QFileInfo(folder).isDir()) {
+            setDirectory(folder);
+            selectFile(QString());
+            return;
+        }
+    }
     const std::string path = chosenPath();
     const SavePrompt prompt = path.empty() ? SavePrompt::None : savePromptFor(path);
     if (prompt != SavePrompt::None && !ask(savePromptText(prompt, path))) return;

@@ -1,4 +1,6 @@
 // The Gloamfell Extractor program: the main window, started up before it is first shown.
+#include <cstdlib>
+
 #include <QApplication>
 
 #include <cstring>
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(gf::kDesktopId));
     QApplication::setWindowIcon(gf::programIcon());
     gf::MainWindow window(app);
+    // Tests that drive the program from outside read what it shows from this file.
+    if (const char* stateFile = std::getenv("GLOAMFELL_STATE_FILE")) window.setStateFile(stateFile);
     // The first folder browser and any error of the first open appear before the window does.
     window.runCommand([&window] { window.startUp(); });
     window.show();

@@ -74,11 +74,13 @@ TEST_F(CliSoundWavTest, ExportAllSoundsWithWavWritesWaveFilesAndTheBank) {
 TEST_F(CliSoundWavTest, TheFlagBelongsToExportAllSoundsOnly) {
     const CliResult wrong = runTool({"export-sound", game.path(), "5", out.file("x.voc"), "--wav"});
     EXPECT_EQ(wrong.code, 2);
-    EXPECT_EQ(wrong.err.rfind("gloamfell-cli: export-sound takes GAME ENTRY FILE\n", 0), 0u) << wrong.err;
+    EXPECT_EQ(wrong.err.rfind("gloamfell-cli: export-sound has no option --wav\n", 0), 0u) << wrong.err;
     const CliResult missing = runTool({"export-all-sounds", game.path(), "--wav"});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(missing.err.rfind("gloamfell-cli: export-all-sounds takes GAME FOLDER [--wav]\n", 0), 0u)
-        << missing.err;
+    EXPECT_EQ(missing.err.rfind("gloamfell-cli: export-all-sounds takes GAME FOLDER\n", 0), 0u) << missing.err;
+    const CliResult twice = runTool({"export-all-sounds", game.path(), out.path(), "--wav", "--wav"});
+    EXPECT_EQ(twice.code, 2);
+    EXPECT_EQ(twice.err.rfind("gloamfell-cli: --wav is given twice\n", 0), 0u) << twice.err;
     EXPECT_NE(missing.err.find("  export-all-sounds GAME FOLDER [--wav]\n"), std::string::npos);
     EXPECT_TRUE(filesIn(out.path()).empty());
 }
@@ -87,6 +89,9 @@ TEST(CliSoundWavHelp, TellsOfTheWaveFiles) {
     const CliResult r = runTool({"--help"});
     EXPECT_NE(r.out.find("  export-all-sounds GAME FOLDER [--wav]\n"), std::string::npos);
     EXPECT_NE(r.out.find("When FILE ends in .wav (any case)"), std::string::npos);
+    EXPECT_NE(r.out.find("      --wav: voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank "
+                         "unchanged\n"),
+              std::string::npos);
     EXPECT_NE(r.out.find("example: gloamfell-cli export-all-sounds ~/games/gloamfell out/sounds --wav\n"),
               std::string::npos);
 }

@@ -69,12 +69,24 @@ TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
     }
 }
 
-TEST(GamePathTest, KeepsTheFolderAsGiven) {
+TEST(GamePathTest, BuildsOnTheFolderTextAsGivenNeverANormalisedForm) {
     TempDir dir;
-    GameSession session = fixtureSession(dir, 3);
-    const std::string folder = session.folder;
-    gamePath(session, kImageFileTemplate);
-    EXPECT_EQ(session.folder, folder);
+    GameFolderOptions lower;
+    lower.lowerCaseNames = true;
+    writeGameFolder(dir, lower);
+    dir.write("sub/keep.txt", {1});
+    const std::string sep(1, kPathSeparator);
+    // Forms of the same folder that a normalised or absolute path would spell differently.
+    for (const std::string& folder : {dir.path() + sep + "." + sep, dir.path() + sep + sep,
+                                      dir.path() + sep + "sub" + sep + ".." + sep, dir.path() + sep + "sub" + sep + ".."}) {
+        SCOPED_TRACE(folder);
+        GameSession session;
+        session.folder = folder;
+        session.episode = 1;
+        EXPECT_EQ(gamePath(session, kImageFileTemplate), joinPath(folder, "img.1"));
+        EXPECT_EQ(requireGameFile(session, kPaletteFile), joinPath(folder, "game.pal"));
+        EXPECT_EQ(gamePath(session, kSoundFile, 2), joinPath(folder, "snd.dat"));
+    }
 }
 
 TEST(GamePathTest, ExpandsTheCurrentOrTheGivenEpisode) {

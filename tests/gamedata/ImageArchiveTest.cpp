@@ -258,7 +258,7 @@ TEST_F(ImageArchiveTest, PixelsPastTheEndRaise62AndAreNeverInvented) {
 
 TEST_F(ImageArchiveTest, RecordsPastTheEndReadAsEmptyImagesThatCannotBeShown) {
     // Group 1 holds 255 images from an offset far behind the end of the file: every header
-    // reads as zeros, the directory is listed, and each image is refused with its size.
+    // reads as zeros, the directory is listed, and each image is refused as lying past the end.
     RawArchive raw;
     raw.groupAt(1, 1000000, 255);
     writeArchive(raw.w.data());
@@ -268,7 +268,8 @@ TEST_F(ImageArchiveTest, RecordsPastTheEndReadAsEmptyImagesThatCannotBeShown) {
     const auto error = raisedBy([&] { readImage(session, 1, 254); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
-    EXPECT_NE(error->description().find("image 254 is 0 x 0"), std::string::npos) << error->description();
+    EXPECT_EQ(error->description(), dir.file("IMG.1") + " ends at byte 48128, before the header of group 1, image 254 (at byte " +
+                                        std::to_string(1000000 + 254 * 10) + ").");
 }
 
 TEST_F(ImageArchiveTest, ZeroWidthOrHeightIsASubscriptError) {

@@ -86,11 +86,11 @@ TEST_F(ImagesPanelTest, ClickingAGroupListsItsImagesAndShowsTheFirst) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(ImagesPanelTest, ImageErrorFromAClickIsReportedAndThePanelKeepsWhatItShowed) {
+TEST_F(ImagesPanelTest, ImageErrorFromAClickIsReportedAndThePanelShowsNothingOfTheOldImage) {
     MainWindow& w = openOnImagesPanel();
     const Bytes before = w.imagesPanel()->currentBitmap();
-    const QString codes = w.imagesPanel()->codesView()->toPlainText();
-    const QImage shown = w.imagesPanel()->picture()->image();
+    ASSERT_TRUE(w.imagesPanel()->picture()->hasImage());
+    ASSERT_FALSE(w.imagesPanel()->codesView()->toPlainText().isEmpty());
     const std::string archive = gameDir.file("IMG.1");
     const Bytes archiveBytes = gameDir.read("IMG.1");
     std::filesystem::remove(archive);
@@ -100,9 +100,10 @@ TEST_F(ImagesPanelTest, ImageErrorFromAClickIsReportedAndThePanelKeepsWhatItShow
     EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{notFound("IMG.1")});
     EXPECT_EQ(fake.messages[0].request.title, "Error");
     EXPECT_EQ(fake.busyDepth, 0);
+    // Image 1 is selected but could not be read: neither image 0 nor its codes stay on show.
+    EXPECT_FALSE(w.imagesPanel()->picture()->hasImage());
+    EXPECT_TRUE(w.imagesPanel()->codesView()->toPlainText().isEmpty());
     EXPECT_EQ(w.imagesPanel()->currentBitmap(), before);
-    EXPECT_EQ(w.imagesPanel()->codesView()->toPlainText(), codes);
-    EXPECT_EQ(w.imagesPanel()->picture()->image(), shown);
 
     // The window goes on: with the archive back, another group shows.
     gameDir.write("IMG.1", archiveBytes);

@@ -51,11 +51,17 @@ TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
 
 TEST_F(ExportTest, ExportOfTheSecondImageProposesItsNumber) {
     MainWindow& w = openOn(1);
+    // An earlier export into outDir makes it the folder the next dialog starts in.
+    fake.saveAnswers.push_back(outDir.file("first.bmp"));
+    w.exportAction()->trigger();
     clickRow(w.imagesPanel()->imageList().widget(), 1);
     w.exportAction()->trigger();  // cancelled
-    ASSERT_EQ(fake.saves.size(), 1u);
-    EXPECT_EQ(fake.saves[0].fileName, "Picture 1-001-02.bmp");
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    ASSERT_EQ(fake.saves.size(), 2u);
+    EXPECT_EQ(fake.saves[1].fileName, "Picture 1-001-02.bmp");
+    EXPECT_EQ(fake.saves[1].initialDir, outDir.path());
+    // The cancelled dialog, which offered outDir, wrote nothing there.
+    EXPECT_EQ(fileNames(outDir.path()), std::set<std::string>{"first.bmp"});
+    EXPECT_EQ(outDir.read("first.bmp"), expectedBitmapFile(1, 1, 0));
 }
 
 struct SoundCase {
@@ -97,9 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExportTest, CancelledExportWritesNothing) {
     MainWindow& w = openOn(2);
+    fake.saveAnswers.push_back(outDir.file("first.ibk"));
     w.exportAction()->trigger();
-    EXPECT_EQ(fake.saves.size(), 1u);
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    const std::set<std::string> programFiles = fileNames(programDir.path());
+    w.exportAction()->trigger();  // cancelled in a dialog that started in outDir
+    ASSERT_EQ(fake.saves.size(), 2u);
+    EXPECT_EQ(fake.saves[1].initialDir, outDir.path());
+    EXPECT_EQ(fileNames(outDir.path()), std::set<std::string>{"first.ibk"});
+    EXPECT_EQ(fileNames(programDir.path()), programFiles);
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -130,7 +141,7 @@ TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
     EXPECT_TRUE(fileNames(outDir.path()).empty());
 }
 
-TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldOne) {
+TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeSavesTheEpisodeShownAgain) {
     MainWindow& w = startOn(GameFolderOptions::allEpisodes());
     showWindow();
     // Episode 2 lists group 1, whose only image runs one byte past the end of IMG.2: the same
@@ -151,9 +162,11 @@ TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeNeverSavesTheOldO
 
     w.exportAction()->trigger();
 
-    EXPECT_EQ(fake.messages.size(), 2u);
-    EXPECT_TRUE(fake.saves.empty());
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    // Episode 1 came back, so its image is saved under its own name, never another episode's.
+    EXPECT_EQ(fake.messages.size(), 1u);
+    ASSERT_EQ(fake.saves.size(), 1u);
+    EXPECT_EQ(fake.saves[0].fileName, "Picture 1-001-01.bmp");
+    EXPECT_EQ(outDir.read("x.bmp"), expectedBitmapFile(1, 1, 0));
 }
 
 TEST_F(ExportTest, FailedWriteIsReported) {
@@ -216,12 +229,23 @@ TEST_F(ExportTest, ExportAllSoundsWritesEveryRecognisedEntry) {
 
 TEST_F(ExportTest, CancelledExportAllChangesNothing) {
     MainWindow& w = openOn(2);
-    const int busyBefore = fake.busySets;
+    fake.browseAnswers.push_back(outDir.path());
     w.exportAllAction()->trigger();
+    ASSERT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
+    // The next Export All starts in outDir, where the sounds now are, and is cancelled there.
+    const std::set<std::string> exported = fileNames(outDir.path());
+    ASSERT_EQ(exported.size(), 4u);
+    const std::set<std::string> programFiles = fileNames(programDir.path());
+    const int busyBefore = fake.busySets;
+    const int pendingBefore = fake.pendingEventRuns;
+    w.exportAllAction()->trigger();
+    ASSERT_EQ(fake.browses.size(), 2u);
+    EXPECT_EQ(fake.browses[1].startFolder, outDir.path());
     EXPECT_EQ(fake.busySets, busyBefore);
-    EXPECT_EQ(fake.pendingEventRuns, 0);
-    EXPECT_TRUE(fake.messages.empty());
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    EXPECT_EQ(fake.pendingEventRuns, pendingBefore);
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fileNames(outDir.path()), exported);
+    EXPECT_EQ(fileNames(programDir.path()), programFiles);
 }
 
 TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {

@@ -1,0 +1,249 @@
+// The key tree of an INI section: placing, finding, renaming and removing keys.
+#include "settings/IniKeyList.h"
+
+#include <utility>
+
+namespace gf {
+
+namespace {
+
+uint64_t prefixOf(const std::string& name) {
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return prefix;
+}
+
+}  // namespace
+
+IniKeyList::Summary IniKeyList::summaryOf(uint32_t t) const {
+    Summary s;
+    if (t == kNone) return s;
+    const Node& n = nodes_[t];
+    s.size = 1 + n.leftSummary.size + n.rightSummary.size;
+    s.anyText = !n.numericName || n.leftSummary.anyText || n.rightSummary.anyText;
+    s.hasNumber = n.numericName;
+    s.maxNumber = n.nameValue;
+    s.maxNameNode = t;
+    s.maxPrefix = n.namePrefix;
+    for (const Summary* side : {&n.leftSummary, &n.rightSummary}) {
+        if (side->size == 0) continue;
+        if (side->hasNumber && (!s.hasNumber || side->maxNumber > s.maxNumber)) {
+            s.maxNumber = side->maxNumber;
+            s.hasNumber = true;
+        }
+        if (greater(side->maxPrefix, side->maxNameNode, s.maxPrefix, s.maxNameNode)) {
+            s.maxNameNode = side->maxNameNode;
+            s.maxPrefix = side->maxPrefix;
+        }
+    }
+    return s;
+}
+
+void IniKeyList::setLeft(uint32_t t, uint32_t child) {
+    nodes_[t].left = child;
+    nodes_[t].leftSummary = summaryOf(child);
+    if (child != kNone) nodes_[child].parent = t;
+}
+
+void IniKeyList::setRight(uint32_t t, uint32_t child) {
+    nodes_[t].right = child;
+    nodes_[t].rightSummary = summaryOf(child);
+    if (child != kNone) nodes_[child].parent = t;
+}
+
+void IniKeyList::setName(uint32_t node) {
+    Node& n = nodes_[node];
+    n.nameHash = IniNameIndex::hashOf(n.key.name);
+    n.namePrefix = prefixOf(n.key.name);
+    n.numericName = n.key.numericName;
+    n.nameValue = n.key.nameValue;
+}
+
+uint32_t IniKeyList::nodeAt(size_t index) const {
+    uint32_t t = root_;
+    for (;;) {
+        const uint32_t leftSize = nodes_[t].leftSummary.size;
+        if (index < leftSize) {
+            t = nodes_[t].left;
+        } else if (index == leftSize) {
+            return t;
+        } else {
+            index -= leftSize + 1;
+            t = nodes_[t].right;
+        }
+    }
+}
+
+size_t IniKeyList::positionOf(uint32_t node) const {
+    size_t position = nodes_[node].leftSummary.size;
+    for (uint32_t t = node, up = nodes_[t].parent; up != kNone; t = up, up = nodes_[t].parent)
+        if (nodes_[up].right == t) position += nodes_[up].leftSummary.size + 1;
+    return position;
+}
+
+bool IniKeyList::stops(uint32_t at, uint32_t node) const {
+    const Node& there = nodes_[at];
+    const Node& n = nodes_[node];
+    // Names compare byte by byte as unsigned char, and a prefix sorts first.
+    if (n.numericName) return !there.numericName || there.nameValue > n.nameValue;
+    return greater(there.namePrefix, at, n.namePrefix, node);
+}
+
+bool IniKeyList::subtreeStops(const Summary& summary, uint32_t node) const {
+    if (summary.size == 0) return false;
+    const Node& n = nodes_[node];
+    if (n.numericName) return summary.anyText || (summary.hasNumber && summary.maxNumber > n.nameValue);
+    return greater(summary.maxPrefix, summary.maxNameNode, n.namePrefix, node);
+}
+
+void IniKeyList::split(uint32_t t, uint32_t node, uint32_t& before, uint32_t& from) {
+    if (t == kNone) {
+        before = from = kNone;
+        return;
+    }
+    if (subtreeStops(nodes_[t].leftSummary, node)) {
+        uint32_t rest = kNone;
+        split(nodes_[t].left, node, before, rest);
+        setLeft(t, rest);
+        from = t;
+    } else if (stops(t, node)) {
+        before = nodes_[t].left;
+        setLeft(t, kNone);
+        from = t;
+    } else {
+        uint32_t rest = kNone;
+        split(nodes_[t].right, node, rest, from);
+        setRight(t, rest);
+        before = t;
+    }
+}
+
+uint32_t IniKeyList::insertNode(uint32_t t, uint32_t node, size_t& position) {
+    if (t == kNone) return node;
+    if (nodes_[node].priority > nodes_[t].priority) {
+        uint32_t before = kNone;
+        uint32_t from = kNone;
+        split(t, node, before, from);
+        setLeft(node, before);
+        setRight(node, from);
+        position += nodes_[node].leftSummary.size;
+        return node;
+    }
+    // The first key that stops the new one lies in the left subtree, or is this one (then the new
+    // key goes at the end of the left subtree, which nothing there stops), or lies to the right.
+    if (subtreeStops(nodes_[t].leftSummary, node) || stops(t, node)) {
+        setLeft(t, insertNode(nodes_[t].left, node, position));
+    } else {
+        position += nodes_[t].leftSummary.size + 1;
+        setRight(t, insertNode(nodes_[t].right, node, position));
+    }
+    return t;
+}
+
+size_t IniKeyList::insert(IniKey key, uint32_t priority) {
+    uint32_t node;
+    if (!freeNodes_.empty()) {
+        node = freeNodes_.back();
+        freeNodes_.pop_back();
+        nodes_[node] = Node{};
+    } else {
+        node = static_cast<uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+    }
+    nodes_[node].key = std::move(key);
+    nodes_[node].priority = priority;
+    setName(node);
+    size_t position = 0;
+    root_ = insertNode(root_, node, position);
+    nodes_[root_].parent = kNone;
+    if (!index_.empty()) {
+        index_.add(node, nodes_[node].nameHash);
+    } else if (size() >= kIndexedFrom) {
+        buildIndex();
+    }
+    return position;
+}
+
+void IniKeyList::rename(size_t index, std::string name, bool numericName, int32_t nameValue) {
+    const uint32_t node = nodeAt(index);
+    const bool indexed = !index_.empty();
+    if (indexed) index_.remove(node, nodes_[node].nameHash);
+    IniKey& key = nodes_[node].key;
+    key.name = std::move(name);
+    key.numericName = numericName;
+    key.nameValue = nameValue;
+    setName(node);
+    if (indexed) index_.add(node, nodes_[node].nameHash);
+    // The summaries that include the node, on the way up.
+    for (uint32_t t = node, up = nodes_[t].parent; up != kNone; t = up, up = nodes_[t].parent) {
+        if (nodes_[up].left == t) {
+            nodes_[up].leftSummary = summaryOf(t);
+        } else {
+            nodes_[up].rightSummary = summaryOf(t);
+        }
+    }
+}
+
+uint32_t IniKeyList::merge(uint32_t a, uint32_t b) {
+    if (a == kNone) return b;
+    if (b == kNone) return a;
+    if (nodes_[a].priority > nodes_[b].priority) {
+        setRight(a, merge(nodes_[a].right, b));
+        return a;
+    }
+    setLeft(b, merge(a, nodes_[b].left));
+    return b;
+}
+
+uint32_t IniKeyList::eraseAt(uint32_t t, size_t index) {
+    const uint32_t leftSize = nodes_[t].leftSummary.size;
+    if (index == leftSize) {
+        const uint32_t rest = merge(nodes_[t].left, nodes_[t].right);
+        index_.remove(t, nodes_[t].nameHash);
+        nodes_[t] = Node{};
+        freeNodes_.push_back(t);
+        return rest;
+    }
+    if (index < leftSize) {
+        setLeft(t, eraseAt(nodes_[t].left, index));
+    } else {
+        setRight(t, eraseAt(nodes_[t].right, index - leftSize - 1));
+    }
+    return t;
+}
+
+void IniKeyList::erase(size_t index) {
+    root_ = eraseAt(root_, index);
+    if (root_ != kNone) nodes_[root_].parent = kNone;
+}
+
+int64_t IniKeyList::findFirst(const std::string& name) const {
+    if (index_.empty()) {
+        int64_t found = -1;
+        int64_t k = 0;
+        forEach([&](const IniKey& key) {
+            if (found < 0 && key.name == name) found = k;
+            ++k;
+        });
+        return found;
+    }
+    // Duplicate names are rare; of several, the one nearest the start wins.
+    int64_t found = -1;
+    index_.forEachWithHash(IniNameIndex::hashOf(name), [&](uint32_t node) {
+        if (nodes_[node].key.name != name) return;
+        const auto position = static_cast<int64_t>(positionOf(node));
+        if (found < 0 || position < found) found = position;
+    });
+    return found;
+}
+
+void IniKeyList::buildIndex() {
+    index_.reserve(size());
+    std::vector<bool> unused(nodes_.size(), false);
+    for (const uint32_t t : freeNodes_) unused[t] = true;
+    for (uint32_t t = 0; t < nodes_.size(); ++t)
+        if (!unused[t]) index_.add(t, nodes_[t].nameHash);
+}
+
+}  // namespace gf

@@ -1,0 +1,43 @@
+// The state text of the main window, for tests that drive the real program from outside.
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "gamedata/FileSystem.h"
+
+namespace gf {
+
+namespace {
+
+std::string listState(const char* name, const ItemList& list) {
+    const int selected = list.selectedIndex();
+    return std::string(name) + "=" + std::to_string(list.count()) + " " +
+           (selected < 0 ? std::string("-") : list.item(selected).text) + "\n";
+}
+
+}  // namespace
+
+std::string MainWindow::stateText() const {
+    std::string text = "panel=" + std::string(layout::kPanelCaptions[currentPanel_]) + "\n";
+    text += "episode=" + std::to_string(session_.episode) + "\n";
+    text += std::string("enabled=") + (viewMenu_->menuAction()->isEnabled() ? "yes" : "no") + "\n";
+    text += listState("maps", mapsPanel_->mapList());
+    text += listState("groups", imagesPanel_->groupList());
+    text += listState("images", imagesPanel_->imageList());
+    text += listState("sounds", soundsPanel_->soundList());
+    return text;
+}
+
+void MainWindow::writeState() const {
+    if (stateFile_.empty()) return;
+    const std::string text = stateText();
+    try {
+        // Whole or not at all, so that a reader never sees half a state.
+        writeFileAtomic(stateFile_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    } catch (const RuntimeError&) {
+        // A state nobody can be given is no reason to stop the window.
+    }
+}
+
+}  // namespace gf

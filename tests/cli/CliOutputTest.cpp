@@ -1,0 +1,114 @@
+// Tests of gloamfell-cli when its output cannot be written, and of what its writes ask of the disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "cli/CliApp.h"
+#include "fixtures/GameFixture.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace gf::test {
+namespace {
+
+// A stream whose every write and flush fails, as on a full disk.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    int sync() override { return -1; }
+};
+
+// Accepts writes but fails to flush them, as a buffered file that reaches the disk only at the end.
+class FailingFlushBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int sync() override { return -1; }
+};
+
+TEST(CliOutputTest, OutputThatCannotBeWrittenOrFlushedFailsTheRun) {
+    TempDir game;
+    writeGameFolder(game);
+    const std::vector<std::vector<std::string>> runs = {
+        {"groups", game.path(), "1"}, {"episodes", game.path()}, {"sounds", game.path()}, {"--help"}};
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args.front());
+        for (const bool writesFail : {true, false}) {
+            FailingBuffer failing;
+            FailingFlushBuffer failingFlush;
+            std::ostream out(writesFail ? static_cast<std::streambuf*>(&failing) : &failingFlush);
+            std::ostringstream err;
+            EXPECT_EQ(cli::runCli(AppInfo{}, args, out, err), cli::kExitError);
+            EXPECT_EQ(err.str(), "gloamfell-cli: error 75: standard output cannot be written.\n");
+        }
+    }
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+int exitCodeOf(const std::string& command) {
+    const int status = std::system(command.c_str());
+#ifdef _WIN32
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+TEST(CliOutputTest, TheExecutableWritingToAFullDiskSaysSoAndExits1) {
+    if (!std::ifstream("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
+    TempDir game, io;
+    writeGameFolder(game);
+    const std::string command = quote(GLOAMFELL_CLI_PATH) + " groups " + quote(game.path()) + " 1 >/dev/full 2>" +
+                                quote(io.file("err.txt"));
+    EXPECT_EQ(exitCodeOf(command), 1);
+    EXPECT_EQ(io.readText("err.txt"),
+              "gloamfell-cli: error 75: standard output cannot be written (No space left on device).\n");
+}
+
+// The system calls of one run of the executable, as strace records them. The leak checker of a
+// sanitizer build cannot run under a tracer, so it is turned off for the traced run.
+std::string tracedCalls(const TempDir& io, const std::string& args) {
+    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+                                quote(io.file("trace.txt")) + " " + quote(GLOAMFELL_CLI_PATH) + " " + args +
+                                " >/dev/null 2>" + quote(io.file("err.txt"));
+    EXPECT_EQ(exitCodeOf(command), 0) << io.readText("err.txt");
+    return io.readText("trace.txt");
+}
+
+TEST(CliOutputTest, AReplacedFileReachesTheDiskBeforeItTakesTheOldName) {
+    TempDir game, io, out;
+    if (exitCodeOf("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed or may not trace here";
+    writeGameFolder(game);
+    const std::string args = "export-image " + quote(game.path()) + " 1 5 0 " + quote(out.file("five.bmp"));
+
+    // A new file pays for no flush.
+    const std::string first = tracedCalls(io, args);
+    EXPECT_EQ(first.find("fsync("), std::string::npos) << first;
+    EXPECT_NE(first.find("rename"), std::string::npos) << first;
+
+    // Over the earlier file: the flush comes before the rename.
+    const std::string second = tracedCalls(io, args);
+    const size_t flush = second.find("fsync(");
+    ASSERT_NE(flush, std::string::npos) << second;
+    const size_t rename = second.find("rename");
+    ASSERT_NE(rename, std::string::npos) << second;
+    EXPECT_LT(flush, rename) << second;
+}
+
+}  // namespace
+}  // namespace gf::test

@@ -1,0 +1,153 @@
+// Tests of finding game files: one listing of a folder per open, and the errors of a folder or
+// file that exists but may not be read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fixtures/GameFixture.h"
+#include "fixtures/OrdinaryUser.h"
+#include "fixtures/RaisedError.h"
+#include "gamedata/GameFile.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/PaletteFiles.h"
+
+namespace gf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::fixtureSession;
+using test::GameFolderOptions;
+using test::raisedAsOrdinaryUser;
+using test::TempDir;
+using test::writeGameFolder;
+
+GameFolderOptions lowerCase() {
+    GameFolderOptions options;
+    options.lowerCaseNames = true;
+    return options;
+}
+
+TEST(GameFolderListingTest, ALowerCaseFolderIsListedOncePerOpenHoweverManyFilesAreRead) {
+    TempDir dir;
+    writeGameFolder(dir, lowerCase());
+    for (int i = 0; i < 200; ++i) dir.write("other" + std::to_string(i) + ".txt", {1});
+    GameSession session = fixtureSession(dir);
+
+    loadPalette(session);
+    loadImageGroups(session);
+    for (const int group : {1, 5, 7})
+        for (size_t image = 0; image < session.groups[static_cast<size_t>(group)].images.size(); ++image)
+            readImage(session, group, static_cast<int32_t>(image));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(requireGameFile(session, kImageFileTemplate), dir.file("img.1"));
+    EXPECT_EQ(session.fileNames.listingCount(), 1);
+
+    // A file renamed behind the program's back is found again with one more listing.
+    fs::rename(toFsPath(dir.file("img.1")), toFsPath(dir.file("Img.1")));
+    EXPECT_EQ(requireGameFile(session, kImageFileTemplate), dir.file("Img.1"));
+    EXPECT_EQ(requireGameFile(session, kImageFileTemplate), dir.file("Img.1"));
+    EXPECT_EQ(session.fileNames.listingCount(), 2);
+
+    // Another folder is listed afresh.
+    TempDir second;
+    writeGameFolder(second, lowerCase());
+    session.folder = second.path();
+    EXPECT_EQ(requireGameFile(session, kPaletteFile), second.file("game.pal"));
+    EXPECT_EQ(session.fileNames.listingCount(), 3);
+
+    // A copy of the session keeps none of it.
+    const GameSession copy = session;
+    EXPECT_EQ(copy.fileNames.listingCount(), 0);
+    EXPECT_EQ(gamePath(copy, kPaletteFile), second.file("game.pal"));
+}
+
+TEST(GameFolderListingTest, AnUpperCaseFolderIsNeverListed) {
+    TempDir dir;
+    writeGameFolder(dir);
+    for (int i = 0; i < 20; ++i) dir.write("img.1." + std::to_string(i), {1});
+    GameSession session = fixtureSession(dir);
+    loadPalette(session);
+    loadImageGroups(session);
+    readImage(session, 1, 0);
+    EXPECT_EQ(session.fileNames.listingCount(), 0);
+}
+
+TEST(GameFolderListingTest, AMissingFileIsLookedForAgainEachTime) {
+    TempDir dir;
+    writeGameFolder(dir, lowerCase());
+    GameSession session = fixtureSession(dir, 2);
+    EXPECT_FALSE(episodeAvailable(session, 2));
+    const int before = session.fileNames.listingCount();
+    dir.write("img.2", {0});
+    dir.write("map.2", {0});
+    EXPECT_TRUE(episodeAvailable(session, 2));
+    EXPECT_GT(session.fileNames.listingCount(), before);
+}
+
+// Restores the rights of a path changed by a test, so that the folder can be removed.
+class ModeGuard {
+public:
+    ModeGuard(std::string path, mode_t mode) : path_(std::move(path)) { EXPECT_EQ(::chmod(path_.c_str(), mode), 0); }
+    ~ModeGuard() { ::chmod(path_.c_str(), 0755); }
+    ModeGuard(const ModeGuard&) = delete;
+    ModeGuard& operator=(const ModeGuard&) = delete;
+
+private:
+    std::string path_;
+};
+
+TEST(GameFolderAccessTest, WhatExistsButMayNotBeReadIsError75WithTheSystemsReason) {
+    struct Case {
+        const char* what;
+        bool lowerCaseNames;
+        const char* changed;  // relative to the folder; empty: the folder itself
+        mode_t mode;
+        std::string expected;  // the description after the folder's path
+    };
+    const Case cases[] = {
+        {"a folder that may not be entered", false, "", 0000, "/IMG.1: Permission denied."},
+        {"a lower-case folder that may not be listed", true, "", 0311, ": cannot be listed (Permission denied)."},
+        {"a file that may not be read", false, "IMG.1", 0000, "/IMG.1: cannot be opened for reading (Permission denied)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        GameFolderOptions options;
+        options.lowerCaseNames = c.lowerCaseNames;
+        writeGameFolder(dir, options);
+        const GameSession session = fixtureSession(dir);
+        const std::string changed = std::string(c.changed).empty() ? dir.path() : dir.file(c.changed);
+        const ModeGuard guard(changed, c.mode);
+        const auto error = raisedAsOrdinaryUser([&] {
+            GameSession fresh = session;
+            loadImageGroups(fresh);
+        });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->number(), ErrPathFileAccess);
+        EXPECT_EQ(error->description(), dir.path() + c.expected);
+    }
+}
+
+TEST(GameFolderAccessTest, OnlyAMissingFileIsError53) {
+    TempDir dir;
+    GameFolderOptions options;
+    options.images = {false, false, false};
+    writeGameFolder(dir, options);
+    dir.write("sub/IMG.1", {1});
+    const GameSession session = fixtureSession(dir);
+    const auto error = raisedAsOrdinaryUser([&] {
+        GameSession fresh = session;
+        loadImageGroups(fresh);
+    });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number(), ErrFileNotFound);
+    EXPECT_EQ(error->description(), dir.file("IMG.1") + " not found.");
+    const auto inFile = test::raisedBy([&] { GameFile file(dir.file("missing/IMG.1")); });
+    ASSERT_TRUE(inFile.has_value());
+    EXPECT_EQ(inFile->number(), ErrFileNotFound);
+}
+
+}  // namespace
+}  // namespace gf

@@ -1,0 +1,173 @@
+// One run of the real program under a virtual X server: real key presses through the real
+// shortcuts, checked from the state the program writes after every command.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/GameFixture.h"
+#include "fixtures/TempDir.h"
+
+extern char** environ;
+
+namespace gf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process, ended and waited for when the object goes.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(); }
+
+    // Starts argv[0] from the path with the environment given as "NAME=value" entries added to
+    // this process's own; actions (may be null) say which descriptors the child keeps.
+    bool start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+               const posix_spawn_file_actions_t* actions = nullptr) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            bool replaced = false;
+            for (const std::string& extra : extraEnv)
+                replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+            if (!replaced) env.push_back(entry);
+        }
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        return ::posix_spawnp(&pid_, argv[0].c_str(), actions, nullptr, args.data(), envp.data()) == 0;
+    }
+
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The output of a shell command (its standard output), run with DISPLAY set.
+std::string output(const std::string& display, const std::string& command) {
+    std::string text;
+    if (std::FILE* pipe = ::popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// Waits until what(state file text) holds; false after the timeout.
+bool waitFor(const TempDir& dir, const char* file, const std::function<bool(const std::string&)>& what,
+             std::chrono::seconds timeout = std::chrono::seconds(10)) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        if (what(dir.readText(file))) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool holds(const std::string& state, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        if (state.find(line + "\n") == std::string::npos) return false;
+    return true;
+}
+
+TEST(EndToEndTest, RealShortcutsOnTheRealProgramChangeWhatItShows) {
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh test); no end-to-end run";
+
+    // A virtual X server on a free display, which it names through a pipe.
+    int displayPipe[2];
+    ASSERT_EQ(::pipe(displayPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, displayPipe[0]);
+    Child server;
+    const bool serverStarted = server.start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                                             "1024x768x24", "-nolisten", "tcp"},
+                                            {}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(displayPipe[1]);
+    std::string number;
+    pollfd ready{displayPipe[0], POLLIN, 0};
+    while (serverStarted && ::poll(&ready, 1, 10000) > 0) {
+        char c = 0;
+        if (::read(displayPipe[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    ::close(displayPipe[0]);
+    if (number.empty()) GTEST_SKIP() << "no X server could be started here; no end-to-end run";
+    const std::string display = ":" + number;
+
+    // The program runs from a folder of its own, which holds its settings file.
+    TempDir program, game, runtime;
+    writeGameFolder(game, GameFolderOptions::allEpisodes());
+    const std::string exe = program.file("gloamfell");
+    fs::copy_file(GLOAMFELL_UI_PATH, exe);
+    program.writeText("gloamfell.ini", "[Settings]\r\nOpenPath=" + game.path() + "\r\n");
+    Child window;
+    ASSERT_TRUE(window.start({exe}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                     "GLOAMFELL_STATE_FILE=" + program.file("state.txt"),
+                                     "XDG_RUNTIME_DIR=" + runtime.file("xdg")}));
+
+    ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"panel=Maps", "episode=1", "enabled=yes", "groups=3 Group 1"});
+    })) << program.readText("state.txt");
+    std::string id;
+    for (int attempt = 0; attempt < 100 && id.empty(); ++attempt) {
+        id = output(display, "xdotool search --onlyvisible --class gloamfell");
+        id = id.substr(0, id.find('\n'));
+        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(id.empty()) << "the window never appeared";
+
+    struct Step {
+        const char* keys;
+        std::vector<std::string> shows;
+    };
+    const Step steps[] = {
+        {"ctrl+w", {"panel=Walls/Sprites", "groups=3 Group 1", "images=2 0"}},
+        {"Down", {"panel=Walls/Sprites", "groups=3 Group 5", "images=1 0"}},
+        {"shift+ctrl+F2", {"episode=2", "maps=3 Map 0", "groups=3 Group 1", "images=2 0"}},
+        {"ctrl+m", {"panel=Maps", "episode=2", "maps=3 Map 0"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.keys);
+        // No window manager gives the window the focus: it is given for each key.
+        output(display, "xdotool windowfocus --sync " + id + " key " + step.keys);
+        EXPECT_TRUE(waitFor(program, "state.txt", [&](const std::string& s) { return holds(s, step.shows); },
+                            std::chrono::seconds(5)))
+            << program.readText("state.txt");
+    }
+}
+
+}  // namespace
+}  // namespace gf::test
