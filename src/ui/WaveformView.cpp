@@ -2,6 +2,7 @@
 #include "ui/WaveformView.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace gf {
 
@@ -13,15 +14,22 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
 }
 
 void WaveformView::setSound(const Pcm& pcm) {
-    columns_ = waveformColumns(pcm, width());
+    sound_ = pcm;
+    columns_ = waveformColumns(sound_, width());
     hasSound_ = true;
     update();
 }
 
 void WaveformView::clearSound() {
+    sound_ = Pcm{};
     columns_.clear();
     hasSound_ = false;
     update();
+}
+
+void WaveformView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (hasSound_) columns_ = waveformColumns(sound_, width());
 }
 
 void WaveformView::paintEvent(QPaintEvent*) {

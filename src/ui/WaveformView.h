@@ -24,8 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A wider or narrower view spreads the sound over its new width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    Pcm sound_;
     std::vector<WaveColumn> columns_;
     bool hasSound_ = false;
 };

@@ -43,10 +43,10 @@ inline constexpr Place kSoundList{120, 240, 1335, 6690};
 // Playing, the details and the waveform of the selected sound, in the free area right of the list.
 inline constexpr Place kPlayButton{1560, 240, 1095, 375};
 inline constexpr Place kStopButton{2760, 240, 1095, 375};
-inline constexpr Place kSoundStatus{3960, 210, 4935, 450};
-inline constexpr Place kSoundDetails{1560, 720, 7335, 3495};
-inline constexpr Place kWaveformLabel{1560, 4320, 7335, 255};
-inline constexpr Place kWaveform{1560, 4575, 7335, 2355};
+inline constexpr Place kSoundStatus{3960, 210, 8895, 450};
+inline constexpr Place kSoundDetails{1560, 720, 11295, 3495};
+inline constexpr Place kWaveformLabel{1560, 4320, 11295, 255};
+inline constexpr Place kWaveform{1560, 4575, 11295, 2355};
 
 // The panels in the order of the View menu: 0 Maps, 1 Walls/Sprites, 2 Sounds.
 inline constexpr int kPanelCount = 3;
@@ -63,6 +63,7 @@ struct Stretch {
 };
 inline constexpr Stretch kGrowTall{0, 0, 0, 1};
 inline constexpr Stretch kGrowBoth{0, 0, 1, 1};
+inline constexpr Stretch kGrowWide{0, 0, 1, 0};
 inline constexpr Stretch kMoveRightGrowTall{1, 0, 0, 1};
 inline constexpr Stretch kMoveRightAndDown{1, 1, 0, 0};
 inline constexpr Stretch kMoveDown{0, 1, 0, 0};
@@ -77,7 +78,8 @@ inline constexpr PlaceStretch kStretches[] = {
     {&kMapList, kGrowTall},         {&kMapPicture, kGrowBoth},   {&kMapLegend, kMoveRightGrowTall},
     {&kCellInfo, kMoveRightAndDown}, {&kGroupList, kGrowTall},    {&kImageList, kGrowTall},
     {&kPicture, kGrowBoth},         {&kCodesLabel, kMoveDown},   {&kCodesView, kMoveDown},
-    {&kSoundList, kGrowTall},
+    {&kSoundList, kGrowTall},       {&kSoundStatus, kGrowWide},  {&kSoundDetails, kGrowWide},
+    {&kWaveformLabel, kGrowWide},   {&kWaveform, kGrowBoth},
 };
 inline constexpr Stretch stretchOf(const Place& place) {
     for (const PlaceStretch& s : kStretches)

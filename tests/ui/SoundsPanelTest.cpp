@@ -197,7 +197,14 @@ TEST_F(SoundsPanelTest, DetailsAndWaveformShowForEachKind) {
     int16_t highest = 0;
     for (const WaveColumn& c : wave->columns()) highest = std::max(highest, c.high);
     EXPECT_EQ(highest, loudest);
-    EXPECT_GT(wave->columns().front().high, wave->columns().back().high);
+    // The beep fades: its first tenth reaches higher than its last.
+    const size_t tenth = wave->columns().size() / 10;
+    int16_t early = 0, late = 0;
+    for (size_t x = 0; x < tenth; ++x) {
+        early = std::max(early, wave->columns()[x].high);
+        late = std::max(late, wave->columns()[wave->columns().size() - 1 - x].high);
+    }
+    EXPECT_GT(early, late);
 }
 
 TEST_F(SoundsPanelTest, WithoutASoundDeviceThePanelSaysSoAndEverythingElseWorks) {
