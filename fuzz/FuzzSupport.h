@@ -1,5 +1,8 @@
-// Shared pieces of the fuzz targets: one scratch game folder per process and the error guard.
+// Shared pieces of the fuzz targets: one scratch game folder per process, the error guard and a
+// chip that ignores its registers.
 #pragma once
+
+#include <adplug/opl.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,5 +41,13 @@ void expectOnlyRuntimeErrors(Body&& body) {
     } catch (const RuntimeError&) {
     }
 }
+
+// An FM chip that takes register writes and makes no sound, for driving a whole song through
+// the driver at no cost.
+class SilentChip : public Copl {
+public:
+    void write(int, int) override {}
+    void init() override {}
+};
 
 }  // namespace gf::fuzz

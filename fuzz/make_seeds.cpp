@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "audio/InstrumentBank.h"
 #include "demo/ArchiveBuilder.h"
+#include "demo/DemoAudio.h"
+#include "demo/SoundBuilder.h"
 #include "gamedata/RuntimeError.h"
 #include "picture/BitmapFile.h"
 
@@ -121,6 +124,67 @@ void soundSeeds(const SeedWriter& out) {
     out.seed("fuzz_sound_archive", "signature_at_end", edge.data());
 }
 
+void voiceSeeds(const SeedWriter& out) {
+    for (int i = 0; i < kDemoVoiceCount; ++i) out.seed("fuzz_voice", "demo_" + std::to_string(i), demoVoice(i));
+    const Bytes pcm{128, 160, 192, 160, 128, 96, 64, 96};
+    out.seed("fuzz_voice", "every_block", VoiceBuilder()
+                                              .text("all")
+                                              .marker(3)
+                                              .repeat(3)
+                                              .sound(156, 0, pcm)
+                                              .continuation(pcm)
+                                              .silence(20, 156)
+                                              .endRepeat()
+                                              .newSound(10000, 16, 1, 4, littleEndianSamples({1, -1, 300, -300}))
+                                              .end()
+                                              .bytes());
+    out.seed("fuzz_voice", "adpcm", VoiceBuilder()
+                                        .sound(156, 1, Bytes{128, 0x12, 0x7F, 0x08})
+                                        .continuation(Bytes{0x77, 0xF5})
+                                        .sound(156, 2, Bytes{100, 0x7D, 0x13})
+                                        .newSound(10000, 2, 1, 3, Bytes{128, 0x5C})
+                                        .end()
+                                        .bytes());
+    out.seed("fuzz_voice", "stereo",
+             VoiceBuilder().extended(extendedTimeConstantFor(11025, 2), 0, true).sound(0, 0, pcm).end().bytes());
+    out.seed("fuzz_voice", "block_past_end", truncated(VoiceBuilder().sound(156, 0, pcm).bytes(), 30));
+}
+
+void songSeeds(const SeedWriter& out) {
+    for (int i = 0; i < kDemoSongCount; ++i) out.seed("fuzz_song", "demo_" + std::to_string(i), demoSong(i));
+    TrackBuilder all;
+    all.tempo(0, 400000)
+        .program(0, 0, 5)
+        .control(0, 0, 7, 90)
+        .control(0, 0, 11, 100)
+        .control(0, 0, 10, 20)
+        .control(0, 0, 64, 127)
+        .noteOn(0, 0, 60, 100)
+        .raw(10, {62, 90})  // running status
+        .pitchBend(10, 0, 12000)
+        .noteOff(20, 0, 60)
+        .sysex(0, {0x7E, 0x7F, 0xF7})
+        .meta(0, 0x01, {'h', 'i'})
+        .control(30, 0, 64, 0)
+        .noteOn(0, 9, 36, 120)
+        .noteOn(0, 9, 42, 80)
+        .control(40, 0, 121, 0)
+        .control(0, 0, 123, 0)
+        .end(100);
+    out.seed("fuzz_song", "every_event", buildMidiFile(0, 96, {all.bytes()}));
+    out.seed("fuzz_song", "format_2",
+             buildMidiFile(2, 480, {noteTrack(0, 1, {{0, 100, 60}}), noteTrack(1, 2, {{50, 100, 64}})}));
+    out.seed("fuzz_song", "time_code", buildMidiFile(0, 0xE728, {noteTrack(0, 0, {{0, 500, 69}})}));
+    out.seed("fuzz_song", "track_past_end", truncated(demoSong(0), 40));
+}
+
+void bankSeeds(const SeedWriter& out) {
+    const Bytes demo = buildInstrumentBank(demoInstrumentBank());
+    out.seed("fuzz_bank", "demo", demo);
+    out.seed("fuzz_bank", "default", buildInstrumentBank(defaultInstrumentBank()));
+    out.seed("fuzz_bank", "short", truncated(demo, demo.size() - 9));
+}
+
 void iniSeeds(const SeedWriter& out) {
     out.seedText("fuzz_ini", "settings", "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
     out.seedText("fuzz_ini", "mixed",
@@ -170,6 +234,9 @@ int main(int argc, char** argv) {
         imageSeeds(out);
         mapSeeds(out);
         soundSeeds(out);
+        voiceSeeds(out);
+        songSeeds(out);
+        bankSeeds(out);
         iniSeeds(out);
         symbolSeeds(out);
         pictureSeeds(out);

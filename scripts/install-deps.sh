@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh [build|test|run|shot|package]...
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev libpng-dev)
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libbenchmark-dev libpng-dev
+  libadplug-dev libsndfile1-dev)
 for what in "$@"; do
   case "$what" in
     # The install checks validate the desktop entry, the AppStream metadata and the manual page,

@@ -7,12 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <system_error>
 
-#include "cli/MapImageFile.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
+#include "export/SoundWavExport.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
@@ -20,7 +21,10 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/MapImageFile.h"
+#include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
+#include "mapview/MapView.h"
 #include "mapview/SymbolFiles.h"
 #include "mapview/SymbolSet.h"
 
@@ -42,8 +46,73 @@ struct Invocation {
     const AppPaths& paths;
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
-    std::string optionValue;  // the value of the command's own option; empty when not given
+    std::map<std::string, std::string> options;  // option name -> value, of the options given
 };
+
+// An option a command takes besides its arguments, anywhere after the command's name, with one
+// value. The command checks the value: a bad one is a run-time error, not a usage mistake.
+struct CommandOption {
+    const char* command;
+    const char* name;
+    const char* value;  // nullptr for an option that takes none
+    const char* help;
+};
+
+const std::vector<CommandOption>& commandOptions() {
+    static const std::vector<CommandOption> options = {
+        {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
+        {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"export-all-images", "--format", "png|bmp",
+         "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
+        {"export-all-sounds", "--wav", nullptr,
+         "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
+    };
+    return options;
+}
+
+const CommandOption* findOption(const std::string& command, const std::string& name) {
+    for (const CommandOption& o : commandOptions())
+        if (command == o.command && name == o.name) return &o;
+    return nullptr;
+}
+
+// The options of command taken out of words, which keeps the arguments.
+std::map<std::string, std::string> takeOptions(const std::string& command, std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].rfind("--", 0) != 0) {
+            rest.push_back(words[i]);
+            continue;
+        }
+        if (findOption(command, words[i]) == nullptr)
+            throw UsageError{command + " has no option " + words[i]};
+        if (findOption(command, words[i])->value == nullptr) {
+            if (!options.emplace(words[i], "").second) throw UsageError{words[i] + " is given twice"};
+            continue;
+        }
+        if (i + 1 == words.size()) throw UsageError{words[i] + " needs a value"};
+        if (!options.emplace(words[i], words[i + 1]).second) throw UsageError{words[i] + " is given twice"};
+        ++i;
+    }
+    words = std::move(rest);
+    return options;
+}
+
+// " [--zoom N] [--plane 0|1|both]" for a command with options.
+std::string optionsSynopsis(const std::string& command) {
+    std::string text;
+    for (const CommandOption& o : commandOptions())
+        if (command == o.command)
+            text += std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+    return text;
+}
+
+// The value of an option as given, or fallback when it is not given.
+std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
+    const auto it = in.options.find(name);
+    return it == in.options.end() ? fallback : it->second;
+}
 
 int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
@@ -151,15 +220,20 @@ void cmdExportSound(Invocation& in) {
         throw RuntimeError(ErrSubscriptOutOfRange,
                            "Sound entry " + std::to_string(entry) + " of " + gamePath(session, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");
-    saveBytes(in.args[2], readSoundEntry(session, entry), true);
+    // A wave file is the sound the entry makes; any other name gets the entry's bytes unchanged.
+    if (isWavFileName(in.args[2]))
+        saveBytes(in.args[2], soundWavFile(session, entry), true);
+    else
+        saveBytes(in.args[2], readSoundEntry(session, entry), true);
 }
 
 void cmdExportAllImages(Invocation& in) {
     ExportAllOptions options;
-    if (in.optionValue == "png")
+    const std::string format = optionValue(in, "--format", "bmp");
+    if (format == "png")
         options.format = ImageFormat::Png;
-    else if (!in.optionValue.empty() && in.optionValue != "bmp")
-        throw UsageError{"--format must be png or bmp, not " + in.optionValue};
+    else if (format != "bmp")
+        throw RuntimeError(ErrSubscriptOutOfRange, "--format " + format + ": the format must be png or bmp.");
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     requireFolder(in.args[2]);
     loadPalette(session);
@@ -171,13 +245,36 @@ void cmdExportAllSounds(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     requireFolder(in.args[1]);
     loadSoundList(session);
-    exportAllSounds(session, in.args[1]);
+    if (in.options.count("--wav") != 0)
+        exportAllSoundsAsWav(session, in.args[1]);
+    else
+        exportAllSounds(session, in.args[1]);
 }
 
-void cmdRenderMap(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    const int32_t map = parseNumber(in.args[2], "MAP");
-    SymbolSet symbols;
+// --zoom: a whole number from 1 to 6; error 9 for anything else.
+int parseZoom(const Invocation& in) {
+    const std::string text = optionValue(in, "--zoom", "1");
+    const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int zoom = digits ? std::stoi(text) : 0;
+    if (zoom < kMinMapZoom || zoom > kMaxMapZoom)
+        throw RuntimeError(ErrSubscriptOutOfRange, "--zoom " + text + ": the zoom must be a whole number from " +
+                                                       std::to_string(kMinMapZoom) + " to " +
+                                                       std::to_string(kMaxMapZoom) + ".");
+    return zoom;
+}
+
+// --plane: 0, 1 or both; error 9 for anything else.
+MapPlanes parsePlanes(const Invocation& in) {
+    const std::string text = optionValue(in, "--plane", "both");
+    if (text == "both") return {true, true};
+    if (text == "0") return {true, false};
+    if (text == "1") return {false, true};
+    throw RuntimeError(ErrSubscriptOutOfRange, "--plane " + text + ": the plane must be 0, 1 or both.");
+}
+
+// The symbols of the episode (from the symbols folder when one is given), and the cells of map `map` (error 9 when it
+// is not listed).
+MapCellTable readListedMap(GameSession& session, int32_t map, const Invocation& in, SymbolSet& symbols) {
     loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, session.episode)
                                                       : symbolFilePath(in.symbolsFolder, session.episode));
     const ListItems maps = loadMapList(session);
@@ -185,9 +282,29 @@ void cmdRenderMap(Invocation& in) {
         throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
                                                        gamePath(session, kMapFileTemplate) + " (it holds " +
                                                        std::to_string(maps.size()) + " maps).");
-    RgbImage surface;
-    drawMap(session, map, symbols, surface);
-    saveBytes(in.args[3], encodeMapImage(surface, in.args[3]), true);
+    return readMap(session, map);
+}
+
+void cmdRenderMap(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    MapView view;
+    view.zoom = parseZoom(in);
+    view.planes = parsePlanes(in);
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    const MapCellTable cells = readListedMap(session, map, in, symbols);
+    saveBytes(in.args[3], encodeMapImage(renderMapView(cells, symbols, view), in.args[3]), true);
+}
+
+void cmdLegend(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t map = parseNumber(in.args[2], "MAP");
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    const MapCellTable cells = readListedMap(session, map, in, symbols);
+    for (const MapLegendRow& row : buildMapLegend(cells, symbols))
+        in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
 void cmdMakeDemo(Invocation& in) {
@@ -204,8 +321,6 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
-    const char* option = nullptr;       // an option of this command taking one value, e.g. "--format"
-    const char* optionValues = nullptr;  // what it takes, for the usage
 };
 
 const std::vector<Command>& commands() {
@@ -225,19 +340,26 @@ const std::vector<Command>& commands() {
          "      an indexed PNG with the palette in the game's order when FILE ends in .png",
          "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", cmdExportImage},
         {"export-sound", "GAME ENTRY FILE",
-         "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed",
+         "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed.\n"
+         "      When FILE ends in .wav (any case): the sound as a wave file instead, a voice at its own\n"
+         "      rate and sample format, a song as the game played it (FM chip, the game's instrument\n"
+         "      bank; 44100 Hz, 16-bit, stereo)",
          "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", cmdExportSound},
         {"export-all-images", "GAME EP FOLDER",
-         "writes every image of every listed group of episode EP into FOLDER, as Export All does;\n"
-         "      --format png writes indexed PNG files (Picture e-ggg-jj.png), bmp (the default) bitmaps",
-         "export-all-images ~/games/gloamfell 1 out/pictures --format png", cmdExportAllImages, "--format",
-         "png|bmp"},
+         "writes every image of every listed group of episode EP into FOLDER, as Export All does",
+         "export-all-images ~/games/gloamfell 1 out/pictures --format png", cmdExportAllImages},
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
-         "export-all-sounds ~/games/gloamfell out/sounds", cmdExportAllSounds},
+         "export-all-sounds ~/games/gloamfell out/sounds --wav", cmdExportAllSounds},
         {"render-map", "GAME EP MAP FILE",
-         "draws map MAP of episode EP, 448 x 448, with Episode<EP>.gfm of the symbols folder;\n"
-         "      PNG when FILE ends in .png, else a 24-bit BMP",
-         "render-map ~/games/gloamfell 1 0 map.png", cmdRenderMap},
+         "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
+         "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
+         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", cmdRenderMap},
+        {"legend", "GAME EP MAP",
+         "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
+         "      tab-separated; NAME from Episode<EP>.gfm of the symbols folder (\"Nothing\" for an\n"
+         "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
+         "      the overlay, has no line",
+         "legend ~/games/gloamfell 1 0", cmdLegend},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -250,27 +372,6 @@ const Command* findCommand(const std::string& name) {
     for (const Command& c : commands())
         if (name == c.name) return &c;
     return nullptr;
-}
-
-// " [--format png|bmp]" for a command with an option, "" otherwise.
-std::string optionUsage(const Command& c) {
-    return c.option == nullptr ? std::string() : std::string(" [") + c.option + " " + c.optionValues + "]";
-}
-
-// Takes the command's option and its value out of args, wherever they stand.
-std::string takeOption(const Command& c, std::vector<std::string>& args) {
-    std::string value;
-    if (c.option == nullptr) return value;
-    for (size_t i = 0; i < args.size();) {
-        if (args[i] != c.option) {
-            ++i;
-            continue;
-        }
-        if (i + 1 == args.size()) throw UsageError{std::string(c.option) + " needs a value: " + c.optionValues};
-        value = args[i + 1];
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    }
-    return value;
 }
 
 size_t countWords(const char* text) {
@@ -300,7 +401,8 @@ int finishOutput(std::ostream& out, std::ostream& err) {
 std::string usageLines() {
     std::string text = std::string("usage: ") + kToolName + " [--symbols DIR] COMMAND ARGS...\n       " +
                        kToolName + " --help\n       " + kToolName + " --version\ncommands:\n";
-    for (const Command& c : commands()) text += std::string("  ") + c.name + " " + c.arguments + optionUsage(c) + "\n";
+    for (const Command& c : commands())
+        text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n";
     return text;
 }
 
@@ -311,7 +413,8 @@ std::string helpText() {
                        "Lists and exports the data of a Gloamfell game folder GAME with the readers of the\n"
                        "window: the same lists, the same files, the same errors. Output goes to standard\n"
                        "output, one item per line; errors go to standard error as\n"
-                       "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n\n"
+                       "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n"
+                       "A command's option takes one value (--wav none); a bad value is an error (exit code 1).\n\n"
                        "options:\n"
                        "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: each\n"
                        "                 file from the first of the program's folder, the user's data\n"
@@ -321,9 +424,12 @@ std::string helpText() {
                        "  --help         this text\n"
                        "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
-        text += std::string("  ") + c.name + " " + c.arguments + optionUsage(c) + "\n      " + c.help +
-                "\n      example: " +
-                kToolName + " " + c.example + "\n";
+        text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
+        for (const CommandOption& o : commandOptions())
+            if (std::string(c.name) == o.command)
+                text += std::string("      ") + o.name + (o.value ? std::string(" ") + o.value : "") + ": " +
+                        o.help + "\n";
+        text += std::string("      example: ") + kToolName + " " + c.example + "\n";
     }
     return text;
 }
@@ -356,7 +462,7 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
         Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
-        in.optionValue = takeOption(*command, in.args);
+        in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);

@@ -5,10 +5,12 @@
 #include <functional>
 #include <system_error>
 
+#include "demo/DemoAudio.h"
 #include "demo/DemoImages.h"
 #include "demo/DemoMaps.h"
 #include "demo/DemoPalette.h"
 #include "demo/DemoSymbols.h"
+#include "demo/SoundBuilder.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/RuntimeError.h"
 
@@ -127,17 +129,11 @@ std::vector<GroupSpec> demoGroups(int episode) {
 
 std::vector<std::pair<int, Bytes>> demoSounds() {
     std::vector<std::pair<int, Bytes>> entries;
-    entries.push_back({0, makeInstrumentBank()});
+    entries.push_back({0, buildInstrumentBank(demoInstrumentBank())});
     // Songs: a fanfare, a march, a lament and a tune for the crypt.
-    entries.push_back({1, makeMidiMelody({60, 64, 67, 72, 67, 72}, 240)});
-    entries.push_back({2, makeMidiMelody({55, 55, 60, 60, 62, 62, 64, 60}, 180)});
-    entries.push_back({3, makeMidiMelody({69, 67, 65, 64, 62, 60, 59, 57}, 360)});
-    entries.push_back({4, makeMidiMelody({57, 60, 64, 63, 62, 57}, 300)});
-    // Sounds: door, pick-up, hit, step, monster, key, splash, fanfare blip.
-    const std::pair<int, int> voices[] = {{220, 180}, {1320, 80}, {160, 120}, {330, 40},
-                                          {110, 300}, {1760, 60}, {440, 220}, {880, 120}};
-    int entry = 10;
-    for (const auto& [hz, ms] : voices) entries.push_back({entry++, makeVoiceBeep(hz, ms)});
+    for (int song = 0; song < kDemoSongCount; ++song) entries.push_back({1 + song, demoSong(song)});
+    // Sounds: door, pick-up, hit, step, monster, key, splash, blip.
+    for (int voice = 0; voice < kDemoVoiceCount; ++voice) entries.push_back({10 + voice, demoVoice(voice)});
     return entries;
 }
 

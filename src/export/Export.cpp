@@ -30,10 +30,12 @@ constexpr SaveDialogSpec kImageDialog{"Save Image As...",
                                       "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"};
 
 constexpr SoundExportKind kSoundExportKinds[] = {
+    // Voices and songs may also be saved as the sound they make (SoundWavExport.h): the wave
+    // filter is the second.
     {SoundKind::Voice, "Sound ", true, ".voc",
-     {"Save VOC As...", "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*", "voc"}},
+     {"Save VOC As...", "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc"}},
     {SoundKind::Midi, "Song ", true, ".mid",
-     {"Save MIDI As...", "MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", "mid"}},
+     {"Save MIDI As...", "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid"}},
     // There is one instrument bank in the game, so it always gets the same name.
     {SoundKind::InstrumentBank, "Gloamfell", false, ".ibk",
      {"Save Instrument Bank As...",

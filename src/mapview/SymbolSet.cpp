@@ -64,6 +64,13 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
 
 }  // namespace
 
+std::string symbolName(const SymbolSet& symbols, int plane, int code) {
+    const MapSymbol& symbol = symbols.symbol(plane, code);
+    if (symbol.defined) return symbol.name;
+    // Also right for a set that was never loaded, whose entries are all blank.
+    return (code == 0 ? kCodeZeroDefault : kOtherCodeDefault).name;
+}
+
 std::string symbolFilePath(const std::string& folder, int32_t episode) {
     return joinPath(folder, "Episode" + std::to_string(episode) + ".gfm");
 }

@@ -51,6 +51,10 @@ private:
     std::array<std::array<MapSymbol, kSymbolCodes>, kSymbolPlanes> symbols_;
 };
 
+// The name a viewer shows for a code: the symbol's name when the symbol file defines the code
+// (even an empty one), else the default, "Nothing" for code 0 and "Unknown" for any other.
+std::string symbolName(const SymbolSet& symbols, int plane, int code);
+
 // "Episode<n>.gfm" in folder.
 std::string symbolFilePath(const std::string& folder, int32_t episode);
 

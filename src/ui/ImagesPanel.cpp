@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextDocument>
 
 #include "export/Export.h"
@@ -106,19 +105,6 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
         for (; steps > 0; --steps) zoomIn();
         for (; steps < 0; ++steps) zoomOut();
     });
-    const struct {
-        QKeySequence keys;
-        void (ImagesPanel::*zoom)();
-    } shortcuts[] = {{QKeySequence(QKeySequence::ZoomIn), &ImagesPanel::zoomIn},
-                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), &ImagesPanel::zoomIn},
-                     {QKeySequence(QKeySequence::ZoomOut), &ImagesPanel::zoomOut},
-                     {QKeySequence(Qt::CTRL | Qt::Key_0), &ImagesPanel::zoomToFit}};
-    for (const auto& s : shortcuts) {
-        auto* shortcut = new QShortcut(s.keys, this);
-        // Window-wide; a hidden panel's shortcuts do not fire, so only the Walls/Sprites panel on show zooms.
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, s.zoom);
-    }
     setZoom(0);
 
     onSelect(groupList_, [this] { selectGroup(); });

@@ -38,10 +38,13 @@ public:
     QPushButton* zoomFitButton() const { return zoomFitButton_; }
 
     // The picture's zoom: 0 the whole factor that fits (as at start), else that whole factor.
-    // Kept for the run, whatever image is shown. Also Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+wheel.
+    // Kept for the run, whatever image is shown. Also View > Zoom In, Zoom Out, Actual Size
+    // (resetZoom: fitting again) and Ctrl+wheel over the picture.
     int zoom() const { return picture_->zoom(); }
-    void zoomIn();
-    void zoomOut();
+    bool canZoom() const override { return true; }
+    void zoomIn() override;
+    void zoomOut() override;
+    void resetZoom() override { zoomToFit(); }
     void zoomToFit();
 
     // The bitmap file of the image last shown; kept when the panel is emptied.

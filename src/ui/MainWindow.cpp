@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStatusBar>
 
 #include "ui/PaletteView.h"
@@ -27,37 +28,50 @@ QAction* addCommand(QMenu* menu, const layout::Command& command) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent)
-    : MainWindow(AppPaths(std::move(app), pathEnvironmentFromProcess()), services, parent) {}
+MainWindow::MainWindow(AppInfo app, UiServices* services, QWidget* parent, AudioOutput* audio)
+    : MainWindow(AppPaths(std::move(app), pathEnvironmentFromProcess()), services, parent, audio) {}
 
-MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent)
+MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, AudioOutput* audio)
     : QMainWindow(parent),
       app_(paths.app()),
       paths_(std::move(paths)),
       ownServices_(services ? nullptr : makeQtUiServices()),
-      services_(services ? services : ownServices_.get()) {
+      services_(services ? services : ownServices_.get()),
+      ownAudio_(audio ? nullptr : makeQtAudioOutput()),
+      audio_(audio ? audio : ownAudio_.get()) {
     session_.errorSource = app_.exeName;
     setWindowTitle(QString::fromStdString(app_.title));
     setWindowIcon(programIcon());
     buildPanels();
     buildMenus();
-    // The status bar is part of the designed size from the start; Export All reports there.
-    statusBar();
-    // Nothing moves or grows with the window, so the window keeps its designed size.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    connect(mapsPanel_, &MapsPanel::statusText, this, [this](const QString& text) {
+        if (currentPanel_ == layout::kMapsPanel) statusBar()->showMessage(text);
+    });
+    // The window grows from its default size, never below it: the panels' controls keep their
+    // designed places, and the map and the picture take what the window gains.
+    placingWindow_ = true;
     layout()->activate();
+    resize(minimumSizeHint());
+    defaultSize_ = size();
+    placingWindow_ = false;
 }
 
-MainWindow::~MainWindow() { shutDown(); }
+MainWindow::~MainWindow() {
+    shutDown();
+    // The panels go with the window's widgets, after its own audio output.
+    soundsPanel_->detachAudio();
+}
 
 void MainWindow::buildPanels() {
     auto* client = new QWidget(this);
-    client->setFixedSize(layout::kClientWidth / layout::kTwipsPerPixel,
-                         layout::kClientHeight / layout::kTwipsPerPixel);
+    client->setMinimumSize(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
+                           layout::kClientHeight / layout::kTwipsPerPixel);
+    client->installEventFilter(this);
     setCentralWidget(client);
     mapsPanel_ = new MapsPanel(*this, client);
     imagesPanel_ = new ImagesPanel(*this, client);
-    soundsPanel_ = new SoundsPanel(*this, client);
+    soundsPanel_ = new SoundsPanel(*this, *audio_, client);
     panels_ = {mapsPanel_, imagesPanel_, soundsPanel_};
     for (int i = 0; i < layout::kPanelCount; ++i) panels_[i]->setVisible(i == layout::kMapsPanel);
 }
@@ -68,6 +82,7 @@ void MainWindow::buildMenus() {
     fileMenu_->addSeparator();
     exportAction_ = addCommand(fileMenu_, layout::kExportCommand);
     exportAllAction_ = addCommand(fileMenu_, layout::kExportAllCommand);
+    saveMapImageAction_ = addCommand(fileMenu_, layout::kSaveMapImageCommand);
     fileMenu_->addSeparator();
     exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
 
@@ -82,8 +97,6 @@ void MainWindow::buildMenus() {
         panelActions_[i] = addCommand(viewMenu_, layout::kPanelCommands[i]);
         panelActions_[i]->setCheckable(true);
     }
-    viewMenu_->addSeparator();
-    paletteAction_ = addCommand(viewMenu_, layout::kPaletteCommand);
 
     onTriggered(openAction_, [this] { chooseFolder(); });
     onTriggered(exportAction_, [this] { exportSelected(); });
@@ -92,6 +105,9 @@ void MainWindow::buildMenus() {
     for (int i = 0; i < layout::kEpisodeCount; ++i)
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisodeFromMenu(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
+    buildMapCommands();
+    viewMenu_->addSeparator();
+    paletteAction_ = addCommand(viewMenu_, layout::kPaletteCommand);
     onViewTriggered(paletteAction_, [this] { showPaletteWindow(); });
 
     helpMenu_ = menuBar()->addMenu(QString::fromUtf8(kHelpMenu));
@@ -146,6 +162,7 @@ void MainWindow::setControlsEnabled(bool enabled) {
     exportAction_->setEnabled(enabled);
     exportAllAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
+    updatePanelCommands();
     if (enabled) return;
     for (Panel* panel : panels_) panel->clear();
 }
@@ -165,6 +182,8 @@ void MainWindow::showPanel(int index) {
         !focused->isVisibleTo(this)) {
         if (QListWidget* first = panels_[index]->findChild<QListWidget*>()) first->setFocus(Qt::OtherFocusReason);
     }
+    statusBar()->clearMessage();
+    updatePanelCommands();
 }
 
 void MainWindow::showError(int number, const std::string& description) {

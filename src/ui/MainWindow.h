@@ -16,6 +16,7 @@
 #include "mapview/SymbolSet.h"
 #include "settings/AppPaths.h"
 #include "settings/IniDocument.h"
+#include "ui/AudioOutput.h"
 #include "ui/ImagesPanel.h"
 #include "ui/MapsPanel.h"
 #include "ui/PanelHost.h"
@@ -34,11 +35,14 @@ class MainWindow : public QMainWindow, public PanelHost {
     Q_OBJECT
 public:
     // app: the program's name, folder and version. services: how the window shows messages and
-    // dialogs; nullptr for the real Qt ones. A caller's services must outlive the window.
-    explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr);
+    // dialogs; nullptr for the real Qt ones. audio: where sounds play; nullptr for the sound
+    // device. A caller's services and audio output must outlive the window.
+    explicit MainWindow(AppInfo app, UiServices* services = nullptr, QWidget* parent = nullptr,
+                        AudioOutput* audio = nullptr);
     // paths: the program and where it keeps its settings and finds its symbol files; the form
     // above takes the user's folders from the process environment.
-    explicit MainWindow(AppPaths paths, UiServices* services = nullptr, QWidget* parent = nullptr);
+    explicit MainWindow(AppPaths paths, UiServices* services = nullptr, QWidget* parent = nullptr,
+                        AudioOutput* audio = nullptr);
     ~MainWindow() override;
 
     // Start-up, before the window is first shown: reads the settings and opens the folder they
@@ -66,6 +70,11 @@ public:
     void exportAll();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
+    // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
+    // user names; a cancel writes nothing.
+    void saveMapImage();
+    // View > Plane 0 Only, Plane 1 Only, Both Planes (layout::kPlaneCommands order).
+    void choosePlanes(int choice);
     // Help > About: title, version and licences.
     void showAbout();
 
@@ -120,6 +129,17 @@ public:
     QAction* exportAction() const { return exportAction_; }
     QAction* exportAllAction() const { return exportAllAction_; }
     QAction* exitAction() const { return exitAction_; }
+    QAction* saveMapImageAction() const { return saveMapImageAction_; }
+    const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
+    QAction* gridAction() const { return gridAction_; }
+    QAction* zoomInAction() const { return zoomInAction_; }
+    QAction* zoomOutAction() const { return zoomOutAction_; }
+    QAction* actualSizeAction() const { return actualSizeAction_; }
+
+    // The size the window opens with: today's panels with room for the legend, and the status bar.
+    QSize defaultSize() const { return defaultSize_; }
+    // Whether the user has changed the window's size, which then goes to the settings file.
+    bool sizeChangedByUser() const { return sizeChangedByUser_; }
     QMenu* helpMenu() const { return helpMenu_; }
     QAction* aboutAction() const { return aboutAction_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
@@ -130,6 +150,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanels();
@@ -139,11 +161,19 @@ private:
     // A View command chosen while the View menu is disabled (by its shortcut) does nothing.
     void onViewTriggered(QAction* action, std::function<void()> handler);
     void showMessage(const MessageRequest& request);
+    void buildMapCommands();
+    // Enables the commands that depend on the panel on show.
+    void updatePanelCommands();
+    // The window's place and size from the settings file, if the user ever changed its size.
+    void restoreGeometry();
+    void storeGeometry();
 
     const AppInfo app_;
     const AppPaths paths_;
     std::unique_ptr<UiServices> ownServices_;
     UiServices* services_;
+    std::unique_ptr<AudioOutput> ownAudio_;
+    AudioOutput* audio_;
 
     GameSession session_;
     SymbolSet symbols_;
@@ -169,6 +199,16 @@ private:
     std::array<QAction*, layout::kPanelCount> panelActions_{};
     QAction* paletteAction_ = nullptr;
     PaletteWindow* paletteWindow_ = nullptr;
+    QAction* saveMapImageAction_ = nullptr;
+    std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
+    QAction* gridAction_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+    QAction* actualSizeAction_ = nullptr;
+
+    QSize defaultSize_;
+    bool sizeChangedByUser_ = false;
+    bool placingWindow_ = false;  // a resize of the window's own, not the user's
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "export/Export.h"
 #include "export/ExportAll.h"
+#include "export/SoundWavExport.h"
 
 namespace gf {
 
@@ -43,7 +44,17 @@ void MainWindow::exportSelected() {
         if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
             fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, exportStartFolder(),
                                                   dialog->defaultExt, soundFileName(n, kind), filterIndex);
-        if (!fileName.empty()) data = readSoundEntry(session_, n);
+        if (fileName.empty()) return;
+        // The wave filter or a .wav name asks for the sound itself rather than the entry's bytes.
+        const SoundSaveTarget target = soundSaveTarget(fileName, filterIndex, kind);
+        fileName = target.path;
+        if (target.wav) {
+            // Rendering a long song takes a moment.
+            BusyPointer busy(*services_);
+            data = soundWavFile(session_, n);
+        } else {
+            data = readSoundEntry(session_, n);
+        }
     }
     if (fileName.empty()) return;
     // The next export starts where this one went, not beside the program again.

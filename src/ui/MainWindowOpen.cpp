@@ -36,6 +36,7 @@ void MainWindow::startUp() {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
     });
     settings_->load(paths_.prepareSettingsFile());
+    restoreGeometry();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
@@ -46,6 +47,7 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
+    storeGeometry();
     settings_.reset();
 }
 

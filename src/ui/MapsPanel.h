@@ -1,12 +1,24 @@
-// The Maps panel: the list of the episode's maps and the picture of the one selected.
+// The Maps panel: the list of the episode's maps, the picture of the one selected with its zoom,
+// planes and grid, the legend of its codes and the cell inspector.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "gamedata/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"
+#include "mapview/MapView.h"
 #include "ui/ItemList.h"
+#include "ui/MapCanvas.h"
 #include "ui/Panel.h"
-#include "ui/PictureBox.h"
+
+class QLabel;
+class QScrollArea;
+class QTreeWidget;
 
 namespace gf {
 
@@ -17,9 +29,18 @@ public:
 
     ItemList& mapList() { return mapList_; }
     const ItemList& mapList() const { return mapList_; }
-    PictureBox* mapPicture() const { return mapPicture_; }
-    // The drawing mapPicture shows.
+    // The map picture, inside the scrollable map area.
+    MapCanvas* mapPicture() const { return mapPicture_; }
+    QScrollArea* mapArea() const { return mapArea_; }
+    // One row per code of the map: plane, code, tile and name, cells holding it.
+    QTreeWidget* legend() const { return legend_; }
+    // What the selected cell holds.
+    QLabel* cellInfo() const { return cellInfo_; }
+    // The drawing mapPicture shows: the renderer's 448 x 448 picture of the planes shown.
     const RgbImage& mapSurface() const { return mapSurface_; }
+    // Whether a map is on show, and its cells.
+    bool hasMap() const { return mapPicture_->hasImage(); }
+    const MapCellTable& shownCells() const { return cells_; }
 
     // Lists the maps and selects the first, which draws it.
     void listMaps(const ListItems& maps);
@@ -27,14 +48,59 @@ public:
     void selectMap();
     void clear() override;
 
+    // The planes shown; a change draws the map again.
+    MapPlanes planes() const { return view_.planes; }
+    void setPlanes(MapPlanes planes);
+    bool grid() const { return view_.grid; }
+    void setGrid(bool on);
+    // 1 to 6; the point of the map area at anchor (the middle when none) stays where it is.
+    int zoom() const { return view_.zoom; }
+    void setZoom(int zoom, std::optional<QPoint> anchor = std::nullopt);
+    // The View commands keep the selected cell where it is when it is in view, else the middle.
+    bool canZoom() const override { return true; }
+    void zoomIn() override { setZoom(zoomedIn(view_.zoom), selectionAnchor()); }
+    void zoomOut() override { setZoom(zoomedOut(view_.zoom), selectionAnchor()); }
+    void resetZoom() override { setZoom(kMinMapZoom, selectionAnchor()); }
+
+    // Selects a cell (none: no selection): outlined, described in cellInfo and the status bar.
+    void selectCell(std::optional<MapCellPos> cell);
+    std::optional<MapCellPos> selectedCell() const { return mapPicture_->selectedCell(); }
+    // The status bar's line for a cell of the map on show.
+    QString cellText(MapCellPos cell) const;
+
+    // The map as it is drawn now (planes, zoom and grid) as a file image: PNG when fileName ends
+    // in .png, else a 24-bit BMP.
+    Bytes mapImageFile(const std::string& fileName) const;
+    // "Map e-mm.png": episode and map number, the name Save Map Image proposes.
+    std::string mapImageFileName() const;
+
 signals:
     // A map has been read and drawn: mapIndex is its position in the list.
     void mapShown(int mapIndex);
+    // The line the status bar shows for the panel (empty: nothing).
+    void statusText(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showDrawing();
+    void fillLegend();
+    void highlightLegendCode();
+    void hoverCell(std::optional<MapCellPos> cell);
+    void showSelection();
+    // The selected cell's middle in the map area, when it is in view.
+    std::optional<QPoint> selectionAnchor() const;
+
     ItemList mapList_;
-    PictureBox* mapPicture_;
+    QScrollArea* mapArea_;
+    MapCanvas* mapPicture_;
+    QTreeWidget* legend_;
+    QLabel* cellInfo_;
     RgbImage mapSurface_{kMapPixels, kMapPixels};
+    MapCellTable cells_{};
+    int shownMap_ = -1;
+    MapView view_;
 };
 
 }  // namespace gf

@@ -1,6 +1,10 @@
 // The common part of the main window's panels.
 #include "ui/Panel.h"
 
+#include <algorithm>
+
+#include <QResizeEvent>
+
 #include "ui/ItemList.h"
 
 namespace gf {
@@ -25,8 +29,29 @@ void Panel::place(QWidget* control, const layout::Place& where) {
         at.moveTop(inside.top());
         if (at.bottom() > inside.bottom()) at.setBottom(inside.bottom());
     }
-    control->setGeometry(at);
+    placed_.push_back({control, at, layout::stretchOf(where)});
+    applyStretch(placed_.back());
     control->setFont(plainFont_);
+}
+
+void Panel::applyStretch(const Placed& placed) const {
+    const QSize designed = layout::kPanel.pixels().size();
+    const int extraWidth = std::max(0, width() - designed.width());
+    const int extraHeight = std::max(0, height() - designed.height());
+    const layout::Stretch& s = placed.stretch;
+    QRect r = placed.designed;
+    r.translate(s.moveX * extraWidth, s.moveY * extraHeight);
+    r.setSize(r.size() + QSize(s.growX * extraWidth, s.growY * extraHeight));
+    placed.control->setGeometry(r);
+}
+
+void Panel::arrangeControls() {
+    for (const Placed& placed : placed_) applyStretch(placed);
+}
+
+void Panel::resizeEvent(QResizeEvent* event) {
+    QGroupBox::resizeEvent(event);
+    arrangeControls();
 }
 
 void Panel::onSelect(ItemList& list, std::function<void()> handler) {

@@ -1,6 +1,8 @@
 // What the panels of the main window share: a bold caption over controls in the plain font.
 #pragma once
 
+#include <vector>
+
 #include <QGroupBox>
 
 #include "ui/PanelHost.h"
@@ -19,16 +21,36 @@ public:
     // Empties the panel's lists and pictures.
     virtual void clear() = 0;
 
+    // View > Zoom In, Zoom Out and Actual Size act on the picture of the panel on show; a panel
+    // whose picture has no zoom says so and ignores them.
+    virtual bool canZoom() const { return false; }
+    virtual void zoomIn() {}
+    virtual void zoomOut() {}
+    virtual void resetZoom() {}
+
+    // Moves and sizes the controls for the panel's size now (also while it is hidden).
+    void arrangeControls();
+
 protected:
-    // Puts a control of the panel at its designed place, in the plain font.
+    // Puts a control of the panel at its designed place, in the plain font. When the panel is
+    // larger than its default size, the control moves and grows by layout::stretchOf(where).
     void place(QWidget* control, const layout::Place& where);
+    void resizeEvent(QResizeEvent* event) override;
     // Makes list's selections from the user run handler as a command of the window.
     void onSelect(ItemList& list, std::function<void()> handler);
 
     PanelHost& host_;
 
 private:
+    struct Placed {
+        QWidget* control;
+        QRect designed;
+        layout::Stretch stretch;
+    };
+    void applyStretch(const Placed& placed) const;
+
     QFont plainFont_;
+    std::vector<Placed> placed_;
 };
 
 }  // namespace gf

@@ -1,25 +1,211 @@
-// The Sounds panel's controls.
+// The Sounds panel's controls: the list, Play and Stop, the details table and the waveform.
 #include "ui/SoundsPanel.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include "audio/SoundDetails.h"
+#include "audio/SoundSource.h"
+#include "audio/VoiceDecoder.h"
+#include "export/Export.h"
+#include "export/SoundWavExport.h"
+#include "gamedata/RuntimeError.h"
+#include "ui/WaveformView.h"
 
 namespace gf {
 
-SoundsPanel::SoundsPanel(PanelHost& host, QWidget* parent)
-    : Panel(layout::kPanelCaptions[layout::kSoundsPanel], host, parent), soundList_(this) {
+namespace {
+
+QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    // The keys stay with the list, where Space and Enter mean play and stop.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+}  // namespace
+
+SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
+    : Panel(layout::kPanelCaptions[layout::kSoundsPanel], host, parent),
+      audio_(&audio),
+      soundList_(this),
+      playButton_(makeButton("&Play", "playButton", this)),
+      stopButton_(makeButton("S&top", "stopButton", this)),
+      status_(new QLabel(this)),
+      details_(new QTableWidget(0, 2, this)),
+      waveformLabel_(new QLabel(QStringLiteral("Waveform"), this)),
+      waveform_(new WaveformView(this)) {
     soundList_.widget()->setObjectName(QStringLiteral("soundList"));
+    status_->setObjectName(QStringLiteral("soundStatus"));
+    status_->setWordWrap(true);
+    details_->setObjectName(QStringLiteral("soundDetails"));
+    waveform_->setObjectName(QStringLiteral("waveform"));
     place(soundList_.widget(), layout::kSoundList);
-    // Choosing a sound only marks what File > Export saves.
-    onSelect(soundList_, {});
+    place(playButton_, layout::kPlayButton);
+    place(stopButton_, layout::kStopButton);
+    place(status_, layout::kSoundStatus);
+    place(details_, layout::kSoundDetails);
+    place(waveformLabel_, layout::kWaveformLabel);
+    place(waveform_, layout::kWaveform);
+
+    details_->horizontalHeader()->hide();
+    details_->verticalHeader()->hide();
+    details_->horizontalHeader()->setStretchLastSection(true);
+    details_->setColumnWidth(0, layout::kSoundDetails.pixels().width() / 3);
+    details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    details_->setSelectionMode(QAbstractItemView::NoSelection);
+    details_->setFocusPolicy(Qt::NoFocus);
+    details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
+
+    // Choosing a sound shows what it is; File > Export saves the chosen one.
+    onSelect(soundList_, [this] { showDetails(); });
+    auto run = [this](void (SoundsPanel::*command)()) {
+        return [this, command] { host_.runCommand([this, command] { (this->*command)(); }); };
+    };
+    connect(playButton_, &QPushButton::clicked, this, run(&SoundsPanel::playSelected));
+    connect(stopButton_, &QPushButton::clicked, this, run(&SoundsPanel::stopPlaying));
+    // Enter or a double click on an entry plays it.
+    connect(soundList_.widget(), &QListWidget::activated, this, run(&SoundsPanel::playSelected));
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    space->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(space, &QShortcut::activated, this, run(&SoundsPanel::togglePlaying));
+
+    audio_->onFinished = [this] {
+        playingEntry_ = -1;
+        showStatus("");
+        updateButtons();
+    };
+    showStatus(audio_->unavailableReason());
+    updateButtons();
 }
 
 void SoundsPanel::listSounds(const ListItems& sounds) {
+    stopPlaying();
+    // Another archive may hold another bank.
+    songBank_.reset();
     soundList_.setItems(sounds);
     if (!sounds.empty()) soundList_.select(0);
 }
 
 int32_t SoundsPanel::selectedEntry() const { return soundList_.selectedData(); }
 
-void SoundsPanel::clear() { soundList_.clear(); }
+void SoundsPanel::clear() {
+    stopPlaying();
+    songBank_.reset();
+    soundList_.clear();
+    details_->setRowCount(0);
+    waveform_->clearSound();
+}
+
+const InstrumentBank& SoundsPanel::songBank() {
+    if (!songBank_) songBank_ = readSongBank(host_.session());
+    return *songBank_;
+}
+
+void SoundsPanel::playSelected() {
+    const int32_t entry = selectedEntry();
+    const GameSession& session = host_.session();
+    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(session, entry);
+    if (kind == SoundKind::InstrumentBank) {
+        showStatus(name + " is the instrument bank: it makes no sound itself, the songs play with it.");
+        return;
+    }
+    const std::string unavailable = audio_->unavailableReason();
+    if (!unavailable.empty()) {
+        showStatus(unavailable);
+        return;
+    }
+    // What played before stops first, also when this one turns out to be unplayable.
+    stopPlaying();
+    const Bytes bytes = readSoundEntry(session, entry);
+    std::unique_ptr<SoundSource> source =
+        entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank() : InstrumentBank{});
+    const double seconds = static_cast<double>(source->totalFrames()) / source->sampleRate();
+    audio_->play(std::move(source));
+    playingEntry_ = entry;
+    showStatus("Playing " + name + " (" + durationText(seconds) + ")");
+    updateButtons();
+}
+
+void SoundsPanel::stopPlaying() {
+    if (!audio_) return;
+    const bool wasPlaying = audio_->isPlaying();
+    audio_->stop();
+    playingEntry_ = -1;
+    if (wasPlaying) showStatus("Stopped");
+    updateButtons();
+}
+
+void SoundsPanel::togglePlaying() {
+    if (audio_ && audio_->isPlaying())
+        stopPlaying();
+    else
+        playSelected();
+}
+
+void SoundsPanel::detachAudio() {
+    if (!audio_) return;
+    audio_->stop();
+    audio_->onFinished = nullptr;
+    audio_ = nullptr;
+}
+
+void SoundsPanel::showDetails() {
+    const int32_t entry = selectedEntry();
+    const GameSession& session = host_.session();
+    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(session, entry);
+    SoundDetails details;
+    std::optional<Pcm> voice;
+    try {
+        const Bytes bytes = readSoundEntry(session, entry);
+        // A damaged bank leaves the songs' instruments without names, not the song unshown.
+        InstrumentBank bank;
+        if (kind == SoundKind::Midi) {
+            try {
+                bank = songBank();
+            } catch (const RuntimeError&) {
+            }
+        }
+        details = describeSound(kind, entry, bytes, name, bank);
+        if (details.voice) voice = decodeVoice(bytes, name);
+    } catch (const RuntimeError& error) {
+        // The archive could not be read: what is known of the entry, and why no more.
+        details = SoundDetails{};
+        details.kind = kind;
+        details.entry = entry;
+        details.size = static_cast<size_t>(session.sounds[static_cast<size_t>(entry)].length);
+        details.error = "error " + std::to_string(error.number()) + ": " + error.description();
+    }
+    const std::vector<DetailRow> rows = detailRows(details);
+    details_->setRowCount(static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        details_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QString::fromStdString(rows[i].label)));
+        auto* value = new QTableWidgetItem(QString::fromStdString(rows[i].value));
+        value->setToolTip(value->text());
+        details_->setItem(static_cast<int>(i), 1, value);
+    }
+    // A long list of instruments wraps rather than being cut.
+    details_->resizeRowsToContents();
+    details_->scrollToTop();
+    if (voice)
+        waveform_->setSound(*voice);
+    else
+        waveform_->clearSound();
+    waveformLabel_->setText(voice ? QStringLiteral("Waveform") : QStringLiteral("Waveform (of voices only)"));
+}
+
+void SoundsPanel::showStatus(const std::string& text) {
+    status_->setText(QString::fromStdString(text));
+    status_->setToolTip(QString::fromStdString(text));
+}
+
+void SoundsPanel::updateButtons() { stopButton_->setEnabled(audio_ && audio_->isPlaying()); }
 
 }  // namespace gf

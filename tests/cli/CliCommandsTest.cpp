@@ -6,7 +6,6 @@
 #include <set>
 
 #include "cli/CliRun.h"
-#include "cli/MapImageFile.h"
 #include "export/Export.h"
 #include "fixtures/GameFixture.h"
 #include "gamedata/GameFolder.h"
@@ -15,6 +14,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/AppInfo.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/MapImageFile.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
@@ -275,7 +275,7 @@ TEST(CliRenderMap, Bmp24PadsRowsOfOddWidths) {
     RgbImage bitmap(3, 2);
     bitmap.setPixel(0, 0, 0x0000FF);  // red, top left
     bitmap.setPixel(2, 1, 0xFF0000);  // blue, bottom right
-    const Bytes b = cli::encodeBmp24(bitmap);
+    const Bytes b = encodeBmp24(bitmap);
     ASSERT_EQ(b.size(), 54u + 2 * 12);  // 9 bytes a row, padded to 12
     // The bottom row comes first: blue at its right end, then the padding.
     EXPECT_EQ(b[54 + 6], 0xFF);

@@ -117,24 +117,37 @@ TEST(CliImageFormats, ExportAllImagesFormatOption) {
     }
 }
 
-TEST(CliImageFormats, BadFormatOptionsAreUsageMistakes) {
+// A bad value is a run-time error of the command, as the tool's other options have it; a missing
+// value or the option on another command is a usage mistake.
+TEST(CliImageFormats, BadFormatOptions) {
     TempDir game, out;
     writeGameFolder(game);
     const std::string g = game.path();
-    const std::vector<std::vector<std::string>> cases = {
-        {"export-all-images", g, "1", out.path(), "--format", "gif"},
-        {"export-all-images", g, "1", out.path(), "--format", "PNG"},
-        {"export-all-images", g, "1", out.path(), "--format"},
-        {"export-all-images", g, "1", "--format", "png"},
-        {"export-image", g, "1", "7", "0", out.file("a.png"), "--format", "png"},
+    struct Case {
+        std::vector<std::string> args;
+        int code;
     };
-    for (const auto& args : cases) {
-        const CliResult r = runTool(args);
-        EXPECT_EQ(r.code, cli::kExitUsage) << args.back();
-        EXPECT_NE(r.err.find("usage: gloamfell-cli"), std::string::npos) << r.err;
+    const Case cases[] = {
+        {{"export-all-images", g, "1", out.path(), "--format", "gif"}, cli::kExitError},
+        {{"export-all-images", g, "1", out.path(), "--format", "PNG"}, cli::kExitError},
+        {{"export-all-images", g, "1", out.path(), "--format"}, cli::kExitUsage},
+        {{"export-all-images", g, "1", "--format", "png"}, cli::kExitUsage},
+        {{"export-all-images", g, "1", out.path(), "--format", "png", "--format", "bmp"}, cli::kExitUsage},
+        {{"export-image", g, "1", "7", "0", out.file("a.png"), "--format", "png"}, cli::kExitUsage},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runTool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.back();
+        if (c.code == cli::kExitUsage) {
+            EXPECT_NE(r.err.find("usage: gloamfell-cli"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.rfind("gloamfell-cli: error 9: --format " + c.args.back(), 0), 0u) << r.err;
+        }
     }
     EXPECT_TRUE(namesIn(out.path()).empty());
-    EXPECT_NE(runTool({"--help"}).out.find("export-all-images GAME EP FOLDER [--format png|bmp]"), std::string::npos);
+    const std::string help = runTool({"--help"}).out;
+    EXPECT_NE(help.find("export-all-images GAME EP FOLDER [--format png|bmp]"), std::string::npos);
+    EXPECT_NE(help.find("--format png|bmp: "), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include <queue>
 #include <set>
 
+#include "audio/InstrumentBank.h"
+#include "audio/MidiFile.h"
+#include "audio/SoundDetails.h"
+#include "audio/VoiceDecoder.h"
+#include "demo/DemoAudio.h"
 #include "demo/DemoMaps.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/GameFolder.h"
@@ -201,6 +206,48 @@ TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
             }
         EXPECT_EQ(symbols.symbol(0, CodeLockedDoor).name, "Door, locked, opens with the key");
     }
+}
+
+TEST(DemoGame, SoundsArePlayable) {
+    // The bank: ours, five instruments of the demo's own.
+    const std::vector<std::pair<int, Bytes>> sounds = demoSounds();
+    ASSERT_EQ(sounds.front().first, 0);
+    const InstrumentBank bank = readInstrumentBank(sounds.front().second, "InstBank 0");
+    for (const auto& [program, name] : std::vector<std::pair<int, std::string>>{
+             {0, "Hearth"}, {19, "Crypt"}, {24, "Lute"}, {60, "Fellhorn"}, {73, "Mistpipe"}})
+        EXPECT_EQ(bank.names[static_cast<size_t>(program)], name);
+
+    std::set<int> voiceRates, voiceChannels, voiceBits;
+    int songs = 0, voices = 0;
+    for (const auto& [entry, bytes] : sounds) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        EXPECT_LE(bytes.size(), 0xFFFFu);  // the directory's 16-bit length
+        if (entry >= 1 && entry <= 4) {
+            // A few bars on two or three instruments, each one of the bank's.
+            const MidiSong song = readMidiFile(bytes, "MIDI");
+            const SongDetails details = describeSong(song, bank);
+            int melodic = 0;
+            for (const UsedInstrument& in : details.instruments) melodic += in.percussion ? 0 : 1;
+            EXPECT_GE(melodic, 2);
+            EXPECT_LE(melodic, 3);
+            EXPECT_GE(song.seconds, 5.0);
+            EXPECT_LE(song.seconds, 20.0);
+            ++songs;
+        } else if (entry >= 10) {
+            const Pcm pcm = decodeVoice(bytes, "VOC");
+            EXPECT_GT(pcm.seconds(), 0.05);
+            EXPECT_LT(pcm.seconds(), 1.0);
+            voiceRates.insert(pcm.sampleRate);
+            voiceChannels.insert(pcm.channels);
+            voiceBits.insert(pcm.bitsPerSample);
+            ++voices;
+        }
+    }
+    EXPECT_EQ(songs, kDemoSongCount);
+    EXPECT_EQ(voices, kDemoVoiceCount);
+    EXPECT_EQ(voiceChannels, (std::set<int>{1, 2}));
+    EXPECT_EQ(voiceBits, (std::set<int>{8, 16}));
+    EXPECT_GE(voiceRates.size(), 3u);
 }
 
 TEST(DemoGame, SameBytesOnEveryRun) {

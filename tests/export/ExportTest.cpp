@@ -98,10 +98,10 @@ TEST(ExportDialogs, SettingsPerItem) {
     const Case cases[] = {
         {&imageSaveDialog(), "Save Image As...",
          "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"},
-        {soundSaveDialog(SoundKind::Voice), "Save VOC As...", "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*",
-         "voc"},
+        {soundSaveDialog(SoundKind::Voice), "Save VOC As...",
+         "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc"},
         {soundSaveDialog(SoundKind::Midi), "Save MIDI As...",
-         "MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", "mid"},
+         "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid"},
         {soundSaveDialog(SoundKind::InstrumentBank), "Save Instrument Bank As...",
          "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"},
     };

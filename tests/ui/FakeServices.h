@@ -37,6 +37,7 @@ public:
     std::vector<SaveCall> saves;
     std::vector<BrowseCall> browses;
     std::deque<std::string> saveAnswers;    // "" (cancel) when empty
+    std::deque<int32_t> filterAnswers;      // the filter chosen with each save answer; kept when empty
     std::deque<std::string> browseAnswers;  // "" (cancel) when empty
     int busyDepth = 0;
     int busySets = 0;
@@ -79,6 +80,10 @@ public:
                                 const std::string& initialDir, const std::string& defaultExt,
                                 const std::string& fileName, int32_t& filterIndex) override {
         saves.push_back({filter, title, initialDir, defaultExt, fileName, filterIndex});
+        if (!filterAnswers.empty()) {
+            filterIndex = filterAnswers.front();
+            filterAnswers.pop_front();
+        }
         return next(saveAnswers);
     }
 

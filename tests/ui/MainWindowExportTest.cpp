@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoundCase{0, kFixtureSoundInstrumentBank, "Save Instrument Bank As...",
                                 "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk", "Gloamfell.ibk"},
                       SoundCase{1, kFixtureSoundMidi, "Save MIDI As...",
-                                "MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", "mid", "Song 003.mid"},
+                                "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid", "Song 003.mid"},
                       SoundCase{3, kFixtureSoundVoc2, "Save VOC As...",
-                                "VOC Files (*.voc)|*.voc|All Files (*.*)|*.*", "voc", "Sound 006.voc"}));
+                                "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc", "Sound 006.voc"}));
 
 TEST_F(ExportTest, CancelledExportWritesNothing) {
     MainWindow& w = openOn(2);

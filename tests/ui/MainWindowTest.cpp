@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTreeWidget>
 
 #include "WindowFixture.h"
 
@@ -17,8 +19,12 @@ using WindowLayoutTest = WindowTest;
 
 TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
     MainWindow& w = create();
-    EXPECT_EQ(w.centralWidget()->size(), QSize(617, 488));
-    EXPECT_EQ(w.minimumSize(), w.maximumSize());  // a fixed-size window
+    // Today's panels with a column for the legend and the selected cell: 16 twips of gap and
+    // 256 pixels beside the map. The window can grow from there, not shrink.
+    EXPECT_EQ(w.centralWidget()->size(), QSize(881, 488));
+    EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(w.minimumSizeHint(), w.defaultSize());
+    EXPECT_NE(w.minimumSize(), w.maximumSize());
 
     const MapsPanel& maps = *w.mapsPanel();
     const ImagesPanel& images = *w.imagesPanel();
@@ -32,7 +38,9 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
         // The designed top of 16 pixels lies on the frame's top border: the controls there sit
         // just below it, at the frame's inside (20 pixels with the bold caption).
         {"mapList", maps.mapList().widget(), w.mapsPanel(), {8, 20, 129, 446}},
-        {"mapPicture", maps.mapPicture(), w.mapsPanel(), {144, 20, 448, 448}},
+        {"mapArea", maps.mapArea(), w.mapsPanel(), {144, 20, 448, 448}},
+        {"mapLegend", maps.legend(), w.mapsPanel(), {600, 20, 256, 368}},
+        {"cellInfo", maps.cellInfo(), w.mapsPanel(), {600, 400, 256, 62}},
         {"groupList", images.groupList().widget(), w.imagesPanel(), {8, 20, 81, 446}},
         {"imageList", images.imageList().widget(), w.imagesPanel(), {96, 20, 41, 446}},
         {"picture", images.picture(), w.imagesPanel(), {144, 20, 321, 113}},
@@ -49,11 +57,16 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
     // Every panel covers the same rectangle; they are listed in the order of the View menu.
     EXPECT_EQ(w.panels(), (std::array<Panel*, 3>{w.mapsPanel(), w.imagesPanel(), w.soundsPanel()}));
     for (const Panel* panel : w.panels()) {
-        EXPECT_EQ(panel->geometry(), QRect(8, 8, 601, 473)) << panel->title().toStdString();
+        EXPECT_EQ(panel->geometry(), QRect(8, 8, 865, 473)) << panel->title().toStdString();
         EXPECT_EQ(panel->parentWidget(), w.centralWidget());
     }
-    // The map is shown pixel for pixel: no frame eats into its 448 x 448.
-    EXPECT_EQ(maps.mapPicture()->contentsRect().size(), QSize(448, 448));
+    // The map is shown pixel for pixel: no frame eats into its 448 x 448, and at zoom 1 it fills
+    // its area without scroll bars.
+    showWindow();
+    EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(maps.mapArea()->viewport()->size(), QSize(448, 448));
+    EXPECT_EQ(maps.mapPicture()->geometry(), QRect(0, 0, 448, 448));
+    EXPECT_EQ(maps.mapPicture()->objectName().toStdString(), "mapPicture");
 }
 
 TEST_F(WindowLayoutTest, CaptionsAndFonts) {
@@ -81,10 +94,12 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export All", "-", "E&xit"}));
-    EXPECT_EQ(captions(w.viewMenu()), (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-",
-                                                             "&Maps", "&Walls/Sprites", "&Sounds", "-",
-                                                             "&Palette"}));
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export All",
+                                                             "Save Map &Image...", "-", "E&xit"}));
+    EXPECT_EQ(captions(w.viewMenu()),
+              (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
+                                        "&Sounds", "-", "Plane &0 Only", "&Plane 1 Only", "&Both Planes", "&Grid",
+                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Palette"}));
 
     const struct {
         QAction* action;
@@ -100,6 +115,14 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.panelActions()[0], QKeySequence(Qt::CTRL | Qt::Key_M)},
         {w.panelActions()[1], QKeySequence(Qt::CTRL | Qt::Key_W)},
         {w.panelActions()[2], QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {w.saveMapImageAction(), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {w.planeActions()[0], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)},
+        {w.planeActions()[1], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)},
+        {w.planeActions()[2], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)},
+        {w.gridAction(), QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {w.zoomInAction(), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {w.zoomOutAction(), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeServices.h"
+#include "RecordingAudioOutput.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/AppInfo.h"
@@ -45,6 +46,7 @@ protected:
     TempDir programDir;
     TempDir gameDir;
     FakeServices fake;
+    RecordingAudioOutput audio;
     // The program's identity as the window is given it: its folder is programDir.
     AppInfo app = testAppInfo(programDir.path());
     // The user's folders, in a home of the test's own: a window that cannot keep its files beside
@@ -83,7 +85,7 @@ protected:
 
     // Creates the window, not yet started.
     MainWindow& create() {
-        window = std::make_unique<MainWindow>(AppPaths(app, environment), &fake);
+        window = std::make_unique<MainWindow>(AppPaths(app, environment), &fake, nullptr, &audio);
         return *window;
     }
 

@@ -1,4 +1,5 @@
-// Encoders of a drawn map for the command-line tool: 24-bit BMP and PNG file images.
+// Encoders of a drawn map: 24-bit BMP and PNG file images, for map images the window and the
+// command-line tool save.
 #pragma once
 
 #include <string>
@@ -6,7 +7,7 @@
 #include "gamedata/FileSystem.h"
 #include "image/Image.h"
 
-namespace gf::cli {
+namespace gf {
 
 // A bottom-up 24-bit Windows bitmap file image of a colour bitmap.
 Bytes encodeBmp24(const RgbImage& image);
@@ -17,4 +18,4 @@ Bytes encodePng(const RgbImage& image);
 // PNG when fileName ends in ".png" (any case), BMP otherwise.
 Bytes encodeMapImage(const RgbImage& image, const std::string& fileName);
 
-}  // namespace gf::cli
+}  // namespace gf

@@ -1,5 +1,5 @@
-// Map image encoders. PNG goes through libpng's simplified writer, which keeps the tool free of Qt.
-#include "cli/MapImageFile.h"
+// Map image encoders. PNG goes through libpng's simplified writer, which keeps the core free of Qt.
+#include "mapview/MapImageFile.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
 
-namespace gf::cli {
+namespace gf {
 
 namespace {
 
@@ -93,4 +93,4 @@ Bytes encodeMapImage(const RgbImage& image, const std::string& fileName) {
     return endsWithPng(fileName) ? encodePng(image) : encodeBmp24(image);
 }
 
-}  // namespace gf::cli
+}  // namespace gf

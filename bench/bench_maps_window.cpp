@@ -1,0 +1,154 @@
+// Benchmarks of the Maps panel's own redraws at 6x in a large window: a zoom step, a plane
+// toggle, the grid, and a hover or a selection, each with the paint that follows.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+
+#include <QApplication>
+#include <QScrollArea>
+
+#include "demo/DemoGame.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/RuntimeError.h"
+#include "ui/MapsPanel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gf;
+
+constexpr double kFrameSeconds = 0.016;
+constexpr int kZoom = 6;
+
+// The panel over the demo game's episode 1, as the window holds it.
+class BenchHost : public PanelHost {
+public:
+    BenchHost() {
+        folder_ = fs::temp_directory_path() / ("gloamfell-bench-window-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        demo::writeDemoGame(folder_.u8string());
+        demo::writeDemoSymbols(folder_.u8string());
+        session_.folder = folder_.u8string();
+        session_.episode = 1;
+        symbols_.load(symbolFilePath(session_.folder, 1));
+    }
+    ~BenchHost() {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    GameSession& session() override { return session_; }
+    const SymbolSet& symbols() const override { return symbols_; }
+    void runCommand(const std::function<void()>& command) override { command(); }
+
+private:
+    fs::path folder_;
+    GameSession session_;
+    SymbolSet symbols_;
+};
+
+struct PanelFixture {
+    BenchHost host;
+    MapsPanel panel{host, nullptr};
+    PanelFixture() {
+        // A large window: the map area shows 1280 x 900 of the 2688 x 2688 drawing.
+        panel.resize(layout::kPanel.pixels().size() + QSize(1280 - 448, 900 - 448));
+        panel.show();
+        panel.listMaps(loadMapList(host.session()));
+        panel.setZoom(kZoom);
+        QApplication::processEvents();
+    }
+    // The paint the event loop would run next, now.
+    void paint() { panel.mapPicture()->repaint(); }
+};
+
+PanelFixture& fixture() {
+    static PanelFixture fixture;
+    return fixture;
+}
+
+void BM_WindowZoomStepTo6(benchmark::State& st) {
+    PanelFixture& f = fixture();
+    for (auto _ : st) {
+        st.PauseTiming();
+        f.panel.setZoom(kZoom - 1);
+        f.paint();
+        st.ResumeTiming();
+        f.panel.setZoom(kZoom);
+        f.paint();
+    }
+}
+BENCHMARK(BM_WindowZoomStepTo6)->Unit(benchmark::kMillisecond);
+
+void BM_WindowPlaneToggleAt6(benchmark::State& st) {
+    PanelFixture& f = fixture();
+    bool plane1 = false;
+    for (auto _ : st) {
+        f.panel.setPlanes({true, plane1});
+        f.paint();
+        plane1 = !plane1;
+    }
+    f.panel.setPlanes({});
+}
+BENCHMARK(BM_WindowPlaneToggleAt6)->Unit(benchmark::kMillisecond);
+
+void BM_WindowGridToggleAt6(benchmark::State& st) {
+    PanelFixture& f = fixture();
+    bool grid = true;
+    for (auto _ : st) {
+        f.panel.setGrid(grid);
+        f.paint();
+        grid = !grid;
+    }
+    f.panel.setGrid(false);
+}
+BENCHMARK(BM_WindowGridToggleAt6)->Unit(benchmark::kMillisecond);
+
+// A selection moves one cell: only the two outlines are painted again.
+void BM_WindowSelectCellAt6(benchmark::State& st) {
+    PanelFixture& f = fixture();
+    int x = 0;
+    for (auto _ : st) {
+        f.panel.selectCell(MapCellPos{x, 3});
+        QApplication::processEvents();
+        x = (x + 1) % 8;
+    }
+}
+BENCHMARK(BM_WindowSelectCellAt6)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, seconds] : seconds_)
+            std::printf("%s: %.3f ms, %.2f of a 16 ms frame%s\n", name.c_str(), seconds * 1e3, seconds / kFrameSeconds,
+                        seconds < kFrameSeconds ? "" : "  ** over the goal **");
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

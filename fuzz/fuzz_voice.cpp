@@ -1,0 +1,33 @@
+// Fuzz target: the input as a voice file, decoded, reduced to a waveform and written as a wave file.
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "audio/VoiceDecoder.h"
+#include "audio/WavFile.h"
+#include "audio/Waveform.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace gf;
+    fuzz::expectOnlyRuntimeErrors([&] {
+        const Pcm pcm = decodeVoice(data, size, "VOC 1");
+        if (pcm.channels < 1 || pcm.sampleRate < 1 || pcm.samples.size() > kMaxVoiceSamples) std::abort();
+        if (pcm.samples.size() % static_cast<size_t>(pcm.channels) != 0) std::abort();
+        if (pcm.bitsPerSample != 8 && pcm.bitsPerSample != 16) std::abort();
+        if (pcm.bitsPerSample == 8)
+            for (int16_t s : pcm.samples)
+                if ((s & 0xFF) != 0) std::abort();  // 8-bit samples come back exactly
+
+        const std::vector<WaveColumn> columns = waveformColumns(pcm, 97);
+        if (columns.size() != (pcm.frames() > 0 ? 97u : 0u)) std::abort();
+        for (const WaveColumn& c : columns)
+            if (c.low > c.high) std::abort();
+
+        // The wave file of a long voice is only a longer copy: kept to short ones for speed.
+        if (pcm.samples.size() <= (1u << 20)) {
+            const Bytes wav = wavFileImage(pcm);
+            const size_t data = pcm.samples.size() * static_cast<size_t>(pcm.bitsPerSample / 8);
+            if (wav.size() != kWavHeaderSize + data + (data & 1)) std::abort();
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,56 @@
+// Export of voices and songs as wave files: the bank songs play with, names, and the writers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "audio/InstrumentBank.h"
+#include "audio/SongRenderer.h"
+#include "gamedata/FileSystem.h"
+#include "gamedata/GameSession.h"
+
+namespace gf {
+
+// Songs are written with the precise emulator, the one the window plays them with: a wave
+// file sounds as the song does when played. Its instances share no state, so Export All renders
+// several songs at once (the fast emulator's library code keeps global tables and could not).
+inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
+
+// The position of "Wave Files (*.wav)" in the save dialog filters of voices and songs (from 1).
+inline constexpr int32_t kWavFilterIndex = 2;
+
+// The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
+std::string soundEntryName(const GameSession& session, int32_t entry);
+
+// The instruments songs play with: the listed instrument bank of the highest entry number (the one
+// Export All keeps), read from SND.DAT; the built-in default bank when none is listed. A listed
+// bank that cannot be read is an error naming it ("InstBank 0: ...").
+InstrumentBank readSongBank(const GameSession& session);
+
+// True when path ends in ".wav", in any case.
+bool isWavFileName(const std::string& path);
+
+// "Sound nnn.wav" for a voice, "Song nnn.wav" for a song: soundFileName with .wav; "" otherwise.
+std::string wavFileName(int32_t entry, SoundKind kind);
+
+// What a save dialog's answer asks for: the file to write and whether it is a wave file. A name
+// ending in .wav is one whatever the filter; with the wave filter chosen, a name ending in the
+// entry's own extension (the proposal) or in none gets .wav in its place.
+struct SoundSaveTarget {
+    std::string path;
+    bool wav = false;
+};
+SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterIndex, SoundKind kind);
+
+// The wave file of a voice (its own rate and sample format) or of a song (44100 Hz, 16-bit,
+// stereo, rendered with readSongBank). Error 13 for an instrument bank or an unlisted entry;
+// the readers' errors, naming the entry, for bad bytes.
+Bytes soundWavFile(const GameSession& session, int32_t entry);
+
+// Export All as wave files: every listed voice and song as wavFileName says, in entry order.
+// The instrument bank makes no sound, so it is written unchanged as Gloamfell.ibk, as Export
+// All writes it: the folder keeps what the songs were played with. Stops at the first failing
+// entry; the files written before it remain.
+void exportAllSoundsAsWav(const GameSession& session, const std::string& folder);
+
+}  // namespace gf

@@ -1,0 +1,76 @@
+// Map views: the renderer's drawing enlarged and ruled, and the cell geometry the window uses.
+#include "mapview/MapView.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+namespace {
+
+// Every pixel of source as a zoom x zoom block of target, which has the enlarged size already;
+// with grid, the lines are drawn row by row while each row is at hand, not in a second pass over
+// an image far larger than any cache.
+void enlarge(const RgbImage& source, int zoom, bool grid, RgbImage& target) {
+    const int side = mapCellSide(zoom);
+    const size_t rowBytes = sizeof(ColorRef) * static_cast<size_t>(target.width());
+    for (int y = 0; y < source.height(); ++y) {
+        const ColorRef* in = source.row(y);
+        ColorRef* first = target.row(y * zoom);
+        for (int x = 0; x < source.width(); ++x) std::fill_n(first + static_cast<size_t>(x) * zoom, zoom, in[x]);
+        if (grid)
+            for (int x = side; x < target.width(); x += side) first[x] = kMapGridColour;
+        for (int k = 1; k < zoom; ++k) std::memcpy(target.row(y * zoom + k), first, rowBytes);
+        if (grid && y > 0 && y % kSymbolSide == 0) std::fill_n(first, target.width(), kMapGridColour);
+    }
+}
+
+}  // namespace
+
+RgbImage renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view) {
+    RgbImage image;
+    renderMapView(cells, symbols, view, image);
+    return image;
+}
+
+void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view, RgbImage& image) {
+    if (view.zoom < kMinMapZoom || view.zoom > kMaxMapZoom)
+        throw RuntimeError(ErrSubscriptOutOfRange, "The zoom " + std::to_string(view.zoom) +
+                                                       " is not a whole factor from " + std::to_string(kMinMapZoom) +
+                                                       " to " + std::to_string(kMaxMapZoom) + ".");
+    const RgbImage drawing = renderMap(cells, symbols, view.planes);
+    const int side = mapViewSide(view.zoom);
+    if (image.width() != side || image.height() != side) image = RgbImage(side, side);
+    enlarge(drawing, view.zoom, view.grid, image);  // covers every pixel: nothing of the last drawing stays
+}
+
+void drawMapGrid(RgbImage& image, int zoom) {
+    const int side = mapCellSide(zoom);
+    if (side <= 0) return;
+    for (int y = 0; y < image.height(); ++y) {
+        ColorRef* row = image.row(y);
+        if (y > 0 && y % side == 0) {
+            std::fill_n(row, image.width(), kMapGridColour);
+            continue;
+        }
+        for (int x = side; x < image.width(); x += side) row[x] = kMapGridColour;
+    }
+}
+
+std::optional<MapCellPos> mapCellAt(int px, int py, int zoom) {
+    const int side = mapCellSide(zoom);
+    if (side <= 0 || px < 0 || py < 0 || px >= kMapSide * side || py >= kMapSide * side) return std::nullopt;
+    return MapCellPos{px / side, py / side};
+}
+
+PixelRect mapCellRect(MapCellPos cell, int zoom) {
+    const int side = mapCellSide(zoom);
+    return {cell.x * side, cell.y * side, side, side};
+}
+
+int zoomedIn(int zoom) { return std::clamp(zoom + 1, kMinMapZoom, kMaxMapZoom); }
+int zoomedOut(int zoom) { return std::clamp(zoom - 1, kMinMapZoom, kMaxMapZoom); }
+
+}  // namespace gf

@@ -1,0 +1,66 @@
+// How a viewer shows a map: planes shown, whole-number zoom, an optional cell grid, and the
+// pixel geometry of cells at a zoom.
+#pragma once
+
+#include <optional>
+
+#include "gamedata/GameSession.h"
+#include "image/Image.h"
+#include "mapview/MapRenderer.h"
+#include "mapview/SymbolSet.h"
+
+namespace gf {
+
+inline constexpr int kMinMapZoom = 1;
+inline constexpr int kMaxMapZoom = 6;
+// A grey that none of the 16 tile colours has, so a grid line never reads as part of a tile.
+inline constexpr ColorRef kMapGridColour = rgb(128, 128, 128);
+
+struct MapView {
+    MapPlanes planes;   // both by default
+    int zoom = 1;       // kMinMapZoom to kMaxMapZoom
+    bool grid = false;  // lines between the cells
+};
+
+struct MapCellPos {
+    int x = 0;
+    int y = 0;
+    bool operator==(const MapCellPos& other) const { return x == other.x && y == other.y; }
+    bool operator!=(const MapCellPos& other) const { return !(*this == other); }
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The side of one cell in pixels at zoom.
+inline int mapCellSide(int zoom) { return kSymbolSide * zoom; }
+// The side of the whole drawing at zoom.
+inline int mapViewSide(int zoom) { return kMapPixels * zoom; }
+
+// renderMap with the planes of view, every pixel enlarged to a zoom x zoom block (nearest
+// neighbour, so tiles stay sharp), then the grid when it is on. Error 9 for a zoom outside 1-6.
+RgbImage renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view);
+
+// As renderMapView, into image, whose storage is kept when it already has the drawing's size: a
+// viewer that redraws on every zoom step or plane toggle then never waits for fresh memory.
+void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view, RgbImage& image);
+
+// Draws the 63 inner lines of each direction of the 64 x 64 grid onto a drawing at zoom: one pixel
+// wide, on the first column and the first row of every cell but those of column 0 and row 0.
+void drawMapGrid(RgbImage& image, int zoom);
+
+// The cell under pixel (px, py) of a drawing at zoom; none outside the map.
+std::optional<MapCellPos> mapCellAt(int px, int py, int zoom);
+
+// The pixels cell covers in a drawing at zoom.
+PixelRect mapCellRect(MapCellPos cell, int zoom);
+
+// One whole zoom step in or out, kept within 1-6.
+int zoomedIn(int zoom);
+int zoomedOut(int zoom);
+
+}  // namespace gf

@@ -1,0 +1,164 @@
+// The map canvas: painting only what is exposed, from the drawing enlarged by the painter.
+#include "ui/MapCanvas.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "ui/PictureBox.h"
+
+namespace gf {
+
+namespace {
+
+constexpr QRgb kGridColour = qRgb(kMapGridColour & 0xFF, (kMapGridColour >> 8) & 0xFF, (kMapGridColour >> 16) & 0xFF);
+constexpr int kOutlineRoom = 2;  // the selection outline lies outside its cell
+
+QRect toQRect(const PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+}  // namespace
+
+MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every exposed pixel is painted
+    setFixedSize(sizeHint());
+}
+
+QSize MapCanvas::sizeHint() const { return QSize(mapViewSide(zoom_), mapViewSide(zoom_)); }
+
+void MapCanvas::setImage(const RgbImage& drawing) {
+    drawing_ = toQImage(drawing);
+    ++redraws_;
+    update();
+}
+
+void MapCanvas::clearImage() {
+    drawing_ = QImage();
+    selected_.reset();
+    hovered_.reset();
+    highlighted_.clear();
+    update();
+}
+
+void MapCanvas::setZoom(int zoom) {
+    zoom = std::clamp(zoom, kMinMapZoom, kMaxMapZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void MapCanvas::setGrid(bool on) {
+    if (on == grid_) return;
+    grid_ = on;
+    update();
+}
+
+QRect MapCanvas::cellArea(MapCellPos cell) const {
+    return toQRect(mapCellRect(cell, zoom_)).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
+}
+
+void MapCanvas::setSelectedCell(std::optional<MapCellPos> cell) {
+    if (cell == selected_) return;
+    if (selected_) update(cellArea(*selected_));
+    selected_ = cell;
+    if (selected_) update(cellArea(*selected_));
+}
+
+void MapCanvas::setHighlightedCells(std::vector<int> cells) {
+    updateCells(highlighted_);
+    highlighted_ = std::move(cells);
+    updateCells(highlighted_);
+}
+
+void MapCanvas::updateCells(const std::vector<int>& cells) {
+    for (const int i : cells) update(cellArea({i % kMapSide, i / kMapSide}));
+}
+
+void MapCanvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, palette().window());
+    if (drawing_.isNull()) return;
+    const int side = mapViewSide(zoom_);
+    // Whole factors without smoothing: every map pixel becomes a sharp zoom x zoom block.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(0, 0, side, side), drawing_);
+
+    const int cell = mapCellSide(zoom_);
+    if (grid_) {
+        // The lines drawMapGrid rules into saved images: the first column and row of every cell
+        // but those of column 0 and row 0.
+        const QRect map = exposed.intersected(QRect(0, 0, side, side));
+        for (int x = (map.left() / cell + 1) * cell; x <= map.right() && x < side; x += cell)
+            painter.fillRect(x, map.top(), 1, map.height(), QColor::fromRgb(kGridColour));
+        for (int y = (map.top() / cell + 1) * cell; y <= map.bottom() && y < side; y += cell)
+            painter.fillRect(map.left(), y, map.width(), 1, QColor::fromRgb(kGridColour));
+    }
+
+    const int thickness = zoom_ >= 3 ? 2 : 1;
+    for (const int i : highlighted_) {
+        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, zoom_));
+        if (!r.intersects(exposed)) continue;
+        const QColor colour = QColor::fromRgb(kHighlightColour);
+        painter.fillRect(r.left(), r.top(), r.width(), thickness, colour);
+        painter.fillRect(r.left(), r.bottom() - thickness + 1, r.width(), thickness, colour);
+        painter.fillRect(r.left(), r.top(), thickness, r.height(), colour);
+        painter.fillRect(r.right() - thickness + 1, r.top(), thickness, r.height(), colour);
+    }
+
+    if (selected_) {
+        const QRect r = toQRect(mapCellRect(*selected_, zoom_));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QColor::fromRgb(kSelectionInner));
+        painter.drawRect(r.adjusted(-1, -1, 0, 0));  // a pen rectangle covers one pixel more
+        painter.setPen(QColor::fromRgb(kSelectionOuter));
+        painter.drawRect(r.adjusted(-2, -2, 1, 1));
+    }
+}
+
+std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {
+    if (drawing_.isNull()) return std::nullopt;
+    return mapCellAt(point.x(), point.y(), zoom_);
+}
+
+void MapCanvas::hover(std::optional<MapCellPos> cell) {
+    if (cell == hovered_) return;
+    hovered_ = cell;
+    emit cellHovered(cell);
+}
+
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) { hover(cellAt(event->position().toPoint())); }
+
+void MapCanvas::leaveEvent(QEvent*) { hover(std::nullopt); }
+
+void MapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (const std::optional<MapCellPos> cell = cellAt(event->position().toPoint())) emit cellChosen(*cell);
+}
+
+void MapCanvas::keyPressEvent(QKeyEvent* event) {
+    int dx = 0, dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    if (drawing_.isNull() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    MapCellPos cell = selected_.value_or(MapCellPos{});
+    if (selected_) {
+        cell.x = std::clamp(cell.x + dx, 0, kMapSide - 1);
+        cell.y = std::clamp(cell.y + dy, 0, kMapSide - 1);
+    }
+    emit cellChosen(cell);
+}
+
+}  // namespace gf

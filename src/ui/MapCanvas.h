@@ -1,0 +1,82 @@
+// The map picture of the Maps panel: the drawing at a whole-number zoom, the cell grid, the
+// selected cell and the highlighted cells, and the cell under the pointer.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QImage>
+#include <QWidget>
+
+#include "image/Image.h"
+#include "mapview/MapView.h"
+
+namespace gf {
+
+class MapCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapCanvas(QWidget* parent);
+
+    // Shows drawing, the renderer's 448 x 448 picture of the planes on show. The only step that
+    // converts pixels; zoom, grid, selection and highlights are painted from it.
+    void setImage(const RgbImage& drawing);
+    // No map any more: nothing selected or highlighted either.
+    void clearImage();
+    bool hasImage() const { return !drawing_.isNull(); }
+    const QImage& image() const { return drawing_; }
+    // How many times a drawing was set: a redraw of the whole map.
+    int redraws() const { return redraws_; }
+
+    // kMinMapZoom to kMaxMapZoom; the canvas takes the size of the map at that zoom.
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
+    void setGrid(bool on);
+    bool grid() const { return grid_; }
+
+    void setSelectedCell(std::optional<MapCellPos> cell);
+    std::optional<MapCellPos> selectedCell() const { return selected_; }
+    // The cell under the pointer, if it is over the map.
+    std::optional<MapCellPos> hoveredCell() const { return hovered_; }
+    // cells: indices 64y + x, as cellsHolding gives them.
+    void setHighlightedCells(std::vector<int> cells);
+    const std::vector<int>& highlightedCells() const { return highlighted_; }
+
+    // The rectangle of cell in the canvas at the current zoom, with the room its outline takes.
+    QRect cellArea(MapCellPos cell) const;
+
+    QSize sizeHint() const override;
+
+    static constexpr QRgb kSelectionOuter = 0xff000000;
+    static constexpr QRgb kSelectionInner = 0xffffffff;
+    // Tile colours stop at 252, so a full 255 is never part of a tile.
+    static constexpr QRgb kHighlightColour = 0xffff00ff;
+
+signals:
+    // The pointer moved onto another cell, or off the map (no cell).
+    void cellHovered(std::optional<MapCellPos> cell);
+    // The user clicked a cell or moved the selection with an arrow key.
+    void cellChosen(MapCellPos cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::optional<MapCellPos> cellAt(const QPoint& point) const;
+    void hover(std::optional<MapCellPos> cell);
+    void updateCells(const std::vector<int>& cells);
+
+    QImage drawing_;
+    int redraws_ = 0;
+    int zoom_ = kMinMapZoom;
+    bool grid_ = false;
+    std::optional<MapCellPos> selected_;
+    std::optional<MapCellPos> hovered_;
+    std::vector<int> highlighted_;
+};
+
+}  // namespace gf

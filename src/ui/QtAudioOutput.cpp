@@ -1,0 +1,118 @@
+// The sound output on Qt Multimedia: a push-mode audio sink fed from a read-ahead worker by a timer.
+#include "ui/AudioOutput.h"
+
+#include <vector>
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QTimer>
+
+#include "audio/RenderAhead.h"
+#include "gamedata/RuntimeError.h"
+
+namespace gf {
+
+namespace {
+
+// The worker keeps half a second ready: a busy window never starves the device.
+constexpr double kAheadSeconds = 0.5;
+// The device's own buffer; what plays is at most this late.
+constexpr double kSinkBufferSeconds = 0.1;
+// The first write waits for this much sound, a few milliseconds of rendering.
+constexpr double kFirstChunkSeconds = 0.04;
+constexpr int kFeedIntervalMs = 10;
+// The device reports its buffer empty while the last of it still sounds: the sound counts as
+// finished only once it has been empty this long.
+constexpr int kDrainedTicks = 15;
+
+class QtAudioOutput : public AudioOutput {
+public:
+    QtAudioOutput() {
+        feedTimer_.setInterval(kFeedIntervalMs);
+        QObject::connect(&feedTimer_, &QTimer::timeout, [this] { feed(); });
+    }
+    ~QtAudioOutput() override { halt(); }
+
+    std::string unavailableReason() const override {
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            return "No sound device was found, so sounds cannot be played.";
+        return {};
+    }
+
+    void play(std::unique_ptr<SoundSource> source) override {
+        halt();
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) throw RuntimeError(ErrPathFileAccess, unavailableReason());
+        QAudioFormat format;
+        format.setSampleRate(source->sampleRate());
+        format.setChannelCount(source->channels());
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (!device.isFormatSupported(format))
+            throw RuntimeError(ErrPathFileAccess, "The sound device " + device.description().toStdString() +
+                                                      " cannot play " + std::to_string(source->sampleRate()) +
+                                                      " Hz with " + std::to_string(source->channels()) +
+                                                      " channels.");
+        const double rate = source->sampleRate();
+        ahead_ = std::make_unique<RenderAhead>(std::move(source), static_cast<size_t>(rate * kAheadSeconds));
+        ahead_->waitForFrames(static_cast<size_t>(rate * kFirstChunkSeconds));
+        sink_ = std::make_unique<QAudioSink>(device, format);
+        sink_->setBufferSize(static_cast<qsizetype>(rate * kSinkBufferSeconds) * ahead_->channels() * 2);
+        device_ = sink_->start();
+        if (device_ == nullptr) {
+            halt();
+            throw RuntimeError(ErrPathFileAccess, "The sound device could not be opened.");
+        }
+        feed();
+        feedTimer_.start();
+    }
+
+    void stop() override { halt(); }
+    bool isPlaying() const override { return sink_ != nullptr; }
+
+private:
+    // Writes what the device takes and the worker has ready; ends the sound once the source is
+    // used up and the device has played everything.
+    void feed() {
+        if (!sink_ || !device_) return;
+        const int frameBytes = ahead_->channels() * 2;
+        const qsizetype free = sink_->bytesFree() / frameBytes;
+        if (free > 0) {
+            buffer_.resize(static_cast<size_t>(free) * static_cast<size_t>(ahead_->channels()));
+            const size_t frames = ahead_->read(buffer_.data(), static_cast<size_t>(free));
+            if (frames > 0)
+                device_->write(reinterpret_cast<const char*>(buffer_.data()),
+                               static_cast<qint64>(frames) * frameBytes);
+        }
+        const bool drained = sink_->bytesFree() >= sink_->bufferSize() || sink_->state() == QAudio::IdleState;
+        drainedTicks_ = ahead_->finished() && drained ? drainedTicks_ + 1 : 0;
+        if (drainedTicks_ >= kDrainedTicks) {
+            halt();
+            if (onFinished) onFinished();
+        }
+    }
+
+    void halt() {
+        feedTimer_.stop();
+        if (sink_) sink_->stop();
+        sink_.reset();
+        device_ = nullptr;
+        ahead_.reset();
+        drainedTicks_ = 0;
+    }
+
+    QTimer feedTimer_;
+    std::unique_ptr<RenderAhead> ahead_;
+    std::unique_ptr<QAudioSink> sink_;
+    QIODevice* device_ = nullptr;  // owned by the sink
+    std::vector<int16_t> buffer_;
+    int drainedTicks_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> makeQtAudioOutput() { return std::make_unique<QtAudioOutput>(); }
+
+}  // namespace gf

@@ -1,0 +1,201 @@
+// Tests of the wave export of voices and songs: names, the dialog's answer, the files, Export All.
+#include "export/SoundWavExport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "demo/ArchiveBuilder.h"
+#include "export/Export.h"
+#include "fixtures/GameFixture.h"
+#include "fixtures/RaisedError.h"
+#include "fixtures/TempDir.h"
+#include "gamedata/SoundArchive.h"
+
+namespace gf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::set<std::string> filesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
+    return names;
+}
+
+std::string errorOf(const std::function<void()>& call) {
+    const auto e = test::raisedBy(call);
+    return e ? "error " + std::to_string(e->number()) + ": " + e->description() : std::string();
+}
+
+uint32_t le32(const Bytes& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint16_t le16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+
+// The wave file of an 8-bit mono voice, written out by hand: the RIFF header, then the voice's
+// own sample bytes unchanged, and the pad byte RIFF puts after a chunk of odd size.
+Bytes monoWav8(uint32_t rate, const Bytes& samples) {
+    Bytes w;
+    auto text = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+    const uint32_t pad = samples.size() % 2;
+    text("RIFF");
+    u32(36 + static_cast<uint32_t>(samples.size()) + pad);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);     // PCM
+    u16(1);     // mono
+    u32(rate);  // frames a second
+    u32(rate);  // bytes a second
+    u16(1);     // bytes a frame
+    u16(8);
+    text("data");
+    u32(static_cast<uint32_t>(samples.size()));
+    w.insert(w.end(), samples.begin(), samples.end());
+    if (pad) w.push_back(0);
+    return w;
+}
+
+// The fixture's voices: one 8-bit block at time constant 256 - 1000000 / 11025 = 166, that is
+// 1000000 / 90 = 11111 Hz, its samples from byte 32 to the terminator.
+Bytes expectedVoiceWav(int entry) {
+    const Bytes voc = test::fixtureSoundEntry(entry);
+    return monoWav8(11111, Bytes(voc.begin() + 32, voc.end() - 1));
+}
+
+class SoundWavExportTest : public ::testing::Test {
+protected:
+    TempDir gameDir;
+    TempDir outDir;
+    GameSession session;
+
+    void open() {
+        session = test::fixtureSession(gameDir);
+        loadSoundList(session);
+    }
+    void SetUp() override {
+        test::writeGameFolder(gameDir);
+        open();
+    }
+};
+
+TEST(WavFileName, VoicesAndSongsOnlyWithTheEntryNumber) {
+    EXPECT_EQ(wavFileName(5, SoundKind::Voice), "Sound 005.wav");
+    EXPECT_EQ(wavFileName(42, SoundKind::Midi), "Song 042.wav");
+    EXPECT_EQ(wavFileName(1234, SoundKind::Voice), "Sound 1234.wav");
+    EXPECT_EQ(wavFileName(0, SoundKind::InstrumentBank), "");
+    EXPECT_EQ(wavFileName(0, SoundKind::None), "");
+    for (const char* yes : {"a.wav", "A.WAV", "/x/y.Wav", ".wav"}) EXPECT_TRUE(isWavFileName(yes)) << yes;
+    for (const char* no : {"a.wave", "wav", "a.wav.voc", "", "a_wav"}) EXPECT_FALSE(isWavFileName(no)) << no;
+}
+
+TEST(SoundSaveTarget, TheNameOrTheWaveFilterDecides) {
+    const struct {
+        std::string path;
+        int32_t filter;
+        SoundKind kind;
+        std::string expectedPath;
+        bool wav;
+    } cases[] = {
+        {"/o/Sound 005.voc", 1, SoundKind::Voice, "/o/Sound 005.voc", false},
+        {"/o/Sound 005.voc", 3, SoundKind::Voice, "/o/Sound 005.voc", false},
+        {"/o/Sound 005.voc", 2, SoundKind::Voice, "/o/Sound 005.wav", true},
+        {"/o/Sound 005.VOC", 2, SoundKind::Voice, "/o/Sound 005.wav", true},
+        {"/o/Song 003.mid", 2, SoundKind::Midi, "/o/Song 003.wav", true},
+        {"/o/Song 003.voc", 2, SoundKind::Midi, "/o/Song 003.voc", true},  // typed on purpose
+        {"/o.d/boom", 2, SoundKind::Voice, "/o.d/boom.wav", true},
+        {"/o/boom.WAV", 1, SoundKind::Voice, "/o/boom.WAV", true},
+        {"/o/boom.wav", 0, SoundKind::Midi, "/o/boom.wav", true},
+        {"/o/Gloamfell.ibk", 2, SoundKind::InstrumentBank, "/o/Gloamfell.ibk", false},
+        {"", 2, SoundKind::Voice, "", false},
+    };
+    for (const auto& c : cases) {
+        const SoundSaveTarget t = soundSaveTarget(c.path, c.filter, c.kind);
+        EXPECT_EQ(t.path, c.expectedPath) << c.path << " filter " << c.filter;
+        EXPECT_EQ(t.wav, c.wav) << c.path << " filter " << c.filter;
+    }
+}
+
+TEST(SoundSaveTarget, TheWaveFilterIsTheSecondOfVoicesAndSongs) {
+    EXPECT_EQ(std::string(soundSaveDialog(SoundKind::Voice)->filter),
+              "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*");
+    EXPECT_EQ(std::string(soundSaveDialog(SoundKind::Midi)->filter),
+              "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*");
+    EXPECT_EQ(std::string(soundSaveDialog(SoundKind::InstrumentBank)->filter),
+              "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*");
+}
+
+TEST_F(SoundWavExportTest, AVoiceIsItsOwnSamplesAtItsOwnRate) {
+    EXPECT_EQ(soundWavFile(session, test::kFixtureSoundVoc), expectedVoiceWav(test::kFixtureSoundVoc));
+    EXPECT_EQ(soundWavFile(session, test::kFixtureSoundVoc2), expectedVoiceWav(test::kFixtureSoundVoc2));
+}
+
+TEST_F(SoundWavExportTest, ASongIsRenderedAt44100HzSixteenBitStereo) {
+    const Bytes wav = soundWavFile(session, test::kFixtureSoundMidi);
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(le16(wav, 22), 2);           // channels
+    EXPECT_EQ(le32(wav, 24), 44100u);      // rate
+    EXPECT_EQ(le16(wav, 34), 16);          // bits
+    EXPECT_EQ(le32(wav, 40), wav.size() - 44);
+    // Four notes of 240 ticks at 480 ticks a quarter and 120 quarters a minute (1 s), then a
+    // second for the releases: 2 s of 4-byte frames.
+    EXPECT_EQ(le32(wav, 40), 2u * 44100u * 4u);
+    bool sounds = false;
+    for (size_t i = 44; i + 1 < wav.size() && !sounds; i += 2) sounds = le16(wav, i) != 0;
+    EXPECT_TRUE(sounds);
+}
+
+TEST_F(SoundWavExportTest, WhatHasNoSoundIsAnErrorNamingTheEntry) {
+    EXPECT_EQ(errorOf([&] { soundWavFile(session, test::kFixtureSoundInstrumentBank); }),
+              "error 13: InstBank 0: an instrument bank holds no sound to play or write as a wave file.");
+    EXPECT_EQ(errorOf([&] { soundWavFile(session, test::kFixtureSoundJunk); }),
+              "error 13: entry 9: not a sound of a known kind.");
+    EXPECT_EQ(errorOf([&] { soundWavFile(session, 160); }), "error 9: Subscript out of range: sound entry 160.");
+}
+
+TEST_F(SoundWavExportTest, SongsPlayWithTheListedBankOrTheDefaultOne) {
+    // The fixture's bank names its instruments inst0 to inst127.
+    EXPECT_EQ(readSongBank(session).names[7], "inst7");
+    session.sounds[test::kFixtureSoundInstrumentBank].kind = SoundKind::None;
+    EXPECT_EQ(readSongBank(session).names, defaultInstrumentBank().names);
+}
+
+TEST_F(SoundWavExportTest, BadEntriesStopTheWaveButNotTheRawBytes) {
+    const Bytes voice = test::fixtureSoundEntry(test::kFixtureSoundVoc);
+    const Bytes cutVoice(voice.begin(), voice.begin() + 100);  // its block runs past the end
+    const Bytes bank = test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank);
+    const Bytes shortBank(bank.begin(), bank.begin() + 1000);
+    gameDir.write("SND.DAT", demo::buildSoundArchive({{2, shortBank},
+                                                      {4, test::fixtureSoundEntry(test::kFixtureSoundMidi)},
+                                                      {7, cutVoice}}));
+    open();
+    const std::string voiceError = errorOf([&] { soundWavFile(session, 7); });
+    EXPECT_EQ(voiceError.rfind("error 62: VOC 7: ", 0), 0u) << voiceError;
+    EXPECT_EQ(errorOf([&] { soundWavFile(session, 4); }),
+              "error 62: InstBank 2: the bank is 1000 bytes long, shorter than its 128 instruments and names "
+              "(3204 bytes).");
+    EXPECT_EQ(readSoundEntry(session, 7), cutVoice);
+    EXPECT_EQ(readSoundEntry(session, 2), shortBank);
+    // Export All as wave files stops at the first bad entry, the bank written before it.
+    EXPECT_EQ(errorOf([&] { exportAllSoundsAsWav(session, outDir.path()); }).rfind("error 62: InstBank 2", 0), 0u);
+    EXPECT_EQ(filesIn(outDir.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+}
+
+TEST_F(SoundWavExportTest, ExportAllWritesVoicesAndSongsAsWaveFilesAndTheBankUnchanged) {
+    exportAllSoundsAsWav(session, outDir.path());
+    EXPECT_EQ(filesIn(outDir.path()),
+              (std::set<std::string>{"Gloamfell.ibk", "Song 003.wav", "Sound 005.wav", "Sound 006.wav"}));
+    EXPECT_EQ(outDir.read("Gloamfell.ibk"), test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank));
+    EXPECT_EQ(outDir.read("Sound 005.wav"), expectedVoiceWav(test::kFixtureSoundVoc));
+    EXPECT_EQ(outDir.read("Sound 006.wav"), expectedVoiceWav(test::kFixtureSoundVoc2));
+    EXPECT_EQ(outDir.read("Song 003.wav"), soundWavFile(session, test::kFixtureSoundMidi));
+}
+
+}  // namespace
+}  // namespace gf

@@ -1,0 +1,112 @@
+// The window's size: the default, what grows with a larger window, and the settings keys that
+// remember a size the user chose.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTreeWidget>
+
+#include "WindowFixture.h"
+
+namespace gf::test {
+namespace {
+
+using WindowSizeTest = WindowTest;
+
+// Every placed control's rectangle in its panel, by object name.
+std::vector<std::pair<QWidget*, QRect>> controlPlaces(const MainWindow& w) {
+    const MapsPanel& maps = *w.mapsPanel();
+    const ImagesPanel& images = *w.imagesPanel();
+    return {{maps.mapList().widget(), {}},  {maps.mapArea(), {}},          {maps.legend(), {}},
+            {maps.cellInfo(), {}},          {images.groupList().widget(), {}}, {images.imageList().widget(), {}},
+            {images.picture(), {}},         {images.codesLabel(), {}},    {images.codesView(), {}},
+            {w.soundsPanel()->soundList().widget(), {}}};
+}
+
+TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
+    MainWindow& w = startOn();
+    showWindow();
+    auto before = controlPlaces(w);
+    for (auto& [widget, rect] : before) rect = widget->geometry();
+    const QRect panelBefore = w.mapsPanel()->geometry();
+
+    const QSize extra(200, 120);
+    w.resize(w.defaultSize() + extra);
+    QApplication::processEvents();
+    EXPECT_EQ(w.mapsPanel()->geometry(), QRect(panelBefore.topLeft(), panelBefore.size() + extra));
+    for (const Panel* panel : w.panels()) EXPECT_EQ(panel->geometry(), w.mapsPanel()->geometry());
+
+    // How each control moved (dx, dy) and grew (dw, dh), in the order of controlPlaces.
+    const int x = extra.width(), y = extra.height();
+    const std::vector<std::array<int, 4>> change = {
+        {0, 0, 0, y},  // map list: taller
+        {0, 0, x, y},  // map area: all the room
+        {x, 0, 0, y},  // legend: right, taller
+        {x, y, 0, 0},  // selected cell: right and down
+        {0, 0, 0, y},  // group list
+        {0, 0, 0, y},  // image list
+        {0, 0, x, y},  // picture: all the room
+        {0, y, 0, 0},  // codes label: down
+        {0, y, 0, 0},  // codes view: down
+        {0, 0, 0, y},  // sound list
+    };
+    for (size_t i = 0; i < before.size(); ++i) {
+        const QRect was = before[i].second;
+        const QRect want(was.x() + change[i][0], was.y() + change[i][1], was.width() + change[i][2],
+                         was.height() + change[i][3]);
+        EXPECT_EQ(before[i].first->geometry(), want) << before[i].first->objectName().toStdString();
+    }
+    EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448 + x, 448 + y));
+
+    // Back at the default size, everything is where it was.
+    w.resize(w.defaultSize());
+    QApplication::processEvents();
+    for (const auto& [widget, rect] : before) EXPECT_EQ(widget->geometry(), rect) << widget->objectName().toStdString();
+    // Never smaller than the default.
+    w.resize(w.defaultSize() - QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), w.defaultSize());
+}
+
+TEST_F(WindowSizeTest, SettingsKeepOnlyTheFolderUntilTheUserChangesTheSize) {
+    startOn();
+    showWindow();
+    window->move(40, 30);  // moving alone is not a change of size
+    window.reset();
+    EXPECT_EQ(settingsFileText(), settingsText(gameDir.path()));
+}
+
+TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
+    MainWindow& w = startOn();
+    showWindow();
+    const QSize chosen = w.defaultSize() + QSize(150, 90);
+    w.resize(chosen);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.sizeChangedByUser());
+    const QRect geometry = w.geometry();
+    window.reset();
+
+    const std::string text = settingsFileText();
+    EXPECT_EQ(text.rfind(settingsText(gameDir.path()), 0), 0u) << text;  // OpenPath first, untouched
+    for (const std::string& line :
+         {std::string("[Window]"), "Left=" + std::to_string(geometry.x()), "Top=" + std::to_string(geometry.y()),
+          "Width=" + std::to_string(chosen.width()), "Height=" + std::to_string(chosen.height()), std::string("Maximized=0")})
+        EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << line << " in " << text;
+
+    MainWindow& again = start();
+    showWindow();
+    EXPECT_EQ(again.size(), chosen);
+    EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150);
+    EXPECT_EQ(again.session().folder, gameDir.path());
+}
+
+TEST_F(WindowSizeTest, AStoredSizeBelowTheDefaultGrowsToIt) {
+    writeGameFolder(gameDir);
+    programDir.writeText(settingsName(), settingsText(gameDir.path()) +
+                                             "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=300\r\nHeight=200\r\nMaximized=0\r\n");
+    MainWindow& w = start();
+    showWindow();
+    EXPECT_EQ(w.size(), w.defaultSize());
+}
+
+}  // namespace
+}  // namespace gf::test
