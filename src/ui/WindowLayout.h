@@ -86,6 +86,8 @@ inline constexpr PlaceStretch kStretches[] = {
     {&kPicture, kGrowBoth},         {&kCodesLabel, kMoveDown},   {&kCodesView, kMoveDown},
     {&kSoundList, kGrowTall},       {&kSoundStatus, kGrowWide},  {&kSoundDetails, kGrowWide},
     {&kWaveformLabel, kGrowWide},   {&kWaveform, kGrowBoth},
+    {&kImageDetails, kMoveDown},    {&kZoomOutButton, kMoveDown}, {&kZoomInButton, kMoveDown},
+    {&kZoomFitButton, kMoveDown},   {&kZoomLabel, kMoveDown},
 };
 inline constexpr Stretch stretchOf(const Place& place) {
     for (const PlaceStretch& s : kStretches)

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -72,6 +73,24 @@ TEST_F(ImagesViewTest, DetailsNameGroupImageSizeOffsetAndExtras) {
     EXPECT_EQ(panel().detailsLabel()->geometry(), QRect(144, 356, 448, 40));
     w.setControlsEnabled(false);
     EXPECT_EQ(panel().detailsLabel()->text(), QString());
+}
+
+TEST_F(ImagesViewTest, DetailsAndZoomControlsMoveDownWithTheCodesWhenTheWindowGrows) {
+    MainWindow& w = openImages();
+    const std::vector<QWidget*> below = {panel().detailsLabel(), panel().zoomOutButton(), panel().zoomInButton(),
+                                         panel().zoomFitButton(), panel().zoomLabel()};
+    std::vector<QRect> before;
+    for (QWidget* widget : below) before.push_back(widget->geometry());
+    const QRect codesBefore = panel().codesView()->geometry();
+    const QSize extra(150, 90);
+    w.resize(w.defaultSize() + extra);
+    QApplication::processEvents();
+    ASSERT_EQ(panel().codesView()->geometry(), codesBefore.translated(0, extra.height()));
+    for (size_t i = 0; i < below.size(); ++i) {
+        EXPECT_EQ(below[i]->geometry(), before[i].translated(0, extra.height())) << below[i]->objectName().toStdString();
+        EXPECT_GT(below[i]->geometry().top(), panel().codesView()->geometry().bottom());
+        EXPECT_LE(below[i]->geometry().bottom(), panel().height());
+    }
 }
 
 TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
