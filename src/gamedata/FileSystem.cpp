@@ -364,9 +364,13 @@ void FolderWriter::write(const std::string& name, const uint8_t* data, size_t si
 bool FolderWriter::writeUnnamed(const std::string& name, const uint8_t* data, size_t size) const {
 #ifdef O_TMPFILE
     if (folderHandle_ < 0) return false;
-    // A name that is taken goes the way of a replacement at once, without an unnamed file first.
+    // Once a name was found taken, the folder likely holds an earlier export: a taken name then
+    // goes the way of a replacement at once, without an unnamed file first. Into a new folder the
+    // look-up is left out, as a look-up of a missing name waits for the folder's other changes.
     struct stat existing;
-    if (::fstatat(folderHandle_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return false;
+    if (namesTaken_.load(std::memory_order_relaxed) &&
+        ::fstatat(folderHandle_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        return false;
     const int file = ::openat(folderHandle_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (file < 0) return false;
     bool ok = true;
@@ -384,6 +388,7 @@ bool FolderWriter::writeUnnamed(const std::string& name, const uint8_t* data, si
         char handleName[40];
         std::snprintf(handleName, sizeof handleName, "/proc/self/fd/%d", file);
         ok = ::linkat(AT_FDCWD, handleName, folderHandle_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (!ok && errno == EEXIST) namesTaken_.store(true, std::memory_order_relaxed);
     }
     ok = ::close(file) == 0 && ok;
     return ok;

@@ -1,6 +1,7 @@
 // Small file-system helpers shared by the readers, the exports and the settings document.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -68,6 +69,7 @@ private:
 
     std::string folder_;
     int folderHandle_ = -1;  // open folder on systems with unnamed files; -1 otherwise
+    mutable std::atomic<bool> namesTaken_{false};  // a write has met a name that exists
 };
 
 // Writes several whole files as writeFileAtomic writes each, for exports of many files: the
