@@ -190,6 +190,11 @@ void IniKeyList::insertAll(std::vector<IniKey>& keys, std::mt19937& priorities) 
         sorted = sortablePrefix(keys);
         if (sorted > 0) buildSorted(keys, sorted, priorities);
     }
+    if (sorted < keys.size()) {
+        // Room for the rest at once: growing moves every node and rehashes every name again.
+        nodes_.reserve(nodes_.size() + keys.size() - sorted);
+        if (size() + keys.size() - sorted >= kIndexedFrom) index_.reserve(size() + keys.size() - sorted);
+    }
     for (size_t k = sorted; k < keys.size(); ++k) insert(std::move(keys[k]), priorities());
     keys.clear();
 }
