@@ -250,7 +250,13 @@ void IniDocument::load(const std::string& fileName) {
     const auto placePending = [&] {
         if (current >= 0) sections_[static_cast<size_t>(current)].keys.insertAll(pending, priorities_);
     };
-    for (const std::string_view line : splitLines(text)) {
+    const std::vector<std::string_view> lines = splitLines(text);
+    // Growing the section list and its name table would move every section again and again.
+    const auto heads = static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [](std::string_view line) { return !line.empty() && line.front() == '['; }));
+    sections_.reserve(heads);
+    sectionIndex_.reserve(heads);
+    for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == '[') {
             placePending();
