@@ -39,9 +39,9 @@ public:
     // Returns the new key's number.
     size_t insert(IniKey key, uint32_t priority);
     // Inserts the keys one after another as insert() would, drawing their priorities from
-    // priorities, and leaves keys empty. Into an empty list, the keys up to the first one that the
-    // rule does not place after all keys before it in its order are sorted once and the tree is
-    // built from them in one pass; only the keys after that are placed one by one.
+    // priorities, and leaves keys empty. Into an empty list, the keys before the first
+    // non-numeric name that sorts before the name of a numeric key ahead of it are sorted once
+    // (stable) and the tree is built from them in one pass; only the rest are placed one by one.
     void insertAll(std::vector<IniKey>& keys, std::mt19937& priorities);
     // Gives key number index a new name (and its numeric reading) in place.
     void rename(size_t index, std::string name, bool numericName, int32_t nameValue);
