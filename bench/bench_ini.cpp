@@ -1,5 +1,6 @@
-// Benchmark: loading INI documents of 1,000,000 keys in one section and of 1,000,000 sections,
-// against the goal of 2 s each.
+// Benchmark: loading INI documents of 1,000,000 keys in one section (in saved order and in random
+// order, with words that sort after the digits or among them) and of 1,000,000 sections, against
+// the goal of 2 s each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +43,14 @@ public:
             shuffled += (c % 10 == 0 ? "w" + std::to_string(c) : std::to_string(c)) + "=W,1,name\r\n";
         write("shuffled.ini", shuffled);
 
+        // The same, but the words begin with digits ("120w"): such a name sorts before the names of
+        // larger numbers, so the rule puts it among them and the keys after it depend on the line
+        // order; from the first of them on, the keys are placed one by one.
+        std::string digitWords = "[Symbols]\r\n";
+        for (const int c : codes)
+            digitWords += std::to_string(c) + (c % 10 == 0 ? "w" : "") + "=W,1,name\r\n";
+        write("digitwords.ini", digitWords);
+
         std::string sections;
         for (int s = 0; s < kCount; ++s) sections += "[Section " + std::to_string(s) + "]\r\nkey=" + std::to_string(s) + "\r\n";
         write("sections.ini", sections);
@@ -70,7 +79,8 @@ struct Figure {
 };
 Figure g_figures[] = {{"1,000,000 keys in one section, in saved order"},
                       {"1,000,000 keys in one section, in random order"},
-                      {"1,000,000 sections of one key"}};
+                      {"1,000,000 sections of one key"},
+                      {"1,000,000 keys, random order, words like 120w"}};
 
 void load(benchmark::State& state, const char* file, Figure& figure, const char* section, const char* key) {
     const std::string path = files().path(file);
@@ -92,9 +102,11 @@ void load(benchmark::State& state, const char* file, Figure& figure, const char*
 void BM_LoadKeysSavedOrder(benchmark::State& state) { load(state, "sorted.ini", g_figures[0], "Symbols", "999999"); }
 void BM_LoadKeysRandomOrder(benchmark::State& state) { load(state, "shuffled.ini", g_figures[1], "Symbols", "999999"); }
 void BM_LoadSections(benchmark::State& state) { load(state, "sections.ini", g_figures[2], "Section 999999", "key"); }
+void BM_LoadKeysDigitWords(benchmark::State& state) { load(state, "digitwords.ini", g_figures[3], "Symbols", "999999"); }
 BENCHMARK(BM_LoadKeysSavedOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadKeysRandomOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadSections)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadKeysDigitWords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

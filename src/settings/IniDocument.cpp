@@ -127,6 +127,12 @@ bool numericKeyValue(std::string_view name, int32_t& value) {
     return true;
 }
 
+IniKey makeKey(std::string name, std::string value) {
+    IniKey key{std::move(name), std::move(value)};
+    key.numericName = numericKeyValue(key.name, key.nameValue);
+    return key;
+}
+
 // Splits file text into lines at CR LF, lone LF or lone CR; a last line without a line end counts.
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -238,9 +244,22 @@ void IniDocument::load(const std::string& fileName) {
     const Bytes bytes = readWholeFile(fileName_);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     int32_t current = -1;
-    for (const std::string_view line : splitLines(text)) {
+    // The key lines of the current section, in file order: placed together when the section ends,
+    // which is much faster than one at a time when the lines are not in the rule's order.
+    std::vector<IniKey> pending;
+    const auto placePending = [&] {
+        if (current >= 0) sections_[static_cast<size_t>(current)].keys.insertAll(pending, priorities_);
+    };
+    const std::vector<std::string_view> lines = splitLines(text);
+    // Growing the section list and its name table would move every section again and again.
+    const auto heads = static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [](std::string_view line) { return !line.empty() && line.front() == '['; }));
+    sections_.reserve(heads);
+    sectionIndex_.reserve(heads);
+    for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == '[') {
+            placePending();
             // The name is the line without its first and its last character; "[" alone has none.
             const std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
             current = addSection(name);
@@ -249,8 +268,9 @@ void IniDocument::load(const std::string& fileName) {
         if (line.front() == ';') continue;
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos || current < 0) continue;
-        addKey(current, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+        pending.push_back(makeKey(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))));
     }
+    placePending();
 }
 
 void IniDocument::deleteSection(const std::string& sectionName) {
@@ -368,9 +388,7 @@ void IniDocument::indexSections() {
 }
 
 int32_t IniDocument::addKey(int32_t section, const std::string& name, const std::string& value) {
-    IniKey key{name, value};
-    key.numericName = numericKeyValue(key.name, key.nameValue);
-    return static_cast<int32_t>(sections_[static_cast<size_t>(section)].keys.insert(std::move(key), priorities_()));
+    return static_cast<int32_t>(sections_[static_cast<size_t>(section)].keys.insert(makeKey(name, value), priorities_()));
 }
 
 }  // namespace gf

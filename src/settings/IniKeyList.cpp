@@ -1,6 +1,7 @@
 // The key tree of an INI section: placing, finding, renaming and removing keys.
 #include "settings/IniKeyList.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gf {
@@ -12,6 +13,23 @@ uint64_t prefixOf(const std::string& name) {
     for (size_t i = 0; i < 8; ++i)
         prefix = (prefix << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
     return prefix;
+}
+
+// In keys kept in the rule's order (numeric names by value, then the others by byte order), the
+// rule places a numeric name after the keys equal to it, and a non-numeric name as well unless the
+// name of a numeric key ahead sorts after it byte by byte ("1a" after "5"): it stops there, among
+// the numeric names. So up to the first such name, placing the keys one by one is a stable sort.
+size_t sortablePrefix(const std::vector<IniKey>& keys) {
+    const std::string* greatestNumeric = nullptr;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const IniKey& key = keys[k];
+        if (key.numericName) {
+            if (greatestNumeric == nullptr || key.name > *greatestNumeric) greatestNumeric = &key.name;
+        } else if (greatestNumeric != nullptr && *greatestNumeric > key.name) {
+            return k;
+        }
+    }
+    return keys.size();
 }
 
 }  // namespace
@@ -163,6 +181,79 @@ size_t IniKeyList::insert(IniKey key, uint32_t priority) {
         buildIndex();
     }
     return position;
+}
+
+void IniKeyList::insertAll(std::vector<IniKey>& keys, std::mt19937& priorities) {
+    // A few keys are placed faster one by one than sorted.
+    size_t sorted = 0;
+    if (root_ == kNone && keys.size() >= kIndexedFrom) {
+        sorted = sortablePrefix(keys);
+        if (sorted > 0) buildSorted(keys, sorted, priorities);
+    }
+    if (sorted < keys.size()) {
+        // Room for the rest at once: growing moves every node and rehashes every name again.
+        nodes_.reserve(nodes_.size() + keys.size() - sorted);
+        if (size() + keys.size() - sorted >= kIndexedFrom) index_.reserve(size() + keys.size() - sorted);
+    }
+    for (size_t k = sorted; k < keys.size(); ++k) insert(std::move(keys[k]), priorities());
+    keys.clear();
+}
+
+void IniKeyList::buildSorted(std::vector<IniKey>& keys, size_t count, std::mt19937& priorities) {
+    // The sort moves small records, not keys: numeric names first by value, then the others by
+    // their first 8 bytes and, when those are equal, by the whole name.
+    struct Order {
+        uint64_t rank;
+        uint32_t key;
+        bool text;
+    };
+    std::vector<Order> order(count);
+    for (size_t k = 0; k < count; ++k) {
+        const IniKey& key = keys[k];
+        order[k] = key.numericName
+                       ? Order{static_cast<uint32_t>(key.nameValue) ^ 0x80000000u, static_cast<uint32_t>(k), false}
+                       : Order{prefixOf(key.name), static_cast<uint32_t>(k), true};
+    }
+    const auto before = [&keys](const Order& a, const Order& b) {
+        if (a.text != b.text) return b.text;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.text && keys[a.key].name < keys[b.key].name;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
+
+    // Node n holds key number n, so that the tree's order is also its order in memory.
+    nodes_.clear();
+    freeNodes_.clear();
+    index_.clear();
+    nodes_.resize(count);
+    for (size_t n = 0; n < count; ++n) {
+        nodes_[n].key = std::move(keys[order[n].key]);
+        nodes_[n].priority = priorities();
+        setName(static_cast<uint32_t>(n));
+    }
+
+    // Built from left to right, keeping the right spine on a stack: a new node takes as its left
+    // subtree the spine nodes of lower priority, which are complete once they leave the spine.
+    std::vector<uint32_t> spine;
+    for (uint32_t n = 0; n < count; ++n) {
+        uint32_t below = kNone;
+        while (!spine.empty() && nodes_[spine.back()].priority < nodes_[n].priority) {
+            setRight(spine.back(), below);
+            below = spine.back();
+            spine.pop_back();
+        }
+        setLeft(n, below);
+        spine.push_back(n);
+    }
+    uint32_t below = kNone;
+    while (!spine.empty()) {
+        setRight(spine.back(), below);
+        below = spine.back();
+        spine.pop_back();
+    }
+    root_ = below;
+    nodes_[root_].parent = kNone;
+    if (count >= kIndexedFrom) buildIndex();
 }
 
 void IniKeyList::rename(size_t index, std::string name, bool numericName, int32_t nameValue) {

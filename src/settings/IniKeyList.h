@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
     // byte by byte; at the end when none does. priority balances the tree and must be random.
     // Returns the new key's number.
     size_t insert(IniKey key, uint32_t priority);
+    // Inserts the keys one after another as insert() would, drawing their priorities from
+    // priorities, and leaves keys empty. Into an empty list, the keys before the first
+    // non-numeric name that sorts before the name of a numeric key ahead of it are sorted once
+    // (stable) and the tree is built from them in one pass; only the rest are placed one by one.
+    void insertAll(std::vector<IniKey>& keys, std::mt19937& priorities);
     // Gives key number index a new name (and its numeric reading) in place.
     void rename(size_t index, std::string name, bool numericName, int32_t nameValue);
     void erase(size_t index);
@@ -99,6 +105,7 @@ private:
     uint32_t merge(uint32_t a, uint32_t b);
     uint32_t eraseAt(uint32_t t, size_t index);
     void buildIndex();
+    void buildSorted(std::vector<IniKey>& keys, size_t count, std::mt19937& priorities);
 
     template <typename Visit>
     void visitInOrder(uint32_t t, Visit& visit) const {

@@ -2,8 +2,11 @@
 // the insertion rule, lookups with duplicates, and large documents saved and loaded again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/TempDir.h"
@@ -132,6 +135,107 @@ TEST(IniScaleTest, LoadedLinesWithDuplicatesInAnyOrderArePlacedAsTheRuleDoes) {
         expectSame(ini, "S", model);
     }
 }
+
+// Names made with a known reading: numbers in several spellings (duplicates of values and of
+// names among them), and words, all of which sort after the digits.
+std::vector<NameCase> numbersAndWords(int numbers, int words) {
+    std::vector<NameCase> names;
+    for (int i = 0; i < numbers; ++i) {
+        const int v = i * 7 % 1000 - 300;  // values repeat every 1000 names
+        const std::string digits = std::to_string(v);
+        switch (i % 5) {
+            case 0: names.push_back({digits, true, v}); break;
+            case 1: names.push_back({" " + digits, true, v}); break;
+            case 2: names.push_back({digits + ".0", true, v}); break;
+            case 3: names.push_back({digits + ".5", true, v + (v % 2 != 0 && v > 0 ? 1 : 0) - (v % 2 != 0 && v < 0 ? 1 : 0)}); break;
+            default: names.push_back({"1e" + std::to_string(i % 4), true, i % 4 == 0 ? 1 : i % 4 == 1 ? 10 : i % 4 == 2 ? 100 : 1000});
+        }
+    }
+    const char* stems[] = {"w", "Key", "_", "zz", "key"};
+    for (int i = 0; i < words; ++i) names.push_back({stems[i % 5] + std::to_string(i % 700), false, 0});
+    return names;
+}
+
+struct ScrambleCase {
+    const char* what;
+    int numbers;
+    int words;
+    // Non-numeric names that sort before the names of some numbers, and where (as a fraction of
+    // the lines) they stand: the rule puts them among the numbers.
+    std::vector<std::pair<double, NameCase>> lowWords;
+};
+
+void PrintTo(const ScrambleCase& c, std::ostream* out) { *out << c.what; }
+
+class ScrambledLines : public testing::TestWithParam<ScrambleCase> {};
+
+TEST_P(ScrambledLines, LoadIntoTheOrderOfTheRuleAndTakeLaterEditsAsTheRuleDoes) {
+    const ScrambleCase& c = GetParam();
+    std::vector<NameCase> lines = numbersAndWords(c.numbers, c.words);
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(11));
+    for (const auto& [where, name] : c.lowWords)
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(where * static_cast<double>(lines.size())), name);
+
+    TempDir dir;
+    ModelSection model;
+    std::string text = "[Before]\r\nk=v\r\n[S]\r\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string value = "v" + std::to_string(i);
+        text += lines[i].name + "=" + value + "\r\n";
+        model.add(lines[i], value);
+    }
+    text += "[After]\r\nk=w\r\n";
+    dir.writeText("scrambled.ini", text);
+    IniDocument ini;
+    ini.setAllowSave(false);
+    ini.load(dir.file("scrambled.ini"));
+
+    const auto expectModel = [&] {
+        ASSERT_EQ(ini.keyCount("S"), static_cast<int32_t>(model.keys().size()));
+        for (size_t k = 0; k < model.keys().size(); ++k)
+            ASSERT_EQ(ini.keyName("S", static_cast<int32_t>(k)), model.keys()[k].name.name) << "key " << k;
+        // The first key of a name wins; every 7th name is enough to meet the duplicates.
+        for (size_t k = 0; k < model.keys().size(); k += 7) {
+            const std::string& name = model.keys()[k].name.name;
+            ASSERT_EQ(ini.readString("S", name), model.keys()[static_cast<size_t>(model.find(name))].value) << name;
+        }
+    };
+    expectModel();
+    EXPECT_EQ(ini.readString("Before", "k"), "v");
+    EXPECT_EQ(ini.readString("After", "k"), "w");
+
+    // The tree built while loading answers the rule for new keys as one built key by key would.
+    const std::vector<NameCase> added = {{"12", true, 12},  {"w5", false, 0},  {" 1a", false, 0}, {"-2.5", true, -2},
+                                         {"0", true, 0},    {"Key9", false, 0}, {"9a", false, 0}, {"2000000", true, 2000000}};
+    for (const NameCase& name : added) {
+        const std::string value = "new " + name.name;
+        ini.writeValue("S", name.name, value);
+        const int k = model.find(name.name);
+        if (k < 0) {
+            model.add(name, value);
+        } else {
+            model.keys()[static_cast<size_t>(k)].value = value;
+        }
+    }
+    ini.setKeyName("S", 3, "zzz");
+    model.keys()[3].name = {"zzz", false, 0};
+    ini.writeValue("S", "zzy", "after the rename");
+    model.add({"zzy", false, 0}, "after the rename");
+    const std::string removed = model.keys()[1].name.name;
+    ini.deleteKey("S", removed);
+    model.keys().erase(model.keys().begin() + model.find(removed));
+    expectModel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IniScaleTest, ScrambledLines,
+    testing::Values(ScrambleCase{"NumbersOnly", 3000, 0, {}}, ScrambleCase{"WordsOnly", 0, 3000, {}},
+                    ScrambleCase{"NumbersAndWords", 2000, 1500, {}},
+                    ScrambleCase{"LowWordFirst", 2000, 1500, {{0.0, {"1a", false, 0}}}},
+                    ScrambleCase{"LowWordsMidway", 2000, 1500, {{0.5, {" x", false, 0}}, {0.6, {"-x", false, 0}}}},
+                    ScrambleCase{"LowWordLast", 2000, 1500, {{1.0, {"5b", false, 0}}}},
+                    ScrambleCase{"FewKeys", 9, 6, {{0.5, {"3c", false, 0}}}}),
+    [](const testing::TestParamInfo<ScrambleCase>& info) { return std::string(info.param.what); });
 
 TEST(IniScaleTest, ManyNumericKeysComeOutInOrderOfValueWhateverTheLineOrder) {
     TempDir dir;
