@@ -189,7 +189,7 @@ void MainWindow::showPanel(int index) {
 void MainWindow::showError(int number, const std::string& description) {
     if (number == 0) return;
     showMessage({"Error", "Error: " + std::to_string(number) + "\r\n" + "Description: " + description,
-                 MessageIcon::Stop, MessageButtons::Ok});
+                 MessageIcon::Stop, MessageButtons::Ok, {}});
 }
 
 void MainWindow::showMessage(const MessageRequest& request) { services_->showMessage(this, request); }

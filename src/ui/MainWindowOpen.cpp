@@ -33,7 +33,7 @@ void MainWindow::startUp() {
     settings_ = std::make_unique<IniDocument>();
     // Failed saves of the settings file are reported by a message box of this window.
     settings_->setSaveErrorReporter([this](const std::string& title, const std::string& text) {
-        showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok});
+        showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
     settings_->load(paths_.prepareSettingsFile());
     restoreGeometry();
