@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "demo/ArchiveBuilder.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
@@ -25,15 +26,6 @@
 
 namespace gf::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Every name in a folder, hidden ones included.
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 struct LoadedGame {
     TempDir dir;

@@ -9,16 +9,10 @@
 #include "WindowFixture.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
+#include "fixtures/FolderListing.h"
 
 namespace gf::test {
 namespace {
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(toFsPath(folder)))
-        names.insert(entry.path().filename().u8string());
-    return names;
-}
 
 constexpr size_t kLargeImages = 64 * 8;
 
