@@ -246,27 +246,13 @@ TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
     }
 }
 
-// A game of 64 groups of 8 images, enough that a stop comes while most are still to do.
+// The fixture folder with the large IMG.1, loaded.
 struct LargeGame {
     TempDir dir;
     GameSession session;
-    static constexpr size_t kImages = 64 * 8;
     LargeGame() {
         writeGameFolder(dir);
-        std::vector<demo::GroupSpec> groups;
-        for (int g = 1; g <= 64; ++g) {
-            demo::GroupSpec group;
-            group.number = g;
-            for (int k = 0; k < 8; ++k) {
-                demo::ImageSpec image;
-                image.width = 32;
-                image.height = 16;
-                image.pixels.assign(32 * 16, static_cast<uint8_t>(g * 8 + k));
-                group.images.push_back(image);
-            }
-            groups.push_back(group);
-        }
-        dir.write("IMG.1", demo::buildImageArchive(groups));
+        dir.write("IMG.1", demo::buildImageArchive(largeGroups()));
         session = fixtureSession(dir);
         loadPalette(session);
         loadImageGroups(session);
@@ -287,19 +273,19 @@ TEST(ExportAllImagesWithOptions, ProgressCountsEveryFileOnceOnTheCallingThread) 
     };
     const ExportAllResult result = exportAllImages(game.session, out.path(), options);
     EXPECT_FALSE(otherThread);
-    EXPECT_EQ(result.written, LargeGame::kImages);
+    EXPECT_EQ(result.written, kLargeGroupsImageCount);
     EXPECT_FALSE(result.cancelled);
-    ASSERT_EQ(reports.size(), LargeGame::kImages + 1);
+    ASSERT_EQ(reports.size(), kLargeGroupsImageCount + 1);
     EXPECT_EQ(reports[0].done, 0u);
     EXPECT_EQ(reports[0].fileName, "");
     std::set<std::string> named;
     for (size_t i = 0; i < reports.size(); ++i) {
         EXPECT_EQ(reports[i].done, i);
-        EXPECT_EQ(reports[i].total, LargeGame::kImages);
+        EXPECT_EQ(reports[i].total, kLargeGroupsImageCount);
         if (i > 0) named.insert(reports[i].fileName);
     }
     EXPECT_EQ(named, namesIn(out.path()));
-    EXPECT_EQ(named.size(), LargeGame::kImages);
+    EXPECT_EQ(named.size(), kLargeGroupsImageCount);
 }
 
 TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) {
@@ -316,7 +302,7 @@ TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) 
         EXPECT_TRUE(result.cancelled) << stopAfter;
         EXPECT_EQ(calls, stopAfter + 1) << "no report after the stop";
         EXPECT_GE(result.written, stopAfter);
-        EXPECT_LT(result.written, LargeGame::kImages) << stopAfter;
+        EXPECT_LT(result.written, kLargeGroupsImageCount) << stopAfter;
         const std::set<std::string> names = namesIn(out.path());
         EXPECT_EQ(names.size(), result.written) << stopAfter;
         for (const std::string& name : names) {

@@ -13,13 +13,6 @@ namespace {
 class ExportTest : public WindowTest {
 protected:
     TempDir outDir;
-
-    MainWindow& openOn(int panel) {
-        MainWindow& w = startOn();
-        showWindow();
-        w.panelActions()[panel]->trigger();
-        return w;
-    }
 };
 
 TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
