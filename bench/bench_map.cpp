@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
+#include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "gamedata/GameSession.h"
 #include "gamedata/MapArchive.h"
@@ -203,59 +203,34 @@ void BM_LoadSymbolSetAll512(benchmark::State& st) {
 }
 BENCHMARK(BM_LoadSymbolSetAll512)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then every map drawing against the floor, with the goals where set.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // Each run's time per iteration; with repetitions, the median wins.
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            seconds_[r.run_name.function_name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Every map drawing against the floor, with the goals where set.
+void printRatios(const bench::MedianReporter& medians) {
+    const auto floor = medians.seconds("BM_FloorTileCopies");
+    if (!floor || *floor <= 0) return;
+    struct Line {
+        const char* name;
+        double goal;  // 0: no goal, a figure for the record
+    };
+    const Line lines[] = {
+        {"BM_DrawMapWorstCase", kWorstCaseGoal},
+        {"BM_DrawMapPlaneOneEmpty", kOverlayFreeGoal},
+        {"BM_ReadAndDrawMapWorstCase", 0},
+        {"BM_ReadAndDrawMapPlaneOneEmpty", 0},
+        {"BM_RenderMapPlaneOneHidden", 0},
+        {"BM_RenderMapPlaneZeroHidden", 0},
+        {"BM_RenderMapZoomed", 0},
+        {"BM_CopyRectTiles", 0},
+    };
+    for (const Line& line : lines) {
+        const auto seconds = medians.seconds(line.name);
+        if (!seconds) continue;
+        const double ratio = *seconds / *floor;
+        std::printf("%s: %.3f ms per map, %.2f x the floor (%.3f ms)", line.name, *seconds * 1e3, ratio, *floor * 1e3);
+        if (line.goal > 0) std::printf(", goal %.1f x: %s", line.goal, ratio <= line.goal ? "met" : "MISSED");
+        std::printf("\n");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto floor = seconds_.find("BM_FloorTileCopies");
-        if (floor == seconds_.end() || floor->second <= 0) return;
-        struct Line {
-            const char* name;
-            double goal;  // 0: no goal, a figure for the record
-        };
-        const Line lines[] = {
-            {"BM_DrawMapWorstCase", kWorstCaseGoal},
-            {"BM_DrawMapPlaneOneEmpty", kOverlayFreeGoal},
-            {"BM_ReadAndDrawMapWorstCase", 0},
-            {"BM_ReadAndDrawMapPlaneOneEmpty", 0},
-            {"BM_RenderMapPlaneOneHidden", 0},
-            {"BM_RenderMapPlaneZeroHidden", 0},
-            {"BM_RenderMapZoomed", 0},
-            {"BM_CopyRectTiles", 0},
-        };
-        for (const Line& line : lines) {
-            const auto it = seconds_.find(line.name);
-            if (it == seconds_.end()) continue;
-            const double ratio = it->second / floor->second;
-            std::printf("%s: %.3f ms per map, %.2f x the floor (%.3f ms)", line.name, it->second * 1e3, ratio,
-                        floor->second * 1e3);
-            if (line.goal > 0) std::printf(", goal %.1f x: %s", line.goal, ratio <= line.goal ? "met" : "MISSED");
-            std::printf("\n");
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, printRatios); }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
+#include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "gamedata/GameSession.h"
 #include "mapview/MapView.h"
@@ -115,42 +115,19 @@ void BM_FloorCopy6x(benchmark::State& st) {
 }
 BENCHMARK(BM_FloorCopy6x)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then every redraw against the floor and against one frame.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            seconds_[r.run_name.function_name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Every redraw against the floor and against one frame.
+void printRatios(const bench::MedianReporter& medians) {
+    const auto floor = medians.seconds("BM_FloorCopy6x");
+    if (!floor || *floor <= 0) return;
+    for (const char* name : {"BM_ZoomStepTo6", "BM_PlaneToggleAt6", "BM_GridOnAt6"}) {
+        const auto seconds = medians.seconds(name);
+        if (!seconds) continue;
+        std::printf("%s: %.3f ms per redraw, %.1f x the floor (%.3f ms), %.2f of a 16 ms frame%s\n", name,
+                    *seconds * 1e3, *seconds / *floor, *floor * 1e3, *seconds / kFrameSeconds,
+                    *seconds < kFrameSeconds ? "" : "  ** over the goal **");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto floor = seconds_.find("BM_FloorCopy6x");
-        if (floor == seconds_.end() || floor->second <= 0) return;
-        for (const char* name : {"BM_ZoomStepTo6", "BM_PlaneToggleAt6", "BM_GridOnAt6"}) {
-            const auto it = seconds_.find(name);
-            if (it == seconds_.end()) continue;
-            std::printf("%s: %.3f ms per redraw, %.1f x the floor (%.3f ms), %.2f of a 16 ms frame%s\n", name,
-                        it->second * 1e3, it->second / floor->second, floor->second * 1e3,
-                        it->second / kFrameSeconds, it->second < kFrameSeconds ? "" : "  ** over the goal **");
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, printRatios); }

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
 #include <QApplication>
 #include <QScrollArea>
 
+#include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/RuntimeError.h"
@@ -119,36 +119,17 @@ void BM_WindowSelectCellAt6(benchmark::State& st) {
 }
 BENCHMARK(BM_WindowSelectCellAt6)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, seconds] : seconds_)
-            std::printf("%s: %.3f ms, %.2f of a 16 ms frame%s\n", name.c_str(), seconds * 1e3, seconds / kFrameSeconds,
-                        seconds < kFrameSeconds ? "" : "  ** over the goal **");
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+// Every redraw against one frame.
+void printRatios(const bench::MedianReporter& medians) {
+    for (const auto& [name, seconds] : medians.allSeconds())
+        std::printf("%s: %.3f ms, %.2f of a 16 ms frame%s\n", name.c_str(), seconds * 1e3, seconds / kFrameSeconds,
+                    seconds < kFrameSeconds ? "" : "  ** over the goal **");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, printRatios);
 }

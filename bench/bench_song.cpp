@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "BenchSupport.h"
 #include "audio/InstrumentBank.h"
 #include "audio/MidiFile.h"
 #include "audio/RenderAhead.h"
@@ -117,61 +117,35 @@ void BM_PlayStartPrecise(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayStartPrecise)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each emulator's render time against the song and the goal.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the median.
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            if (r.run_type != Run::RT_Aggregate && r.repetitions > 1) continue;
-            seconds_[r.run_name.function_name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Each emulator's render time against the song and the goal, then the waits before the first sound.
+void printRatios(const bench::MedianReporter& medians) {
+    const double length = song().seconds + SongRenderer::kTailSeconds;
+    for (const char* emulator : {"Precise", "Fast"}) {
+        const auto seconds = medians.seconds(std::string("BM_RenderSong") + emulator);
+        if (!seconds || *seconds <= 0) continue;
+        std::printf(
+            "%s emulator: %.1f s of song rendered in %.3f s on one core: %.0f x real time, %.2f x the "
+            "goal of %.1f s (%s)",
+            emulator, length, *seconds, length / *seconds, *seconds / kGoalSeconds, kGoalSeconds,
+            *seconds < kGoalSeconds ? "met" : "not met");
+        const auto floor = medians.seconds(std::string("BM_EmulatorAlone") + emulator);
+        if (floor && *floor > 0) std::printf("; %.2f x the emulator alone (%.3f s)", *seconds / *floor, *floor);
+        std::printf("\n");
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double length = song().seconds + SongRenderer::kTailSeconds;
-        for (const char* emulator : {"Precise", "Fast"}) {
-            const auto it = seconds_.find(std::string("BM_RenderSong") + emulator);
-            if (it == seconds_.end() || it->second <= 0) continue;
-            std::printf(
-                "%s emulator: %.1f s of song rendered in %.3f s on one core: %.0f x real time, %.2f x the "
-                "goal of %.1f s (%s)",
-                emulator, length, it->second, length / it->second, it->second / kGoalSeconds, kGoalSeconds,
-                it->second < kGoalSeconds ? "met" : "not met");
-            const auto floor = seconds_.find(std::string("BM_EmulatorAlone") + emulator);
-            if (floor != seconds_.end() && floor->second > 0)
-                std::printf("; %.2f x the emulator alone (%.3f s)", it->second / floor->second, floor->second);
-            std::printf("\n");
-        }
-        for (const char* name : {"BM_FirstChunkPrecise", "BM_FirstChunkFast"}) {
-            const auto it = seconds_.find(name);
-            if (it != seconds_.end())
-                std::printf("%s: the first 100 ms of sound ready after %.2f ms\n", name, it->second * 1e3);
-        }
-        const auto start = seconds_.find("BM_PlayStartPrecise");
-        if (start != seconds_.end())
-            std::printf("Play with the precise emulator: the first write to the device after %.2f ms, %.3f x the "
-                        "goal of %.0f ms (%s)\n",
-                        start->second * 1e3, start->second * 1e3 / kStartGoalMs, kStartGoalMs,
-                        start->second * 1e3 < kStartGoalMs ? "met" : "not met");
+    for (const char* name : {"BM_FirstChunkPrecise", "BM_FirstChunkFast"}) {
+        if (const auto seconds = medians.seconds(name))
+            std::printf("%s: the first 100 ms of sound ready after %.2f ms\n", name, *seconds * 1e3);
     }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+    if (const auto start = medians.seconds("BM_PlayStartPrecise"))
+        std::printf("Play with the precise emulator: the first write to the device after %.2f ms, %.3f x the "
+                    "goal of %.0f ms (%s)\n",
+                    *start * 1e3, *start * 1e3 / kStartGoalMs, kStartGoalMs,
+                    *start * 1e3 < kStartGoalMs ? "met" : "not met");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     song();  // built before any timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, printRatios);
 }

@@ -16,13 +16,6 @@ namespace gf {
 
 namespace {
 
-const SoundEntry& entryOf(const GameSession& session, int32_t entry) {
-    if (entry < 0 || entry >= kSoundEntryCount)
-        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: sound entry " +
-                                                       std::to_string(entry) + ".");
-    return session.sounds[static_cast<size_t>(entry)];
-}
-
 bool hasExtension(const std::string& path, const std::string& extension) {
     if (path.size() < extension.size()) return false;
     for (size_t i = 0; i < extension.size(); ++i)
@@ -40,7 +33,7 @@ bool hasNoExtension(const std::string& path) {
 }  // namespace
 
 std::string soundEntryName(const GameSession& session, int32_t entry) {
-    const SoundKind kind = entryOf(session, entry).kind;
+    const SoundKind kind = soundEntryAt(session, entry).kind;
     for (const SoundKindInfo& info : kSoundKinds)
         if (info.kind == kind) return info.listText + std::to_string(entry);
     return "entry " + std::to_string(entry);
@@ -73,7 +66,7 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
 }
 
 Bytes soundWavFile(const GameSession& session, int32_t entry) {
-    const SoundKind kind = entryOf(session, entry).kind;
+    const SoundKind kind = soundEntryAt(session, entry).kind;
     const std::string name = soundEntryName(session, entry);
     if (kind != SoundKind::Voice && kind != SoundKind::Midi)
         return entryWavImage(kind, {}, name, InstrumentBank{}, kWavExportEmulator);  // raises error 13

@@ -54,4 +54,11 @@ ListItems loadSoundList(GameSession& session) {
     return listed;
 }
 
+const SoundEntry& soundEntryAt(const GameSession& session, int32_t entry) {
+    if (entry < 0 || entry >= kSoundEntryCount)
+        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: sound entry " +
+                                                       std::to_string(entry) + ".");
+    return session.sounds[static_cast<size_t>(entry)];
+}
+
 }  // namespace gf

@@ -26,4 +26,7 @@ bool hasSignature(GameFile& file, int32_t offset, const std::string& signature);
 // "VOC n"; data n) in entry order.
 ListItems loadSoundList(GameSession& session);
 
+// session.sounds[entry]; error 9 naming the entry for one outside the directory.
+const SoundEntry& soundEntryAt(const GameSession& session, int32_t entry);
+
 }  // namespace gf

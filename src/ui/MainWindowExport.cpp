@@ -8,19 +8,9 @@
 #include "export/Export.h"
 #include "export/ExportAll.h"
 #include "export/SoundWavExport.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
-
-namespace {
-
-const SoundEntry& soundAt(const GameSession& session, int32_t entry) {
-    if (entry < 0 || entry >= kSoundEntryCount)
-        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: sound entry " +
-                                                       std::to_string(entry) + ".");
-    return session.sounds[static_cast<size_t>(entry)];
-}
-
-}  // namespace
 
 void MainWindow::exportSelected() {
     std::string fileName;
@@ -40,7 +30,7 @@ void MainWindow::exportSelected() {
             data = imagesPanel_->imageFileOf(g, j, ImageFormat::Png);
     } else if (currentPanel_ == layout::kSoundsPanel) {
         const int32_t n = soundsPanel_->selectedEntry();
-        const SoundKind kind = soundAt(session_, n).kind;
+        const SoundKind kind = soundEntryAt(session_, n).kind;
         if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
             fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, exportStartFolder(),
                                                   dialog->defaultExt, soundFileName(n, kind), filterIndex);

@@ -4,31 +4,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/CliRun.h"
 #include "fixtures/GameFixture.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace gf::test {
 namespace {
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // Runs the executable with args through the shell; stdout and stderr land in dir.
 int runBinary(const TempDir& dir, const std::string& args) {
     const std::string command = quote(GLOAMFELL_CLI_PATH) + " " + args + " >" + quote(dir.file("out.txt")) +
                                 " 2>" + quote(dir.file("err.txt"));
-    const int status = std::system(command.c_str());
-#ifdef _WIN32
-    return status;
-#else
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
+    return exitCodeOf(command);
 }
 
 TEST(CliBinary, ExitCodesAndStreams) {

@@ -7,6 +7,7 @@
 
 #include "cli/CliRun.h"
 #include "export/Export.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -23,12 +24,6 @@ namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 struct Game {
     TempDir dir;
@@ -115,7 +110,7 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
         EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_TRUE(filesIn(out.path()).empty());  // nothing half-done was left behind
+    EXPECT_TRUE(namesIn(out.path()).empty());  // nothing half-done was left behind
 }
 
 TEST(CliUsage, MistakesExitTwoWithTheUsage) {
@@ -187,13 +182,13 @@ TEST(CliExports, SameBytesAsTheWindowsExports) {
     exportAllSounds(session, coreSounds.path());
     for (const auto& [tool, core] : {std::pair<const TempDir*, const TempDir*>{&toolImages, &coreImages},
                                      {&toolSounds, &coreSounds}}) {
-        const std::set<std::string> names = filesIn(core->path());
-        EXPECT_EQ(filesIn(tool->path()), names);
+        const std::set<std::string> names = namesIn(core->path());
+        EXPECT_EQ(namesIn(tool->path()), names);
         for (const std::string& name : names) EXPECT_EQ(tool->read(name), core->read(name)) << name;
     }
-    EXPECT_EQ(filesIn(toolImages.path()).size(), 6u);
-    EXPECT_EQ(filesIn(toolImages.path()).count("Picture 2-007-03.bmp"), 1u);
-    EXPECT_EQ(filesIn(toolSounds.path()),
+    EXPECT_EQ(namesIn(toolImages.path()).size(), 6u);
+    EXPECT_EQ(namesIn(toolImages.path()).count("Picture 2-007-03.bmp"), 1u);
+    EXPECT_EQ(namesIn(toolSounds.path()),
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
 }
 
@@ -294,7 +289,7 @@ TEST(CliMakeDemo, WritesAGameFolderTheOtherCommandsRead) {
     for (const char* name : {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "IMG.2", "IMG.3", "MAP.1", "MAP.2",
                              "MAP.3", "Episode1.gfm", "Episode2.gfm", "Episode3.gfm"})
         EXPECT_TRUE(fileExists(joinPath(game, name))) << name;
-    EXPECT_EQ(filesIn(symbols), (std::set<std::string>{"Episode1.gfm", "Episode2.gfm", "Episode3.gfm"}));
+    EXPECT_EQ(namesIn(symbols), (std::set<std::string>{"Episode1.gfm", "Episode2.gfm", "Episode3.gfm"}));
 
     EXPECT_EQ(runTool({"episodes", game}).out, "1\n2\n3\n");
     EXPECT_EQ(runTool({"sounds", game}).out.rfind("InstBank 0\n", 0), 0u);

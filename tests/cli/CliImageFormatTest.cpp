@@ -7,6 +7,7 @@
 
 #include "cli/CliRun.h"
 #include "export/Export.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -15,14 +16,6 @@
 
 namespace gf::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 // The bitmap the fixture's image must give, built from its known pixels and colours.
 Bytes fixtureBitmap(int episode, int group, int image) {

@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "cli/CliApp.h"
+#include "cli/CliRun.h"
 #include "fixtures/GameFixture.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace gf::test {
 namespace {
@@ -51,21 +48,6 @@ TEST(CliOutputTest, OutputThatCannotBeWrittenOrFlushedFailsTheRun) {
             EXPECT_EQ(err.str(), "gloamfell-cli: error 75: standard output cannot be written.\n");
         }
     }
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-int exitCodeOf(const std::string& command) {
-    const int status = std::system(command.c_str());
-#ifdef _WIN32
-    return status;
-#else
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
 }
 
 TEST(CliOutputTest, TheExecutableWritingToAFullDiskSaysSoAndExits1) {

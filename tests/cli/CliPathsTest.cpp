@@ -9,6 +9,7 @@
 
 #include "cli/CliApp.h"
 #include "cli/CliRun.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "gamedata/FileSystem.h"
 #include "mapview/SymbolFiles.h"
@@ -29,12 +30,6 @@ CliResult runWithPaths(const AppPaths& paths, const std::vector<std::string>& ar
 void writeFile(const std::string& folder, const std::string& name, const std::string& text) {
     fs::create_directories(toFsPath(folder));
     std::ofstream(toFsPath(joinPath(folder, name)), std::ios::binary) << text;
-}
-
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
 }
 
 // The tool in prefix/bin of a scratch machine with a home folder; installed or portable.
@@ -123,7 +118,7 @@ TEST(CliSymbols, MakeDemoWritesIntoTheProgramsFolderOnlyWhenPortable) {
         Machine machine(false);
         TempDir game;
         ASSERT_EQ(runWithPaths(machine.paths(true), {"make-demo", game.file("demo")}).code, 0);
-        EXPECT_EQ(filesIn(machine.bin), symbolFiles);
+        EXPECT_EQ(namesIn(machine.bin), symbolFiles);
         EXPECT_FALSE(fs::exists(toFsPath(machine.userData)));
     }
     for (const bool installed : {false, true}) {
@@ -131,8 +126,8 @@ TEST(CliSymbols, MakeDemoWritesIntoTheProgramsFolderOnlyWhenPortable) {
         TempDir game;
         const CliResult r = runWithPaths(machine.paths(installed), {"make-demo", game.file("demo")});
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(filesIn(machine.userData), symbolFiles) << installed;
-        EXPECT_TRUE(filesIn(machine.bin).empty()) << installed;
+        EXPECT_EQ(namesIn(machine.userData), symbolFiles) << installed;
+        EXPECT_TRUE(namesIn(machine.bin).empty()) << installed;
         // The window and render-map then find them there.
         EXPECT_EQ(findSymbolFile(machine.paths(installed), 2), joinPath(machine.userData, "Episode2.gfm"));
     }

@@ -6,18 +6,12 @@
 
 #include "cli/CliRun.h"
 #include "export/SoundWavExport.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "gamedata/SoundArchive.h"
 
 namespace gf::test {
 namespace {
-
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(toFsPath(folder)))
-        names.insert(e.path().filename().u8string());
-    return names;
-}
 
 class CliSoundWavTest : public ::testing::Test {
 protected:
@@ -52,7 +46,7 @@ TEST_F(CliSoundWavTest, TheBankHasNoWaveButKeepsItsBytes) {
     EXPECT_EQ(r.err,
               "gloamfell-cli: error 13: InstBank 0: an instrument bank holds no sound to play or write as a "
               "wave file.\n");
-    EXPECT_TRUE(filesIn(out.path()).empty());
+    EXPECT_TRUE(namesIn(out.path()).empty());
     EXPECT_EQ(runTool({"export-sound", game.path(), "0", out.file("bank.ibk")}).code, 0);
     EXPECT_EQ(out.read("bank.ibk"), fixtureSoundEntry(kFixtureSoundInstrumentBank));
 }
@@ -63,7 +57,7 @@ TEST_F(CliSoundWavTest, ExportAllSoundsWithWavWritesWaveFilesAndTheBank) {
           std::vector<std::string>{"export-all-sounds", "--wav", game.path(), out.path()}}) {
         const CliResult r = runTool(args);
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(filesIn(out.path()),
+        EXPECT_EQ(namesIn(out.path()),
                   (std::set<std::string>{"Gloamfell.ibk", "Song 003.wav", "Sound 005.wav", "Sound 006.wav"}));
         EXPECT_EQ(out.read("Sound 006.wav"), wavOf(kFixtureSoundVoc2));
         EXPECT_EQ(out.read("Song 003.wav"), wavOf(kFixtureSoundMidi));
@@ -82,7 +76,7 @@ TEST_F(CliSoundWavTest, TheFlagBelongsToExportAllSoundsOnly) {
     EXPECT_EQ(twice.code, 2);
     EXPECT_EQ(twice.err.rfind("gloamfell-cli: --wav is given twice\n", 0), 0u) << twice.err;
     EXPECT_NE(missing.err.find("  export-all-sounds GAME FOLDER [--wav]\n"), std::string::npos);
-    EXPECT_TRUE(filesIn(out.path()).empty());
+    EXPECT_TRUE(namesIn(out.path()).empty());
 }
 
 TEST(CliSoundWavHelp, TellsOfTheWaveFiles) {

@@ -3,10 +3,8 @@
 #include "export/ExportAll.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <atomic>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -14,7 +12,9 @@
 #include <thread>
 
 #include "demo/ArchiveBuilder.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
+#include "fixtures/PngReading.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/GameFolder.h"
@@ -25,15 +25,6 @@
 
 namespace gf::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Every name in a folder, hidden ones included.
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 struct LoadedGame {
     TempDir dir;
@@ -58,56 +49,6 @@ std::set<std::string> listedNames(const char* extension) {
         names.insert(name);
     }
     return names;
-}
-
-// An indexed PNG as libpng reads it, rows as stored (no expansion of the palette).
-struct IndexedPng {
-    bool ok = false;
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colourType = 0;
-    std::vector<png_color> palette;
-    Bytes indices;
-};
-
-struct MemoryReader {
-    const Bytes* file;
-    size_t at;
-};
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->file->size() - reader->at) png_error(png, "past the end");
-    std::memcpy(out, reader->file->data() + reader->at, length);
-    reader->at += length;
-}
-
-// No object with a destructor lives in this frame: libpng leaves it by longjmp on an error.
-void decodeInto(const Bytes& file, IndexedPng& out) {
-    MemoryReader reader{&file, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return;
-    }
-    png_set_read_fn(png, &reader, readFromMemory);
-    png_read_info(png, info);
-    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colourType, nullptr, nullptr, nullptr);
-    png_colorp palette = nullptr;
-    int entries = 0;
-    if (png_get_PLTE(png, info, &palette, &entries) != 0) out.palette.assign(palette, palette + entries);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    out.indices.resize(rowBytes * out.height);
-    for (png_uint_32 y = 0; y < out.height; ++y) png_read_row(png, out.indices.data() + rowBytes * y, nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    out.ok = true;
-}
-
-IndexedPng decodePng(const Bytes& file) {
-    IndexedPng png;
-    decodeInto(file, png);
-    return png;
 }
 
 // What an 8-bit bitmap file holds, read by its documented layout: the colour table (blue, green,
@@ -158,13 +99,13 @@ TEST(ImageFormats, PngKeepsEveryIndexAndThePaletteInGameOrder) {
     for (size_t i = 0; i < 256; ++i)  // blue, green, red, 0; no two alike, not sorted
         palette[i] = {static_cast<uint8_t>(i * 13), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x5A), 0};
 
-    const IndexedPng png = decodePng(imageFile(image, palette, ImageFormat::Png));
+    const DecodedPng png = decodePng(imageFile(image, palette, ImageFormat::Png));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.width, 15u);
     EXPECT_EQ(png.height, 18u);
-    EXPECT_EQ(png.indices, image.pixels);
+    EXPECT_EQ(png.rows, image.pixels);
     ASSERT_EQ(png.palette.size(), 256u);
     for (size_t i = 0; i < 256; ++i) {
         EXPECT_EQ(png.palette[i].red, palette[i][2]) << i;
@@ -189,12 +130,12 @@ TEST(ExportAllImagesWithOptions, PngFilesMatchTheBitmapsOfTheSameImages) {
     for (const auto& [g, k] : kListed) {
         const std::string name = pictureFileName(1, g, k);
         const BitmapContent bitmap = readBitmap(bmp.read(name));
-        const IndexedPng decoded = decodePng(png.read(pictureFileName(1, g, k, ImageFormat::Png)));
+        const DecodedPng decoded = decodePng(png.read(pictureFileName(1, g, k, ImageFormat::Png)));
         ASSERT_TRUE(decoded.ok) << name;
         EXPECT_EQ(static_cast<int>(decoded.width), bitmap.width) << name;
         EXPECT_EQ(static_cast<int>(decoded.height), bitmap.height) << name;
-        EXPECT_EQ(decoded.indices, bitmap.indices) << name;
-        EXPECT_EQ(decoded.indices, fixtureImage(1, g, k).pixels) << name;
+        EXPECT_EQ(decoded.rows, bitmap.indices) << name;
+        EXPECT_EQ(decoded.rows, fixtureImage(1, g, k).pixels) << name;
         ASSERT_EQ(decoded.palette.size(), 256u) << name;
         for (size_t i = 0; i < 256; ++i) {
             const demo::Rgb colour = fixtureColour(static_cast<int>(i));
@@ -254,27 +195,13 @@ TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
     }
 }
 
-// A game of 64 groups of 8 images, enough that a stop comes while most are still to do.
+// The fixture folder with the large IMG.1, loaded.
 struct LargeGame {
     TempDir dir;
     GameSession session;
-    static constexpr size_t kImages = 64 * 8;
     LargeGame() {
         writeGameFolder(dir);
-        std::vector<demo::GroupSpec> groups;
-        for (int g = 1; g <= 64; ++g) {
-            demo::GroupSpec group;
-            group.number = g;
-            for (int k = 0; k < 8; ++k) {
-                demo::ImageSpec image;
-                image.width = 32;
-                image.height = 16;
-                image.pixels.assign(32 * 16, static_cast<uint8_t>(g * 8 + k));
-                group.images.push_back(image);
-            }
-            groups.push_back(group);
-        }
-        dir.write("IMG.1", demo::buildImageArchive(groups));
+        dir.write("IMG.1", demo::buildImageArchive(largeGroups()));
         session = fixtureSession(dir);
         loadPalette(session);
         loadImageGroups(session);
@@ -295,19 +222,19 @@ TEST(ExportAllImagesWithOptions, ProgressCountsEveryFileOnceOnTheCallingThread) 
     };
     const ExportAllResult result = exportAllImages(game.session, out.path(), options);
     EXPECT_FALSE(otherThread);
-    EXPECT_EQ(result.written, LargeGame::kImages);
+    EXPECT_EQ(result.written, kLargeGroupsImageCount);
     EXPECT_FALSE(result.cancelled);
-    ASSERT_EQ(reports.size(), LargeGame::kImages + 1);
+    ASSERT_EQ(reports.size(), kLargeGroupsImageCount + 1);
     EXPECT_EQ(reports[0].done, 0u);
     EXPECT_EQ(reports[0].fileName, "");
     std::set<std::string> named;
     for (size_t i = 0; i < reports.size(); ++i) {
         EXPECT_EQ(reports[i].done, i);
-        EXPECT_EQ(reports[i].total, LargeGame::kImages);
+        EXPECT_EQ(reports[i].total, kLargeGroupsImageCount);
         if (i > 0) named.insert(reports[i].fileName);
     }
     EXPECT_EQ(named, namesIn(out.path()));
-    EXPECT_EQ(named.size(), LargeGame::kImages);
+    EXPECT_EQ(named.size(), kLargeGroupsImageCount);
 }
 
 TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) {
@@ -324,7 +251,7 @@ TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) 
         EXPECT_TRUE(result.cancelled) << stopAfter;
         EXPECT_EQ(calls, stopAfter + 1) << "no report after the stop";
         EXPECT_GE(result.written, stopAfter);
-        EXPECT_LT(result.written, LargeGame::kImages) << stopAfter;
+        EXPECT_LT(result.written, kLargeGroupsImageCount) << stopAfter;
         const std::set<std::string> names = namesIn(out.path());
         EXPECT_EQ(names.size(), result.written) << stopAfter;
         for (const std::string& name : names) {

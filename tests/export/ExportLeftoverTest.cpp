@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/Export.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/ImageArchive.h"
@@ -16,14 +17,8 @@
 namespace gf {
 namespace {
 
-namespace fs = std::filesystem;
+using test::namesIn;
 using test::TempDir;
-
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 TEST(ExportLeftoverTest, EveryKindOfExportRemovesLeftoverTemporaryFilesOfItsFolder) {
     TempDir game;
@@ -54,7 +49,7 @@ TEST(ExportLeftoverTest, EveryKindOfExportRemovesLeftoverTemporaryFilesOfItsFold
         out.write(".gf.keepme0", {1});
         out.write("sub/.gfinside0", {1});  // another folder
         c.exportInto(out.path());
-        const std::set<std::string> names = filesIn(out.path());
+        const std::set<std::string> names = namesIn(out.path());
         EXPECT_EQ(names.count(".gfq1w2e3r4"), 0u);
         EXPECT_EQ(names.count(".gf00000000"), 0u);
         EXPECT_EQ(names.count(".gfq1w2e3r"), 1u);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "demo/ArchiveBuilder.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/GameFolder.h"
@@ -22,15 +23,8 @@ namespace gf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 using test::TempDir;
-
-// Names of the ordinary files in a folder, sorted.
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder)))
-        names.insert(e.path().filename().u8string());
-    return names;
-}
 
 template <typename F>
 RuntimeError catchError(F&& f) {
@@ -152,7 +146,7 @@ TEST(SaveBytes, OverwriteReplacesAShorterContentWholly) {
     const Bytes data(10, 0x11);
     EXPECT_TRUE(saveBytes(dir.file("old.bmp"), data, true));
     EXPECT_EQ(dir.read("old.bmp"), data);
-    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"old.bmp"});  // no temporary left
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"old.bmp"});  // no temporary left
 }
 
 TEST(SaveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
@@ -177,7 +171,7 @@ TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
     const RuntimeError f = catchError([&] { saveBytes(dir.file("taken.bmp"), Bytes{1}, true); });
     EXPECT_EQ(f.number(), ErrPathFileAccess);
     EXPECT_TRUE(fs::is_directory(toFsPath(dir.file("taken.bmp"))));
-    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"taken.bmp"});
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"taken.bmp"});
 }
 
 // A game folder from the fixture with its sound list loaded.
@@ -249,7 +243,7 @@ TEST(ReadSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
     TempDir out;
     EXPECT_EQ(catchError([&] { exportAllSounds(session, out.path()); }).number(),
               ErrInputPastEndOfFile);
-    EXPECT_EQ(filesIn(out.path()), std::set<std::string>{"Sound 002.voc"});
+    EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"Sound 002.voc"});
     EXPECT_EQ(out.read("Sound 002.voc"), voc);
 }
 
@@ -261,7 +255,7 @@ TEST(ExportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
     exportAllSounds(game.session, out.path());
     const std::set<std::string> expected = {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc",
                                             "Sound 006.voc", "other.txt"};
-    EXPECT_EQ(filesIn(out.path()), expected);
+    EXPECT_EQ(namesIn(out.path()), expected);
     EXPECT_EQ(out.read("Gloamfell.ibk"), test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank));
     EXPECT_EQ(out.read("Song 003.mid"), test::fixtureSoundEntry(test::kFixtureSoundMidi));
     EXPECT_EQ(out.read("Sound 005.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc));
@@ -270,7 +264,7 @@ TEST(ExportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
 
     // A second run gives the same files.
     exportAllSounds(game.session, out.path());
-    EXPECT_EQ(filesIn(out.path()), expected);
+    EXPECT_EQ(namesIn(out.path()), expected);
     EXPECT_EQ(out.read("Sound 006.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc2));
 }
 
@@ -292,7 +286,7 @@ TEST(ExportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
     exportAllSounds(session, out.path());
     std::set<std::string> expected = {"Gloamfell.ibk", "Song 001.mid", "Song 002.mid"};
     for (int i = 3; i <= 9; ++i) expected.insert("Sound 00" + std::to_string(i) + ".voc");
-    EXPECT_EQ(filesIn(out.path()), expected);
+    EXPECT_EQ(namesIn(out.path()), expected);
     EXPECT_EQ(out.read("Gloamfell.ibk"), bankHigh);
     for (const auto& [number, data] : entries) {
         const std::string name = soundFileName(number, session.sounds[static_cast<size_t>(number)].kind);
@@ -310,8 +304,8 @@ TEST(ExportAllSounds, SkipsAbsentAndUnrecognisedEntries) {
     game.session.sounds[22] = {100, -5, SoundKind::Midi};
     TempDir out;
     exportAllSounds(game.session, out.path());
-    EXPECT_EQ(filesIn(out.path()).size(), 4u);
-    EXPECT_EQ(filesIn(out.path()).count("Sound 009.voc"), 0u);  // the junk entry
+    EXPECT_EQ(namesIn(out.path()).size(), 4u);
+    EXPECT_EQ(namesIn(out.path()).count("Sound 009.voc"), 0u);  // the junk entry
 }
 
 // A game folder from the fixture with episode e's groups and the palette loaded.
@@ -362,7 +356,7 @@ TEST(ExportAllImages, WritesEveryImageOfEveryListedGroup) {
             EXPECT_EQ(out.read(name), bitmapFile(readImage(game.session, g, k), game.session.palette))
                 << name;
         }
-        EXPECT_EQ(filesIn(out.path()), names) << "episode " << episode;
+        EXPECT_EQ(namesIn(out.path()), names) << "episode " << episode;
     }
 }
 
@@ -375,7 +369,7 @@ TEST(ExportAllImages, SkipsGroupsWithNoOffsetEvenWithImagesLeftOver) {
     game.session.groups[10].images = game.session.groups[5].images;
     TempDir out;
     exportAllImages(game.session, out.path());
-    EXPECT_EQ(filesIn(out.path()).size(), 6u);
+    EXPECT_EQ(namesIn(out.path()).size(), 6u);
 }
 
 TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
@@ -388,7 +382,7 @@ TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
     const std::set<std::string> written = {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp",
                                            "Picture 1-005-01.bmp", "Picture 1-007-01.bmp"};
     // The image after the failing one may have been written meanwhile by another thread.
-    std::set<std::string> found = filesIn(out.path());
+    std::set<std::string> found = namesIn(out.path());
     found.erase("Picture 1-007-03.bmp");
     EXPECT_EQ(found, written);
 }
@@ -402,7 +396,7 @@ TEST(ExportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
         const RuntimeError e = catchError([&] { exportAllImages(game.session, out.path()); });
         EXPECT_EQ(e.number(), ErrFileNotFound);
         EXPECT_EQ(e.description(), path + " not found.");
-        EXPECT_TRUE(filesIn(out.path()).empty());
+        EXPECT_TRUE(namesIn(out.path()).empty());
     }
     {
         LoadedImages game;
@@ -416,7 +410,7 @@ TEST(ExportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
     LoadedImages game;
     TempDir out;
     exportAllImages(game.session, out.path() + kPathSeparator);
-    EXPECT_EQ(filesIn(out.path()).size(), 6u);
+    EXPECT_EQ(namesIn(out.path()).size(), 6u);
     EXPECT_EQ(out.read("Picture 1-005-01.bmp"), expectedBitmap(1, 5, 0));
 }
 

@@ -8,6 +8,7 @@
 
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
@@ -16,14 +17,8 @@
 namespace gf {
 namespace {
 
-namespace fs = std::filesystem;
+using test::namesIn;
 using test::TempDir;
-
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 std::string errorOf(const std::function<void()>& call) {
     const auto e = test::raisedBy(call);
@@ -184,12 +179,12 @@ TEST_F(SoundWavExportTest, BadEntriesStopTheWaveButNotTheRawBytes) {
     EXPECT_EQ(readSoundEntry(session, 2), shortBank);
     // Export All as wave files stops at the first bad entry, the bank written before it.
     EXPECT_EQ(errorOf([&] { exportAllSoundsAsWav(session, outDir.path()); }).rfind("error 62: InstBank 2", 0), 0u);
-    EXPECT_EQ(filesIn(outDir.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+    EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"Gloamfell.ibk"}));
 }
 
 TEST_F(SoundWavExportTest, ExportAllWritesVoicesAndSongsAsWaveFilesAndTheBankUnchanged) {
     exportAllSoundsAsWav(session, outDir.path());
-    EXPECT_EQ(filesIn(outDir.path()),
+    EXPECT_EQ(namesIn(outDir.path()),
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.wav", "Sound 005.wav", "Sound 006.wav"}));
     EXPECT_EQ(outDir.read("Gloamfell.ibk"), test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank));
     EXPECT_EQ(outDir.read("Sound 005.wav"), expectedVoiceWav(test::kFixtureSoundVoc));

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fixtures/FolderListing.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
@@ -26,10 +28,8 @@ using test::runningAsSuperuser;
 using test::TempDir;
 
 std::vector<std::string> names(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(toFsPath(dir.path()))) names.push_back(entry.path().filename().u8string());
-    std::sort(names.begin(), names.end());
-    return names;
+    const std::set<std::string> names = test::namesIn(dir.path());
+    return {names.begin(), names.end()};
 }
 
 struct stat statOf(const std::string& path) {

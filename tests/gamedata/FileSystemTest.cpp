@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "fixtures/FolderListing.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
 
@@ -16,10 +18,8 @@ using test::raisedBy;
 using test::TempDir;
 
 std::vector<std::string> names(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(toFsPath(dir.path()))) names.push_back(entry.path().filename().u8string());
-    std::sort(names.begin(), names.end());
-    return names;
+    const std::set<std::string> names = test::namesIn(dir.path());
+    return {names.begin(), names.end()};
 }
 
 TEST(FileExistsTest, OnlyVisibleOrdinaryFilesCount) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/FolderListing.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/FileSystem.h"
@@ -16,13 +17,6 @@ namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every name in the folder, hidden ones included.
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 Bytes pattern(size_t size, uint8_t seed) {
     Bytes bytes(size);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "fixtures/GameFixture.h"
 #include "fixtures/ListItemPrinter.h"
@@ -197,6 +198,21 @@ TEST_F(SoundArchiveTest, ADirectoryCutShortReadsAsZerosPastTheEnd) {
         ASSERT_EQ(session.sounds[i].length, 0) << i;
         ASSERT_EQ(session.sounds[i].offset, 0) << i;
         ASSERT_EQ(session.sounds[i].kind, SoundKind::None) << i;
+    }
+}
+
+TEST(SoundEntryAt, GivesTheDirectoryRowAndRefusesNumbersOutsideIt) {
+    GameSession session;
+    session.sounds[0].offset = 11;
+    session.sounds[159].offset = 22;
+    EXPECT_EQ(&soundEntryAt(session, 0), &session.sounds[0]);
+    EXPECT_EQ(soundEntryAt(session, 159).offset, 22);
+    for (const auto& [entry, description] : {std::pair<int32_t, const char*>{-1, "Subscript out of range: sound entry -1."},
+                                             {160, "Subscript out of range: sound entry 160."}}) {
+        const auto e = test::raisedBy([&] { soundEntryAt(session, entry); });
+        ASSERT_TRUE(e.has_value()) << entry;
+        EXPECT_EQ(e->number(), 9) << entry;
+        EXPECT_EQ(e->description(), description);
     }
 }
 

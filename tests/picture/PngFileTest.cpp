@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/PngReading.h"
 #include "fixtures/RaisedError.h"
 
 namespace gf {
@@ -48,62 +49,8 @@ std::vector<std::string> chunkTypes(const std::vector<Chunk>& chunks) {
     return types;
 }
 
-struct MemoryReader {
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-};
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->size - reader->at) png_error(png, "read past the end of the file image");
-    std::memcpy(out, reader->data + reader->at, length);
-    reader->at += length;
-}
-
-// What libpng's classic reader makes of a file image, with no transformations: rows as stored.
-struct DecodedPng {
-    bool ok = false;
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int bitDepth = 0;
-    int colourType = 0;
-    bool hasTransparency = false;
-    std::vector<png_color> palette;
-    Bytes rows;
-};
-
-// No object with a destructor lives in this frame: libpng leaves it by longjmp on an error.
-void decodeInto(const Bytes& file, DecodedPng& out) {
-    MemoryReader reader{file.data(), file.size(), 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return;
-    }
-    png_set_read_fn(png, &reader, readFromMemory);
-    png_read_info(png, info);
-    int interlace = 0;
-    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colourType, &interlace, nullptr,
-                 nullptr);
-    png_colorp palette = nullptr;
-    int entries = 0;
-    if (png_get_PLTE(png, info, &palette, &entries) != 0) out.palette.assign(palette, palette + entries);
-    out.hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    out.rows.resize(rowBytes * out.height);
-    for (png_uint_32 y = 0; y < out.height; ++y) png_read_row(png, out.rows.data() + rowBytes * y, nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    out.ok = interlace == PNG_INTERLACE_NONE;
-}
-
-DecodedPng decode(const Bytes& file) {
-    DecodedPng decoded;
-    decodeInto(file, decoded);
-    return decoded;
-}
+using test::decodePng;
+using test::DecodedPng;
 
 // Entries unlike their neighbours and out of any sorted order, and a run of repeats at the end
 // (as unused entries of game palettes are), which must not be merged.
@@ -144,7 +91,7 @@ TEST(PngFileIndexed, HoldsEveryIndexUnderThePaletteInItsOrder) {
         const Bytes indices = testIndices(size);
         const Bytes file = encodeIndexedPng(size.width, size.height, indices.data(), palette);
 
-        const DecodedPng decoded = decode(file);
+        const DecodedPng decoded = decodePng(file);
         ASSERT_TRUE(decoded.ok);
         EXPECT_EQ(decoded.width, static_cast<png_uint_32>(size.width));
         EXPECT_EQ(decoded.height, static_cast<png_uint_32>(size.height));
@@ -183,7 +130,7 @@ TEST(PngFileRgb, PixelsComeOutAsRedGreenBlue) {
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks[0].data, (Bytes{0, 0, 0, 2, 0, 0, 0, 2, 8, 2, 0, 0, 0}));
 
-    const DecodedPng decoded = decode(file);
+    const DecodedPng decoded = decodePng(file);
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.colourType, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(decoded.bitDepth, 8);
@@ -204,7 +151,7 @@ TEST(PngFileRgb, RoundTripsEveryPixelOfOddAndMapSizes) {
             pixels[i] = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
             expected.insert(expected.end(), {r, g, b});
         }
-        const DecodedPng decoded = decode(encodeRgbPng(size.width, size.height, pixels.data()));
+        const DecodedPng decoded = decodePng(encodeRgbPng(size.width, size.height, pixels.data()));
         ASSERT_TRUE(decoded.ok);
         EXPECT_EQ(decoded.width, static_cast<png_uint_32>(size.width));
         EXPECT_EQ(decoded.height, static_cast<png_uint_32>(size.height));

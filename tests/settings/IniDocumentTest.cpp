@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fixtures/FolderListing.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/FileSystem.h"
 #include "gamedata/RuntimeError.h"
@@ -30,12 +32,6 @@ IniDocument loadText(const TempDir& dir, const std::string& text) {
 std::vector<std::string> keyNames(const IniDocument& ini, const std::string& section) {
     std::vector<std::string> names;
     for (int32_t k = 0; k < ini.keyCount(section); ++k) names.push_back(ini.keyName(section, k));
-    return names;
-}
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(toFsPath(folder))) names.push_back(entry.path().filename().u8string());
     return names;
 }
 
@@ -491,8 +487,8 @@ TEST(IniDocumentSaveFailure, ReportsAndLeavesNothingBehind) {
         EXPECT_EQ(reporter.reports[0].second, "clsINI.SaveFile: " + writeFailureDescription(path));
         EXPECT_EQ(ini.readString("Settings", "OpenPath"), "x");  // the document keeps the edit
     }
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"folder.ini"});
-    EXPECT_EQ(folderEntries(dir.file("folder.ini")), std::vector<std::string>{"inside.txt"});
+    EXPECT_EQ(test::namesIn(dir.path()), std::set<std::string>{"folder.ini"});
+    EXPECT_EQ(test::namesIn(dir.file("folder.ini")), std::set<std::string>{"inside.txt"});
     EXPECT_EQ(dir.readText(joinPath("folder.ini", "inside.txt")), "untouched");
 }
 
@@ -513,7 +509,7 @@ TEST(IniDocumentSaveFailure, ExistingFileStaysWholeWhenItCannotBeReplaced) {
     EXPECT_EQ(reporter.reports[0].first, "Could not save INI file.");
     EXPECT_EQ(reporter.reports[0].second.rfind("clsINI.SaveFile: ", 0), 0u);
     EXPECT_EQ(dir.readText("doc.ini"), original);
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"doc.ini"});
+    EXPECT_EQ(test::namesIn(dir.path()), std::set<std::string>{"doc.ini"});
 }
 
 TEST(IniDocumentSaveFailure, DocumentWithoutFileNameReportsInsteadOfWriting) {
@@ -527,7 +523,7 @@ TEST(IniDocumentSaveFailure, DocumentWithoutFileNameReportsInsteadOfWriting) {
     fs::current_path(before);
     ASSERT_EQ(reporter.reports.size(), 1u);
     EXPECT_EQ(reporter.reports[0].second, "clsINI.SaveFile: the INI document has no file name.");
-    EXPECT_TRUE(folderEntries(dir.path()).empty());
+    EXPECT_TRUE(test::namesIn(dir.path()).empty());
 }
 
 TEST(IniDocumentSaveFailure, DefaultReporterWritesToStandardError) {

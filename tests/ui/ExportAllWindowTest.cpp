@@ -9,48 +9,19 @@
 #include "WindowFixture.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
+#include "fixtures/FolderListing.h"
 
 namespace gf::test {
 namespace {
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(toFsPath(folder)))
-        names.insert(entry.path().filename().u8string());
-    return names;
-}
-
-constexpr size_t kLargeImages = 64 * 8;
 
 class ExportAllWindowTest : public WindowTest {
 protected:
     TempDir outDir;
 
-    MainWindow& openOn(int panel) {
-        MainWindow& w = startOn();
-        showWindow();
-        w.panelActions()[panel]->trigger();
-        return w;
-    }
-
-    // The fixture folder with an IMG.1 of 64 groups of 8 images of 32 x 16, image k of group g all
-    // of index 8g + k, on the Walls/Sprites panel.
+    // The fixture folder with the large IMG.1 (largeGroups), on the Walls/Sprites panel.
     MainWindow& openLarge() {
         writeGameFolder(gameDir);
-        std::vector<demo::GroupSpec> groups;
-        for (int g = 1; g <= 64; ++g) {
-            demo::GroupSpec group;
-            group.number = g;
-            for (int k = 0; k < 8; ++k) {
-                demo::ImageSpec image;
-                image.width = 32;
-                image.height = 16;
-                image.pixels.assign(32 * 16, static_cast<uint8_t>(g * 8 + k));
-                group.images.push_back(image);
-            }
-            groups.push_back(group);
-        }
-        gameDir.write("IMG.1", demo::buildImageArchive(groups));
+        gameDir.write("IMG.1", demo::buildImageArchive(largeGroups()));
         rememberFolder(gameDir.path());
         MainWindow& w = start();
         showWindow();
@@ -119,16 +90,16 @@ TEST_F(ExportAllWindowTest, ProgressCountsEveryFileAndClosesBeforeDone) {
     w.exportAllAction()->trigger();
 
     ASSERT_EQ(fake.progressTitles.size(), 1u);
-    ASSERT_EQ(fake.progressUpdates.size(), kLargeImages + 1);
+    ASSERT_EQ(fake.progressUpdates.size(), kLargeGroupsImageCount + 1);
     std::set<std::string> reported;
     for (size_t i = 0; i < fake.progressUpdates.size(); ++i) {
         EXPECT_EQ(fake.progressUpdates[i].done, i);
-        EXPECT_EQ(fake.progressUpdates[i].total, kLargeImages);
+        EXPECT_EQ(fake.progressUpdates[i].total, kLargeGroupsImageCount);
         if (i > 0) reported.insert(fake.progressUpdates[i].fileName);
     }
     EXPECT_EQ(fake.progressUpdates[0].fileName, "");
     EXPECT_EQ(reported, namesIn(outDir.path()));
-    EXPECT_EQ(reported.size(), kLargeImages);
+    EXPECT_EQ(reported.size(), kLargeGroupsImageCount);
     EXPECT_EQ(windowsAtDone, 0);
     EXPECT_EQ(fake.openProgressWindows, 0);
     EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
@@ -147,7 +118,7 @@ TEST_F(ExportAllWindowTest, CancelStopsBetweenFilesAndLeavesOnlyWholeOnes) {
     EXPECT_EQ(fake.progressUpdates.back().done, 10u);
     const std::set<std::string> names = namesIn(outDir.path());
     EXPECT_GE(names.size(), 10u);
-    EXPECT_LT(names.size(), kLargeImages);
+    EXPECT_LT(names.size(), kLargeGroupsImageCount);
     for (const std::string& name : names) {
         ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;  // no temporary file
         const int g = std::stoi(name.substr(10, 3)), k = std::stoi(name.substr(14, 2)) - 1;

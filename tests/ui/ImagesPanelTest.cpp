@@ -36,12 +36,7 @@ void expectPictureShows(const MainWindow& w, int group, int image) {
 
 class ImagesPanelTest : public WindowTest {
 protected:
-    MainWindow& openOnImagesPanel() {
-        MainWindow& w = startOn();
-        showWindow();
-        w.panelActions()[1]->trigger();
-        return w;
-    }
+    MainWindow& openOnImagesPanel() { return openOn(1); }
 };
 
 TEST_F(ImagesPanelTest, OpeningShowsTheFirstImageOfTheFirstGroup) {

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "WindowFixture.h"
+#include "fixtures/FolderListing.h"
 #include "mapview/SymbolFiles.h"
 #include "settings/AppPaths.h"
 #include "ui/ProgramIdentity.h"
@@ -15,12 +16,6 @@ namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> filesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(toFsPath(folder))) names.insert(e.path().filename().u8string());
-    return names;
-}
 
 // Plane-0 codes 1 to 7 in solid colours 1 to 7, named after the folder that holds the file.
 std::string symbolText(const std::string& owner) {
@@ -88,7 +83,7 @@ TEST_F(InstalledWindowTest, ReadOnlyProgramFolderKeepsItsFilesInTheUsersFolders)
     std::ifstream file(toFsPath(configFile), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, settingsText(gameDir.path()));
-    EXPECT_TRUE(filesIn(bin).empty());
+    EXPECT_TRUE(namesIn(bin).empty());
 
     // Episode 1's symbols come from the installed data folder.
     EXPECT_EQ(w.symbols().symbol(0, 3).name, "installed 3");

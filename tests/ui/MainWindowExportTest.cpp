@@ -5,27 +5,14 @@
 #include <set>
 
 #include "WindowFixture.h"
+#include "fixtures/FolderListing.h"
 
 namespace gf::test {
 namespace {
 
-std::set<std::string> fileNames(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(toFsPath(folder)))
-        names.insert(entry.path().filename().u8string());
-    return names;
-}
-
 class ExportTest : public WindowTest {
 protected:
     TempDir outDir;
-
-    MainWindow& openOn(int panel) {
-        MainWindow& w = startOn();
-        showWindow();
-        w.panelActions()[panel]->trigger();
-        return w;
-    }
 };
 
 TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
@@ -60,7 +47,7 @@ TEST_F(ExportTest, ExportOfTheSecondImageProposesItsNumber) {
     EXPECT_EQ(fake.saves[1].fileName, "Picture 1-001-02.bmp");
     EXPECT_EQ(fake.saves[1].initialDir, outDir.path());
     // The cancelled dialog, which offered outDir, wrote nothing there.
-    EXPECT_EQ(fileNames(outDir.path()), std::set<std::string>{"first.bmp"});
+    EXPECT_EQ(namesIn(outDir.path()), std::set<std::string>{"first.bmp"});
     EXPECT_EQ(outDir.read("first.bmp"), expectedBitmapFile(1, 1, 0));
 }
 
@@ -105,12 +92,12 @@ TEST_F(ExportTest, CancelledExportWritesNothing) {
     MainWindow& w = openOn(2);
     fake.saveAnswers.push_back(outDir.file("first.ibk"));
     w.exportAction()->trigger();
-    const std::set<std::string> programFiles = fileNames(programDir.path());
+    const std::set<std::string> programFiles = namesIn(programDir.path());
     w.exportAction()->trigger();  // cancelled in a dialog that started in outDir
     ASSERT_EQ(fake.saves.size(), 2u);
     EXPECT_EQ(fake.saves[1].initialDir, outDir.path());
-    EXPECT_EQ(fileNames(outDir.path()), std::set<std::string>{"first.ibk"});
-    EXPECT_EQ(fileNames(programDir.path()), programFiles);
+    EXPECT_EQ(namesIn(outDir.path()), std::set<std::string>{"first.ibk"});
+    EXPECT_EQ(namesIn(programDir.path()), programFiles);
     EXPECT_TRUE(fake.messages.empty());
 }
 
@@ -125,7 +112,7 @@ TEST_F(ExportTest, MapsPanelExportsNothing) {
     EXPECT_TRUE(fake.saves.empty());
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(fake.busyDepth, 0);
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    EXPECT_TRUE(namesIn(outDir.path()).empty());
 }
 
 TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
@@ -138,7 +125,7 @@ TEST_F(ExportTest, ExportAfterAFailedSelectionNeverSavesAnotherImage) {
 
     EXPECT_EQ(fake.messageTexts(), (std::vector<std::string>{notFound("IMG.1"), notFound("IMG.1")}));
     EXPECT_TRUE(fake.saves.empty());
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    EXPECT_TRUE(namesIn(outDir.path()).empty());
 }
 
 TEST_F(ExportTest, ExportAfterAFailedFirstImageOfAnotherEpisodeSavesTheEpisodeShownAgain) {
@@ -202,7 +189,7 @@ TEST_F(ExportTest, ExportAllImagesWritesEveryListedImageAndSaysDone) {
         expected.insert(f.name);
         EXPECT_EQ(outDir.read(f.name), expectedBitmapFile(1, f.group, f.image)) << f.name;
     }
-    EXPECT_EQ(fileNames(outDir.path()), expected);
+    EXPECT_EQ(namesIn(outDir.path()), expected);
 
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].request.text, "Done");
@@ -217,7 +204,7 @@ TEST_F(ExportTest, ExportAllSoundsWritesEveryRecognisedEntry) {
     fake.browseAnswers.push_back(outDir.path());
     w.exportAllAction()->trigger();
 
-    EXPECT_EQ(fileNames(outDir.path()),
+    EXPECT_EQ(namesIn(outDir.path()),
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
     EXPECT_EQ(outDir.read("Gloamfell.ibk"), fixtureSoundEntry(kFixtureSoundInstrumentBank));
     EXPECT_EQ(outDir.read("Song 003.mid"), fixtureSoundEntry(kFixtureSoundMidi));
@@ -233,9 +220,9 @@ TEST_F(ExportTest, CancelledExportAllChangesNothing) {
     w.exportAllAction()->trigger();
     ASSERT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
     // The next Export All starts in outDir, where the sounds now are, and is cancelled there.
-    const std::set<std::string> exported = fileNames(outDir.path());
+    const std::set<std::string> exported = namesIn(outDir.path());
     ASSERT_EQ(exported.size(), 4u);
-    const std::set<std::string> programFiles = fileNames(programDir.path());
+    const std::set<std::string> programFiles = namesIn(programDir.path());
     const int busyBefore = fake.busySets;
     const int pendingBefore = fake.pendingEventRuns;
     w.exportAllAction()->trigger();
@@ -244,8 +231,8 @@ TEST_F(ExportTest, CancelledExportAllChangesNothing) {
     EXPECT_EQ(fake.busySets, busyBefore);
     EXPECT_EQ(fake.pendingEventRuns, pendingBefore);
     EXPECT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fileNames(outDir.path()), exported);
-    EXPECT_EQ(fileNames(programDir.path()), programFiles);
+    EXPECT_EQ(namesIn(outDir.path()), exported);
+    EXPECT_EQ(namesIn(programDir.path()), programFiles);
 }
 
 TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
@@ -259,7 +246,7 @@ TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
     EXPECT_EQ(fake.messages[0].request.text, notFound("IMG.1"));
     EXPECT_EQ(fake.messages[0].busyDepth, 0);
     EXPECT_EQ(fake.busyDepth, 0);
-    EXPECT_TRUE(fileNames(outDir.path()).empty());
+    EXPECT_TRUE(namesIn(outDir.path()).empty());
 }
 
 }  // namespace

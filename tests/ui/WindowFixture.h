@@ -113,6 +113,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // startOn, shown, with the panel of the given number on show.
+    MainWindow& openOn(int panel) {
+        MainWindow& w = startOn();
+        showWindow();
+        w.panelActions()[panel]->trigger();
+        return w;
+    }
+
     // The bitmap file of image j of group g of the fixture folder's episode, read by a session of
     // the test's own.
     Bytes expectedBitmapFile(int episode, int group, int image) const {
