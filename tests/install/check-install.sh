@@ -39,7 +39,10 @@ case "$check" in
     done
     # The installed tool runs from its new place.
     cli="$prefix/bin/gloamfell-cli"
-    "$cli" --help | grep -q '^usage: gloamfell-cli' || fail "$cli --help prints no usage"
+    # The whole text is taken before it is searched: grep -q stops reading at the first match, and the
+    # tool reports a standard output it can no longer write to as a failure.
+    help=$("$cli" --help) || fail "$cli --help failed"
+    grep -q '^usage: gloamfell-cli' <<<"$help" || fail "$cli --help prints no usage"
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     "$cli" --symbols "$prefix/share/gloamfell" make-demo "$scratch/game" >/dev/null &&
@@ -123,7 +126,7 @@ case "$check" in
     for lib in libc6 libstdc++6 libpng16-16; do
       grep -q "\\b$lib\\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
     done
-    if printf '%s\n' "$@" | grep -q '^bin/gloamfell$'; then
+    if grep -q '^bin/gloamfell$' < <(printf '%s\n' "$@"); then
       grep -q '\blibqt6widgets6\b' <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
     fi
     diff <(printf 'usr/%s\n' "$@" | LC_ALL=C sort) \
