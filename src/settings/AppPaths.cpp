@@ -31,8 +31,8 @@ std::string environmentValue(const char* name) {
 
 bool isAbsoluteFolder(const std::string& path) { return !path.empty() && toFsPath(path).is_absolute(); }
 
-// An XDG base folder: the variable when it holds an absolute path (the specification says to
-// ignore a relative one), else the default under HOME, else nothing.
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored, as
+// the base-directory convention asks), else the default under HOME, else nothing.
 std::string baseFolder(const std::string& variable, const std::string& home, const char* underHome) {
     if (isAbsoluteFolder(variable)) return variable;
     if (isAbsoluteFolder(home)) return joinPath(home, underHome);
