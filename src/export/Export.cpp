@@ -78,14 +78,7 @@ std::string pictureFileName(int32_t episode, int32_t group, int32_t image, Image
 const char* imageFileExtension(ImageFormat format) { return format == ImageFormat::Png ? ".png" : ".bmp"; }
 
 ImageFormat imageFormatOfFile(const std::string& fileName) {
-    static constexpr char kPng[] = ".png";
-    constexpr size_t kLength = sizeof kPng - 1;
-    if (fileName.size() < kLength) return ImageFormat::Bmp;
-    for (size_t i = 0; i < kLength; ++i) {
-        const char c = fileName[fileName.size() - kLength + i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kPng[i]) return ImageFormat::Bmp;
-    }
-    return ImageFormat::Png;
+    return hasExtension(fileName, ".png") ? ImageFormat::Png : ImageFormat::Bmp;
 }
 
 Bytes imageFile(const IndexedImage& image, const Palette& palette, ImageFormat format) {

@@ -2,7 +2,6 @@
 #include "export/SoundWavExport.h"
 
 #include <algorithm>
-#include <cctype>
 #include <future>
 #include <thread>
 #include <vector>
@@ -15,14 +14,6 @@
 namespace gf {
 
 namespace {
-
-bool hasExtension(const std::string& path, const std::string& extension) {
-    if (path.size() < extension.size()) return false;
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) != extension[i])
-            return false;
-    return true;
-}
 
 // The file name part of path has no "." at all.
 bool hasNoExtension(const std::string& path) {

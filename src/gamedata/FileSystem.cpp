@@ -68,6 +68,11 @@ std::string describeErrno(int err) { return std::strerror(err); }
 
 }  // namespace
 
+bool hasExtension(const std::string& path, const std::string& extension) {
+    return path.size() >= extension.size() &&
+           equalsIgnoringAsciiCase(path.substr(path.size() - extension.size()), extension);
+}
+
 std::string resolveInFolder(const std::string& folder, const std::string& name) {
     const std::string exact = joinPath(folder, name);
     if (fileExists(exact)) return exact;

@@ -25,6 +25,9 @@ std::filesystem::path toFsPath(const std::string& path);
 // On POSIX a name that begins with "." counts as hidden.
 bool fileExists(const std::string& path);
 
+// True when path ends in extension (its dot included), ASCII case ignored: "MAP.PNG" has ".png".
+bool hasExtension(const std::string& path, const std::string& extension);
+
 // folder + a separator where the folder does not already end with one + name.
 std::string joinPath(const std::string& folder, const std::string& name);
 

@@ -1,12 +1,11 @@
-// Map image encoders. PNG goes through libpng's simplified writer, which keeps the core free of Qt.
+// Map image encoders: a 24-bit BMP written here, PNG through the picture module's encoder.
 #include "mapview/MapImageFile.h"
 
-#include <png.h>
-
-#include <cctype>
+#include <vector>
 
 #include "gamedata/LittleEndian.h"
 #include "gamedata/RuntimeError.h"
+#include "picture/PngFile.h"
 
 namespace gf {
 
@@ -18,14 +17,6 @@ constexpr size_t kBmpHeaders = 14 + 40;  // file header + info header, no colour
 uint8_t red(ColorRef c) { return static_cast<uint8_t>(c); }
 uint8_t green(ColorRef c) { return static_cast<uint8_t>(c >> 8); }
 uint8_t blue(ColorRef c) { return static_cast<uint8_t>(c >> 16); }
-
-bool endsWithPng(const std::string& name) {
-    static const std::string kExt = ".png";
-    if (name.size() < kExt.size()) return false;
-    for (size_t i = 0; i < kExt.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[name.size() - kExt.size() + i])) != kExt[i]) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -59,38 +50,17 @@ Bytes encodeBmp24(const RgbImage& image) {
 }
 
 Bytes encodePng(const RgbImage& picture) {
-    const size_t width = static_cast<size_t>(picture.width()), height = static_cast<size_t>(picture.height());
-    Bytes rgb(3 * width * height);
-    for (size_t i = 0; i < width * height; ++i) {
+    // The encoder takes red in bits 16-23; a colour value keeps it in the low byte.
+    std::vector<uint32_t> pixels(picture.pixels().size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
         const ColorRef c = picture.pixels()[i];
-        rgb[3 * i] = red(c);
-        rgb[3 * i + 1] = green(c);
-        rgb[3 * i + 2] = blue(c);
+        pixels[i] = static_cast<uint32_t>(red(c)) << 16 | static_cast<uint32_t>(green(c)) << 8 | blue(c);
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    // The first call measures, the second writes.
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) || size == 0) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw RuntimeError(ErrPathFileAccess, "PNG encoder: " + message);
-    }
-    Bytes png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw RuntimeError(ErrPathFileAccess, "PNG encoder: " + message);
-    }
-    png.resize(size);
-    return png;
+    return encodeRgbPng(picture.width(), picture.height(), pixels.data());
 }
 
 Bytes encodeMapImage(const RgbImage& image, const std::string& fileName) {
-    return endsWithPng(fileName) ? encodePng(image) : encodeBmp24(image);
+    return hasExtension(fileName, ".png") ? encodePng(image) : encodeBmp24(image);
 }
 
 }  // namespace gf

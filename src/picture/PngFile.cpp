@@ -18,10 +18,11 @@ namespace {
 // libpng's own default limit of a side; it also keeps the row buffers of a valid call modest.
 constexpr int kMaxSide = 1000000;
 
-// Exports write thousands of files, so speed comes first: zlib's fastest level and no row
-// filters. Filters cost time on every row and, at level 1, made neither game images (palette
-// indices) nor drawn maps (repeated tiles) smaller.
-constexpr int kFilters = PNG_FILTER_NONE;
+// Exports write thousands of indexed images, so speed comes first for them: zlib's fastest level
+// and no row filters (filters cost time on every row and, at level 1, made game images no
+// smaller). An RGB image is a drawn map, saved one at a time: zlib's default level and libpng's
+// filter choice make it about half the size.
+constexpr int kIndexedFilters = PNG_FILTER_NONE;
 
 // What one call writes. Plain data: the writer below may be left by longjmp.
 struct PngJob {
@@ -32,6 +33,7 @@ struct PngJob {
     const uint8_t* indices;    // colour type 3: width * height bytes
     const uint32_t* pixels;    // colour type 2: width * height values 0x00RRGGBB
     uint8_t* rowBuffer;        // colour type 2: 3 * width bytes
+    bool forSpeed;             // fastest level, no filters
 };
 
 struct EncoderError {
@@ -80,8 +82,10 @@ bool writePng(const PngJob& job, Bytes& out, EncoderError& error) {
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, kFilters);
+    if (job.forSpeed) {
+        png_set_compression_level(png, Z_BEST_SPEED);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, kIndexedFilters);
+    }
     png_set_IHDR(png, info, job.width, job.height, 8, job.colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (job.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.palette, 256);
@@ -132,7 +136,7 @@ Bytes encodeIndexedPng(int width, int height, const uint8_t* indices, const Pale
     png_color palette[256];
     for (size_t i = 0; i < 256; ++i) palette[i] = {paletteRgb[i][0], paletteRgb[i][1], paletteRgb[i][2]};
     const PngJob job{static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), PNG_COLOR_TYPE_PALETTE,
-                     palette, indices, nullptr, nullptr};
+                     palette, indices, nullptr, nullptr, true};
     // Level 1 rarely shrinks small sprites much; room for the raw rows avoids regrowing.
     return runJob(job, kChunkBytes + static_cast<size_t>(width + 1) * static_cast<size_t>(height));
 }
@@ -141,7 +145,7 @@ Bytes encodeRgbPng(int width, int height, const uint32_t* pixels) {
     checkArguments(width, height, pixels);
     Bytes rowBuffer(3 * static_cast<size_t>(width));
     const PngJob job{static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), PNG_COLOR_TYPE_RGB,
-                     nullptr, nullptr, pixels, rowBuffer.data()};
+                     nullptr, nullptr, pixels, rowBuffer.data(), false};
     return runJob(job, kChunkBytes + (3 * static_cast<size_t>(width) + 1) * static_cast<size_t>(height) / 4);
 }
 

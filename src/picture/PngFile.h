@@ -18,8 +18,9 @@ using PaletteRgb = std::array<std::array<uint8_t, 3>, 256>;
 // fails.
 Bytes encodeIndexedPng(int width, int height, const uint8_t* indices, const PaletteRgb& paletteRgb);
 
-// A PNG of colour type 2 (RGB), bit depth 8. pixels: width * height values 0x00RRGGBB (red in bits
-// 16-23, the top byte ignored), row-major, top row first. Written and failing as encodeIndexedPng.
+// A PNG of colour type 2 (RGB), bit depth 8, compressed harder than the indexed one (drawn maps
+// are saved one at a time). pixels: width * height values 0x00RRGGBB (red in bits 16-23, the top
+// byte ignored), row-major, top row first. Fails as encodeIndexedPng does.
 Bytes encodeRgbPng(int width, int height, const uint32_t* pixels);
 
 }  // namespace gf
