@@ -241,8 +241,10 @@ ExportAllResult exportAllSounds(const GameSession& session, const std::string& f
         result.cancelled = true;
         return result;
     }
+    // What a killed export left in that folder goes with the next export into it, once per run.
+    removeLeftoverTemporaryFiles(folder);
     for (const auto& [entry, name] : entries) {
-        saveBytes(joinPath(folder, name), readSoundEntry(session, entry), true);
+        writeFileAtomic(joinPath(folder, name), readSoundEntry(session, entry));
         ++result.written;
         if (!report(name)) {
             result.cancelled = true;

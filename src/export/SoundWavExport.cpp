@@ -81,6 +81,7 @@ void exportAllSoundsAsWav(const GameSession& session, const std::string& folder)
     // then written in entry order, so an error still stops at the first failing entry with the
     // ones before it written. Batches bound the memory of files waiting to be written.
     const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    removeLeftoverTemporaryFiles(folder);  // once per run, not once per file
     for (size_t first = 0; first < entries.size(); first += batch) {
         std::vector<std::future<Bytes>> files;
         for (size_t k = first; k < std::min(entries.size(), first + batch); ++k)
@@ -90,7 +91,7 @@ void exportAllSoundsAsWav(const GameSession& session, const std::string& folder)
             const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
             const std::string name = kind == SoundKind::InstrumentBank ? soundFileName(i, kind) : wavFileName(i, kind);
             // get() raises the entry's error; the futures not yet taken finish before it leaves.
-            saveBytes(joinPath(folder, name), files[k].get(), true);
+            writeFileAtomic(joinPath(folder, name), files[k].get());
         }
     }
 }
