@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "settings/IniDocument.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "gamedata/MapArchive.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "ui/MapsPanel.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gamedata/GameSession.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "image/Image.h"
 
 namespace gf::fuzz {

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "gamedata/LittleEndian.h"
+#include "base/LittleEndian.h"
 #include "picture/BitmapDecoder.h"
 #include "picture/BitmapFile.h"
 

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "export/Export.h"
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 

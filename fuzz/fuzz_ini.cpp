@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "settings/IniDocument.h"
 
 namespace {

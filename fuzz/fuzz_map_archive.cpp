@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             (void)readMap(*session, bad);
         } catch (const RuntimeError& e) {
-            raised = e.number() == ErrSubscriptOutOfRange;
+            raised = e.number() == ErrorKind::BadValue;
         }
         if (!raised) std::abort();
     }

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/LittleEndian.h"
+#include "base/LittleEndian.h"
 #include "gamedata/PaletteFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoAudio.h"
 #include "demo/SoundBuilder.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 
 using namespace gf;

@@ -5,7 +5,7 @@
 #include "audio/VoiceDecoder.h"
 #include "audio/WavFile.h"
 #include "gamedata/GameSession.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -15,9 +15,9 @@ Pcm entryPcm(SoundKind kind, const Bytes& bytes, const std::string& name, const 
     case SoundKind::Voice: return decodeVoice(bytes, name);
     case SoundKind::Midi: return renderSong(readMidiFile(bytes, name), songBank, emulator);
     case SoundKind::InstrumentBank:
-        throw RuntimeError(ErrTypeMismatch,
+        throw RuntimeError(ErrorKind::Unsupported,
                            name + ": an instrument bank holds no sound to play or write as a wave file.");
-    default: throw RuntimeError(ErrTypeMismatch, name + ": not a sound of a known kind.");
+    default: throw RuntimeError(ErrorKind::Unsupported, name + ": not a sound of a known kind.");
     }
 }
 

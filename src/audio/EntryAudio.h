@@ -7,7 +7,7 @@
 #include "audio/InstrumentBank.h"
 #include "audio/Pcm.h"
 #include "audio/SongRenderer.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

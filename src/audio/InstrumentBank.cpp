@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/ByteReader.h"
-#include "gamedata/RuntimeError.h"
+#include "base/ByteReader.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -21,9 +21,9 @@ bool FmInstrument::operator==(const FmInstrument& o) const {
 InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::string& name) {
     ByteReader r(data, size, name);
     if (size < 4 || std::memcmp(data, "IBK\x1A", 4) != 0)
-        throw RuntimeError(ErrTypeMismatch, name + ": not an instrument bank (no \"IBK\" signature).");
+        throw RuntimeError(ErrorKind::Unsupported, name + ": not an instrument bank (no \"IBK\" signature).");
     if (size < kBankFileSize)
-        throw RuntimeError(ErrInputPastEndOfFile, name + ": the bank is " + std::to_string(size) +
+        throw RuntimeError(ErrorKind::CutShort, name + ": the bank is " + std::to_string(size) +
                                                       " bytes long, shorter than its " +
                                                       std::to_string(kBankInstruments) + " instruments and names (" +
                                                       std::to_string(kBankFileSize) + " bytes).");

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/ByteReader.h"
-#include "gamedata/RuntimeError.h"
+#include "base/ByteReader.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint32_t kDefaultTempo = 500000;  // microseconds per quarter note: 120 beats a minute
 
-[[noreturn]] void raise(int number, const std::string& name, const std::string& text) {
-    throw RuntimeError(number, name + ": " + text + ".");
+[[noreturn]] void raise(ErrorKind kind, const std::string& name, const std::string& text) {
+    throw RuntimeError(kind, name + ": " + text + ".");
 }
 
 std::string hex(unsigned v) {
@@ -64,13 +64,13 @@ uint32_t TrackReader::varLen(const char* what) {
         value = (value << 7) | (b & 0x7Fu);
         if ((b & 0x80) == 0) return value;
     }
-    raise(ErrSubscriptOutOfRange, name_, where() + ": a variable-length number runs over 4 bytes");
+    raise(ErrorKind::BadValue, name_, where() + ": a variable-length number runs over 4 bytes");
 }
 
 uint8_t TrackReader::dataByte(uint8_t status) {
     const uint8_t b = r_.u8("an event's data");
     if (b & 0x80)
-        raise(ErrSubscriptOutOfRange, name_,
+        raise(ErrorKind::BadValue, name_,
               where() + ": the data byte " + hex(b) + " of status " + hex(status) + " has its top bit set");
     return b;
 }
@@ -89,7 +89,7 @@ Track TrackReader::read() {
         } else {
             // Running status: the byte is the first data byte of another event like the last one.
             if (running == 0)
-                raise(ErrSubscriptOutOfRange, name_,
+                raise(ErrorKind::BadValue, name_,
                       where() + ": the data byte " + hex(status) + " has no status byte before it");
             status = running;
         }
@@ -101,11 +101,11 @@ Track TrackReader::read() {
             if (type == 0x2F) break;
             if (type != 0x51) continue;
             if (length != 3)
-                raise(ErrSubscriptOutOfRange, name_,
+                raise(ErrorKind::BadValue, name_,
                       where() + ": a tempo event of " + std::to_string(length) + " bytes (3 expected)");
             const uint32_t tempo = (uint32_t{body[0]} << 16) | (uint32_t{body[1]} << 8) | body[2];
             if (tempo == 0)
-                raise(ErrSubscriptOutOfRange, name_, where() + ": a tempo of 0 microseconds per quarter note");
+                raise(ErrorKind::BadValue, name_, where() + ": a tempo of 0 microseconds per quarter note");
             track.tempos.push_back({tick, tempo});
             continue;
         }
@@ -115,7 +115,7 @@ Track TrackReader::read() {
             continue;
         }
         if (status > 0xF0)
-            raise(ErrTypeMismatch, name_, where() + ": the status byte " + hex(status) + " does not belong in a file");
+            raise(ErrorKind::Unsupported, name_, where() + ": the status byte " + hex(status) + " does not belong in a file");
         running = status;
         MidiEvent e;
         e.status = status;
@@ -195,10 +195,10 @@ double placeTracks(MidiSong& song, std::vector<Track*> tracks, double offset) {
 MidiSong readMidiFile(const uint8_t* data, size_t size, const std::string& name) {
     ByteReader r(data, size, name);
     const uint8_t* id = r.take(4, "the header");
-    if (std::memcmp(id, "MThd", 4) != 0) raise(ErrTypeMismatch, name, "not a MIDI file (no \"MThd\" header)");
+    if (std::memcmp(id, "MThd", 4) != 0) raise(ErrorKind::Unsupported, name, "not a MIDI file (no \"MThd\" header)");
     const uint32_t headerLength = r.u32be("the header length");
     if (headerLength < 6)
-        raise(ErrSubscriptOutOfRange, name, "a header of " + std::to_string(headerLength) + " bytes (6 expected)");
+        raise(ErrorKind::BadValue, name, "a header of " + std::to_string(headerLength) + " bytes (6 expected)");
     ByteReader header = r.sub(headerLength, "the header");
 
     MidiSong song;
@@ -206,26 +206,26 @@ MidiSong readMidiFile(const uint8_t* data, size_t size, const std::string& name)
     song.trackCount = header.u16be("the track count");
     const uint16_t division = header.u16be("the division");
     if (song.format > 2)
-        raise(ErrTypeMismatch, name, "the unknown format " + std::to_string(song.format) + " (0, 1 or 2 expected)");
-    if (song.trackCount == 0) raise(ErrSubscriptOutOfRange, name, "the header announces no tracks");
+        raise(ErrorKind::Unsupported, name, "the unknown format " + std::to_string(song.format) + " (0, 1 or 2 expected)");
+    if (song.trackCount == 0) raise(ErrorKind::BadValue, name, "the header announces no tracks");
     if (division & 0x8000) {
         // Time code: the high byte is minus the frames per second, the low byte ticks per frame.
         const int fps = -static_cast<int8_t>(division >> 8);
         song.framesPerSecond = fps;
         song.ticksPerFrame = division & 0xFF;
         if ((fps != 24 && fps != 25 && fps != 29 && fps != 30) || song.ticksPerFrame == 0)
-            raise(ErrSubscriptOutOfRange, name,
+            raise(ErrorKind::BadValue, name,
                   "the time-code division of " + std::to_string(fps) + " frames per second and " +
                       std::to_string(song.ticksPerFrame) + " ticks per frame");
     } else {
         song.ticksPerQuarter = division;
-        if (division == 0) raise(ErrSubscriptOutOfRange, name, "a division of 0 ticks per quarter note");
+        if (division == 0) raise(ErrorKind::BadValue, name, "a division of 0 ticks per quarter note");
     }
 
     std::vector<Track> tracks;
     while (static_cast<int>(tracks.size()) < song.trackCount) {
         if (r.atEnd())
-            raise(ErrInputPastEndOfFile, name,
+            raise(ErrorKind::CutShort, name,
                   "the file ends after " + std::to_string(tracks.size()) + " of its " +
                       std::to_string(song.trackCount) + " tracks");
         const uint8_t* chunk = r.take(4, "a chunk type");

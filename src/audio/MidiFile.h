@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

@@ -8,7 +8,7 @@
 
 #include "audio/OplDriver.h"
 #include "audio/VoiceDecoder.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 

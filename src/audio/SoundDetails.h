@@ -10,7 +10,7 @@
 #include "audio/InstrumentBank.h"
 #include "audio/MidiFile.h"
 #include "audio/Pcm.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

@@ -7,7 +7,7 @@
 #include "audio/EntryAudio.h"
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 

@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "audio/ByteReader.h"
+#include "base/ByteReader.h"
 #include "audio/CreativeAdpcm.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -64,8 +64,8 @@ std::string blockText(const Block& b) {
            std::to_string(b.offset);
 }
 
-[[noreturn]] void raise(int number, const std::string& name, const std::string& text) {
-    throw RuntimeError(number, name + ": " + text + ".");
+[[noreturn]] void raise(ErrorKind kind, const std::string& name, const std::string& text) {
+    throw RuntimeError(kind, name + ": " + text + ".");
 }
 
 int rateFromTimeConstant(int divisor) { return (kMaxSampleRate + divisor / 2) / divisor; }
@@ -74,11 +74,11 @@ std::vector<Block> readBlocks(const uint8_t* data, size_t size, const std::strin
     ByteReader r(data, size, name);
     const uint8_t* signature = r.take(kSignatureSize, "the signature");
     if (std::memcmp(signature, kSignature, kSignatureSize) != 0)
-        raise(ErrTypeMismatch, name, "not a Creative Voice file (no \"Creative Voice File\" signature)");
+        raise(ErrorKind::Unsupported, name, "not a Creative Voice file (no \"Creative Voice File\" signature)");
     const uint16_t firstBlock = r.u16le("the header size");
     r.skip(4, "the version");  // and its check word, which some writers get wrong: not checked
     if (firstBlock < kHeaderSize || firstBlock > size)
-        raise(ErrSubscriptOutOfRange, name,
+        raise(ErrorKind::BadValue, name,
               "the first block offset " + std::to_string(firstBlock) + " lies outside the file of " +
                   std::to_string(size) + " bytes");
     r.skip(firstBlock - kHeaderSize, "the header");
@@ -90,10 +90,10 @@ std::vector<Block> readBlocks(const uint8_t* data, size_t size, const std::strin
         b.type = r.u8("a block type");
         if (b.type == kEnd) break;
         const std::string what = blockText(b);
-        if (b.type > kNewSound) raise(ErrTypeMismatch, name, what + " has an unknown block type");
+        if (b.type > kNewSound) raise(ErrorKind::Unsupported, name, what + " has an unknown block type");
         b.size = r.u24le((what + ": its length").c_str());
         if (b.size > r.remaining())
-            raise(ErrInputPastEndOfFile, name,
+            raise(ErrorKind::CutShort, name,
                   what + " runs past the end (" + std::to_string(b.size) + " bytes of data, " +
                       std::to_string(r.remaining()) + " left)");
         b.bodyOffset = r.offset();
@@ -109,13 +109,13 @@ Encoding encodingOfCodec(unsigned codec, const Block& b, const std::string& name
     case 1: return Encoding::Adpcm4;
     case 2: return Encoding::Adpcm26;
     case 3: return Encoding::Adpcm2;
-    default: raise(ErrTypeMismatch, name, blockText(b) + " uses the unknown codec " + std::to_string(codec));
+    default: raise(ErrorKind::Unsupported, name, blockText(b) + " uses the unknown codec " + std::to_string(codec));
     }
 }
 
 int checkedRate(int64_t rate, const Block& b, const std::string& name) {
     if (rate < 1 || rate > kMaxSampleRate)
-        raise(ErrSubscriptOutOfRange, name,
+        raise(ErrorKind::BadValue, name,
               blockText(b) + " has the sample rate " + std::to_string(rate) + " Hz, outside 1 to " +
                   std::to_string(kMaxSampleRate) + " Hz");
     return static_cast<int>(rate);
@@ -173,7 +173,7 @@ std::pair<Format, ByteReader> VoiceReader::soundOf(const Block& b) {
             f.channels = extended_->channels;
             f.encoding = encodingOfCodec(extended_->codec, b, name_);
             if (f.encoding != Encoding::Unsigned8 && f.channels != 1)
-                raise(ErrTypeMismatch, name_, what + " has ADPCM data in stereo");
+                raise(ErrorKind::Unsupported, name_, what + " has ADPCM data in stereo");
         } else {
             f.rate = rateFromTimeConstant(256 - timeConstant);
             f.encoding = encodingOfCodec(codec, b, name_);
@@ -184,7 +184,7 @@ std::pair<Format, ByteReader> VoiceReader::soundOf(const Block& b) {
         f.channels = r.u8("its channels");
         const uint16_t codec = r.u16le("its codec");
         r.skip(4, "its reserved bytes");
-        if (f.channels < 1) raise(ErrSubscriptOutOfRange, name_, what + " has 0 channels");
+        if (f.channels < 1) raise(ErrorKind::BadValue, name_, what + " has 0 channels");
         if (codec == 4) {
             f.encoding = Encoding::Signed16;
         } else {
@@ -192,10 +192,10 @@ std::pair<Format, ByteReader> VoiceReader::soundOf(const Block& b) {
         }
         const int expectedBits = f.encoding == Encoding::Signed16 ? 16 : f.encoding == Encoding::Unsigned8 ? 8 : bits;
         if (bits != expectedBits)
-            raise(ErrTypeMismatch, name_,
+            raise(ErrorKind::Unsupported, name_,
                   what + " says " + std::to_string(bits) + " bits per sample for codec " + std::to_string(codec));
         if (f.encoding != Encoding::Unsigned8 && f.encoding != Encoding::Signed16 && f.channels != 1)
-            raise(ErrTypeMismatch, name_, what + " has ADPCM data in " + std::to_string(f.channels) + " channels");
+            raise(ErrorKind::Unsupported, name_, what + " has ADPCM data in " + std::to_string(f.channels) + " channels");
     }
     extended_.reset();
     return {f, r};
@@ -206,7 +206,7 @@ VoiceReader::Extended VoiceReader::extendedOf(const Block& b) const {
     const uint16_t timeConstant = r.u16le("its time constant");
     const uint8_t codec = r.u8("its codec");
     const uint8_t mode = r.u8("its mode");
-    if (mode > 1) raise(ErrTypeMismatch, name_, blockText(b) + " has the unknown mode " + std::to_string(mode));
+    if (mode > 1) raise(ErrorKind::Unsupported, name_, blockText(b) + " has the unknown mode " + std::to_string(mode));
     const int channels = mode + 1;
     // The time constant counts the samples of all channels: 65536 - 256000000 / (channels * rate).
     const int64_t divisor = 65536 - timeConstant;
@@ -235,16 +235,16 @@ void VoiceReader::setShape() {
         pcm_.sampleRate = rateFromTimeConstant(256 - r.u8("its time constant"));
         return;
     }
-    raise(ErrSubscriptOutOfRange, name_, "holds no sound data");
+    raise(ErrorKind::BadValue, name_, "holds no sound data");
 }
 
 void VoiceReader::checkSameShape(const Format& f, const Block& b) {
     if (f.rate != pcm_.sampleRate)
-        raise(ErrTypeMismatch, name_,
+        raise(ErrorKind::Unsupported, name_,
               blockText(b) + " changes the sample rate from " + std::to_string(pcm_.sampleRate) + " to " +
                   std::to_string(f.rate) + " Hz");
     if (f.channels != pcm_.channels)
-        raise(ErrTypeMismatch, name_,
+        raise(ErrorKind::Unsupported, name_,
               blockText(b) + " changes the channels from " + std::to_string(pcm_.channels) + " to " +
                   std::to_string(f.channels));
 }
@@ -291,7 +291,7 @@ void VoiceReader::appendSilence(const Block& b) {
 }
 
 void VoiceReader::endRepeat(const Block& b) {
-    if (loops_.empty()) raise(ErrSubscriptOutOfRange, name_, blockText(b) + " ends a repeat that never began");
+    if (loops_.empty()) raise(ErrorKind::BadValue, name_, blockText(b) + " ends a repeat that never began");
     const Loop loop = loops_.back();
     loops_.pop_back();
     const unsigned plays = loop.count == 0 || loop.count == 0xFFFF ? 1 : loop.count;
@@ -331,7 +331,7 @@ Pcm VoiceReader::decode() {
             break;
         }
         case kContinuation:
-            if (!current_) raise(ErrSubscriptOutOfRange, name_, blockText(b) + " continues a sound that never began");
+            if (!current_) raise(ErrorKind::BadValue, name_, blockText(b) + " continues a sound that never began");
             appendSamples(*current_, b.body, b.size);
             break;
         case kSilence: appendSilence(b); break;
@@ -339,7 +339,7 @@ Pcm VoiceReader::decode() {
             ByteReader r(b.body, b.size, name_ + ": " + blockText(b), b.bodyOffset);
             const uint16_t count = r.u16le("its count");
             if (loops_.size() == kMaxRepeatDepth)
-                raise(ErrSubscriptOutOfRange, name_,
+                raise(ErrorKind::BadValue, name_,
                       blockText(b) + " nests repeats deeper than " + std::to_string(kMaxRepeatDepth));
             loops_.push_back({pcm_.samples.size(), count});
             break;

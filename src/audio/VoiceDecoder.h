@@ -6,7 +6,7 @@
 #include <string>
 
 #include "audio/Pcm.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -26,17 +26,17 @@ void putText(Bytes& b, size_t at, const char (&text)[5]) {
 
 Bytes wavHeader(int sampleRate, int channels, int bitsPerSample, uint64_t frames) {
     if (bitsPerSample != 8 && bitsPerSample != 16)
-        throw RuntimeError(ErrSubscriptOutOfRange, "A wave file of " + std::to_string(bitsPerSample) +
+        throw RuntimeError(ErrorKind::BadValue, "A wave file of " + std::to_string(bitsPerSample) +
                                                        " bits per sample cannot be written (8 or 16).");
     if (channels < 1 || channels > 0xFFFF || sampleRate < 1)
-        throw RuntimeError(ErrSubscriptOutOfRange, "A wave file of " + std::to_string(channels) + " channels at " +
+        throw RuntimeError(ErrorKind::BadValue, "A wave file of " + std::to_string(channels) + " channels at " +
                                                        std::to_string(sampleRate) + " Hz cannot be written.");
     const uint64_t blockAlign = static_cast<uint64_t>(channels) * (bitsPerSample / 8);
     const uint64_t byteRate = blockAlign * static_cast<uint64_t>(sampleRate);
     const uint64_t dataSize = blockAlign * frames;
     const uint64_t limit = std::numeric_limits<uint32_t>::max() - (kWavHeaderSize - 8);
     if (byteRate > std::numeric_limits<uint32_t>::max() || blockAlign > 0xFFFF || dataSize > limit - 1)
-        throw RuntimeError(ErrSubscriptOutOfRange, "The sound is too long for a wave file (" +
+        throw RuntimeError(ErrorKind::BadValue, "The sound is too long for a wave file (" +
                                                        std::to_string(dataSize) + " bytes of samples).");
     // The data chunk has a pad byte when its size is odd, counted in the RIFF size.
     const uint64_t padded = dataSize + (dataSize & 1);

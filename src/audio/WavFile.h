@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "audio/Pcm.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

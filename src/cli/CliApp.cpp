@@ -19,7 +19,7 @@
 #include "gamedata/ListItem.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapImageFile.h"
 #include "mapview/MapLegend.h"
@@ -134,7 +134,7 @@ int32_t parseEpisode(const std::string& text) {
 void requireFolder(const std::string& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(toFsPath(folder), ec))
-        throw RuntimeError(ErrPathNotFound, folder + ": path not found (no such folder).");
+        throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (no such folder).");
 }
 
 GameSession openFolder(const std::string& folder) {
@@ -166,7 +166,7 @@ void printList(const ListItems& items, std::ostream& out) {
 const ImageGroup& listedGroup(GameSession& session, int32_t group) {
     for (const ListItem& item : loadImageGroups(session))
         if (item.data == group) return session.groups[static_cast<size_t>(group)];
-    throw RuntimeError(ErrSubscriptOutOfRange, "Group " + std::to_string(group) + " is not listed in " +
+    throw RuntimeError(ErrorKind::BadValue, "Group " + std::to_string(group) + " is not listed in " +
                                                    gamePath(session, kImageFileTemplate) + ".");
 }
 
@@ -217,7 +217,7 @@ void cmdExportSound(Invocation& in) {
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
     loadSoundList(session);
     if (entry < 0 || entry >= kSoundEntryCount || soundSaveDialog(session.sounds[static_cast<size_t>(entry)].kind) == nullptr)
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            "Sound entry " + std::to_string(entry) + " of " + gamePath(session, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");
     // A wave file is the sound the entry makes; any other name gets the entry's bytes unchanged.
@@ -233,7 +233,7 @@ void cmdExportAllImages(Invocation& in) {
     if (format == "png")
         options.format = ImageFormat::Png;
     else if (format != "bmp")
-        throw RuntimeError(ErrSubscriptOutOfRange, "--format " + format + ": the format must be png or bmp.");
+        throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     requireFolder(in.args[2]);
     loadPalette(session);
@@ -257,7 +257,7 @@ int parseZoom(const Invocation& in) {
     const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
     const int zoom = digits ? std::stoi(text) : 0;
     if (zoom < kMinMapZoom || zoom > kMaxMapZoom)
-        throw RuntimeError(ErrSubscriptOutOfRange, "--zoom " + text + ": the zoom must be a whole number from " +
+        throw RuntimeError(ErrorKind::BadValue, "--zoom " + text + ": the zoom must be a whole number from " +
                                                        std::to_string(kMinMapZoom) + " to " +
                                                        std::to_string(kMaxMapZoom) + ".");
     return zoom;
@@ -269,7 +269,7 @@ MapPlanes parsePlanes(const Invocation& in) {
     if (text == "both") return {true, true};
     if (text == "0") return {true, false};
     if (text == "1") return {false, true};
-    throw RuntimeError(ErrSubscriptOutOfRange, "--plane " + text + ": the plane must be 0, 1 or both.");
+    throw RuntimeError(ErrorKind::BadValue, "--plane " + text + ": the plane must be 0, 1 or both.");
 }
 
 // The symbols of the episode (from the symbols folder when one is given), and the cells of map `map` (error 9 when it
@@ -279,7 +279,7 @@ MapCellTable readListedMap(GameSession& session, int32_t map, const Invocation& 
                                                       : symbolFilePath(in.symbolsFolder, session.episode));
     const ListItems maps = loadMapList(session);
     if (map < 0 || static_cast<size_t>(map) >= maps.size())
-        throw RuntimeError(ErrSubscriptOutOfRange, "Map " + std::to_string(map) + " is not listed in " +
+        throw RuntimeError(ErrorKind::BadValue, "Map " + std::to_string(map) + " is not listed in " +
                                                        gamePath(session, kMapFileTemplate) + " (it holds " +
                                                        std::to_string(maps.size()) + " maps).");
     return readMap(session, map);
@@ -392,7 +392,7 @@ int finishOutput(std::ostream& out, std::ostream& err) {
     out.flush();
     if (out) return kExitOk;
     const int reason = errno;
-    err << kToolName << ": error " << ErrPathFileAccess << ": standard output cannot be written";
+    err << kToolName << ": error " << errorNumber(ErrorKind::Device) << ": standard output cannot be written";
     if (reason != 0) err << " (" << std::strerror(reason) << ")";
     err << ".\n";
     return kExitError;
@@ -471,7 +471,7 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         err << kToolName << ": " << e.message << "\n" << usageLines();
         return kExitUsage;
     } catch (const RuntimeError& e) {
-        err << kToolName << ": error " << e.number() << ": " << e.description() << "\n";
+        err << kToolName << ": error " << errorNumber(e) << ": " << e.description() << "\n";
         return kExitError;
     } catch (const std::exception& e) {
         err << kToolName << ": error: " << e.what() << "\n";

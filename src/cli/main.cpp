@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/CliApp.h"
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 
 int main(int argc, char** argv) {
     const gf::AppInfo app = gf::appInfoFromExecutable(argc > 0 ? argv[0] : nullptr);

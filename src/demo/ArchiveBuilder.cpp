@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gamedata/LittleEndian.h"
-#include "gamedata/RuntimeError.h"
+#include "base/LittleEndian.h"
+#include "base/RuntimeError.h"
 
 namespace gf::demo {
 
@@ -181,7 +181,7 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw RuntimeError(ErrPathFileAccess, path + ": cannot be written.");
+    if (!out) throw RuntimeError(ErrorKind::Device, path + ": cannot be written.");
 }
 
 }  // namespace gf::demo

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "gamedata/GameSession.h"
 
 namespace gf::demo {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "audio/InstrumentBank.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf::demo {
 

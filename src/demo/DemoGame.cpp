@@ -12,7 +12,7 @@
 #include "demo/DemoSymbols.h"
 #include "demo/SoundBuilder.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf::demo {
 
@@ -143,7 +143,7 @@ void writeDemoGame(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(toFsPath(folder), ec);
     if (!std::filesystem::is_directory(toFsPath(folder), ec))
-        throw RuntimeError(ErrPathNotFound, folder + ": the folder cannot be created.");
+        throw RuntimeError(ErrorKind::FolderNotFound, folder + ": the folder cannot be created.");
     writeBytes(pathIn(folder, kPaletteFile), buildPaletteFile(demoPalette()));
     writeBytes(pathIn(folder, kInterfaceFile), buildInterfaceFile(demoInterfaceRecords()));
     writeBytes(pathIn(folder, kSoundFile), buildSoundArchive(demoSounds()));

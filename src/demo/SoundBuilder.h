@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/InstrumentBank.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf::demo {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "export/ExportAll.h"
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 #include "picture/PngFile.h"
 
@@ -50,7 +50,7 @@ const SoundExportKind* findSoundExportKind(SoundKind kind) {
 
 const SoundEntry& soundAt(const GameSession& session, int32_t entry) {
     if (entry < 0 || entry >= kSoundEntryCount)
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            "Subscript out of range: sound entry " + std::to_string(entry) +
                                " (the directory of " + kSoundFile + " has entries 0 to " +
                                std::to_string(kSoundEntryCount - 1) + ").");
@@ -89,7 +89,7 @@ Bytes imageFile(const IndexedImage& image, const Palette& palette, ImageFormat f
     const size_t pixels = static_cast<size_t>(image.width < 0 ? 0 : image.width) *
                           static_cast<size_t>(image.height < 0 ? 0 : image.height);
     if (image.pixels.size() < pixels)
-        throw RuntimeError(ErrSubscriptOutOfRange, "PNG image of " + std::to_string(image.width) + " x " +
+        throw RuntimeError(ErrorKind::BadValue, "PNG image of " + std::to_string(image.width) + " x " +
                                                        std::to_string(image.height) + " pixels needs that many "
                                                        "pixel bytes (got " + std::to_string(image.pixels.size()) + ")");
     return encodeIndexedPng(image.width, image.height, image.pixels.data(), rgb);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "gamedata/GameSession.h"
 
 namespace gf {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 

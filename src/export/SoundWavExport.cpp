@@ -8,7 +8,7 @@
 
 #include "audio/EntryAudio.h"
 #include "export/Export.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 
 namespace gf {

@@ -6,7 +6,7 @@
 
 #include "audio/InstrumentBank.h"
 #include "audio/SongRenderer.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "gamedata/GameSession.h"
 
 namespace gf {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "gamedata/FileSystem.h"
-#include "gamedata/RuntimeError.h"
+#include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -47,7 +47,7 @@ std::string requireGameFile(const GameSession& session, const std::string& name)
     const bool looked = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
     const int listingError = session.fileNames.listingError();
     if (looked && listingError != 0 && listingError != ENOENT && listingError != ENOTDIR)
-        throw RuntimeError(ErrPathFileAccess,
+        throw RuntimeError(errorKindOfErrno(listingError),
                            session.folder + ": cannot be listed (" + std::strerror(listingError) + ").",
                            session.errorSource);
     requireFile(path, session.errorSource);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/FileSystem.h"
-#include "gamedata/FolderNameCache.h"
+#include "base/FileSystem.h"
+#include "base/FolderNameCache.h"
 #include "image/Image.h"
 
 namespace gf {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/LittleEndian.h"
-#include "gamedata/RuntimeError.h"
+#include "base/LittleEndian.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -32,7 +32,7 @@ std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t 
         ImageEntry& entry = images[j];
         const int64_t dataOffset = at + kImageRecordHeader;
         if (dataOffset > std::numeric_limits<int32_t>::max())
-            throw RuntimeError(ErrSubscriptOutOfRange,
+            throw RuntimeError(ErrorKind::BadValue,
                                file.path() + ": " + imageText(group, static_cast<int32_t>(j)) +
                                    " would start at offset " + std::to_string(dataOffset) +
                                    ", beyond the largest offset an archive can hold.");
@@ -50,7 +50,7 @@ std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t 
 
 void checkGroup(const GameFile& file, int32_t group) {
     if (group < 0 || group >= kGroupCount)
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            file.path() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
 }
 
@@ -59,17 +59,17 @@ const ImageEntry& checkedEntry(const GameFile& file, const GameSession& session,
     checkGroup(file, group);
     const std::vector<ImageEntry>& images = session.groups[static_cast<size_t>(group)].images;
     if (image < 0 || static_cast<size_t>(image) >= images.size())
-        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + groupText(group) + " has no image " +
+        throw RuntimeError(ErrorKind::BadValue, file.path() + ": " + groupText(group) + " has no image " +
                                                        std::to_string(image) + " (it has " +
                                                        std::to_string(images.size()) + ").");
     const ImageEntry& entry = images[static_cast<size_t>(image)];
     const int64_t headerAt = static_cast<int64_t>(entry.dataOffset) - kImageRecordHeader;
     if ((entry.width == 0 || entry.height == 0) && !file.holds(headerAt, kImageRecordHeader))
-        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + " ends at byte " + std::to_string(file.size()) +
+        throw RuntimeError(ErrorKind::BadValue, file.path() + " ends at byte " + std::to_string(file.size()) +
                                                        ", before the header of " + imageText(group, image) +
                                                        " (at byte " + std::to_string(headerAt) + ").");
     if (entry.width == 0 || entry.height == 0)
-        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": " + imageText(group, image) + " is " +
+        throw RuntimeError(ErrorKind::BadValue, file.path() + ": " + imageText(group, image) + " is " +
                                                        std::to_string(entry.width) + " x " +
                                                        std::to_string(entry.height) +
                                                        " pixels; an image needs at least one of each.");
@@ -116,11 +116,11 @@ ListItems loadImageGroups(GameSession& session) {
             // is what the message has to say.
             const int64_t countAt = kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i) + kImageCountCode;
             if (!file.holds(countAt, 1))
-                throw RuntimeError(ErrSubscriptOutOfRange,
+                throw RuntimeError(ErrorKind::BadValue,
                                    file.path() + " ends at byte " + std::to_string(file.size()) +
                                        ", before the directory entry of " + groupText(i) + " (its image count at byte " +
                                        std::to_string(countAt) + ").");
-            throw RuntimeError(ErrSubscriptOutOfRange,
+            throw RuntimeError(ErrorKind::BadValue,
                                file.path() + ": " + groupText(i) + " at offset " + std::to_string(group.offset) +
                                    " has an image count of 0.");
         }
@@ -173,7 +173,7 @@ GroupPixels::GroupPixels(GameFile& file, const GameSession& session, int32_t gro
 
 IndexedImage GroupPixels::image(int32_t k) const {
     if (k < 0 || static_cast<size_t>(k) >= images_.size())
-        throw RuntimeError(ErrSubscriptOutOfRange, groupText(group_) + " has no image " + std::to_string(k) +
+        throw RuntimeError(ErrorKind::BadValue, groupText(group_) + " has no image " + std::to_string(k) +
                                                        " (it has " + std::to_string(images_.size()) + ").");
     if (errors_[static_cast<size_t>(k)]) std::rethrow_exception(errors_[static_cast<size_t>(k)]);
     const ImageEntry& entry = images_[static_cast<size_t>(k)];

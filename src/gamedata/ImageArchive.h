@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameSession.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -19,7 +19,7 @@ ListItems loadMapList(GameSession& session) {
     const int16_t mapCount = file.i16(kMapCountOffset);
     // Without a map the directory cannot be sized: it keeps what it held and nothing is listed.
     if (mapCount < 1)
-        throw RuntimeError(ErrSubscriptOutOfRange, file.path() + ": the map count is " +
+        throw RuntimeError(ErrorKind::BadValue, file.path() + ": the map count is " +
                                                        std::to_string(mapCount) +
                                                        "; an archive holds at least one map.");
 
@@ -36,7 +36,7 @@ MapCellTable readMap(const GameSession& session, int mapIndex) {
     GameFile file(requireGameFile(session, kMapFileTemplate));
     const int k = mapIndex;
     if (k < 0 || static_cast<size_t>(k) >= session.mapEntries.size())
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            file.path() + ": " +
                                (k < 0 ? std::string("no map is selected.")
                                       : "there is no map " + std::to_string(k) + " (the archive lists " +

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
 
 namespace gf {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gamedata/GameFolder.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -56,7 +56,7 @@ ListItems loadSoundList(GameSession& session) {
 
 const SoundEntry& soundEntryAt(const GameSession& session, int32_t entry) {
     if (entry < 0 || entry >= kSoundEntryCount)
-        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: sound entry " +
+        throw RuntimeError(ErrorKind::BadValue, "Subscript out of range: sound entry " +
                                                        std::to_string(entry) + ".");
     return session.sounds[static_cast<size_t>(entry)];
 }

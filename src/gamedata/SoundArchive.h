@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameSession.h"
 #include "gamedata/ListItem.h"
 

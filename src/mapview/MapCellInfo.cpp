@@ -3,14 +3,14 @@
 
 #include <cstdio>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "mapview/MapRenderer.h"
 
 namespace gf {
 
 MapCellInfo mapCellInfo(const MapCellTable& cells, const SymbolSet& symbols, int x, int y) {
     if (x < 0 || y < 0 || x >= kMapSide || y >= kMapSide)
-        throw RuntimeError(ErrSubscriptOutOfRange, "Cell (" + std::to_string(x) + ", " + std::to_string(y) +
+        throw RuntimeError(ErrorKind::BadValue, "Cell (" + std::to_string(x) + ", " + std::to_string(y) +
                                                        ") lies outside the 64 x 64 map.");
     MapCellInfo info;
     info.x = x;

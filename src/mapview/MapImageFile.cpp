@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "gamedata/LittleEndian.h"
-#include "gamedata/RuntimeError.h"
+#include "base/LittleEndian.h"
+#include "base/RuntimeError.h"
 #include "picture/PngFile.h"
 
 namespace gf {

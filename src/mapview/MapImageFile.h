@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "image/Image.h"
 
 namespace gf {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -37,7 +37,7 @@ RgbImage renderMapView(const MapCellTable& cells, const SymbolSet& symbols, cons
 
 void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view, RgbImage& image) {
     if (view.zoom < kMinMapZoom || view.zoom > kMaxMapZoom)
-        throw RuntimeError(ErrSubscriptOutOfRange, "The zoom " + std::to_string(view.zoom) +
+        throw RuntimeError(ErrorKind::BadValue, "The zoom " + std::to_string(view.zoom) +
                                                        " is not a whole factor from " + std::to_string(kMinMapZoom) +
                                                        " to " + std::to_string(kMaxMapZoom) + ".");
     const RgbImage drawing = renderMap(cells, symbols, view.planes);

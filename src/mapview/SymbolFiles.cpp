@@ -1,8 +1,8 @@
 // Finding and loading an episode's symbol file.
 #include "mapview/SymbolFiles.h"
 
-#include "gamedata/FileSystem.h"
-#include "gamedata/RuntimeError.h"
+#include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -27,7 +27,7 @@ void loadSymbolFile(SymbolSet& symbols, const std::string& path) {
             description.replace(0, name.size(), path);
         else
             description = path + ": " + description;
-        throw RuntimeError(e.number(), description, e.source());
+        throw RuntimeError(e.kind(), description, e.source());
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "gamedata/FileSystem.h"
-#include "gamedata/RuntimeError.h"
+#include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 #include "settings/IniDocument.h"
 
 namespace gf {
@@ -42,7 +42,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
         const size_t first = value.find(',');
         const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
         if (second == std::string::npos)
-            throw RuntimeError(ErrSubscriptOutOfRange,
+            throw RuntimeError(ErrorKind::BadValue,
                                where + "the value \"" + value +
                                    "\" needs three fields separated by commas: tag,pattern,name");
         symbol.tag = value.substr(0, first);
@@ -57,7 +57,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
     try {
         symbol.tile = makeSymbolTile(symbol.pattern);
     } catch (const RuntimeError& e) {
-        throw RuntimeError(e.number(), where + e.description());
+        throw RuntimeError(e.kind(), where + e.description());
     }
     return symbol;
 }
@@ -90,12 +90,12 @@ bool SymbolSet::load(const std::string& path) {
 
 RgbImage makeSymbolTile(const std::string& pattern) {
     if (pattern.size() < static_cast<size_t>(kPatternLength))
-        throw RuntimeError(ErrTypeMismatch, "the pattern \"" + pattern + "\" has " +
+        throw RuntimeError(ErrorKind::Unsupported, "the pattern \"" + pattern + "\" has " +
                                                 std::to_string(pattern.size()) + " digits, not " +
                                                 std::to_string(kPatternLength));
     for (int k = 0; k < kPatternLength; ++k)
         if (hexValue(pattern[static_cast<size_t>(k)]) < 0)
-            throw RuntimeError(ErrTypeMismatch, "character " + std::to_string(k + 1) +
+            throw RuntimeError(ErrorKind::Unsupported, "character " + std::to_string(k + 1) +
                                                     " of the pattern \"" + pattern + "\" ('" +
                                                     pattern[static_cast<size_t>(k)] +
                                                     "') is not a hexadecimal digit");

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "gamedata/LittleEndian.h"
-#include "gamedata/RuntimeError.h"
+#include "base/LittleEndian.h"
+#include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 
 namespace gf {
@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kInfoHeaderEnd = 54;  // the 40-byte information header at offsets 14 to 53
 
 [[noreturn]] void raiseBadImage(const std::string& what) {
-    throw RuntimeError(ErrSubscriptOutOfRange, "bitmap data: " + what);
+    throw RuntimeError(ErrorKind::BadValue, "bitmap data: " + what);
 }
 
 }  // namespace

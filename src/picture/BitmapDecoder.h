@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "image/Image.h"
 
 namespace gf {

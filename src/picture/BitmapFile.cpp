@@ -3,15 +3,15 @@
 
 #include <cstring>
 
-#include "gamedata/LittleEndian.h"
-#include "gamedata/RuntimeError.h"
+#include "base/LittleEndian.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
 void wrapInBitmapFile(int32_t width, int32_t height, Bytes& buffer, const Palette& palette) {
     if (width < 1 || height < 1 || width > 65535 || height > 65535 ||
         buffer.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            "bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
                                " pixels needs that many pixel bytes (got " +
                                std::to_string(buffer.size()) + ")");

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -110,7 +110,7 @@ bool writePng(const PngJob& job, Bytes& out, EncoderError& error) {
 
 void checkArguments(int width, int height, const void* data) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || data == nullptr)
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            "PNG image of " + std::to_string(width) + " x " + std::to_string(height) +
                                " pixels" + (data == nullptr ? " without pixel data" : "") +
                                ": each side must be 1 to " + std::to_string(kMaxSide) + " pixels.");
@@ -122,7 +122,7 @@ Bytes runJob(const PngJob& job, size_t expectedSize) {
     out.reserve(std::min(expectedSize, kMaxReserve));
     EncoderError error{};
     if (!writePng(job, out, error))
-        throw RuntimeError(ErrPathFileAccess, std::string("PNG encoder: ") + error.text);
+        throw RuntimeError(ErrorKind::Device, std::string("PNG encoder: ") + error.text);
     return out;
 }
 

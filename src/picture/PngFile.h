@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 #ifndef GLOAMFELL_DATA_FROM_BIN
 #define GLOAMFELL_DATA_FROM_BIN "../share"

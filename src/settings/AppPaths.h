@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 
 namespace gf {
 

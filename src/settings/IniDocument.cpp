@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "gamedata/FileSystem.h"
-#include "gamedata/RuntimeError.h"
+#include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -173,7 +173,7 @@ void IniDocument::setSaveErrorReporter(IniSaveErrorReporter reporter) { reportSa
 
 const IniDocument::IniSection& IniDocument::sectionAt(int32_t sectionNum, const char* member) const {
     if (sectionNum < 0 || sectionNum >= sectionCount()) {
-        throw RuntimeError(ErrSubscriptOutOfRange, std::string("clsINI.") + member + ": section number " +
+        throw RuntimeError(ErrorKind::BadValue, std::string("clsINI.") + member + ": section number " +
                                                        std::to_string(sectionNum) + " is out of range (" +
                                                        std::to_string(sectionCount()) + " sections).");
     }
@@ -194,7 +194,7 @@ namespace {
 template <typename Section>
 void checkKeyNumber(const Section& section, int32_t keyNum) {
     if (keyNum < 0 || static_cast<size_t>(keyNum) >= section.keys.size()) {
-        throw RuntimeError(ErrSubscriptOutOfRange, "clsINI.KeyName: key number " + std::to_string(keyNum) +
+        throw RuntimeError(ErrorKind::BadValue, "clsINI.KeyName: key number " + std::to_string(keyNum) +
                                                        " of section [" + section.name + "] is out of range (" +
                                                        std::to_string(section.keys.size()) + " keys).");
     }
@@ -225,7 +225,7 @@ void IniDocument::save() {
     // The text is built whole before the file is touched, and the file is replaced in one step:
     // a failure leaves the old file as it was.
     try {
-        if (fileName_.empty()) throw RuntimeError(ErrPathFileAccess, "the INI document has no file name.");
+        if (fileName_.empty()) throw RuntimeError(ErrorKind::Device, "the INI document has no file name.");
         const std::string text = buildFileText(sections_);
         writeFileAtomic(fileName_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     } catch (const RuntimeError& e) {

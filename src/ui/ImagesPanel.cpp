@@ -11,7 +11,7 @@
 
 #include "export/Export.h"
 #include "gamedata/ImageArchive.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 
 namespace gf {
@@ -20,7 +20,7 @@ namespace {
 
 const ImageGroup& groupAt(const GameSession& session, int32_t group) {
     if (group < 0 || group >= kGroupCount)
-        throw RuntimeError(ErrSubscriptOutOfRange, "Subscript out of range: image group " +
+        throw RuntimeError(ErrorKind::BadValue, "Subscript out of range: image group " +
                                                        std::to_string(group) + " (groups are 0 to " +
                                                        std::to_string(kGroupCount - 1) + ").");
     return session.groups[static_cast<size_t>(group)];

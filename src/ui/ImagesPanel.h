@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "export/Export.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "ui/ItemList.h"
 #include "ui/Panel.h"

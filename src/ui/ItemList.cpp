@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -24,7 +24,7 @@ ItemList::~ItemList() { QObject::disconnect(selectionConnection_); }
 
 void ItemList::checkIndex(int index) const {
     if (index < 0 || index >= count())
-        throw RuntimeError(ErrSubscriptOutOfRange,
+        throw RuntimeError(ErrorKind::BadValue,
                            "list item " + std::to_string(index) + " does not exist (the list has " +
                                std::to_string(count()) + " items)");
 }
@@ -79,7 +79,7 @@ int ItemList::selectedIndex() const {
 
 int32_t ItemList::selectedData() const {
     const int index = selectedIndex();
-    if (index < 0) throw RuntimeError(ErrSubscriptOutOfRange, "no item of the list is selected");
+    if (index < 0) throw RuntimeError(ErrorKind::BadValue, "no item of the list is selected");
     return item(index).data;
 }
 

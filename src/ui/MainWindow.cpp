@@ -145,9 +145,9 @@ void MainWindow::runCommand(const std::function<void()>& command) {
     } catch (const RuntimeError& error) {
         showError(error);
     } catch (const std::bad_alloc&) {
-        showError(7, "Out of memory");
+        showError(errorNumber(ErrorKind::OutOfMemory), "Out of memory");
     } catch (const std::exception& error) {
-        showError(51, std::string("Internal error: ") + error.what());
+        showError(errorNumber(ErrorKind::Internal), std::string("Internal error: ") + error.what());
     }
     writeState();
 }

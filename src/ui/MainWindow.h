@@ -10,9 +10,9 @@
 
 #include <QMainWindow>
 
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 #include "gamedata/GameSession.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "mapview/SymbolSet.h"
 #include "settings/AppPaths.h"
 #include "settings/IniDocument.h"
@@ -84,7 +84,7 @@ public:
     // Shows "Error: <number>\r\nDescription: <description>" under the title "Error" with the stop
     // icon; nothing for error number 0.
     void showError(int number, const std::string& description);
-    void showError(const RuntimeError& error) { showError(error.number(), error.description()); }
+    void showError(const RuntimeError& error) { showError(errorNumber(error), error.description()); }
 
     // Runs one command: a run-time error that leaves it is reported with showError and the
     // window goes on.

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"

@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 #include "ui/UiServices.h"
 
 namespace gf {

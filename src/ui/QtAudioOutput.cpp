@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "audio/RenderAhead.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -45,13 +45,13 @@ public:
     void play(std::unique_ptr<SoundSource> source) override {
         halt();
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) throw RuntimeError(ErrPathFileAccess, unavailableReason());
+        if (device.isNull()) throw RuntimeError(ErrorKind::Device, unavailableReason());
         QAudioFormat format;
         format.setSampleRate(source->sampleRate());
         format.setChannelCount(source->channels());
         format.setSampleFormat(QAudioFormat::Int16);
         if (!device.isFormatSupported(format))
-            throw RuntimeError(ErrPathFileAccess, "The sound device " + device.description().toStdString() +
+            throw RuntimeError(ErrorKind::Device, "The sound device " + device.description().toStdString() +
                                                       " cannot play " + std::to_string(source->sampleRate()) +
                                                       " Hz with " + std::to_string(source->channels()) +
                                                       " channels.");
@@ -63,7 +63,7 @@ public:
         device_ = sink_->start();
         if (device_ == nullptr) {
             halt();
-            throw RuntimeError(ErrPathFileAccess, "The sound device could not be opened.");
+            throw RuntimeError(ErrorKind::Device, "The sound device could not be opened.");
         }
         feed();
         feedTimer_.start();

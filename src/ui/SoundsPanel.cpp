@@ -13,7 +13,7 @@
 #include "audio/VoiceDecoder.h"
 #include "export/Export.h"
 #include "export/SoundWavExport.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "ui/WaveformView.h"
 
 namespace gf {
@@ -181,7 +181,7 @@ void SoundsPanel::showDetails() {
         details.kind = kind;
         details.entry = entry;
         details.size = static_cast<size_t>(session.sounds[static_cast<size_t>(entry)].length);
-        details.error = "error " + std::to_string(error.number()) + ": " + error.description();
+        details.error = "error " + std::to_string(errorNumber(error)) + ": " + error.description();
     }
     const std::vector<DetailRow> rows = detailRows(details);
     details_->setRowCount(static_cast<int>(rows.size()));

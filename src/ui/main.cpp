@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgramIdentity.h"
 

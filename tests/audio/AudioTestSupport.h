@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "fixtures/RaisedError.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf::test {
-
-// "error N: description" of the run-time error the call raised, or "" when it raised none.
-template <typename Call>
-std::string errorOf(Call&& call) {
-    const auto e = raisedBy(std::forward<Call>(call));
-    return e ? "error " + std::to_string(e->number()) + ": " + e->description() : std::string();
-}
 
 // The stored samples of 8-bit unsigned source values: (v - 128) * 256.
 inline std::vector<int16_t> from8(const std::vector<int>& values) {

@@ -13,7 +13,7 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/MapImageFile.h"
 #include "mapview/MapRenderer.h"

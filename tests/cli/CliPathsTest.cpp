@@ -11,7 +11,7 @@
 #include "cli/CliRun.h"
 #include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "mapview/SymbolFiles.h"
 
 namespace gf::test {

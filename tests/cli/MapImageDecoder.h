@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "image/Image.h"
 
 namespace gf::test {

@@ -114,7 +114,7 @@ TEST(ImageFormats, PngKeepsEveryIndexAndThePaletteInGameOrder) {
     }
     EXPECT_EQ(imageFile(image, palette, ImageFormat::Bmp), bitmapFile(image, palette));
     image.pixels.pop_back();
-    EXPECT_EQ(raisedBy([&] { imageFile(image, palette, ImageFormat::Png); })->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(raisedBy([&] { imageFile(image, palette, ImageFormat::Png); })->kind(), ErrorKind::BadValue);
 }
 
 // The PNG and the bitmap of the same image hold the same indices and the same 256 colours.
@@ -182,7 +182,7 @@ TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
         options.threads = threads;
         const std::optional<RuntimeError> e = raisedBy([&] { exportAllImages(game.session, out.path(), options); });
         ASSERT_TRUE(e.has_value()) << threads;
-        EXPECT_EQ(e->number(), ErrInputPastEndOfFile) << threads;
+        EXPECT_EQ(errorNumber(*e), 62) << threads;
         EXPECT_NE(e->description().find("group 1, image 1"), std::string::npos) << e->description();
         const std::set<std::string> names = namesIn(out.path());
         EXPECT_EQ(names.count("Picture 1-001-01.bmp"), 1u) << threads;

@@ -9,13 +9,14 @@
 #include <set>
 
 #include "demo/ArchiveBuilder.h"
+#include "fixtures/RaisedError.h"
 #include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/PaletteFiles.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 #include "picture/BitmapFile.h"
 
@@ -25,17 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::namesIn;
 using test::TempDir;
-
-template <typename F>
-RuntimeError catchError(F&& f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no RuntimeError was raised";
-    return RuntimeError(0, "");
-}
 
 TEST(ZeroPad, PadsWithZerosAndNeverCuts) {
     struct Case {
@@ -162,14 +152,18 @@ TEST(SaveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
 TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
     TempDir dir;
     const std::string missing = joinPath(dir.file("no such folder"), "a.bmp");
-    const RuntimeError e = catchError([&] { saveBytes(missing, Bytes{1, 2}, true); });
-    EXPECT_EQ(e.number(), ErrPathNotFound);
+    const auto raisedE = test::raisedBy([&] { saveBytes(missing, Bytes{1, 2}, true); });
+    ASSERT_TRUE(raisedE);
+    const RuntimeError& e = *raisedE;
+    EXPECT_EQ(errorNumber(e), 76);
     EXPECT_NE(e.description().find(missing), std::string::npos) << e.description();
 
     // A folder in the way of the file is not replaced.
     fs::create_directory(toFsPath(dir.file("taken.bmp")));
-    const RuntimeError f = catchError([&] { saveBytes(dir.file("taken.bmp"), Bytes{1}, true); });
-    EXPECT_EQ(f.number(), ErrPathFileAccess);
+    const auto raisedF = test::raisedBy([&] { saveBytes(dir.file("taken.bmp"), Bytes{1}, true); });
+    ASSERT_TRUE(raisedF);
+    const RuntimeError& f = *raisedF;
+    EXPECT_EQ(errorNumber(f), 75);
     EXPECT_TRUE(fs::is_directory(toFsPath(dir.file("taken.bmp"))));
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"taken.bmp"});
 }
@@ -207,8 +201,8 @@ TEST(ReadSoundEntry, GivesTheEntryBytesUnchanged) {
 TEST(ReadSoundEntry, EntryOutsideTheDirectoryIsASubscriptError) {
     LoadedSounds game;
     for (int entry : {-1, kSoundEntryCount, INT32_MAX})
-        EXPECT_EQ(catchError([&] { readSoundEntry(game.session, entry); }).number(),
-                  ErrSubscriptOutOfRange)
+        EXPECT_EQ(test::errorNumberOf([&] { readSoundEntry(game.session, entry); }),
+                  9)
             << entry;
 }
 
@@ -216,8 +210,10 @@ TEST(ReadSoundEntry, VanishedArchiveIsFileNotFoundWithThePath) {
     LoadedSounds game;
     const std::string path = gamePath(game.session, kSoundFile);
     fs::remove(toFsPath(path));
-    const RuntimeError e = catchError([&] { readSoundEntry(game.session, test::kFixtureSoundVoc); });
-    EXPECT_EQ(e.number(), ErrFileNotFound);
+    const auto raised = test::raisedBy([&] { readSoundEntry(game.session, test::kFixtureSoundVoc); });
+    ASSERT_TRUE(raised);
+    const RuntimeError& e = *raised;
+    EXPECT_EQ(errorNumber(e), 53);
     EXPECT_EQ(e.description(), path + " not found.");
 }
 
@@ -234,15 +230,17 @@ TEST(ReadSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
     loadSoundList(session);
     ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
 
-    const RuntimeError e = catchError([&] { readSoundEntry(session, 4); });
-    EXPECT_EQ(e.number(), ErrInputPastEndOfFile);
+    const auto raised = test::raisedBy([&] { readSoundEntry(session, 4); });
+    ASSERT_TRUE(raised);
+    const RuntimeError& e = *raised;
+    EXPECT_EQ(errorNumber(e), 62);
     EXPECT_NE(e.description().find("sound entry 4"), std::string::npos) << e.description();
     EXPECT_NE(e.description().find(kSoundFile), std::string::npos) << e.description();
 
     // Export All writes what comes before the bad entry and stops there.
     TempDir out;
-    EXPECT_EQ(catchError([&] { exportAllSounds(session, out.path()); }).number(),
-              ErrInputPastEndOfFile);
+    EXPECT_EQ(test::errorNumberOf([&] { exportAllSounds(session, out.path()); }),
+              62);
     EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"Sound 002.voc"});
     EXPECT_EQ(out.read("Sound 002.voc"), voc);
 }
@@ -377,8 +375,8 @@ TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
     // Image 1 of group 7 now claims pixels beyond the end of the archive.
     game.session.groups[7].images[1].dataOffset = 0x7FFFFF00;
     TempDir out;
-    EXPECT_EQ(catchError([&] { exportAllImages(game.session, out.path()); }).number(),
-              ErrInputPastEndOfFile);
+    EXPECT_EQ(test::errorNumberOf([&] { exportAllImages(game.session, out.path()); }),
+              62);
     const std::set<std::string> written = {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp",
                                            "Picture 1-005-01.bmp", "Picture 1-007-01.bmp"};
     // The image after the failing one may have been written meanwhile by another thread.
@@ -393,16 +391,18 @@ TEST(ExportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
         const std::string path = gamePath(game.session, kImageFileTemplate);
         fs::remove(toFsPath(path));
         TempDir out;
-        const RuntimeError e = catchError([&] { exportAllImages(game.session, out.path()); });
-        EXPECT_EQ(e.number(), ErrFileNotFound);
+        const auto raised = test::raisedBy([&] { exportAllImages(game.session, out.path()); });
+    ASSERT_TRUE(raised);
+    const RuntimeError& e = *raised;
+        EXPECT_EQ(errorNumber(e), 53);
         EXPECT_EQ(e.description(), path + " not found.");
         EXPECT_TRUE(namesIn(out.path()).empty());
     }
     {
         LoadedImages game;
         TempDir out;
-        EXPECT_EQ(catchError([&] { exportAllImages(game.session, out.file("gone")); }).number(),
-                  ErrPathNotFound);
+        EXPECT_EQ(test::errorNumberOf([&] { exportAllImages(game.session, out.file("gone")); }),
+                  76);
     }
 }
 

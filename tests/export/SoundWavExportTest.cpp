@@ -20,10 +20,7 @@ namespace {
 using test::namesIn;
 using test::TempDir;
 
-std::string errorOf(const std::function<void()>& call) {
-    const auto e = test::raisedBy(call);
-    return e ? "error " + std::to_string(e->number()) + ": " + e->description() : std::string();
-}
+using test::errorOf;
 
 uint32_t le32(const Bytes& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;

@@ -9,7 +9,7 @@
 #include "fixtures/GameFixture.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/RaisedError.h"
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/PaletteFiles.h"
@@ -125,7 +125,7 @@ TEST(GameFolderAccessTest, WhatExistsButMayNotBeReadIsError75WithTheSystemsReaso
             loadImageGroups(fresh);
         });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->number(), ErrPathFileAccess);
+        EXPECT_EQ(errorNumber(*error), 75);
         EXPECT_EQ(error->description(), dir.path() + c.expected);
     }
 }
@@ -142,11 +142,11 @@ TEST(GameFolderAccessTest, OnlyAMissingFileIsError53) {
         loadImageGroups(fresh);
     });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrFileNotFound);
+    EXPECT_EQ(errorNumber(*error), 53);
     EXPECT_EQ(error->description(), dir.file("IMG.1") + " not found.");
     const auto inFile = test::raisedBy([&] { GameFile file(dir.file("missing/IMG.1")); });
     ASSERT_TRUE(inFile.has_value());
-    EXPECT_EQ(inFile->number(), ErrFileNotFound);
+    EXPECT_EQ(errorNumber(*inFile), 53);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(MissingGameFileTest, EveryReaderRaises53NamingThePath) {
         ASSERT_TRUE(std::filesystem::remove(toFsPath(dir.file(c.file))));
         const auto error = raisedBy([&] { c.read(session); });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->number(), ErrFileNotFound);
+        EXPECT_EQ(errorNumber(*error), 53);
         EXPECT_EQ(error->source(), "gloamfell-under-test");
         EXPECT_EQ(error->description(), dir.file(c.file) + " not found.");
 

@@ -8,7 +8,7 @@
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/RaisedError.h"
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 
@@ -67,10 +67,10 @@ TEST(GroupPixels, BadImagesFailAloneWithTheErrorsOfReadImage) {
         int number;
     };
     const Case cases[] = {
-        {"pixels far past the end", 1, 0x7FFFFF00, 0, ErrInputPastEndOfFile},
-        {"pixels one byte past the end", 2, -1, 0, ErrInputPastEndOfFile},
-        {"no columns", 1, 0, 0, ErrSubscriptOutOfRange},
-        {"a negative offset", 0, -20, 0, ErrInputPastEndOfFile},
+        {"pixels far past the end", 1, 0x7FFFFF00, 0, 62},
+        {"pixels one byte past the end", 2, -1, 0, 62},
+        {"no columns", 1, 0, 0, 9},
+        {"a negative offset", 0, -20, 0, 62},
     };
     for (const Case& c : cases) {
         LoadedArchive game;
@@ -84,12 +84,12 @@ TEST(GroupPixels, BadImagesFailAloneWithTheErrorsOfReadImage) {
             entry.width = 0;
         const std::optional<RuntimeError> expected = raisedBy([&] { readImage(game.session, 7, c.image); });
         ASSERT_TRUE(expected.has_value()) << c.what;
-        ASSERT_EQ(expected->number(), c.number) << c.what;
+        ASSERT_EQ(errorNumber(*expected), c.number) << c.what;
 
         const GroupPixels pixels(file, game.session, 7);
         const std::optional<RuntimeError> raised = raisedBy([&] { pixels.image(c.image); });
         ASSERT_TRUE(raised.has_value()) << c.what;
-        EXPECT_EQ(raised->number(), expected->number()) << c.what;
+        EXPECT_EQ(errorNumber(*raised), errorNumber(*expected)) << c.what;
         EXPECT_EQ(raised->description(), expected->description()) << c.what;
         for (int k = 0; k < 3; ++k)
             if (k != c.image) {
@@ -104,13 +104,13 @@ TEST(GroupPixels, NumbersOutsideTheTablesAreSubscriptErrors) {
     for (int32_t group : {-1, kGroupCount}) {
         const std::optional<RuntimeError> e = raisedBy([&] { GroupPixels(file, game.session, group); });
         ASSERT_TRUE(e.has_value()) << group;
-        EXPECT_EQ(e->number(), ErrSubscriptOutOfRange) << group;
+        EXPECT_EQ(errorNumber(*e), 9) << group;
     }
     const GroupPixels pixels(file, game.session, 5);
     for (int32_t image : {-1, 1}) {
         const std::optional<RuntimeError> e = raisedBy([&] { pixels.image(image); });
         ASSERT_TRUE(e.has_value()) << image;
-        EXPECT_EQ(e->number(), ErrSubscriptOutOfRange) << image;
+        EXPECT_EQ(errorNumber(*e), 9) << image;
     }
     // A group of no images (absent) holds nothing and reads nothing.
     const GroupPixels empty(file, game.session, 3);

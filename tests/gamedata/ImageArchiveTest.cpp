@@ -229,7 +229,7 @@ TEST_F(ImageArchiveTest, ImageCountZeroAtAPositiveOffsetFailsAfterTheGroupsBefor
     writeArchive(raw.w.data());
     const auto error = raisedBy([&] { loadImageGroups(session); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_NE(error->description().find(dir.file("IMG.1")), std::string::npos) << error->description();
     EXPECT_NE(error->description().find("group 6"), std::string::npos) << error->description();
     EXPECT_NE(error->description().find("count of 0"), std::string::npos) << error->description();
@@ -251,7 +251,7 @@ TEST_F(ImageArchiveTest, PixelsPastTheEndRaise62AndAreNeverInvented) {
     expectImage(readImage(session, 4, 0), 2, 2, {1, 3, 2, 4});
     const auto error = raisedBy([&] { readImage(session, 4, 1); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrInputPastEndOfFile);
+    EXPECT_EQ(errorNumber(*error), 62);
     for (const std::string& part : {dir.file("IMG.1"), std::string("group 4"), std::string("image 1")})
         EXPECT_NE(error->description().find(part), std::string::npos) << error->description();
 }
@@ -267,7 +267,7 @@ TEST_F(ImageArchiveTest, RecordsPastTheEndReadAsEmptyImagesThatCannotBeShown) {
     EXPECT_EQ(session.groups[1].images[254].dataOffset, 1000000 + 255 * 10);
     const auto error = raisedBy([&] { readImage(session, 1, 254); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_EQ(error->description(), dir.file("IMG.1") + " ends at byte 48128, before the header of group 1, image 254 (at byte " +
                                         std::to_string(1000000 + 254 * 10) + ").");
 }
@@ -281,7 +281,7 @@ TEST_F(ImageArchiveTest, ZeroWidthOrHeightIsASubscriptError) {
     for (int32_t image : {0, 1}) {
         const auto error = raisedBy([&] { readImage(session, 1, image); });
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+        EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_NE(error->description().find("image " + std::to_string(image)), std::string::npos);
     }
 }
@@ -292,7 +292,7 @@ TEST_F(ImageArchiveTest, RecordOffsetsBeyondWhatAnOffsetHoldsAreRefused) {
     writeArchive(raw.w.data());
     const auto error = raisedBy([&] { loadImageGroups(session); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_NE(error->description().find("group 1, image 0"), std::string::npos) << error->description();
 }
 
@@ -306,7 +306,7 @@ TEST_F(ImageArchiveTest, BadGroupOrImageNumbersAreSubscriptErrors) {
     for (const auto& [group, image] : cases) {
         const auto error = raisedBy([&, group = group, image = image] { readImage(session, group, image); });
         ASSERT_TRUE(error.has_value()) << group << "/" << image;
-        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange) << group << "/" << image;
+        EXPECT_EQ(errorNumber(*error), 9) << group << "/" << image;
     }
 }
 

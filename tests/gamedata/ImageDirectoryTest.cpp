@@ -55,7 +55,7 @@ TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
     GameSession cut = fixtureSession(dir);
     const auto directoryError = raisedBy([&] { loadImageGroups(cut); });
     ASSERT_TRUE(directoryError.has_value());
-    EXPECT_EQ(directoryError->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*directoryError), 9);
     EXPECT_EQ(directoryError->description(),
               path + " ends at byte 2400, before the directory entry of group 5 (its image count at byte 2500).");
 
@@ -66,7 +66,7 @@ TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
     loadImageGroups(headless);
     const auto imageError = raisedBy([&] { readImage(headless, 1, 0); });
     ASSERT_TRUE(imageError.has_value());
-    EXPECT_EQ(imageError->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*imageError), 9);
     EXPECT_EQ(imageError->description(), path + " ends at byte " + std::to_string(first) +
                                              ", before the header of group 1, image 0 (at byte " +
                                              std::to_string(first) + ").");
@@ -77,7 +77,7 @@ TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
     loadImageGroups(pixelless);
     const auto pixelError = raisedBy([&] { readImage(pixelless, 1, 0); });
     ASSERT_TRUE(pixelError.has_value());
-    EXPECT_EQ(pixelError->number(), ErrInputPastEndOfFile);
+    EXPECT_EQ(errorNumber(*pixelError), 62);
     EXPECT_NE(pixelError->description().find("runs past the end of " + path), std::string::npos)
         << pixelError->description();
 }
@@ -91,7 +91,7 @@ TEST(ImageDirectoryTest, ACountOfZeroInsideTheFileIsStillReportedAsACountOfZero)
     GameSession session = fixtureSession(dir);
     const auto error = raisedBy([&] { loadImageGroups(session); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_EQ(error->description(), dir.file("IMG.1") + ": group 5 at offset " +
                                         std::to_string(tableOffset(archive, 5)) + " has an image count of 0.");
 }

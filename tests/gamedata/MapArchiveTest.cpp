@@ -127,7 +127,7 @@ TEST_F(MapArchiveTest, CountBelowOneIsASubscriptErrorAndKeepsTheDirectory) {
         session.mapEntries = {{514, 8192}, {8706, 8192}, {16898, 8192}};  // an earlier archive's maps
         const auto error = raisedBy([&] { loadMapList(session); });
         ASSERT_TRUE(error.has_value()) << count;
-        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+        EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_NE(error->description().find(dir.file("MAP.1")), std::string::npos) << error->description();
         EXPECT_NE(error->description().find(std::to_string(static_cast<int16_t>(count))), std::string::npos)
             << error->description();
@@ -140,7 +140,7 @@ TEST_F(MapArchiveTest, ArchiveTooShortForItsCountReadsAsCountZero) {
     dir.write("MAP.1", Bytes{});
     const auto error = raisedBy([&] { loadMapList(session); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_NE(error->description().find("map count is 0"), std::string::npos) << error->description();
     EXPECT_TRUE(session.mapEntries.empty());
 }
@@ -150,14 +150,14 @@ TEST_F(MapArchiveTest, ReadingWithNothingSelectedIsASubscriptError) {
     loadMapList(session);
     const auto error = raisedBy([&] { readMap(session, -1); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_EQ(error->description(), dir.file("MAP.1") + ": no map is selected.");
 
     // A map number the directory does not hold is refused the same way.
     for (int mapIndex : {2, 1000}) {
         const auto past = raisedBy([&] { readMap(session, mapIndex); });
         ASSERT_TRUE(past.has_value()) << mapIndex;
-        EXPECT_EQ(past->number(), ErrSubscriptOutOfRange) << mapIndex;
+        EXPECT_EQ(errorNumber(*past), 9) << mapIndex;
     }
 }
 

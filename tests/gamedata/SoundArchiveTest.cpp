@@ -211,7 +211,7 @@ TEST(SoundEntryAt, GivesTheDirectoryRowAndRefusesNumbersOutsideIt) {
                                              {160, "Subscript out of range: sound entry 160."}}) {
         const auto e = test::raisedBy([&] { soundEntryAt(session, entry); });
         ASSERT_TRUE(e.has_value()) << entry;
-        EXPECT_EQ(e->number(), 9) << entry;
+        EXPECT_EQ(errorNumber(*e), 9) << entry;
         EXPECT_EQ(e->description(), description);
     }
 }

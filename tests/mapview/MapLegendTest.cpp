@@ -112,7 +112,7 @@ TEST_F(MapLegendTest, CellInfoOutsideTheMapIsRefused) {
     {
         const auto error = test::raisedBy([&] { mapCellInfo(cells, symbols_, x, y); });
         ASSERT_TRUE(error.has_value()) << x << " " << y;
-        EXPECT_EQ(error->number(), 9);
+        EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_NE(error->description().find("(" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside"),
                   std::string::npos)
             << error->description();

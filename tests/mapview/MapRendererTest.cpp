@@ -8,7 +8,7 @@
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/TempDir.h"
 #include "gamedata/MapArchive.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
@@ -171,9 +171,9 @@ TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
         int number;
     };
     const Case cases[] = {
-        {"nothing selected", -1, false, ErrSubscriptOutOfRange},
-        {"no such map", 1, false, ErrSubscriptOutOfRange},
-        {"archive missing", 0, true, ErrFileNotFound},
+        {"nothing selected", -1, false, 9},
+        {"no such map", 1, false, 9},
+        {"archive missing", 0, true, 53},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +182,7 @@ TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
             drawMap(session_, c.mapIndex, symbols_, surface_);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(errorNumber(e), c.number);
         }
         EXPECT_EQ(surface_.pixels(), before);
         EXPECT_EQ(session_.mapCells, cellsBefore);

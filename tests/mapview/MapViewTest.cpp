@@ -141,7 +141,7 @@ TEST_F(MapViewTest, ZoomOutsideOneToSixIsRefused) {
     for (int zoom : {0, -1, 7, 100}) {
         const auto error = raisedBy([&] { view(zoom); });
         ASSERT_TRUE(error.has_value()) << zoom;
-        EXPECT_EQ(error->number(), 9);
+        EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_NE(error->description().find("zoom " + std::to_string(zoom)), std::string::npos) << error->description();
     }
 }

@@ -7,7 +7,7 @@
 
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf::test {
 namespace {
@@ -76,7 +76,7 @@ TEST(SymbolFiles, AnErrorNamesTheFileByItsWholePath) {
         SymbolSet symbols;
         const auto error = raisedBy([&] { loadSymbolFile(symbols, path); });
         ASSERT_TRUE(error.has_value()) << c.content;
-        EXPECT_EQ(error->number(), c.number) << c.content;
+        EXPECT_EQ(errorNumber(*error), c.number) << c.content;
         EXPECT_EQ(error->description().rfind(c.start, 0), 0u) << error->description();
     }
 }

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "fixtures/TempDir.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 namespace {
@@ -137,7 +137,7 @@ TEST_F(SymbolSetTest, BadPatternsAreTypeMismatches) {
             makeSymbolTile(pattern);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), ErrTypeMismatch);
+            EXPECT_EQ(errorNumber(e), 13);
             EXPECT_NE(e.description().find("pattern"), std::string::npos) << e.description();
         }
     }
@@ -150,11 +150,11 @@ TEST_F(SymbolSetTest, FileErrorsNameTheFilePlaneAndCode) {
         int number;
     };
     const Case cases[] = {
-        {"no comma", "D", ErrSubscriptOutOfRange},
-        {"tag and pattern only", "D," + kFrame, ErrSubscriptOutOfRange},
-        {"short pattern", "D,FFFF,Door", ErrTypeMismatch},
-        {"non-hex digit", "D," + std::string(20, 'F') + "Q" + std::string(28, 'F') + ",Door", ErrTypeMismatch},
-        {"empty pattern", "D,,Door", ErrTypeMismatch},
+        {"no comma", "D", 9},
+        {"tag and pattern only", "D," + kFrame, 9},
+        {"short pattern", "D,FFFF,Door", 13},
+        {"non-hex digit", "D," + std::string(20, 'F') + "Q" + std::string(28, 'F') + ",Door", 13},
+        {"empty pattern", "D,,Door", 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +163,7 @@ TEST_F(SymbolSetTest, FileErrorsNameTheFilePlaneAndCode) {
             load(2);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(errorNumber(e), c.number);
             EXPECT_EQ(e.description().rfind("Episode2.gfm, [Plane 1] code 7: ", 0), 0u) << e.description();
         }
     }

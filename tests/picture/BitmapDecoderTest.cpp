@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 
 namespace gf {
@@ -114,7 +114,7 @@ TEST(BitmapDecoder, ShortOrImpossibleInputIsRejectedWithError9) {
             decodeBitmapFile(c.data, rampPalette());
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), ErrSubscriptOutOfRange);
+            EXPECT_EQ(errorNumber(e), 9);
             EXPECT_NE(e.description().find("bitmap data"), std::string::npos) << e.description();
         }
     }

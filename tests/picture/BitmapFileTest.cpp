@@ -97,7 +97,7 @@ TEST(BitmapFile, ABufferTooSmallOrAZeroSizeIsRefused) {
         const Bytes before = buffer;
         const auto error = test::raisedBy([&, w = width, h = height] { wrapInBitmapFile(w, h, buffer, kBlackPalette); });
         ASSERT_TRUE(error.has_value()) << width << " x " << height;
-        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+        EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_EQ(buffer, before);
     }
 }
@@ -126,7 +126,7 @@ TEST(BitmapFile, AnEmptyOrShortIndexedImageIsRefused) {
     for (const IndexedImage& image : cases) {
         const auto error = test::raisedBy([&] { bitmapFile(image, kBlackPalette); });
         ASSERT_TRUE(error.has_value()) << image.width << " x " << image.height;
-        EXPECT_EQ(error->number(), ErrSubscriptOutOfRange);
+        EXPECT_EQ(errorNumber(*error), 9);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "fixtures/TempDir.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 #include "settings/AppPaths.h"
 
 #ifndef _WIN32

@@ -11,8 +11,8 @@
 
 #include "fixtures/FolderListing.h"
 #include "fixtures/TempDir.h"
-#include "gamedata/FileSystem.h"
-#include "gamedata/RuntimeError.h"
+#include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 namespace {
@@ -219,7 +219,7 @@ TEST(IniDocumentLoad, UnreadableFileRaisesError75) {
         ini.load(path);
         FAIL() << "no error raised";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), ErrPathFileAccess);
+        EXPECT_EQ(errorNumber(e), 75);
         EXPECT_NE(e.description().find(path), std::string::npos);
     }
     EXPECT_EQ(ini.sectionCount(), 0);
@@ -378,7 +378,7 @@ TEST(IniDocumentRead, NumbersOutOfRangeRaiseError9) {
             call();
             ADD_FAILURE() << "no error raised";
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), ErrSubscriptOutOfRange);
+            EXPECT_EQ(errorNumber(e), 9);
         }
     };
     expectError9([&] { ini.sectionName(-1); });

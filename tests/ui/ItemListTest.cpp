@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 #include "ui/ItemList.h"
 
 namespace gf::test {
@@ -43,7 +43,7 @@ TEST_F(ItemListTest, ItemsKeepTheirTextAndData) {
             list.item(bad);
             ADD_FAILURE() << bad;
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), ErrSubscriptOutOfRange);
+            EXPECT_EQ(errorNumber(e), 9);
         }
     }
 }
@@ -58,7 +58,7 @@ TEST_F(ItemListTest, SetItemsReplacesEverythingSelectsNothingAndRunsNothing) {
         list.selectedData();
         ADD_FAILURE() << "nothing is selected";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), ErrSubscriptOutOfRange);
+        EXPECT_EQ(errorNumber(e), 9);
         EXPECT_EQ(e.description(), "no item of the list is selected");
     }
 
@@ -138,7 +138,7 @@ TEST_F(ItemListTest, ClearRunsNothingAndForgetsTheSelection) {
 }
 
 TEST_F(ItemListTest, HandlerErrorsGoToTheCodeThatSelectedOrToTheUserCommand) {
-    list.onSelect = [] { throw RuntimeError(53, "gone"); };
+    list.onSelect = [] { throw RuntimeError(ErrorKind::NotFound, "gone"); };
     EXPECT_THROW(list.select(1), RuntimeError);
 
     std::string reported;

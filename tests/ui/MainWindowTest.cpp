@@ -191,7 +191,7 @@ TEST_F(WindowLayoutTest, ShowErrorReportsOnlyAPendingError) {
     window->showError(0, "nothing");
     EXPECT_TRUE(fake.messages.empty());
 
-    window->showError(RuntimeError(53, "/games/gloamfell/GAME.PAL not found."));
+    window->showError(RuntimeError(ErrorKind::NotFound, "/games/gloamfell/GAME.PAL not found."));
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].request.title, "Error");
     EXPECT_EQ(fake.messages[0].request.text, "Error: 53\r\nDescription: /games/gloamfell/GAME.PAL not found.");
@@ -201,7 +201,7 @@ TEST_F(WindowLayoutTest, ShowErrorReportsOnlyAPendingError) {
 
 TEST_F(WindowLayoutTest, RunCommandReportsEveryFailureAndReturns) {
     create();
-    window->runCommand([] { throw RuntimeError(75, "Path/File access error: x"); });
+    window->runCommand([] { throw RuntimeError(ErrorKind::Device, "Path/File access error: x"); });
     window->runCommand([] { throw std::runtime_error("boom"); });
     window->runCommand([] {});
     EXPECT_EQ(fake.messageTexts(), (std::vector<std::string>{"Error: 75\r\nDescription: Path/File access error: x",

@@ -28,7 +28,7 @@ TEST(QtAudioOutput, WithoutADeviceItSaysSoInPlainWords) {
     EXPECT_EQ(out->unavailableReason(), "No sound device was found, so sounds cannot be played.");
     const auto error = raisedBy([&] { out->play(shortBeep()); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), 75);
+    EXPECT_EQ(errorNumber(*error), 75);
     EXPECT_EQ(error->description(), out->unavailableReason());
     EXPECT_FALSE(out->isPlaying());
     out->stop();

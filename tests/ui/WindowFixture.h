@@ -17,7 +17,7 @@
 #include "RecordingAudioOutput.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "mapview/MapRenderer.h"

@@ -1,5 +1,5 @@
 // Tests of the file-system helpers: existence, case-insensitive lookup and atomic writes.
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +75,13 @@ TEST(WriteFileAtomicTest, FailuresRaiseNamingThePathAndLeaveNothingBehind) {
         int number;
     };
     const Case cases[] = {
-        {dir.file("missing-folder/out.bin"), ErrPathNotFound},
-        {dir.file("sub"), ErrPathFileAccess},  // a folder stands where the file would go
+        {dir.file("missing-folder/out.bin"), 76},
+        {dir.file("sub"), 75},  // a folder stands where the file would go
     };
     for (const Case& c : cases) {
         const auto error = raisedBy([&] { writeFileAtomic(c.path, Bytes{1, 2}); });
         ASSERT_TRUE(error.has_value()) << c.path;
-        EXPECT_EQ(error->number(), c.number) << c.path;
+        EXPECT_EQ(errorNumber(*error), c.number) << c.path;
         EXPECT_NE(error->description().find(c.path), std::string::npos) << error->description();
     }
     EXPECT_EQ(names(dir), std::vector<std::string>{"sub"});
@@ -96,7 +96,7 @@ TEST(ReadWholeFileTest, ReadsEveryByteOrRaises53) {
     EXPECT_EQ(readWholeFile(dir.file("big.bin")), data);
     const auto error = raisedBy([&] { readWholeFile(dir.file("none.bin")); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrFileNotFound);
+    EXPECT_EQ(errorNumber(*error), 53);
     EXPECT_EQ(error->description(), dir.file("none.bin") + " not found.");
 }
 

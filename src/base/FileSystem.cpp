@@ -1,5 +1,5 @@
 // File existence, case-insensitive lookup in the game folder and atomic whole-file writes.
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -119,7 +119,7 @@ std::string temporaryFileName(uint64_t& state) {
 }
 
 [[noreturn]] void raiseNotWritten(const std::string& path, int err) {
-    throw RuntimeError(ErrPathFileAccess, path + ": cannot be written (" + describeErrno(err) + ").");
+    throw RuntimeError(errorKindOfErrno(err), path + ": cannot be written (" + describeErrno(err) + ").");
 }
 
 #ifndef _WIN32
@@ -129,18 +129,18 @@ std::string temporaryFileName(uint64_t& state) {
 // treat it.
 void checkReplaceable(const std::string& path, const struct stat& old) {
     const bool noWriteBit = (old.st_mode & 0222) == 0;
-    if (::geteuid() == 0 && noWriteBit) throw RuntimeError(ErrPathFileAccess, path + ": is read-only.");
+    if (::geteuid() == 0 && noWriteBit) throw RuntimeError(ErrorKind::NoPermission, path + ": is read-only.");
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         const int err = errno;
         if (err == EROFS || (err == EACCES && (noWriteBit || old.st_uid == ::geteuid())))
-            throw RuntimeError(ErrPathFileAccess, path + ": is read-only.");
-        if (err == EACCES || err == EPERM) throw RuntimeError(ErrPathFileAccess, path + ": permission denied.");
+            throw RuntimeError(ErrorKind::NoPermission, path + ": is read-only.");
+        if (err == EACCES || err == EPERM) throw RuntimeError(ErrorKind::NoPermission, path + ": permission denied.");
         raiseNotWritten(path, err);
     }
     // Replacing a file with several names would either split it from its other names or, rewritten
     // in place, leave all of them half-written when the write fails; it is left alone.
     if (old.st_nlink > 1)
-        throw RuntimeError(ErrPathFileAccess, path + ": has " + std::to_string(old.st_nlink) +
+        throw RuntimeError(ErrorKind::Device, path + ": has " + std::to_string(old.st_nlink) +
                                                   " hard links; it is not replaced, so its other names keep "
                                                   "their content.");
 }
@@ -189,13 +189,13 @@ PreparedWrite prepareWrite(const std::string& path, const uint8_t* data, size_t 
     fs::path folder = prepared.target.parent_path();
     if (folder.empty()) folder = ".";
     if (!fs::is_directory(folder, ec))
-        throw RuntimeError(ErrPathNotFound, path + ": the folder does not exist.");
+        throw RuntimeError(ErrorKind::FolderNotFound, path + ": the folder does not exist.");
 
     struct stat old{};
     bool replacing = false;
     if (::stat(prepared.target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) throw RuntimeError(ErrPathFileAccess, path + ": is a folder.");
-        if (!S_ISREG(old.st_mode)) throw RuntimeError(ErrPathFileAccess, path + ": is not an ordinary file.");
+        if (S_ISDIR(old.st_mode)) throw RuntimeError(ErrorKind::Device, path + ": is a folder.");
+        if (!S_ISREG(old.st_mode)) throw RuntimeError(ErrorKind::Device, path + ": is not an ordinary file.");
         checkReplaceable(path, old);
         replacing = true;
     }
@@ -307,8 +307,8 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     if (!fs::is_directory(folder, ec))
-        throw RuntimeError(ErrPathNotFound, path + ": the folder does not exist.");
-    if (fs::is_directory(target, ec)) throw RuntimeError(ErrPathFileAccess, path + ": is a folder.");
+        throw RuntimeError(ErrorKind::FolderNotFound, path + ": the folder does not exist.");
+    if (fs::is_directory(target, ec)) throw RuntimeError(ErrorKind::Device, path + ": is a folder.");
     uint64_t names = nameSeed();
     fs::path temp;
     std::FILE* file = nullptr;
@@ -412,15 +412,15 @@ void requireFile(const std::string& path, const std::string& source) {
     if (!ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory ||
         status.type() == fs::file_type::not_found)
         raiseFileNotFound(path, source);
-    throw RuntimeError(ErrPathFileAccess, path + ": " + describeErrno(ec.value()) + ".", source);
+    throw RuntimeError(errorKindOfErrno(ec.value()), path + ": " + describeErrno(ec.value()) + ".", source);
 }
 
 Bytes readWholeFile(const std::string& path) {
     requireFile(path);
     std::ifstream in(toFsPath(path), std::ios::binary);
-    if (!in) throw RuntimeError(ErrPathFileAccess, path + ": cannot be opened (" + describeErrno(errno) + ").");
+    if (!in) throw RuntimeError(errorKindOfErrno(errno), path + ": cannot be opened (" + describeErrno(errno) + ").");
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw RuntimeError(ErrPathFileAccess, path + ": cannot be read.");
+    if (in.bad()) throw RuntimeError(ErrorKind::Device, path + ": cannot be read.");
     return bytes;
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

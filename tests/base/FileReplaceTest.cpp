@@ -16,7 +16,7 @@
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 namespace {
@@ -75,7 +75,7 @@ TEST(FileReplaceTest, TargetsTheCallerMayNotWriteAreRefusedAndKeptWhole) {
         const auto write = [&] { writeFileAtomic(path, Bytes{9, 9}); };
         const auto error = c.asOrdinaryUser ? raisedAsOrdinaryUser(write) : raisedBy(write);
         ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->number(), ErrPathFileAccess);
+        EXPECT_EQ(errorNumber(*error), 75);
         EXPECT_EQ(error->description(), path + c.ending);
         EXPECT_EQ(dir.read("Picture 1-001-01.bmp"), (Bytes{1, 2, 3}));
         EXPECT_EQ(statOf(path).st_mode & 07777, c.mode);
@@ -131,7 +131,7 @@ TEST(FileReplaceTest, AFileWithSeveralHardLinksIsRefusedAndAllItsNamesKeepTheirC
     ASSERT_EQ(::link(path.c_str(), dir.file("b.bmp").c_str()), 0);
     const auto error = raisedBy([&] { writeFileAtomic(path, Bytes{7}); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrPathFileAccess);
+    EXPECT_EQ(errorNumber(*error), 75);
     EXPECT_EQ(error->description().rfind(path + ": has 2 hard links", 0), 0u) << error->description();
     EXPECT_EQ(dir.read("a.bmp"), (Bytes{1, 2}));
     EXPECT_EQ(dir.read("b.bmp"), (Bytes{1, 2}));
@@ -199,7 +199,7 @@ TEST(FileReplaceTest, ABatchTakesItsNamesInOrderUpToTheFirstFailure) {
     };
     const auto error = raisedBy([&] { writeFilesAtomic(files); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->number(), ErrPathFileAccess);
+    EXPECT_EQ(errorNumber(*error), 75);
     EXPECT_EQ(error->description(), dir.file("folder") + ": is a folder.");
     EXPECT_EQ(dir.read("new.bin"), Bytes{3});
     EXPECT_EQ(dir.read("old.bin"), (Bytes{4, 4}));

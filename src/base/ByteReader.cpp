@@ -1,7 +1,7 @@
 // The bounded reader of sound bytes.
-#include "audio/ByteReader.h"
+#include "base/ByteReader.h"
 
-#include "gamedata/RuntimeError.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -46,7 +46,7 @@ ByteReader ByteReader::sub(size_t count, const char* what) {
 }
 
 void ByteReader::raisePastEnd(size_t count, const char* what) const {
-    throw RuntimeError(ErrInputPastEndOfFile, name_ + ": " + what + " at byte " + std::to_string(base_ + offset_) +
+    throw RuntimeError(ErrorKind::CutShort, name_ + ": " + what + " at byte " + std::to_string(base_ + offset_) +
                                                   " runs past the end (" + std::to_string(count) +
                                                   (count == 1 ? " byte" : " bytes") + " needed, " +
                                                   std::to_string(size_ - offset_) + " left).");

@@ -1,11 +1,11 @@
 // The bounded game-file reader.
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "gamedata/LittleEndian.h"
-#include "gamedata/RuntimeError.h"
+#include "base/LittleEndian.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -13,11 +13,11 @@ GameFile::GameFile(const std::string& path) : path_(path) {
     requireFile(path);
     in_.open(toFsPath(path), std::ios::binary);
     if (!in_)
-        throw RuntimeError(ErrPathFileAccess,
+        throw RuntimeError(errorKindOfErrno(errno),
                            path + ": cannot be opened for reading (" + std::strerror(errno) + ").");
     in_.seekg(0, std::ios::end);
     const std::streamoff end = in_.tellg();
-    if (end < 0) throw RuntimeError(ErrPathFileAccess, path + ": cannot be read.");
+    if (end < 0) throw RuntimeError(ErrorKind::Device, path + ": cannot be read.");
     size_ = static_cast<uint64_t>(end);
 }
 
@@ -30,13 +30,13 @@ size_t GameFile::readZeroFilled(int64_t offset, void* dst, size_t len) {
     in_.clear();
     in_.seekg(static_cast<std::streamoff>(offset));
     in_.read(static_cast<char*>(dst), static_cast<std::streamsize>(count));
-    if (!in_) throw RuntimeError(ErrPathFileAccess, path_ + ": read error.");
+    if (!in_) throw RuntimeError(ErrorKind::Device, path_ + ": read error.");
     return count;
 }
 
 void GameFile::readExact(int64_t offset, void* dst, size_t len, const std::string& what) {
     if (!holds(offset, len))
-        throw RuntimeError(ErrInputPastEndOfFile,
+        throw RuntimeError(ErrorKind::CutShort,
                            "Input past end of file: " + what + " (" + std::to_string(len) +
                                " bytes at offset " + std::to_string(offset) + ") runs past the end of " +
                                path_ + " (" + std::to_string(size_) + " bytes).");

@@ -11,7 +11,7 @@
 #include "fixtures/FolderListing.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf::test {
 namespace {
@@ -63,8 +63,8 @@ TEST(FolderWriter, FailuresAreThoseOfWriteFileAtomic) {
     TempDir out;
     fs::create_directories(toFsPath(out.file("a folder")));
     const Case cases[] = {
-        {"missing folder", "gone", "x.bmp", ErrPathNotFound},
-        {"name of a folder", "", "a folder", ErrPathFileAccess},
+        {"missing folder", "gone", "x.bmp", 76},
+        {"name of a folder", "", "a folder", 75},
     };
     for (const Case& c : cases) {
         const std::string folder = c.folder.empty() ? out.path() : out.file(c.folder);
@@ -74,7 +74,7 @@ TEST(FolderWriter, FailuresAreThoseOfWriteFileAtomic) {
         const FolderWriter writer(folder);
         const std::optional<RuntimeError> raised = raisedBy([&] { writer.write(c.name, pattern(10, 1)); });
         ASSERT_TRUE(raised.has_value()) << c.what;
-        EXPECT_EQ(raised->number(), c.number) << c.what;
+        EXPECT_EQ(errorNumber(*raised), c.number) << c.what;
         EXPECT_EQ(raised->description(), expected->description()) << c.what;
     }
     EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"a folder"}));

@@ -1,10 +1,10 @@
 // The kept listing of a game folder and the lookups ignoring case through it.
-#include "gamedata/FolderNameCache.h"
+#include "base/FolderNameCache.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "gamedata/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace gf {
 

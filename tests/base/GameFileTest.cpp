@@ -1,5 +1,5 @@
 // Tests of the bounded game-file reader.
-#include "gamedata/GameFile.h"
+#include "base/GameFile.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST_F(GameFileTest, ReadExactRaises62NamingTheFileAndWhatWasRead) {
     for (const auto& [offset, length] : bad) {
         const auto error = raisedBy([&, o = offset, l = length] { file.readExact(o, l, "group 4, image 1"); });
         ASSERT_TRUE(error.has_value()) << offset;
-        EXPECT_EQ(error->number(), ErrInputPastEndOfFile);
+        EXPECT_EQ(errorNumber(*error), 62);
         EXPECT_NE(error->description().find(dir.file("DATA.BIN")), std::string::npos) << error->description();
         EXPECT_NE(error->description().find("group 4, image 1"), std::string::npos) << error->description();
     }
@@ -84,7 +84,7 @@ TEST_F(GameFileTest, OpeningAMissingFileOrAFolderRaises53) {
     for (const std::string& path : {dir.file("NOPE.BIN"), dir.path()}) {
         const auto error = raisedBy([&] { GameFile file(path); });
         ASSERT_TRUE(error.has_value()) << path;
-        EXPECT_EQ(error->number(), ErrFileNotFound);
+        EXPECT_EQ(errorNumber(*error), 53);
         EXPECT_EQ(error->description(), path + " not found.");
     }
 }

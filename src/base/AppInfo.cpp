@@ -1,5 +1,5 @@
 // The program's identity, read once at start by each executable.
-#include "gamedata/AppInfo.h"
+#include "base/AppInfo.h"
 
 #include <filesystem>
 #include <system_error>
