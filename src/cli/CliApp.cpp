@@ -27,6 +27,8 @@
 #include "mapview/MapView.h"
 #include "mapview/SymbolFiles.h"
 #include "mapview/SymbolSet.h"
+#include "modding/Pack.h"
+#include "modding/Unpack.h"
 
 namespace gf::cli {
 
@@ -46,6 +48,7 @@ struct Invocation {
     const AppPaths& paths;
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
+    std::ostream& err;  // warnings of a command that still succeeds
     std::map<std::string, std::string> options;  // option name -> value, of the options given
 };
 
@@ -66,6 +69,8 @@ const std::vector<CommandOption>& commandOptions() {
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
          "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
+        {"pack", "--exact", nullptr,
+         "a colour of an edited PNG that the game's palette lacks is an error, not a warning"},
     };
     return options;
 }
@@ -315,6 +320,24 @@ void cmdMakeDemo(Invocation& in) {
     demo::writeDemoSymbols(symbols);
 }
 
+void printWarnings(const ModRunResult& result, std::ostream& err) {
+    for (const std::string& w : result.warnings) err << kToolName << ": warning: " << w << '\n';
+}
+
+void cmdUnpack(Invocation& in) {
+    UnpackOptions options;
+    options.symbolFile = [&in](int32_t episode) {
+        return in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode) : symbolFilePath(in.symbolsFolder, episode);
+    };
+    printWarnings(unpackGame(in.args[0], in.args[1], options), in.err);
+}
+
+void cmdPack(Invocation& in) {
+    PackOptions options;
+    options.exact = in.options.count("--exact") != 0;
+    printWarnings(packGame(in.args[0], in.args[1], options), in.err);
+}
+
 struct Command {
     const char* name;
     const char* arguments;
@@ -360,6 +383,20 @@ const std::vector<Command>& commands() {
          "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
          "      the overlay, has no line",
          "legend ~/games/gloamfell 1 0", cmdLegend},
+        {"unpack", "GAME DIR",
+         "writes the whole game into DIR (new or empty) as files to edit: images/ indexed PNGs in\n"
+         "      the game's palette, maps/ Tiled maps (Map e-mm.tmx, layers Plane 0 and Plane 1, drawn with\n"
+         "      the symbol files' tiles), sounds/ every entry as its own file (Sound nnn.voc, Song\n"
+         "      nnn.mid, Bank nnn.ibk, Entry nnn.bin), original/ the game's files and the manifest\n"
+         "      gloamfell-mod.txt. Edit them in an image editor or in Tiled, then pack",
+         "unpack ~/games/gloamfell my-mod", cmdUnpack},
+        {"pack", "DIR OUT",
+         "builds a new game folder OUT (new or empty, never the game's own) from an unpacked DIR:\n"
+         "      unedited files come back byte for byte, edited images (any size to 255 x 255; other\n"
+         "      colours to the nearest of the palette, with a warning), maps and sounds (a voice also\n"
+         "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
+         "      and nothing is written",
+         "pack my-mod ~/games/gloamfell-mod", cmdPack},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -461,7 +498,8 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
+        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out,
+                      err, {}};
         in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
