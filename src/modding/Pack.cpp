@@ -208,7 +208,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
         bool edited = false;
         while (end < imageCount && manifest.images[end].episode == first.episode &&
                manifest.images[end].group == first.group)
-            edited = edited || items[end++].edited;
+            edited = items[end++].edited || edited;
         if (edited) {
             const std::string name = "IMG." + std::to_string(first.episode);
             Bytes& archive = files[name];
