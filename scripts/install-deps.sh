@@ -9,9 +9,9 @@ for what in "$@"; do
   case "$what" in
     # The install checks validate the desktop entry, the AppStream metadata and the manual page,
     # and make the Debian package (dpkg-shlibdeps of dpkg-dev; cpack finds executables with file).
-    # Unpacked maps are checked against Tiled itself, edited images against ImageMagick.
+    # Unpacked maps are checked against Tiled itself, edited images against Pillow and ImageMagick.
     test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev strace xvfb xauth xdotool
-      tiled imagemagick) ;;
+      tiled imagemagick python3-pil) ;;
     package) packages+=(file dpkg-dev) ;;
     run) packages+=(fonts-dejavu-core) ;;
     shot) packages+=(xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core) ;;
