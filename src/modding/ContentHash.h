@@ -11,7 +11,7 @@ namespace gf {
 
 struct ContentHash {
     uint64_t size = 0;
-    uint64_t hash = 0;  // 64-bit FNV-1a of the bytes
+    uint64_t hash = 0;  // a 64-bit hash of the bytes (hashBytes)
     bool operator==(const ContentHash& other) const { return size == other.size && hash == other.hash; }
     bool operator!=(const ContentHash& other) const { return !(*this == other); }
 };

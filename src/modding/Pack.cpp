@@ -12,6 +12,7 @@
 #include "gamedata/GameFolder.h"
 #include "gamedata/PaletteFiles.h"
 #include "modding/ArchiveEditing.h"
+#include "modding/FileBytes.h"
 #include "modding/ArchiveLayout.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
@@ -58,7 +59,7 @@ struct Item {
     std::string warning;
     // What an edited item holds, by kind.
     IndexedImage image;
-    MapCellTable cells{};
+    std::vector<uint16_t> cells;  // a MapCellTable's cells
     Bytes sound;
 };
 
@@ -75,7 +76,7 @@ void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name
 
 ModRunResult packGame(const std::string& dir, const std::string& out, const PackOptions& options) {
     const std::string manifestPath = joinPath(dir, kManifestName);
-    const Bytes manifestBytes = readWholeFile(manifestPath);
+    const Bytes manifestBytes = readFileBytes(manifestPath);
     const ModManifest manifest =
         readManifest(std::string(manifestBytes.begin(), manifestBytes.end()), manifestPath);
     if (sameFolder(out, manifest.gameFolder))
@@ -87,14 +88,16 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
 
     // The game's files as unpack kept them: each must be as it was.
     std::map<std::string, Bytes> files;
-    for (const ManifestOriginal& o : manifest.originals) {
+    std::vector<Bytes> originals(manifest.originals.size());
+    runOnEveryCore(originals.size(), options.threads, [&](size_t i) {
+        const ManifestOriginal& o = manifest.originals[i];
         const std::string path = joinPath(dir, inFolder(kOriginalFolder, o.name));
-        Bytes bytes = readWholeFile(path);
-        if (hashBytes(bytes) != o.content)
+        originals[i] = readFileBytes(path);
+        if (hashBytes(originals[i]) != o.content)
             throw RuntimeError(ErrorKind::BadValue, path + ": the game's file has changed since it was unpacked; "
                                                            "unpack the game again.");
-        files[o.name] = std::move(bytes);
-    }
+    });
+    for (size_t i = 0; i < originals.size(); ++i) files[manifest.originals[i].name] = std::move(originals[i]);
     for (const char* name : {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "MAP.1"})
         if (!files.count(name))
             throw RuntimeError(ErrorKind::BadValue, manifestPath + ": the manifest keeps no " + std::string(name) + ".");
@@ -102,6 +105,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
 
     // Every item's file, in manifest order: images, maps, sounds.
     std::vector<Item> items;
+    items.reserve(manifest.images.size() + manifest.maps.size() + manifest.sounds.size());
     std::map<int32_t, std::vector<GroupLayout>> layouts;
     for (const ManifestImage& m : manifest.images) {
         if (!layouts.count(m.episode)) layouts[m.episode] = readGroupLayout(files["IMG." + std::to_string(m.episode)]);
@@ -143,10 +147,10 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
             // A wave file of a voice's name takes the voice's place.
             const std::string wavPath = joinPath(dir, inFolder(kSoundsFolder, modVoiceWavName(span.entry)));
             if (span.kind == SoundKind::Voice && fileExists(wavPath)) {
-                if (hashBytes(readWholeFile(path)) != item.fingerprint)
+                if (hashBytes(readFileBytes(path)) != item.fingerprint)
                     throw RuntimeError(ErrorKind::BadValue, wavPath + ": the voice " + item.path +
                                                                 " is edited too; keep one of the two.");
-                const ConvertedVoice voice = convertWavToVoice(readWholeFile(wavPath), wavPath);
+                const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath), wavPath);
                 if (voice.voiceRate != voice.wavRate)
                     item.warning = wavPath + ": " + std::to_string(voice.wavRate) + " Hz is stored as " +
                                    std::to_string(voice.voiceRate) + " Hz, the nearest rate a voice holds.";
@@ -156,7 +160,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                 return;
             }
         }
-        const Bytes bytes = readWholeFile(path);
+        const Bytes bytes = readFileBytes(path);
         if (hashBytes(bytes) == item.fingerprint) return;
         if (i < imageCount) {
             const ManifestImage& m = manifest.images[i];
@@ -178,8 +182,9 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                                                          g.images[static_cast<size_t>(m.image)]));
         } else if (i < imageCount + mapCount) {
             const ManifestMap& m = manifest.maps[i - imageCount];
-            item.cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
-            item.edited = item.cells != mapCellsAt(files.at("MAP." + std::to_string(m.episode)), m.map);
+            const MapCellTable cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
+            item.cells.assign(cells.begin(), cells.end());
+            item.edited = cells != mapCellsAt(files.at("MAP." + std::to_string(m.episode)), m.map);
         } else {
             const SoundEntrySpan& span = soundSpans[i - imageCount - mapCount];
             requireSoundKind(bytes, span.kind, path);
@@ -230,8 +235,11 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     }
     for (size_t k = 0; k < mapCount; ++k)
         if (items[imageCount + k].edited)
-            placeMap(files["MAP." + std::to_string(manifest.maps[k].episode)], manifest.maps[k].map,
-                     items[imageCount + k].cells);
+        {
+            MapCellTable cells{};
+            std::copy(items[imageCount + k].cells.begin(), items[imageCount + k].cells.end(), cells.begin());
+            placeMap(files["MAP." + std::to_string(manifest.maps[k].episode)], manifest.maps[k].map, cells);
+        }
     int64_t soundFree = soundArchiveFreeSpace(files[kSoundFile]);
     for (size_t k = 0; k < soundSpans.size(); ++k) {
         const Item& item = items[imageCount + mapCount + k];

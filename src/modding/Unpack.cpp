@@ -11,6 +11,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "mapview/SymbolFiles.h"
 #include "modding/ArchiveLayout.h"
+#include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/StagingFolder.h"
@@ -26,6 +27,7 @@ constexpr size_t kFilesPerStep = 256;  // files made between two progress report
 struct Job {
     std::string path;  // relative to the folder
     std::function<Bytes()> make;
+    const Bytes* kept = nullptr;  // bytes written as they are, in place of make
     ContentHash* fingerprint = nullptr;  // where the manifest keeps it; null for none
 };
 
@@ -77,7 +79,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         names.push_back("MAP." + std::to_string(e));
     }
     std::vector<Bytes> files;
-    for (const std::string& name : names) files.push_back(readWholeFile(gamePath(session, name)));
+    for (const std::string& name : names) files.push_back(readFileBytes(gamePath(session, name)));
     auto fileOf = [&](const std::string& name) -> const Bytes& {
         return files[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
     };
@@ -87,8 +89,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     manifest->originals.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         manifest->originals[i].name = names[i];
-        const Bytes* bytes = &files[i];
-        jobs.push_back({inFolder(kOriginalFolder, names[i]), [bytes] { return *bytes; }, &manifest->originals[i].content});
+        jobs.push_back({inFolder(kOriginalFolder, names[i]), {}, &files[i], &manifest->originals[i].content});
     }
 
     // Sounds: every present entry whose bytes lie in the archive, under the name of its kind.
@@ -110,7 +111,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
                         [&sounds, e] {
                             return Bytes(sounds.begin() + e.offset, sounds.begin() + e.offset + e.length);
                         },
-                        &manifest->sounds[i].content});
+                        nullptr, &manifest->sounds[i].content});
     }
 
     // Per episode: the tilesets, the maps, the images.
@@ -151,7 +152,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
                                     buildTmxMap(mapCellsAt(maps, m), modTilesetName(e, 0), modTilesetName(e, 1));
                                 return Bytes(text.begin(), text.end());
                             },
-                            &manifest->maps.back().content});
+                            nullptr, &manifest->maps.back().content});
         }
         const Bytes& images = fileOf("IMG." + std::to_string(e));
         for (const GroupLayout& g : layouts[k]) {
@@ -168,7 +169,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
                                     const Bytes rows = rowsOf(images, span);
                                     return encodeIndexedPng(span.width, span.height, rows.data(), palette);
                                 },
-                                &manifest->images.back().content});
+                                nullptr, &manifest->images.back().content});
             }
         }
     }
@@ -180,7 +181,8 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         const size_t count = std::min(kFilesPerStep, jobs.size() - start);
         runOnEveryCore(count, options.threads, [&](size_t i) {
             const Job& job = jobs[start + i];
-            const Bytes bytes = job.make();
+            const Bytes made = job.kept != nullptr ? Bytes() : job.make();
+            const Bytes& bytes = job.kept != nullptr ? *job.kept : made;
             if (job.fingerprint != nullptr) *job.fingerprint = hashBytes(bytes);
             staging.write(job.path, bytes);
         });
