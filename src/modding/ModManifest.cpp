@@ -22,6 +22,8 @@ std::string escaped(const std::string& text) {
             out += "\\t";
         else if (c == '\n')
             out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
         else
             out += c;
     }
@@ -84,6 +86,8 @@ struct LineReader {
                 out += '\t';
             else if (c == 'n')
                 out += '\n';
+            else if (c == 'r')
+                out += '\r';
             else
                 fail(ErrorKind::Unsupported, std::string("the folder holds the unknown escape \\") + c + ".");
         }
@@ -133,6 +137,8 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
         std::string line = text.substr(start, end - start);
         start = end + 1;
         ++r.line;
+        // A manifest saved again with CRLF line ends still reads; a carriage return of the folder
+        // itself is written escaped.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (r.line == 1) {
             if (line != kManifestHeader)

@@ -45,7 +45,7 @@ struct ModManifest {
 };
 
 // The manifest as text: the header, then one line per item, fields separated by tabs:
-//   game <folder>                   (tab, newline and backslash written \t, \n and \\)
+//   game <folder>                   (tab, newline, return and backslash written \t, \n, \r and \\)
 //   original <name> <size> <hash>
 //   image <episode> <group> <image> <size> <hash>
 //   map <episode> <map> <size> <hash>

@@ -18,8 +18,11 @@ constexpr size_t kMaxEntry = 65535;
 constexpr int kWaveFormatPcm = 1;
 constexpr int kWaveFormatExtensible = 0xFFFE;
 
-// The rate a time constant gives: 1000000 / (256 - tc).
-int rateOf(int timeConstant) { return 1000000 / (256 - timeConstant); }
+// The rate a time constant gives, 1000000 / (256 - tc) rounded, as the voice decoder reads it.
+int rateOf(int timeConstant) {
+    const int divisor = 256 - timeConstant;
+    return (1000000 + divisor / 2) / divisor;
+}
 
 int nearestTimeConstant(int rate) {
     int best = 0;
