@@ -27,6 +27,8 @@ public:
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void resetZoom() {}
+    // View > Zoom to Fit: the largest zoom at which the whole picture shows.
+    virtual void zoomToFit() {}
 
     // Moves and sizes the controls for the panel's size now (also while it is hidden).
     void arrangeControls();

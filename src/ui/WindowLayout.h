@@ -30,7 +30,11 @@ inline constexpr Place kPanel{120, 120, 9015 + kLegendRoom, 7095};
 // Inside the Maps panel.
 inline constexpr Place kMapList{120, 240, 1935, 6690};
 inline constexpr Place kMapPicture{2160, 240, 6720, 6720};  // the scrollable map area
-inline constexpr Place kMapLegend{9000, 240, 3840, 5520};
+// The legend's column: the filter box, the legend, the zoom level with Zoom to Fit, the selected cell.
+inline constexpr Place kLegendFilter{9000, 240, 3840, 330};
+inline constexpr Place kMapLegend{9000, 660, 3840, 4620};
+inline constexpr Place kMapZoomLabel{9000, 5370, 2280, 375};
+inline constexpr Place kMapZoomFitButton{11400, 5370, 1440, 375};
 inline constexpr Place kCellInfo{9000, 6000, 3840, 930};
 // Inside the Walls/Sprites panel.
 inline constexpr Place kGroupList{120, 240, 1215, 6690};
@@ -73,6 +77,7 @@ inline constexpr Stretch kGrowWide{0, 0, 1, 0};
 inline constexpr Stretch kMoveRightGrowTall{1, 0, 0, 1};
 inline constexpr Stretch kMoveRightAndDown{1, 1, 0, 0};
 inline constexpr Stretch kMoveDown{0, 1, 0, 0};
+inline constexpr Stretch kMoveRight{1, 0, 0, 0};
 
 // The stretch of each control that has one: the map and the picture take the room, lists grow
 // tall, and what sits right of or below them moves along.
@@ -82,7 +87,8 @@ struct PlaceStretch {
 };
 inline constexpr PlaceStretch kStretches[] = {
     {&kMapList, kGrowTall},         {&kMapPicture, kGrowBoth},   {&kMapLegend, kMoveRightGrowTall},
-    {&kCellInfo, kMoveRightAndDown}, {&kGroupList, kGrowTall},    {&kImageList, kGrowTall},
+    {&kCellInfo, kMoveRightAndDown}, {&kLegendFilter, kMoveRight}, {&kMapZoomLabel, kMoveRightAndDown},
+    {&kMapZoomFitButton, kMoveRightAndDown}, {&kGroupList, kGrowTall},    {&kImageList, kGrowTall},
     {&kPicture, kGrowBoth},         {&kCodesLabel, kMoveDown},   {&kCodesView, kMoveDown},
     {&kSoundList, kGrowTall},       {&kSoundStatus, kGrowWide},  {&kSoundDetails, kGrowWide},
     {&kWaveformLabel, kGrowWide},   {&kWaveform, kGrowBoth},
@@ -126,6 +132,11 @@ inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};
 inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";
 inline constexpr Command kZoomOutCommand{"Zoom &Out", "Ctrl+-"};
 inline constexpr Command kActualSizeCommand{"&Actual Size", "Ctrl+0"};
+inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", ""};
+
+// Between File and View.
+inline constexpr const char* kEditMenu = "&Edit";
+inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
 
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";

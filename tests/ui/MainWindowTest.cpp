@@ -5,8 +5,11 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -39,7 +42,10 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
         // just below it, at the frame's inside (20 pixels with the bold caption).
         {"mapList", maps.mapList().widget(), w.mapsPanel(), {8, 20, 129, 446}},
         {"mapArea", maps.mapArea(), w.mapsPanel(), {144, 20, 448, 448}},
-        {"mapLegend", maps.legend(), w.mapsPanel(), {600, 20, 256, 368}},
+        {"legendFilter", maps.legendFilter(), w.mapsPanel(), {600, 20, 256, 22}},
+        {"mapLegend", maps.legend(), w.mapsPanel(), {600, 44, 256, 308}},
+        {"zoomLabel", maps.zoomLabel(), w.mapsPanel(), {600, 358, 152, 25}},
+        {"zoomFitButton", maps.zoomFitButton(), w.mapsPanel(), {760, 358, 96, 25}},
         {"cellInfo", maps.cellInfo(), w.mapsPanel(), {600, 400, 256, 62}},
         {"groupList", images.groupList().widget(), w.imagesPanel(), {8, 20, 81, 446}},
         {"imageList", images.imageList().widget(), w.imagesPanel(), {96, 20, 41, 446}},
@@ -88,6 +94,14 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     MainWindow& w = create();
     EXPECT_EQ(w.fileMenu()->title().toStdString(), "&File");
     EXPECT_EQ(w.viewMenu()->title().toStdString(), "&View");
+    EXPECT_EQ(w.editMenu()->title().toStdString(), "&Edit");
+    // File, Edit, View, Help: each with an access key of its own.
+    const QList<QAction*> bar = w.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[0], w.fileMenu()->menuAction());
+    EXPECT_EQ(bar[1], w.editMenu()->menuAction());
+    EXPECT_EQ(bar[2], w.viewMenu()->menuAction());
+    EXPECT_EQ(bar[3], w.helpMenu()->menuAction());
 
     const auto captions = [](QMenu* menu) {
         std::vector<std::string> texts;
@@ -99,7 +113,9 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
                                         "&Sounds", "-", "Plane &0 Only", "&Plane 1 Only", "&Both Planes", "&Grid",
-                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Palette"}));
+                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
+                                        "&Palette"}));
+    EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Find..."}));
 
     const struct {
         QAction* action;
@@ -123,6 +139,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.zoomInAction(), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
         {w.zoomOutAction(), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {w.zoomToFitAction(), QKeySequence()},
+        {w.findAction(), QKeySequence(Qt::CTRL | Qt::Key_F)},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
 

@@ -1,6 +1,8 @@
 // The window's size: the default, what grows with a larger window, and the settings keys that
 // remember a size the user chose.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -19,7 +21,8 @@ std::vector<std::pair<QWidget*, QRect>> controlPlaces(const MainWindow& w) {
     return {{maps.mapList().widget(), {}},  {maps.mapArea(), {}},          {maps.legend(), {}},
             {maps.cellInfo(), {}},          {images.groupList().widget(), {}}, {images.imageList().widget(), {}},
             {images.picture(), {}},         {images.codesLabel(), {}},    {images.codesView(), {}},
-            {w.soundsPanel()->soundList().widget(), {}}};
+            {w.soundsPanel()->soundList().widget(), {}}, {maps.legendFilter(), {}}, {maps.zoomLabel(), {}},
+            {maps.zoomFitButton(), {}}};
 }
 
 TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
@@ -48,6 +51,9 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
         {0, y, 0, 0},  // codes label: down
         {0, y, 0, 0},  // codes view: down
         {0, 0, 0, y},  // sound list
+        {x, 0, 0, 0},  // legend filter: right
+        {x, y, 0, 0},  // zoom level: right and down
+        {x, y, 0, 0},  // Zoom to Fit: right and down
     };
     for (size_t i = 0; i < before.size(); ++i) {
         const QRect was = before[i].second;
