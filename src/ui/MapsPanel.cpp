@@ -129,7 +129,12 @@ void MapsPanel::listMaps(const ListItems& maps) {
 
 void MapsPanel::showMapCell(int mapIndex, MapCellPos cell) {
     if (mapIndex != shownMap_ || mapList_.selectedIndex() != mapIndex) mapList_.select(mapIndex);
-    if (shownMap_ == mapIndex) selectCell(cell);
+    if (shownMap_ != mapIndex) return;
+    selectCell(cell);
+    // A cell found elsewhere is brought to the middle of the area, where the eye finds it.
+    const QRect r = mapPicture_->cellArea(cell);
+    const QSize room = mapArea_->viewport()->size();
+    mapArea_->ensureVisible(r.center().x(), r.center().y(), room.width() / 2, room.height() / 2);
 }
 
 void MapsPanel::selectMap() {

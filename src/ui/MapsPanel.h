@@ -73,7 +73,8 @@ public:
     void zoomToFit() override;
     int fittingZoom() const;
 
-    // Shows map mapIndex of the list (reading it when another is on show) with cell selected.
+    // Shows map mapIndex of the list (reading it when another is on show) with cell selected,
+    // scrolled to the middle of the map area as far as the map allows.
     void showMapCell(int mapIndex, MapCellPos cell);
 
     // Selects a cell (none: no selection): outlined, described in cellInfo and the status bar.
