@@ -136,7 +136,7 @@ TEST_F(MapsFindTest, ChoosingAResultShowsTheMapWithTheCellSelected) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(MapsFindTest, ACellOutOfViewIsScrolledIntoIt) {
+TEST_F(MapsFindTest, AFoundCellIsScrolledIntoTheMiddleOfTheArea) {
     maps().setZoom(6);
     FindWindow& f = find(0, QStringLiteral("200"));  // (63, 63) of maps 0 and 2
     f.results()->setCurrentItem(f.results()->topLevelItem(1)->child(0));
@@ -145,6 +145,18 @@ TEST_F(MapsFindTest, ACellOutOfViewIsScrolledIntoIt) {
     const QRect seen(maps().mapPicture()->mapFrom(maps().mapArea()->viewport(), QPoint(0, 0)),
                      maps().mapArea()->viewport()->size());
     EXPECT_TRUE(seen.intersects(cell));
+
+    // One that can be: its middle is the middle of the area, whichever way the map was scrolled.
+    for (const int from : {0, 100000}) {
+        maps().mapArea()->horizontalScrollBar()->setValue(from);
+        maps().mapArea()->verticalScrollBar()->setValue(from);
+        FindWindow& keys = find(1, QStringLiteral("Key"));
+        keys.results()->setCurrentItem(keys.results()->topLevelItem(0)->child(2));  // Map 0 (40, 7)
+        const QPoint middle = maps().mapPicture()->cellArea({40, 7}).center();
+        const QSize room = maps().mapArea()->viewport()->size();
+        EXPECT_NEAR(middle.x() - maps().mapArea()->horizontalScrollBar()->value(), room.width() / 2, 1) << from;
+        EXPECT_NEAR(middle.y() - maps().mapArea()->verticalScrollBar()->value(), room.height() / 2, 1) << from;
+    }
 }
 
 TEST_F(MapsFindTest, NothingFoundAndMistakesAreSaidInTheWindow) {
