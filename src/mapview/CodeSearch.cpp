@@ -67,7 +67,7 @@ CodeQuery codeQuery(const SymbolSet& symbols, int plane, const std::string& text
     }
     const std::string name = lowerCase(wanted);
     for (int c = plane == 1 ? 1 : 0; c < kSymbolCodes; ++c)
-        if (lowerCase(symbolName(symbols, plane, c)) == name) query.codes.push_back(c);
+        if (lowerCase(trimmed(symbolName(symbols, plane, c))) == name) query.codes.push_back(c);
     if (query.codes.empty())
         throw RuntimeError(ErrorKind::BadValue, "no code of plane " + std::to_string(plane) + " is named \"" +
                                                        wanted + "\".");

@@ -18,7 +18,7 @@ struct CodeQuery {
 // The query a user's text stands for on plane (0 or 1). The text is a code, in decimal (0 to 255,
 // leading zeros allowed) or in hexadecimal as the cell inspector writes it (0x00 to 0xFF), or
 // else a name as symbolName gives it: compared whole, without regard to case or to blanks around
-// it. A name stands for every code of the plane that carries it ("Unknown" for every undefined
+// either. A name stands for every code of the plane that carries it ("Unknown" for every undefined
 // code but 0), except plane-1 code 0, which is never drawn and has no row in the legend.
 // Error 9 for a plane other than 0 and 1, an empty text, a number outside 0 to 255, and a name
 // no code of the plane carries.

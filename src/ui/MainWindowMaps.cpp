@@ -92,6 +92,7 @@ void MainWindow::updatePanelCommands() {
     // Finding needs an episode, whatever panel is on show.
     findAction_->setEnabled(enabled);
     editMenu_->menuAction()->setEnabled(enabled);
+    if (findWindow_ != nullptr) findWindow_->setEnabled(enabled);
 }
 
 void MainWindow::showFindWindow() {

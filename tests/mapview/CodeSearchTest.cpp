@@ -100,6 +100,14 @@ TEST_F(CodeSearchTest, CodesAndNamesThatStandForTheSameCodes) {
     }
 }
 
+TEST_F(CodeSearchTest, BlanksAroundANameInTheSymbolFileDoNotCount) {
+    test::TempDir dir;
+    dir.writeText("Episode1.gfm", "[Plane 1]\r\n3=K," + std::string(49, 'E') + ",  Gold key \r\n");
+    SymbolSet symbols;
+    symbols.load(dir.file("Episode1.gfm"));
+    EXPECT_EQ(codeQuery(symbols, 1, "gold key").codes, std::vector<int>{3});
+}
+
 TEST_F(CodeSearchTest, ANameCarriedByManyCodesFindsThemAll) {
     // Plane 0 defines 1, 2 and 7 (with an empty name); 0 is "Nothing", every other code "Unknown".
     std::vector<int> unknown;

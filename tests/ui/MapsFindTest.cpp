@@ -192,6 +192,15 @@ TEST_F(MapsFindTest, ResultsOfAnotherEpisodeAreForgotten) {
     EXPECT_TRUE(f.summary()->text().isEmpty());
 }
 
+TEST_F(MapsFindTest, AWindowWithoutAnEpisodeCannotSearch) {
+    FindWindow& f = find(1, QStringLiteral("Key"));
+    window->setControlsEnabled(false);  // as after a folder that failed to open
+    EXPECT_FALSE(f.isEnabled());
+    EXPECT_EQ(f.results()->topLevelItemCount(), 0);
+    window->setControlsEnabled(true);
+    EXPECT_TRUE(f.isEnabled());
+}
+
 TEST_F(MapsFindTest, TheNamesOfThePlaneAreOffered) {
     FindWindow& f = openFind();
     const auto offered = [&f] {
