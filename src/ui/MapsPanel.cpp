@@ -35,7 +35,7 @@ QString hexCode(int code) { return QStringLiteral("0x") + QStringLiteral("%1").a
 // as numbers, names without regard to case; rows that tie keep plane-then-code order.
 class LegendRow : public QTreeWidgetItem {
 public:
-    LegendRow(const MapLegendRow& row) : plane_(row.plane), code_(row.code), count_(row.count) {}
+    explicit LegendRow(const MapLegendRow& row) : plane_(row.plane), code_(row.code), count_(row.count) {}
 
     bool operator<(const QTreeWidgetItem& other) const override {
         const auto& o = static_cast<const LegendRow&>(other);
