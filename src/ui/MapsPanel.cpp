@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -27,6 +30,9 @@ enum LegendColumn { kPlaneColumn, kCodeColumn, kNameColumn, kCountColumn, kLegen
 constexpr int kPlaneRole = Qt::UserRole;
 constexpr int kCodeRole = Qt::UserRole + 1;
 constexpr int kLegendTileZoom = 2;  // 14 x 14 tiles in the legend
+// The widths the columns open with: the list, the map at zoom 1 and the legend with the cell.
+constexpr int kMapListWidth = 129;
+constexpr int kLegendWidth = 256;
 
 // "0x0C": the hexadecimal form the cell inspector also uses.
 QString hexCode(int code) { return QStringLiteral("0x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper(); }
@@ -66,16 +72,17 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
       zoomFitButton_(new QPushButton(QStringLiteral("Zoom to Fit"), this)),
       cellInfo_(new QLabel(this)) {
     mapList_.widget()->setObjectName(QStringLiteral("mapList"));
-    place(mapList_.widget(), layout::kMapList);
+    addColumn(mapList_.widget(), kMapListWidth, false);
 
-    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did.
+    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did. The map
+    // takes what a larger window gains.
     mapArea_->setObjectName(QStringLiteral("mapArea"));
     mapArea_->setFrameShape(QFrame::NoFrame);
     mapArea_->setWidgetResizable(false);
     mapArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mapArea_->setWidget(mapPicture_);
     mapArea_->viewport()->installEventFilter(this);
-    place(mapArea_, layout::kMapPicture);
+    addColumn(mapArea_, kMapPixels, true);
     mapPicture_->setObjectName(QStringLiteral("mapPicture"));
 
     legend_->setObjectName(QStringLiteral("mapLegend"));
@@ -94,23 +101,31 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legend_->setColumnWidth(kCountColumn, 48);
     legend_->setSortingEnabled(true);
     legend_->sortByColumn(kPlaneColumn, Qt::AscendingOrder);
-    place(legend_, layout::kMapLegend);
-
     legendFilter_->setObjectName(QStringLiteral("legendFilter"));
     legendFilter_->setPlaceholderText(QStringLiteral("Filter by code or name"));
     legendFilter_->setClearButtonEnabled(true);
-    place(legendFilter_, layout::kLegendFilter);
-
     zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
-    place(zoomLabel_, layout::kMapZoomLabel);
     zoomFitButton_->setObjectName(QStringLiteral("zoomFitButton"));
-    place(zoomFitButton_, layout::kMapZoomFitButton);
     showZoom();
-
     cellInfo_->setObjectName(QStringLiteral("cellInfo"));
     cellInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cellInfo_->setTextFormat(Qt::PlainText);
-    place(cellInfo_, layout::kCellInfo);
+    // Three lines whether a cell is selected or not, so the legend above keeps its height.
+    cellInfo_->setMinimumHeight(3 * QFontMetrics(columns()->font()).lineSpacing() + 2);
+    // The legend over the selected cell, which keeps the height of its three lines.
+    QBoxLayout* side = addStackColumn(kLegendWidth, false);
+    side->setSpacing(12);
+    // The filter sits close over the legend it filters; the zoom under them, by the map.
+    auto* filtered = new QVBoxLayout;
+    filtered->setSpacing(4);
+    filtered->addWidget(legendFilter_);
+    filtered->addWidget(legend_, 1);
+    side->addLayout(filtered, 1);
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(zoomLabel_, 1);
+    zoomRow->addWidget(zoomFitButton_);
+    side->addLayout(zoomRow);
+    side->addWidget(cellInfo_);
     showSelection();
 
     onSelect(mapList_, [this] { selectMap(); });
