@@ -176,6 +176,8 @@ private:
     void buildMapCommands();
     // Enables the commands that depend on the panel on show.
     void updatePanelCommands();
+    // What the find window offers as the user types: the names of the episode's symbols.
+    void offerSymbolNames();
     // The window's place and size from the settings file, if the user ever changed its size.
     void restoreWindowPlace();
     void storeWindowPlace();

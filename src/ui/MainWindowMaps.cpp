@@ -46,7 +46,9 @@ void MainWindow::buildMapCommands() {
     onTriggered(findAction_, [this] { showFindWindow(); });
     // Results point into the maps of the episode they were found in.
     connect(mapsPanel_, &MapsPanel::mapsReplaced, this, [this] {
-        if (findWindow_ != nullptr) findWindow_->clearResults();
+        if (findWindow_ == nullptr) return;
+        findWindow_->clearResults();
+        offerSymbolNames();
     });
 
     viewMenu_->addSeparator();
@@ -104,22 +106,25 @@ void MainWindow::showFindWindow() {
             });
         });
     }
-    // The names the episode's symbol file gives, offered as the user types.
+    offerSymbolNames();
+    if (!findWindow_->isVisible()) placeBeside(findWindow_);
+    findWindow_->show();
+    findWindow_->raise();
+    findWindow_->activateWindow();
+}
+
+void MainWindow::offerSymbolNames() {
+    // The names the episode's symbol file gives, each once, in code order.
     std::vector<std::string> names[kSymbolPlanes];
     for (int plane = 0; plane < kSymbolPlanes; ++plane) {
         std::set<std::string> seen;
-        for (int code = plane == 1 ? 1 : 0; code < kSymbolCodes; ++code)
-        {
+        for (int code = plane == 1 ? 1 : 0; code < kSymbolCodes; ++code) {
             const MapSymbol& symbol = symbols_.symbol(plane, code);
             if (symbol.defined && !symbol.name.empty() && seen.insert(symbol.name).second)
                 names[plane].push_back(symbol.name);
         }
     }
     findWindow_->setNames(names[0], names[1]);
-    if (!findWindow_->isVisible()) placeBeside(findWindow_);
-    findWindow_->show();
-    findWindow_->raise();
-    findWindow_->activateWindow();
 }
 
 std::vector<MapCodeMatches> MainWindow::findInEpisode(int plane, const std::string& text) {

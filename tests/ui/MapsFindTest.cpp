@@ -192,6 +192,28 @@ TEST_F(MapsFindTest, ResultsOfAnotherEpisodeAreForgotten) {
     EXPECT_TRUE(f.summary()->text().isEmpty());
 }
 
+TEST_F(MapsFindTest, AnotherEpisodeIsSearchedWithItsOwnNames) {
+    window.reset();
+    writeGameFolder(gameDir, GameFolderOptions::allEpisodes());
+    programDir.writeText("Episode2.gfm", "[Plane 1]\r\n3=L," + std::string(49, 'E') + ",Lamp\r\n");
+    start();
+    showWindow();
+    FindWindow& f = openFind();
+    window->episodeActions()[1]->trigger();
+    f.planeChoice()->setCurrentIndex(1);
+    QAbstractItemModel* offered = f.codeText()->completer()->model();
+    ASSERT_EQ(offered->rowCount(), 1);
+    EXPECT_EQ(offered->index(0, 0).data().toString().toStdString(), "Lamp");
+    // Episode 2 has three maps; plane-1 code 3 lies on the diagonal of map 2.
+    find(1, QStringLiteral("lamp"));
+    ASSERT_EQ(f.results()->topLevelItemCount(), 1);
+    EXPECT_EQ(f.results()->topLevelItem(0)->text(0).toStdString(), "Map 2");
+    EXPECT_EQ(f.results()->topLevelItem(0)->text(1).toStdString(), "64 cells");
+    f.results()->setCurrentItem(f.results()->topLevelItem(0)->child(5));
+    EXPECT_EQ(maps().mapList().selectedIndex(), 2);
+    EXPECT_EQ(*maps().selectedCell(), (MapCellPos{5, 5}));
+}
+
 TEST_F(MapsFindTest, AWindowWithoutAnEpisodeCannotSearch) {
     FindWindow& f = find(1, QStringLiteral("Key"));
     window->setControlsEnabled(false);  // as after a folder that failed to open
