@@ -1,6 +1,8 @@
 // The find window's controls, the listing of what a search found and the choice of a result.
 #include "ui/FindWindow.h"
 
+#include <new>
+
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
@@ -109,7 +111,13 @@ void FindWindow::find() {
     try {
         found = search_(planeChoice_->currentIndex(), codeText_->text().toStdString());
     } catch (const RuntimeError& error) {
-        summary_->setText(QStringLiteral("Error %1: %2").arg(errorNumber(error)).arg(QString::fromStdString(error.description())));
+        showError(errorNumber(error), error.description());
+        return;
+    } catch (const std::bad_alloc&) {
+        showError(errorNumber(ErrorKind::OutOfMemory), "Out of memory");
+        return;
+    } catch (const std::exception& error) {
+        showError(errorNumber(ErrorKind::Internal), std::string("Internal error: ") + error.what());
         return;
     }
     size_t cells = 0;
@@ -133,6 +141,11 @@ void FindWindow::find() {
         summary_->setText(QStringLiteral("No map holds it."));
     else
         summary_->setText(QStringLiteral("%1 on %2 %3.").arg(cellCount(cells)).arg(found.size()).arg(found.size() == 1 ? "map" : "maps"));
+}
+
+void FindWindow::showError(int number, const std::string& description) {
+    // Said here rather than in a message box: the user is typing and will try again.
+    summary_->setText(QStringLiteral("Error %1: %2").arg(number).arg(QString::fromStdString(description)));
 }
 
 void FindWindow::clearResults() {

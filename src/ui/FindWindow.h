@@ -56,6 +56,7 @@ protected:
 private:
     void offerNames();
     void choose(const QTreeWidgetItem* item);
+    void showError(int number, const std::string& description);
 
     Search search_;
     std::vector<std::string> names_[2];

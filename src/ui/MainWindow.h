@@ -1,5 +1,5 @@
-// The main window: the File and View menus over three panels (Maps, Walls/Sprites, Sounds), and
-// the sequences that open a game folder, switch the episode and export.
+// The main window: the File, Edit and View menus over three panels (Maps, Walls/Sprites, Sounds),
+// and the sequences that open a game folder, switch the episode and export.
 #pragma once
 
 #include <array>
