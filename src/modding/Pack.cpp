@@ -25,7 +25,7 @@ namespace gf {
 
 namespace {
 
-constexpr size_t kFilesPerStep = 256;
+constexpr size_t kFilesPerStep = 512;  // files looked at between two progress reports
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 
@@ -247,7 +247,9 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     }
 
     StagingFolder staging(out);
-    for (const auto& [name, bytes] : files) staging.write(name, bytes, true);
+    // A new folder, not a replaced file: it takes its name only once every file is whole, so the
+    // files are not flushed one by one.
+    for (const auto& [name, bytes] : files) staging.write(name, bytes);
     staging.commit();
     result.files = files.size();
     return result;

@@ -81,9 +81,6 @@ void StagingFolder::makeFolder(const std::string& relative) const {
 
 void StagingFolder::write(const std::string& relative, const uint8_t* data, size_t size, bool durable) const {
     const std::string path = joinPath(path_, relative);
-    const size_t slash = relative.rfind('/');
-    if (slash != std::string::npos && !fs::is_directory(toFsPath(joinPath(path_, relative.substr(0, slash)))))
-        makeFolder(relative.substr(0, slash));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) raiseSystem(path, errno, "cannot be written");
     size_t done = 0;

@@ -24,9 +24,9 @@ public:
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
 
-    // Writes a file under a relative path ("images/Picture 1-001-01.png"), making its folders.
-    // durable: the bytes reach the disk before commit() gives them their place. Several threads
-    // may write different files at once once their folders exist (makeFolder).
+    // Writes a file under a relative path ("images/Picture 1-001-01.png") of a folder made by
+    // makeFolder. durable: the bytes reach the disk before commit() gives them their place.
+    // Several threads may write different files at once.
     void write(const std::string& relative, const uint8_t* data, size_t size, bool durable = false) const;
     void write(const std::string& relative, const Bytes& data, bool durable = false) const {
         write(relative, data.data(), data.size(), durable);

@@ -22,7 +22,7 @@ namespace gf {
 
 namespace {
 
-constexpr size_t kFilesPerStep = 256;  // files made between two progress reports
+constexpr size_t kFilesPerStep = 512;  // files made between two progress reports
 
 struct Job {
     std::string path;  // relative to the folder
