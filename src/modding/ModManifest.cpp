@@ -123,7 +123,7 @@ std::string writeManifest(const ModManifest& m) {
 
 ModManifest readManifest(const std::string& text, const std::string& name) {
     ModManifest m;
-    LineReader r{name};
+    LineReader r{name, 0, {}};
     bool haveGame = false;
     std::set<std::string> originals;
     std::set<std::tuple<int, int, int>> images;

@@ -29,4 +29,12 @@ struct ModRunResult {
 // the error of the lowest failing item is raised afterwards.
 void runOnEveryCore(size_t count, unsigned threads, const std::function<void(size_t)>& work);
 
+// As runOnEveryCore, with no wait between batches: the workers take items in index order while
+// the calling thread tells report(done, last finished item) how far they are, every few
+// milliseconds and at the end. When report answers false, or an item fails, no further item is
+// started; the items started are finished. Raises the error of the lowest failing item; false
+// when report stopped the run.
+bool runReporting(size_t count, unsigned threads, const std::function<void(size_t)>& work,
+                  const std::function<bool(size_t done, size_t last)>& report);
+
 }  // namespace gf

@@ -25,8 +25,6 @@ namespace gf {
 
 namespace {
 
-constexpr size_t kFilesPerStep = 512;  // files looked at between two progress reports
-
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 
 PaletteRgb paletteOf(const Bytes& paletteFile) {
@@ -56,11 +54,11 @@ struct Item {
     std::string path;  // relative to the folder
     ContentHash fingerprint;
     bool edited = false;
-    std::string warning;
+    std::string warning = {};
     // What an edited item holds, by kind.
-    IndexedImage image;
-    std::vector<uint16_t> cells;  // a MapCellTable's cells
-    Bytes sound;
+    IndexedImage image = {};
+    std::vector<uint16_t> cells = {};  // a MapCellTable's cells
+    Bytes sound = {};
 };
 
 void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name) {
@@ -109,9 +107,9 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     std::map<int32_t, std::vector<GroupLayout>> layouts;
     for (const ManifestImage& m : manifest.images) {
         if (!layouts.count(m.episode)) layouts[m.episode] = readGroupLayout(files["IMG." + std::to_string(m.episode)]);
-        items.push_back({inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)), m.content});
+        items.push_back({inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)), m.content, false});
     }
-    for (const ManifestMap& m : manifest.maps) items.push_back({inFolder(kMapsFolder, modMapName(m.episode, m.map)), m.content});
+    for (const ManifestMap& m : manifest.maps) items.push_back({inFolder(kMapsFolder, modMapName(m.episode, m.map)), m.content, false});
     const std::vector<SoundEntrySpan> entries = readSoundLayout(files[kSoundFile]);
     std::vector<SoundEntrySpan> soundSpans;
     for (const ManifestSound& m : manifest.sounds) {
@@ -120,7 +118,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
             throw RuntimeError(ErrorKind::BadValue, manifestPath + ": sound entry " + std::to_string(m.entry) +
                                                         " is not an entry of SND.DAT that unpack writes.");
         soundSpans.push_back(*it);
-        items.push_back({inFolder(kSoundsFolder, modSoundName(m.entry, it->kind)), m.content});
+        items.push_back({inFolder(kSoundsFolder, modSoundName(m.entry, it->kind)), m.content, false});
     }
 
     // The manifest's images must be exactly the images of readable listed groups.
@@ -195,13 +193,13 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                           bytes.size() != static_cast<size_t>(span.length);
         }
     };
-    for (size_t start = 0; start < items.size(); start += kFilesPerStep) {
-        const size_t count = std::min(kFilesPerStep, items.size() - start);
-        runOnEveryCore(count, options.threads, [&](size_t i) { examine(start + i); });
-        progress.done = start + count;
-        progress.fileName = items[start + count - 1].path;
-        if (options.progress && !options.progress(progress)) return {true, progress.done, {}};
-    }
+    const bool finished = runReporting(items.size(), options.threads, examine, [&](size_t done, size_t last) {
+        if (!options.progress) return true;
+        progress.done = done;
+        progress.fileName = items[last].path;
+        return options.progress(progress);
+    });
+    if (!finished) return {true, progress.done, {}};
     for (const Item& item : items)
         if (!item.warning.empty()) result.warnings.push_back(item.warning);
 

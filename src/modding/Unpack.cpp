@@ -22,8 +22,6 @@ namespace gf {
 
 namespace {
 
-constexpr size_t kFilesPerStep = 512;  // files made between two progress reports
-
 struct Job {
     std::string path;  // relative to the folder
     std::function<Bytes()> make;
@@ -177,19 +175,22 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     for (const char* folder : {kOriginalFolder, kImagesFolder, kMapsFolder, kSoundsFolder}) staging.makeFolder(folder);
     ModProgress progress{0, jobs.size() + 1, {}};
     if (options.progress && !options.progress(progress)) return {true, 0, result.warnings};
-    for (size_t start = 0; start < jobs.size(); start += kFilesPerStep) {
-        const size_t count = std::min(kFilesPerStep, jobs.size() - start);
-        runOnEveryCore(count, options.threads, [&](size_t i) {
-            const Job& job = jobs[start + i];
+    const bool finished = runReporting(
+        jobs.size(), options.threads,
+        [&](size_t i) {
+            const Job& job = jobs[i];
             const Bytes made = job.kept != nullptr ? Bytes() : job.make();
             const Bytes& bytes = job.kept != nullptr ? *job.kept : made;
             if (job.fingerprint != nullptr) *job.fingerprint = hashBytes(bytes);
             staging.write(job.path, bytes);
+        },
+        [&](size_t done, size_t last) {
+            if (!options.progress) return true;
+            progress.done = done;
+            progress.fileName = jobs[last].path;
+            return options.progress(progress);
         });
-        progress.done = start + count;
-        progress.fileName = jobs[start + count - 1].path;
-        if (options.progress && !options.progress(progress)) return {true, progress.done, result.warnings};
-    }
+    if (!finished) return {true, progress.done, result.warnings};
     const std::string text = writeManifest(*manifest);
     staging.write(kManifestName, reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
     staging.commit();

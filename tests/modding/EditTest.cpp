@@ -23,7 +23,7 @@ struct EditCase {
     const char* what;
     std::function<void(const TempDir& work, const std::string& game)> edit;
     std::function<void(test::GameView& expected)> expect;
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings = {};
 };
 
 IndexedImage patterned(int width, int height, uint8_t seed) {
@@ -32,7 +32,6 @@ IndexedImage patterned(int width, int height, uint8_t seed) {
     return im;
 }
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
 Bytes bytes(const std::string& t) { return Bytes(t.begin(), t.end()); }
 
 // A wave file of 8-bit mono samples at rate.
