@@ -65,9 +65,13 @@ void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name
     if (kind == SoundKind::Voice) (void)decodeVoice(data, name);
     if (kind == SoundKind::Midi) (void)readMidiFile(data, name);
     if (kind == SoundKind::InstrumentBank) (void)readInstrumentBank(data, name);
-    if (soundKindOf(data.data(), data.size()) != kind)
+    const SoundKind now = soundKindOf(data.data(), data.size());
+    if (now != kind && kind != SoundKind::None)
         throw RuntimeError(ErrorKind::Unsupported, name + ": the file no longer begins with the signature of its kind, "
                                                           "so the game would not take it for what it was.");
+    if (now != kind)
+        throw RuntimeError(ErrorKind::Unsupported, name + ": an entry of no recognised kind cannot become a sound, song "
+                                                          "or bank, and the file now begins with one's signature.");
 }
 
 }  // namespace
@@ -196,7 +200,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     const bool finished = runReporting(items.size(), options.threads, examine, [&](size_t done, size_t last) {
         if (!options.progress) return true;
         progress.done = done;
-        progress.fileName = items[last].path;
+        progress.fileName = done > 0 ? items[last].path : std::string();
         return options.progress(progress);
     });
     if (!finished) return {true, progress.done, {}};

@@ -187,7 +187,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         [&](size_t done, size_t last) {
             if (!options.progress) return true;
             progress.done = done;
-            progress.fileName = jobs[last].path;
+            progress.fileName = done > 0 ? jobs[last].path : std::string();
             return options.progress(progress);
         });
     if (!finished) return {true, progress.done, result.warnings};

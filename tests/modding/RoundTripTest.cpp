@@ -111,6 +111,29 @@ TEST(RoundTrip, OddArchivesComeBackByteForByte) {
     }
 }
 
+TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
+    TempDir game, work;
+    game.write("GAME.PAL", demo::buildPaletteFile(demo::demoGamePalette()));
+    game.write("UIF.DAT", Bytes(192, 0));
+    game.write("SND.DAT", demo::buildSoundArchive({}));
+    game.write("IMG.1", demo::buildImageArchive({}));
+    game.write("MAP.1", Bytes{0, 0});
+    std::vector<ModProgress> reports;
+    UnpackOptions unpack;
+    unpack.progress = [&](const ModProgress& p) {
+        reports.push_back(p);
+        return true;
+    };
+    unpackGame(game.path(), work.file("mod"), unpack);
+    PackOptions pack;
+    pack.progress = unpack.progress;
+    packGame(work.file("mod"), work.file("out"), pack);
+    EXPECT_EQ(test::filesIn(work.file("out")), gameFilesIn(game.path()));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().done, 0u);  // pack had no item to look at
+    EXPECT_EQ(reports.back().fileName, "");
+}
+
 TEST(RoundTrip, WhatCannotBeReadWholeIsLeftOutWithAWarning) {
     TempDir game, work;
     writeOddGame(game, false);
