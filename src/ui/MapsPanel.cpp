@@ -55,6 +55,8 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     mapArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mapArea_->setWidget(mapPicture_);
     mapArea_->viewport()->installEventFilter(this);
+    // Tab goes to the map itself, whose arrow keys move the selected cell; the area scrolls to it.
+    mapArea_->setFocusPolicy(Qt::NoFocus);
     addColumn(mapArea_, kMapPixels, true);
     mapPicture_->setObjectName(QStringLiteral("mapPicture"));
 

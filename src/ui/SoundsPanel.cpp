@@ -30,8 +30,8 @@ constexpr int kDetailsHeight = 233;
 QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromUtf8(name));
-    // The keys stay with the list, where Space and Enter mean play and stop.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab like every control; Space still plays and stops from anywhere in the panel.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -73,7 +73,8 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     details_->setColumnWidth(0, kShownColumnWidth / 3);
     details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->setSelectionMode(QAbstractItemView::NoSelection);
-    details_->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that a long list of instruments can be scrolled with the keys.
+    details_->setFocusPolicy(Qt::StrongFocus);
     details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
 
     // Choosing a sound shows what it is; File > Export saves the chosen one.

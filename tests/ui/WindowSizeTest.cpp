@@ -156,6 +156,27 @@ TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     EXPECT_EQ(again.session().folder, gameDir.path());
 }
 
+TEST_F(WindowSizeTest, TheWindowComesBackWhereItWasLeft) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.move(120, 90);
+    w.resize(w.defaultSize() + QSize(40, 30));
+    QApplication::processEvents();
+    const QRect frame = w.frameGeometry();
+    const QRect client = w.geometry();
+    window.reset();
+
+    // Once and again: a place that moved by the frame's width at each start would show here.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        MainWindow& again = this->start();
+        showWindow();
+        EXPECT_EQ(again.frameGeometry(), frame);
+        EXPECT_EQ(again.geometry(), client);
+        window.reset();
+    }
+}
+
 TEST_F(WindowSizeTest, AStoredSizeBelowTheDefaultGrowsToIt) {
     writeGameFolder(gameDir);
     programDir.writeText(settingsName(), settingsText(gameDir.path()) +
