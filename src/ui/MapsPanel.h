@@ -86,6 +86,8 @@ protected:
 private:
     void showDrawing();
     void fillLegend();
+    // Lets the legend's column grow as far as its widest row needs.
+    void fitLegendColumn();
     void highlightLegendCode();
     void hoverCell(std::optional<MapCellPos> cell);
     void showSelection();
@@ -96,6 +98,7 @@ private:
     QScrollArea* mapArea_;
     MapCanvas* mapPicture_;
     QTreeWidget* legend_;
+    QWidget* legendColumn_ = nullptr;
     QLabel* cellInfo_;
     RgbImage mapSurface_{kMapPixels, kMapPixels};
     MapCellTable cells_{};
