@@ -8,6 +8,7 @@
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/SaveDialog.h"
+#include "ui/WindowFocus.h"
 
 namespace gf {
 
@@ -32,6 +33,7 @@ public:
         if (request.icon == MessageIcon::Program && owner != nullptr)
             box.setIconPixmap(owner->windowIcon().pixmap(kProgramIconSize));
         if (!request.details.empty()) box.setDetailedText(QString::fromStdString(request.details));
+        takeFocusWhenShown(box);
         box.exec();
     }
 
