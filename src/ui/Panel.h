@@ -32,6 +32,8 @@ public:
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void resetZoom() {}
+    // View > Zoom to Fit: the largest zoom at which the whole picture shows.
+    virtual void zoomToFit() {}
 
     // The columns side by side, with the handles between them.
     QSplitter* columns() const { return columns_; }

@@ -45,6 +45,11 @@ inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};
 inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";
 inline constexpr Command kZoomOutCommand{"Zoom &Out", "Ctrl+-"};
 inline constexpr Command kActualSizeCommand{"&Actual Size", "Ctrl+0"};
+inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", ""};
+
+// Between File and View.
+inline constexpr const char* kEditMenu = "&Edit";
+inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
 
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";

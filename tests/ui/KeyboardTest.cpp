@@ -2,6 +2,7 @@
 // Tab reaches every control of the panel on show.
 #include <set>
 
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,7 +91,8 @@ TEST_F(KeyboardTest, TabReachesEveryControlOfThePanelOnShow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     // The Stop button only takes part while a sound plays: it is not enabled now.
     const std::vector<std::vector<QWidget*>> controls = {
-        {w.mapsPanel()->mapList().widget(), w.mapsPanel()->mapPicture(), w.mapsPanel()->legend()},
+        {w.mapsPanel()->mapList().widget(), w.mapsPanel()->mapPicture(), w.mapsPanel()->legendFilter(),
+         w.mapsPanel()->legend(), w.mapsPanel()->zoomFitButton()},
         {w.imagesPanel()->groupList().widget(), w.imagesPanel()->imageList().widget(), w.imagesPanel()->codesView(),
          w.imagesPanel()->zoomInButton(), w.imagesPanel()->zoomFitButton()},
         {w.soundsPanel()->soundList().widget(), w.soundsPanel()->playButton(), w.soundsPanel()->detailsTable()},

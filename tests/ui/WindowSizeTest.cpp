@@ -1,6 +1,8 @@
 // The window's size: the default, what grows with a larger window, and the settings keys that
 // remember a size the user chose.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -32,7 +34,8 @@ std::vector<std::pair<QWidget*, QRect>> controlPlaces(const MainWindow& w) {
     return {{maps.mapList().widget(), {}},   {maps.mapArea(), {}},          {maps.legend(), {}},
             {maps.cellInfo(), {}},           {images.groupList().widget(), {}}, {images.imageList().widget(), {}},
             {images.picture(), {}},          {images.codesLabel(), {}},     {images.codesView(), {}},
-            {sounds.soundList().widget(), {}}, {sounds.detailsTable(), {}},  {sounds.waveform(), {}}};
+            {sounds.soundList().widget(), {}}, {sounds.detailsTable(), {}},  {sounds.waveform(), {}},
+            {maps.legendFilter(), {}},       {maps.zoomLabel(), {}},        {maps.zoomFitButton(), {}}};
 }
 
 // Every panel once on show, so that each has been laid out at the window's size now.
@@ -59,13 +62,19 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
     EXPECT_EQ(w.mapsPanel()->geometry(), QRect(panelBefore.topLeft(), panelBefore.size() + extra));
     for (const Panel* panel : w.panels()) EXPECT_EQ(panel->geometry(), w.mapsPanel()->geometry());
 
-    // How each control moved (dx, dy) and grew (dw, dh), in the order of controlPlaces.
+    // The legend's column takes a share of the width until its names show whole (none when they
+    // do already), the map the rest.
     const int x = extra.width(), y = extra.height();
+    const int g = w.mapsPanel()->legend()->width() - before[2].second.width();
+    EXPECT_GE(g, 0);
+    EXPECT_LT(g, x / 2);
+    const int m = x - g;
+    // How each control moved (dx, dy) and grew (dw, dh), in the order of controlPlaces.
     const std::vector<std::array<int, 4>> change = {
         {0, 0, 0, y},  // map list: taller
-        {0, 0, x, y},  // map area: all the room
-        {x, 0, 0, y},  // legend: right, taller
-        {x, y, 0, 0},  // selected cell: right and down
+        {0, 0, m, y},  // map area: the room the legend leaves
+        {m, 0, g, y},  // legend: right, taller
+        {m, y, g, 0},  // selected cell: right and down
         {0, 0, 0, y},  // group list
         {0, 0, 0, y},  // image list
         {0, 0, x, y},  // picture: all the room
@@ -74,6 +83,9 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
         {0, 0, 0, y},  // sound list
         {0, 0, x, 0},  // sound details: wider
         {0, 0, x, y},  // waveform: all the room
+        {m, 0, g, 0},  // legend filter: right
+        {m, y, g, 0},  // zoom level: right and down
+        {m + g, y, 0, 0},  // Zoom to Fit: right and down
     };
     for (size_t i = 0; i < before.size(); ++i) {
         const QRect was = before[i].second;
@@ -81,7 +93,7 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
                          was.height() + change[i][3]);
         EXPECT_EQ(placeInPanel(before[i].first), want) << before[i].first->objectName().toStdString();
     }
-    EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448 + x, 448 + y));
+    EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448 + m, 448 + y));
 
     // Back at the default size, everything is where it was.
     w.resize(w.defaultSize());
@@ -117,11 +129,14 @@ TEST_F(WindowSizeTest, DraggingAHandleGivesAListMoreWidthAndTheMapLess) {
     // The map scrolls in what is left of it.
     EXPECT_TRUE(maps.mapArea()->horizontalScrollBar()->isVisible());
 
-    // A wider window keeps the list as the user made it and gives the map the room.
+    // A wider window keeps the list as the user made it and gives the map the room (all of it
+    // that the legend's column does not take for its names).
     w.resize(w.defaultSize() + QSize(100, 0));
     QApplication::processEvents();
     EXPECT_EQ(maps.mapList().widget()->width(), listWidth + 60);
-    EXPECT_EQ(maps.mapArea()->width(), 448 - 60 + 100);
+    const int legendShare = maps.legend()->width() - legendWidth;
+    EXPECT_GE(legendShare, 0);
+    EXPECT_EQ(maps.mapArea()->width(), 448 - 60 + 100 - legendShare);
 }
 
 TEST_F(WindowSizeTest, SettingsKeepOnlyTheFolderUntilTheUserChangesTheSize) {
@@ -135,6 +150,7 @@ TEST_F(WindowSizeTest, SettingsKeepOnlyTheFolderUntilTheUserChangesTheSize) {
 TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     MainWindow& w = startOn();
     showWindow();
+    const int legendWidth = w.mapsPanel()->legend()->width();
     const QSize chosen = w.defaultSize() + QSize(150, 90);
     w.resize(chosen);
     QApplication::processEvents();
@@ -152,7 +168,8 @@ TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     MainWindow& again = start();
     showWindow();
     EXPECT_EQ(again.size(), chosen);
-    EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150);
+    // The map has the room the legend's column leaves it.
+    EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150 - (again.mapsPanel()->legend()->width() - legendWidth));
     EXPECT_EQ(again.session().folder, gameDir.path());
 }
 
