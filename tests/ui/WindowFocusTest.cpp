@@ -79,6 +79,27 @@ TEST_F(WindowFocusTest, AMessageTakesTheKeysAndGivesThemBackWhenItCloses) {
     EXPECT_TRUE(becomesActive(&w));
 }
 
+TEST_F(WindowFocusTest, ShowDetailsOfAMessageHasAnAccessKeyEitherWay) {
+    MainWindow& w = startOn();
+    showWindow();
+    const std::unique_ptr<UiServices> qt = makeQtUiServices();
+    std::vector<std::string> captions;
+    QTimer::singleShot(50, &w, [&captions] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            if (!button->text().contains(QStringLiteral("Details"))) continue;
+            captions.push_back(button->text().toStdString());
+            button->click();  // shows the details: the button is named again
+            QApplication::processEvents();
+            captions.push_back(button->text().toStdString());
+        }
+        box->accept();
+    });
+    qt->showMessage(&w, {"About", "Gloamfell Extractor", MessageIcon::None, MessageButtons::Ok, "the licences"});
+    EXPECT_EQ(captions, (std::vector<std::string>{"Show &Details...", "Hide &Details..."}));
+}
+
 TEST_F(WindowFocusTest, TheImageFormatQuestionTakesTheKeysOnItsFirstChoice) {
     MainWindow& w = startOn();
     showWindow();
