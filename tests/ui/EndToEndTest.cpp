@@ -200,8 +200,17 @@ TEST_F(EndToEndTest, AfterTheFirstFolderBrowserTheKeysGoToTheWindow) {
     ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
         return holds(s, {"panel=Maps", "enabled=yes"});
     })) << program.readText("state.txt");
-    ASSERT_FALSE(windowNamed("Gloamfell Extractor").empty());
-    // The very next key, given to nobody in particular, reaches the window.
+    const std::string id = windowNamed("Gloamfell Extractor");
+    ASSERT_FALSE(id.empty());
+    // Nobody gives the window the focus here: it takes it itself, once the server shows it.
+    bool focused = false;
+    for (int attempt = 0; attempt < 100 && !focused; ++attempt) {
+        std::string now = output(display, "xdotool getwindowfocus");
+        focused = now.substr(0, now.find('\n')) == id;
+        if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(focused) << "the keys went to window " << output(display, "xdotool getwindowfocus");
+    // The next key, given to nobody in particular, reaches the window.
     output(display, "xdotool key ctrl+w");
     EXPECT_TRUE(waitFor(program, "state.txt", [](const std::string& s) { return holds(s, {"panel=Walls/Sprites"}); },
                         std::chrono::seconds(5)))
