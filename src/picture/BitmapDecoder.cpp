@@ -44,12 +44,12 @@ RgbImage decodeBitmapFile(const Bytes& bmpData, const Palette& palette) {
     RgbImage image(width, height);
     if (bitCount == 8) {
         // The colours of the given palette, not of the image's own colour table.
-        std::array<ColorRef, 256> colours;
+        std::array<Colour, 256> colours;
         for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = paletteColour(palette, static_cast<uint8_t>(i));
         for (int y = 0; y < height; ++y) {
             // Rows are stored bottom-up; the padding after width bytes is never read.
             const uint8_t* in = bmpData.data() + kBmpHeaderSize + static_cast<size_t>(height - 1 - y) * rowSize;
-            ColorRef* out = image.row(y);
+            Colour* out = image.row(y);
             for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
         }
     }

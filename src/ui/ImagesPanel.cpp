@@ -53,7 +53,7 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     : Panel(layout::kPanelCaptions[layout::kImagesPanel], host, parent),
       groupList_(this),
       imageList_(this),
-      picture_(new PictureBox(PictureBox::Scaling::FitWhole, this)),
+      picture_(new ImageView(ImageView::Scaling::FitWhole, this)),
       codesLabel_(new QLabel(QString::fromUtf8(layout::kCodesCaption), this)),
       codesView_(new QPlainTextEdit(this)),
       detailsLabel_(new QLabel(this)),
@@ -101,7 +101,7 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     connect(zoomOutButton_, &QPushButton::clicked, this, [this] { zoomOut(); });
     connect(zoomInButton_, &QPushButton::clicked, this, [this] { zoomIn(); });
     connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
-    connect(picture_, &PictureBox::zoomWheel, this, [this](int steps) {
+    connect(picture_, &ImageView::zoomWheel, this, [this](int steps) {
         for (; steps > 0; --steps) zoomIn();
         for (; steps < 0; ++steps) zoomOut();
     });
@@ -195,10 +195,10 @@ void ImagesPanel::setZoom(int zoom) {
         text += factor > 0 ? QStringLiteral(" (%1\u00d7)").arg(factor) : QStringLiteral(" (reduced)");
     zoomLabel_->setText(text);
     zoomOutButton_->setEnabled(factor > 1 || (zoom > 0 && fitFactor() == 0));
-    zoomInButton_->setEnabled(zoom < PictureBox::kMaxZoom);
+    zoomInButton_->setEnabled(zoom < ImageView::kMaxZoom);
 }
 
-void ImagesPanel::zoomIn() { setZoom(std::min(PictureBox::kMaxZoom, shownFactor() + 1)); }
+void ImagesPanel::zoomIn() { setZoom(std::min(ImageView::kMaxZoom, shownFactor() + 1)); }
 
 // Each step is one whole factor smaller than the picture shows now; below 1x only fitting is
 // smaller, and only for an image that fitting reduces.

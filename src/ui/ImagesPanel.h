@@ -9,7 +9,7 @@
 #include "gamedata/ListItem.h"
 #include "ui/ItemList.h"
 #include "ui/Panel.h"
-#include "ui/PictureBox.h"
+#include "ui/ImageView.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,7 +26,7 @@ public:
     const ItemList& groupList() const { return groupList_; }
     ItemList& imageList() { return imageList_; }
     const ItemList& imageList() const { return imageList_; }
-    PictureBox* picture() const { return picture_; }
+    ImageView* picture() const { return picture_; }
     QLabel* codesLabel() const { return codesLabel_; }
     QPlainTextEdit* codesView() const { return codesView_; }
     // "Group 7, image 2: 64 x 64 pixels" and "data offset 4106, extra values 0 and 5" (two lines)
@@ -77,7 +77,7 @@ signals:
 private:
     ItemList groupList_;
     ItemList imageList_;
-    PictureBox* picture_;
+    ImageView* picture_;
     QLabel* codesLabel_;
     QPlainTextEdit* codesView_;
     QLabel* detailsLabel_;

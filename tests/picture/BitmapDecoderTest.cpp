@@ -21,9 +21,10 @@ Palette rampPalette() {
 }
 
 // The colour of entry i of rampPalette(), worked out from its definition.
-ColorRef rampColour(int i) {
-    return static_cast<ColorRef>(i & 0xFF) | (static_cast<ColorRef>((2 * i) & 0xFF) << 8) |
-           (static_cast<ColorRef>((3 * i) & 0xFF) << 16);
+Colour rampColour(int i) {
+    // 0xFF, red, green, blue: the entry holds blue 3i, green 2i, red i
+    return 0xFF000000u | (static_cast<Colour>(i & 0xFF) << 16) | (static_cast<Colour>((2 * i) & 0xFF) << 8) |
+           static_cast<Colour>((3 * i) & 0xFF);
 }
 
 // The bitmap file image of w x h pixels, with rampPalette() as its colour table.
@@ -42,7 +43,7 @@ TEST(BitmapDecoder, BottomUpRowsAreUndoneAndPaddingNeverShows) {
     const RgbImage image = decodeBitmapFile(bmp, rampPalette());
     ASSERT_EQ(image.width(), 3);
     ASSERT_EQ(image.height(), 2);
-    std::vector<ColorRef> expected;
+    std::vector<Colour> expected;
     for (int i = 1; i <= 6; ++i) expected.push_back(rampColour(i));
     EXPECT_EQ(image.pixels(), expected);
 }
@@ -51,18 +52,18 @@ TEST(BitmapDecoder, ColoursComeFromTheGivenPaletteUnscaled) {
     const Bytes bmp = bitmapOf(1, 1, {9});
     Palette palette = rampPalette();
     palette[9] = {0, 10, 63, 0};  // blue, green, red
-    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 2623u);
+    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 0xFF3F0A00u);
 
     // The image's own colour table is not read: the palette passed in counts.
     palette[9] = {255, 0, 0, 0};
-    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 0xFF0000FFu);
 }
 
 TEST(BitmapDecoder, RowsAreTakenFromTheirFixedOffsetWhateverTheFileHeaderSays) {
     Bytes bmp = bitmapOf(2, 1, {7, 8});
     bmp[10] = 0x40;  // bfOffBits pointing elsewhere
     bmp[11] = 0;
-    EXPECT_EQ(decodeBitmapFile(bmp, rampPalette()).pixels(), (std::vector<ColorRef>{rampColour(7), rampColour(8)}));
+    EXPECT_EQ(decodeBitmapFile(bmp, rampPalette()).pixels(), (std::vector<Colour>{rampColour(7), rampColour(8)}));
 }
 
 TEST(BitmapDecoder, OtherBitCountsGiveABlankImageOfTheStatedSize) {
@@ -73,7 +74,7 @@ TEST(BitmapDecoder, OtherBitCountsGiveABlankImageOfTheStatedSize) {
         const RgbImage image = decodeBitmapFile(bmp, rampPalette());
         ASSERT_EQ(image.width(), 5);
         ASSERT_EQ(image.height(), 3);
-        EXPECT_EQ(image.pixels(), std::vector<ColorRef>(15, 0));
+        EXPECT_EQ(image.pixels(), std::vector<Colour>(15, kBlack));
     }
     // Only its header is needed then.
     Bytes header = bitmapOf(5, 3, Bytes(15, 77));

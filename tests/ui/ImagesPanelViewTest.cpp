@@ -95,7 +95,7 @@ TEST_F(ImagesViewTest, DetailsAndZoomControlsMoveDownWithTheCodesWhenTheWindowGr
 
 TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     openImages();
-    PictureBox& box = *panel().picture();
+    ImageView& box = *panel().picture();
     const QRect contents = box.contentsRect();
     // As at start: the largest whole factor that fits (the box is 111 pixels high inside its frame).
     EXPECT_EQ(panel().zoom(), 0);
@@ -130,7 +130,7 @@ TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     EXPECT_EQ(panel().zoom(), zoom + 3);
     EXPECT_EQ(box.imageRect().size(), QSize(255 * (zoom + 3), zoom + 3));
     for (int i = 0; i < 20; ++i) panel().zoomIn();
-    EXPECT_EQ(panel().zoom(), PictureBox::kMaxZoom);
+    EXPECT_EQ(panel().zoom(), ImageView::kMaxZoom);
     EXPECT_FALSE(panel().zoomInButton()->isEnabled());
     panel().zoomFitButton()->click();
     EXPECT_EQ(panel().zoom(), 0);
@@ -156,7 +156,7 @@ TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
 
 TEST_F(ImagesViewTest, CtrlWheelZoomsAndAnEnlargedImageCanBeDragged) {
     openImages();
-    PictureBox& box = *panel().picture();
+    ImageView& box = *panel().picture();
     const int fit = box.contentsRect().height() / 16;
     const QPoint centre = box.contentsRect().center();
     auto wheel = [&](int degrees, Qt::KeyboardModifiers modifiers) {
