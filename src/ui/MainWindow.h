@@ -26,6 +26,7 @@
 
 class QAction;
 class QMenu;
+class QStackedLayout;
 
 namespace gf {
 
@@ -151,7 +152,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanels();
@@ -165,8 +165,8 @@ private:
     // Enables the commands that depend on the panel on show.
     void updatePanelCommands();
     // The window's place and size from the settings file, if the user ever changed its size.
-    void restoreGeometry();
-    void storeGeometry();
+    void restoreWindowPlace();
+    void storeWindowPlace();
 
     const AppInfo app_;
     const AppPaths paths_;
@@ -188,6 +188,7 @@ private:
     ImagesPanel* imagesPanel_ = nullptr;
     SoundsPanel* soundsPanel_ = nullptr;
     std::array<Panel*, layout::kPanelCount> panels_{};
+    QStackedLayout* panelStack_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QAction* openAction_ = nullptr;

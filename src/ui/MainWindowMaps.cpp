@@ -1,11 +1,9 @@
-// The main window's map commands (planes, grid, zoom, Save Map Image) and its size: default,
-// grown by the user, and remembered in the settings file once the user has changed it.
+// The main window's map commands: planes, grid, zoom and Save Map Image.
 #include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QResizeEvent>
 
 #include "export/Export.h"
 
@@ -76,58 +74,6 @@ void MainWindow::saveMapImage() {
     if (fileName.empty()) return;
     BusyPointer busy(*services_);
     saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::Resize) {
-        const QRect designed = layout::kPanel.pixels();
-        const QSize client = centralWidget()->size();
-        const QSize defaultClient(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
-                                  layout::kClientHeight / layout::kTwipsPerPixel);
-        // The margins around the panels stay as designed; the panels take the rest.
-        const QRect area(designed.topLeft(), designed.size() + (client - defaultClient).expandedTo(QSize(0, 0)));
-        for (Panel* panel : panels_) {
-            if (panel == nullptr) continue;  // a resize before the panels exist
-            panel->setGeometry(area);
-            panel->arrangeControls();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (!placingWindow_ && defaultSize_.isValid() && event->size() != defaultSize_) sizeChangedByUser_ = true;
-}
-
-void MainWindow::restoreGeometry() {
-    const IniDocument& ini = *settings_;
-    const int width = ini.readLong(layout::kWindowSection, layout::kWindowWidthKey);
-    const int height = ini.readLong(layout::kWindowSection, layout::kWindowHeightKey);
-    if (width <= 0 || height <= 0) return;
-    // The user changed the size once; the file keeps following the window from now on.
-    sizeChangedByUser_ = true;
-    placingWindow_ = true;
-    move(ini.readLong(layout::kWindowSection, layout::kWindowLeftKey),
-         ini.readLong(layout::kWindowSection, layout::kWindowTopKey));
-    resize(QSize(width, height).expandedTo(minimumSizeHint()));
-    if (ini.readLong(layout::kWindowSection, layout::kWindowMaximizedKey) != 0) setWindowState(Qt::WindowMaximized);
-    placingWindow_ = false;
-}
-
-void MainWindow::storeGeometry() {
-    if (!settings_ || !sizeChangedByUser_) return;
-    // A maximised window keeps the size it returns to.
-    const QRect normal = isMaximized() ? normalGeometry() : geometry();
-    const struct {
-        const char* key;
-        int value;
-    } values[] = {
-        {layout::kWindowLeftKey, normal.x()},       {layout::kWindowTopKey, normal.y()},
-        {layout::kWindowWidthKey, normal.width()},  {layout::kWindowHeightKey, normal.height()},
-        {layout::kWindowMaximizedKey, isMaximized() ? 1 : 0},
-    };
-    for (const auto& v : values) settings_->writeValue(layout::kWindowSection, v.key, std::to_string(v.value));
 }
 
 }  // namespace gf

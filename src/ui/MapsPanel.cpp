@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -25,6 +28,9 @@ enum LegendColumn { kPlaneColumn, kCodeColumn, kNameColumn, kCountColumn, kLegen
 constexpr int kPlaneRole = Qt::UserRole;
 constexpr int kCodeRole = Qt::UserRole + 1;
 constexpr int kLegendTileZoom = 2;  // 14 x 14 tiles in the legend
+// The widths the columns open with: the list, the map at zoom 1 and the legend with the cell.
+constexpr int kMapListWidth = 129;
+constexpr int kLegendWidth = 256;
 
 // "0x0C": the hexadecimal form the cell inspector also uses.
 QString hexCode(int code) { return QStringLiteral("0x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper(); }
@@ -39,16 +45,17 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
       legend_(new QTreeWidget(this)),
       cellInfo_(new QLabel(this)) {
     mapList_.widget()->setObjectName(QStringLiteral("mapList"));
-    place(mapList_.widget(), layout::kMapList);
+    addColumn(mapList_.widget(), kMapListWidth, false);
 
-    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did.
+    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did. The map
+    // takes what a larger window gains.
     mapArea_->setObjectName(QStringLiteral("mapArea"));
     mapArea_->setFrameShape(QFrame::NoFrame);
     mapArea_->setWidgetResizable(false);
     mapArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mapArea_->setWidget(mapPicture_);
     mapArea_->viewport()->installEventFilter(this);
-    place(mapArea_, layout::kMapPicture);
+    addColumn(mapArea_, kMapPixels, true);
     mapPicture_->setObjectName(QStringLiteral("mapPicture"));
 
     legend_->setObjectName(QStringLiteral("mapLegend"));
@@ -64,12 +71,16 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legend_->setColumnWidth(kPlaneColumn, 38);
     legend_->setColumnWidth(kCodeColumn, 70);
     legend_->setColumnWidth(kCountColumn, 42);
-    place(legend_, layout::kMapLegend);
-
     cellInfo_->setObjectName(QStringLiteral("cellInfo"));
     cellInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cellInfo_->setTextFormat(Qt::PlainText);
-    place(cellInfo_, layout::kCellInfo);
+    // Three lines whether a cell is selected or not, so the legend above keeps its height.
+    cellInfo_->setMinimumHeight(3 * QFontMetrics(columns()->font()).lineSpacing() + 2);
+    // The legend over the selected cell, which keeps the height of its three lines.
+    QBoxLayout* side = addStackColumn(kLegendWidth, false);
+    side->setSpacing(12);
+    side->addWidget(legend_, 1);
+    side->addWidget(cellInfo_);
     showSelection();
 
     onSelect(mapList_, [this] { selectMap(); });
