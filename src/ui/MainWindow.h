@@ -136,6 +136,7 @@ public:
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
     QAction* actualSizeAction() const { return actualSizeAction_; }
+    QAction* zoomToFitAction() const { return zoomToFitAction_; }
 
     // The size the window opens with: today's panels with room for the legend, and the status bar.
     QSize defaultSize() const { return defaultSize_; }
@@ -206,6 +207,7 @@ private:
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     QAction* actualSizeAction_ = nullptr;
+    QAction* zoomToFitAction_ = nullptr;
 
     QSize defaultSize_;
     bool sizeChangedByUser_ = false;

@@ -39,9 +39,11 @@ void MainWindow::buildMapCommands() {
                                  QKeySequence(QString::fromUtf8(layout::kZoomInOtherShortcut))});
     zoomOutAction_ = addMenuCommand(viewMenu_, layout::kZoomOutCommand);
     actualSizeAction_ = addMenuCommand(viewMenu_, layout::kActualSizeCommand);
+    zoomToFitAction_ = addMenuCommand(viewMenu_, layout::kZoomToFitCommand);
     onViewTriggered(zoomInAction_, [this] { panels_[currentPanel_]->zoomIn(); });
     onViewTriggered(zoomOutAction_, [this] { panels_[currentPanel_]->zoomOut(); });
     onViewTriggered(actualSizeAction_, [this] { panels_[currentPanel_]->resetZoom(); });
+    onViewTriggered(zoomToFitAction_, [this] { panels_[currentPanel_]->zoomToFit(); });
 
     onTriggered(saveMapImageAction_, [this] { saveMapImage(); });
     updatePanelCommands();
@@ -55,6 +57,7 @@ void MainWindow::updatePanelCommands() {
     gridAction_->setEnabled(maps);
     const bool zooms = panels_[currentPanel_]->canZoom();
     for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_}) action->setEnabled(zooms);
+    zoomToFitAction_->setEnabled(panels_[currentPanel_]->canZoomToFit());
 }
 
 void MainWindow::choosePlanes(int choice) {

@@ -91,7 +91,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
                                         "&Sounds", "-", "Plane &0 Only", "&Plane 1 Only", "&Both Planes", "&Grid",
-                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Palette"}));
+                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
+                                        "&Palette"}));
 
     const struct {
         QAction* action;
@@ -115,6 +116,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.zoomInAction(), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
         {w.zoomOutAction(), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {w.zoomToFitAction(), QKeySequence(Qt::CTRL | Qt::Key_9)},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
 
