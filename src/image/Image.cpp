@@ -11,6 +11,12 @@ RgbImage::RgbImage(int width, int height, Colour fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill | kOpaque) {}
 
+// A zeroed vector is made without a pass of stores: the memory comes zeroed.
+RgbImage::RgbImage(int width, int height, Zeroed)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_) {}
+
+RgbImage RgbImage::forOverwrite(int width, int height) { return RgbImage(width, height, Zeroed{}); }
+
 void RgbImage::fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end(), colour | kOpaque); }
 
 namespace {
@@ -82,7 +88,7 @@ RgbImage toRgb(const IndexedImage& image, const Palette& palette) {
 
 RgbImage scaled(const RgbImage& image, int factor) {
     if (factor <= 1) return image;
-    RgbImage out(image.width() * factor, image.height() * factor);
+    RgbImage out = RgbImage::forOverwrite(image.width() * factor, image.height() * factor);
     for (int y = 0; y < image.height(); ++y) {
         Colour* first = out.row(y * factor);
         const Colour* in = image.row(y);

@@ -46,6 +46,9 @@ class RgbImage {
 public:
     RgbImage() = default;
     RgbImage(int width, int height, Colour fill = kBlack);
+    // An image whose every pixel the caller sets next; until then its pixels are 0, no colour. It
+    // costs no pass over the pixels, which counts for the large images of a zoomed map.
+    static RgbImage forOverwrite(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -72,6 +75,9 @@ public:
     }
 
 private:
+    struct Zeroed {};
+    RgbImage(int width, int height, Zeroed);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<Colour> pixels_;

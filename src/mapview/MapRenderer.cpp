@@ -91,13 +91,13 @@ void drawCells(RgbImage& surface, const MapCellTable& cells, const SymbolSet& sy
 }  // namespace
 
 RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
-    RgbImage surface(kMapPixels, kMapPixels);
+    RgbImage surface = RgbImage::forOverwrite(kMapPixels, kMapPixels);
     drawCells(surface, cells, symbols, planes);
     return surface;
 }
 
 void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
-    if (surface.width() != kMapPixels || surface.height() != kMapPixels) surface = RgbImage(kMapPixels, kMapPixels);
+    if (surface.width() != kMapPixels || surface.height() != kMapPixels) surface = RgbImage::forOverwrite(kMapPixels, kMapPixels);
     drawCells(surface, cells, symbols, planes);
 }
 

@@ -42,7 +42,7 @@ void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const Ma
                                                        " to " + std::to_string(kMaxMapZoom) + ".");
     const RgbImage drawing = renderMap(cells, symbols, view.planes);
     const int side = mapViewSide(view.zoom);
-    if (image.width() != side || image.height() != side) image = RgbImage(side, side);
+    if (image.width() != side || image.height() != side) image = RgbImage::forOverwrite(side, side);
     enlarge(drawing, view.zoom, view.grid, image);  // covers every pixel: nothing of the last drawing stays
 }
 

@@ -41,7 +41,7 @@ RgbImage decodeBitmapFile(const Bytes& bmpData, const Palette& palette) {
     // The colours of the given palette, not of the image's own colour table.
     std::array<Colour, 256> colours;
     for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = paletteColour(palette, static_cast<uint8_t>(i));
-    RgbImage image(width, height);
+    RgbImage image = RgbImage::forOverwrite(width, height);
     for (int y = height - 1; y >= 0; --y) {
         // Rows are stored bottom-up; the padding after width bytes is never read.
         const uint8_t* in = rows.take(rowSize, "pixel row");

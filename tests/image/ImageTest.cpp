@@ -41,6 +41,14 @@ TEST(RgbImage, NewImagesAreBlackOrTheirFillAndHaveTheirSize) {
     }
 }
 
+TEST(RgbImage, AnImageForOverwriteHasItsSizeAndNoColourYet) {
+    const RgbImage image = RgbImage::forOverwrite(3, 2);
+    EXPECT_EQ(image.width(), 3);
+    EXPECT_EQ(image.height(), 2);
+    EXPECT_EQ(image.pixels(), std::vector<Colour>(6, 0));
+    EXPECT_TRUE(RgbImage::forOverwrite(-1, 4).isNull());
+}
+
 TEST(RgbImage, PixelsAreRowMajorTopRowFirst) {
     RgbImage image(3, 2);
     image.setPixel(2, 0, 0xFF112233);
