@@ -55,7 +55,6 @@ public:
     void zoomIn() override;
     void zoomOut() override;
     void resetZoom() override { setZoom(1); }
-    bool canZoomToFit() const override { return true; }
     void zoomToFit() override;
 
     // The bitmap file of the image last shown; kept when the panel is emptied.

@@ -33,7 +33,7 @@ public:
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void resetZoom() {}
-    virtual bool canZoomToFit() const { return false; }
+    // View > Zoom to Fit: the largest zoom at which the whole picture shows.
     virtual void zoomToFit() {}
 
     // The list that takes the keys when the panel is shown: its first list unless it says otherwise.

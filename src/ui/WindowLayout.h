@@ -46,6 +46,10 @@ inline constexpr Command kZoomOutCommand{"Zoom &Out", "Ctrl+-"};
 inline constexpr Command kActualSizeCommand{"&Actual Size", "Ctrl+0"};
 inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", "Ctrl+9"};
 
+// Between File and View.
+inline constexpr const char* kEditMenu = "&Edit";
+inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
+
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";
 inline constexpr const char* kMapImageFilter = "PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp";

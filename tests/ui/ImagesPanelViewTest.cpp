@@ -171,11 +171,9 @@ TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
     EXPECT_TRUE(w.zoomToFitAction()->isEnabled());
     // Not while another panel is on show.
     w.panelActions()[2]->trigger();
-    EXPECT_FALSE(w.zoomToFitAction()->isEnabled());
+    EXPECT_FALSE(w.zoomToFitAction()->isEnabled()) << "the sounds have no picture";
     QTest::keyClick(w.soundsPanel()->soundList().widget(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), 0);
-    w.panelActions()[0]->trigger();
-    EXPECT_FALSE(w.zoomToFitAction()->isEnabled()) << "the map has no fitting";
 }
 
 TEST_F(ImagesViewTest, TheZoomLabelFollowsTheFactorAfterTheWindowIsResized) {

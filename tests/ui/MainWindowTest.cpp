@@ -5,8 +5,11 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -34,7 +37,10 @@ TEST_F(WindowLayoutTest, ControlsBelongToTheirPanelsUnderTheirNames) {
     } cases[] = {
         {"mapList", maps.mapList().widget(), w.mapsPanel()},
         {"mapArea", maps.mapArea(), w.mapsPanel()},
+        {"legendFilter", maps.legendFilter(), w.mapsPanel()},
         {"mapLegend", maps.legend(), w.mapsPanel()},
+        {"zoomLabel", maps.zoomLabel(), w.mapsPanel()},
+        {"zoomFitButton", maps.zoomFitButton(), w.mapsPanel()},
         {"cellInfo", maps.cellInfo(), w.mapsPanel()},
         {"groupList", images.groupList().widget(), w.imagesPanel()},
         {"imageList", images.imageList().widget(), w.imagesPanel()},
@@ -80,6 +86,14 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     MainWindow& w = create();
     EXPECT_EQ(w.fileMenu()->title().toStdString(), "&File");
     EXPECT_EQ(w.viewMenu()->title().toStdString(), "&View");
+    EXPECT_EQ(w.editMenu()->title().toStdString(), "&Edit");
+    // File, Edit, View, Help: each with an access key of its own.
+    const QList<QAction*> bar = w.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[0], w.fileMenu()->menuAction());
+    EXPECT_EQ(bar[1], w.editMenu()->menuAction());
+    EXPECT_EQ(bar[2], w.viewMenu()->menuAction());
+    EXPECT_EQ(bar[3], w.helpMenu()->menuAction());
 
     const auto captions = [](QMenu* menu) {
         std::vector<std::string> texts;
@@ -93,6 +107,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
                                         "&Sounds", "-", "Plane &0 Only", "&Plane 1 Only", "&Both Planes", "&Grid",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
                                         "&Palette"}));
+    EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Find..."}));
 
     const struct {
         QAction* action;
@@ -117,6 +132,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.zoomOutAction(), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
         {w.zoomToFitAction(), QKeySequence(Qt::CTRL | Qt::Key_9)},
+        {w.findAction(), QKeySequence(Qt::CTRL | Qt::Key_F)},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
 

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +32,8 @@ std::vector<QWidget*> controlsOf(const MainWindow& w, int panel) {
     const SoundsPanel& sounds = *w.soundsPanel();
     switch (panel) {
         case layout::kMapsPanel:
-            return {maps.mapList().widget(), maps.mapArea(), maps.legend(), maps.cellInfo()};
+            return {maps.mapList().widget(), maps.mapArea(), maps.legendFilter(), maps.legend(),
+                    maps.zoomLabel(),         maps.zoomFitButton(), maps.cellInfo()};
         case layout::kImagesPanel:
             return {images.groupList().widget(), images.imageList().widget(), images.picture(),
                     images.codesLabel(),         images.codesView(),          images.detailsLabel(),
@@ -108,14 +110,25 @@ TEST_F(PanelFitTest, AtTheDefaultSizeTheMapIsShownWholeWithTheListLeftAndTheLege
     const QRect map = rectIn(maps.mapArea(), w.mapsPanel());
     const QRect legend = rectIn(maps.legend(), w.mapsPanel());
     const QRect cell = rectIn(maps.cellInfo(), w.mapsPanel());
+    const QRect filter = rectIn(maps.legendFilter(), w.mapsPanel());
+    const QRect zoom = rectIn(maps.zoomLabel(), w.mapsPanel());
+    const QRect fit = rectIn(maps.zoomFitButton(), w.mapsPanel());
     EXPECT_LT(list.right(), map.left());
     EXPECT_LT(map.right(), legend.left());
     EXPECT_EQ(list.top(), map.top());
-    EXPECT_EQ(legend.top(), map.top());
-    // The selected cell under the legend, in the legend's column.
-    EXPECT_LT(legend.bottom(), cell.top());
+    // The legend's column, top to bottom: its filter, the legend, the zoom with Zoom to Fit
+    // beside it, the selected cell.
+    EXPECT_EQ(filter.top(), map.top());
+    EXPECT_EQ(filter.left(), legend.left());
+    EXPECT_LT(filter.bottom(), legend.top());
+    EXPECT_LT(legend.bottom(), zoom.top());
+    EXPECT_EQ(zoom.left(), legend.left());
+    EXPECT_LT(zoom.right(), fit.left());
+    EXPECT_LE(fit.right(), legend.right());
+    EXPECT_LT(std::max(zoom.bottom(), fit.bottom()), cell.top());
     EXPECT_EQ(cell.left(), legend.left());
     EXPECT_GE(legend.width(), 200);
+    EXPECT_GE(legend.height(), 250);
 }
 
 TEST_F(PanelFitTest, OtherPanelsShowTheirControlsInReadingOrder) {

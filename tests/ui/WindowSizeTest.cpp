@@ -1,6 +1,8 @@
 // The window's size: the default, what grows with a larger window, and the settings keys that
 // remember a size the user chose.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -32,7 +34,8 @@ std::vector<std::pair<QWidget*, QRect>> controlPlaces(const MainWindow& w) {
     return {{maps.mapList().widget(), {}},   {maps.mapArea(), {}},          {maps.legend(), {}},
             {maps.cellInfo(), {}},           {images.groupList().widget(), {}}, {images.imageList().widget(), {}},
             {images.picture(), {}},          {images.codesLabel(), {}},     {images.codesView(), {}},
-            {sounds.soundList().widget(), {}}, {sounds.detailsTable(), {}},  {sounds.waveform(), {}}};
+            {sounds.soundList().widget(), {}}, {sounds.detailsTable(), {}},  {sounds.waveform(), {}},
+            {maps.legendFilter(), {}},       {maps.zoomLabel(), {}},        {maps.zoomFitButton(), {}}};
 }
 
 // Every panel once on show, so that each has been laid out at the window's size now.
@@ -74,6 +77,9 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
         {0, 0, 0, y},  // sound list
         {0, 0, x, 0},  // sound details: wider
         {0, 0, x, y},  // waveform: all the room
+        {x, 0, 0, 0},  // legend filter: right
+        {x, y, 0, 0},  // zoom level: right and down
+        {x, y, 0, 0},  // Zoom to Fit: right and down
     };
     for (size_t i = 0; i < before.size(); ++i) {
         const QRect was = before[i].second;
