@@ -277,7 +277,18 @@ TEST_F(ImagesViewTest, TheImagesAreThumbnailsOverTheirIndexSharpAndCentred) {
     const QImage line = strip->item(1)->icon().pixmap(side, side).toImage();
     EXPECT_EQ(line.pixel(side / 2, (side - 1) / 2), fixtureRgb(200));
     EXPECT_EQ(qAlpha(line.pixel(side / 2, 0)), 0);
-    // Every thumbnail fits the strip's width, and the strip lies left of the picture.
+    // The keys move through the strip, and each move shows its image once.
+    int shows = 0;
+    QObject::connect(&panel(), &ImagesPanel::imageShown, &panel(), [&] { ++shows; });
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Down);
+    EXPECT_EQ(panel().selectedImage(), 1);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(panel().picture()->image().size(), QSize(255, 1));
+    QTest::keyClick(strip, Qt::Key_Up);
+    EXPECT_EQ(panel().selectedImage(), 0);
+    EXPECT_EQ(shows, 2);
+    // Every thumbnail fits the strip's width.
     EXPECT_LE(strip->visualItemRect(strip->item(0)).width(), strip->viewport()->width());
     EXPECT_GE(strip->visualItemRect(strip->item(0)).width(), side);
 }
