@@ -82,6 +82,12 @@ TEST(BitmapDecoder, OtherBitCountsGiveABlankImageOfTheStatedSize) {
     header[28] = 24;
     header.resize(54);
     EXPECT_EQ(decodeBitmapFile(header, rampPalette()).width(), 5);
+    // The largest picture a header may ask for: 1024 x 1024 pixels.
+    for (int i = 0; i < 4; ++i) {
+        header[18 + static_cast<size_t>(i)] = static_cast<uint8_t>(1024u >> (8 * i));
+        header[22 + static_cast<size_t>(i)] = static_cast<uint8_t>(1024u >> (8 * i));
+    }
+    EXPECT_EQ(decodeBitmapFile(header, rampPalette()).pixels().size(), size_t{1024} * 1024);
 }
 
 TEST(BitmapDecoder, ShortOrImpossibleInputIsRejectedWithError9) {
@@ -109,6 +115,7 @@ TEST(BitmapDecoder, ShortOrImpossibleInputIsRejectedWithError9) {
         {"width too large", withSize(65536, 1)},
         {"height hugely too large", withSize(1, 0x7FFFFFFF)},
         {"too many pixels", withSize(65535, 65535)},
+        {"one row past 1024 x 1024 pixels", withSize(1024, 1025)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
