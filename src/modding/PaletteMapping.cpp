@@ -7,7 +7,7 @@ namespace gf {
 
 namespace {
 
-using Colour = std::array<uint8_t, 3>;
+using Rgb3 = std::array<uint8_t, 3>;
 
 // The lowest index of an equal colour, or the nearest.
 struct Nearest {
@@ -15,7 +15,7 @@ struct Nearest {
     bool exact = false;
 };
 
-Nearest nearestIndex(const PaletteRgb& palette, const Colour& c) {
+Nearest nearestIndex(const PaletteRgb& palette, const Rgb3& c) {
     Nearest best;
     long bestDistance = -1;
     for (size_t i = 0; i < 256; ++i) {
@@ -47,7 +47,7 @@ MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& pa
             return out;
         }
         std::vector<Nearest> table;
-        for (const Colour& c : picture.palette) table.push_back(nearestIndex(palette, c));
+        for (const Rgb3& c : picture.palette) table.push_back(nearestIndex(palette, c));
         for (size_t i = 0; i < count; ++i) {
             const Nearest& n = table[picture.pixels[i]];
             out.image.pixels[i] = n.index;
@@ -57,7 +57,7 @@ MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& pa
     }
     std::unordered_map<uint32_t, Nearest> seen;
     for (size_t i = 0; i < count; ++i) {
-        const Colour c{picture.pixels[3 * i], picture.pixels[3 * i + 1], picture.pixels[3 * i + 2]};
+        const Rgb3 c{picture.pixels[3 * i], picture.pixels[3 * i + 1], picture.pixels[3 * i + 2]};
         const uint32_t key = uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
         auto it = seen.find(key);
         if (it == seen.end()) it = seen.emplace(key, nearestIndex(palette, c)).first;

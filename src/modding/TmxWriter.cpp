@@ -77,13 +77,7 @@ Bytes buildTileSheet(const SymbolSet& symbols, int plane) {
         copyRect(sheet, (code % kTilesetColumns) * kSymbolSide, (code / kTilesetColumns) * kSymbolSide, tile, 0, 0,
                  kSymbolSide, kSymbolSide);
     }
-    // The encoder takes 0x00RRGGBB; a ColorRef holds red in its lowest byte.
-    std::vector<uint32_t> pixels(sheet.pixels().size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const ColorRef c = sheet.pixels()[i];
-        pixels[i] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-    }
-    return encodeRgbPng(side, side, pixels.data());
+    return encodeRgbPng(side, side, sheet.pixels().data());
 }
 
 }  // namespace gf

@@ -38,7 +38,7 @@ void MainWindow::unpackForEditing() {
     const std::string folder = services_->askFolder(exportStartFolder(), this, kUnpackFolderTitle, true);
     if (folder.empty()) return;
     exportFolder_ = parentFolder(folder);
-    services_->processPendingEvents();
+    services_->letWindowRepaint();
     BusyPointer busy(*services_);
     std::unique_ptr<ProgressWindow> progress;
     UnpackOptions options;
@@ -69,7 +69,7 @@ void MainWindow::packIntoNewGameFolder() {
     const std::string target = services_->askFolder(parentFolder(source), this, kPackTargetTitle, true);
     if (target.empty()) return;
     exportFolder_ = parentFolder(target);
-    services_->processPendingEvents();
+    services_->letWindowRepaint();
     BusyPointer busy(*services_);
     std::unique_ptr<ProgressWindow> progress;
     PackOptions options;

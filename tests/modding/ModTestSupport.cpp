@@ -73,8 +73,8 @@ namespace gf::test {
 void expectSameView(const GameView& actual, const GameView& expected) {
     EXPECT_EQ(actual.palette, expected.palette);
     for (size_t i = 0; i < 32; ++i) {
-        EXPECT_EQ(actual.interfaceIndex[i].value16, expected.interfaceIndex[i].value16) << "record " << i;
-        EXPECT_EQ(actual.interfaceIndex[i].value32, expected.interfaceIndex[i].value32) << "record " << i;
+        EXPECT_EQ(actual.interfaceIndex[i].firstValue, expected.interfaceIndex[i].firstValue) << "record " << i;
+        EXPECT_EQ(actual.interfaceIndex[i].secondValue, expected.interfaceIndex[i].secondValue) << "record " << i;
     }
     EXPECT_EQ(actual.sounds, expected.sounds);
     EXPECT_EQ(actual.soundBytes, expected.soundBytes);
