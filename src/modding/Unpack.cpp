@@ -192,7 +192,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         });
     if (!finished) return {true, progress.done, result.warnings};
     const std::string text = writeManifest(*manifest);
-    staging.write(kManifestName, reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
+    staging.write(kManifestName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     staging.commit();
     result.files = jobs.size() + 1;
     return result;
