@@ -362,12 +362,8 @@ void IniDocument::writeValue(const std::string& sectionName, const std::string& 
 }
 
 int32_t IniDocument::findSection(const std::string& name) const {
-    int32_t found = -1;
-    sectionIndex_.forEachWithHash(IniNameIndex::hashOf(name), [&](uint32_t s) {
-        const auto number = static_cast<int32_t>(s);
-        if ((found < 0 || number < found) && sections_[s].name == name) found = number;
-    });
-    return found;
+    const IniNameIndex::Entry* entry = sectionIndex_.find(IniNameIndex::hashOf(name), sameSectionName(name));
+    return entry == nullptr ? -1 : static_cast<int32_t>(entry->first);
 }
 
 int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
@@ -377,14 +373,16 @@ int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
 int32_t IniDocument::addSection(const std::string& name) {
     const auto number = static_cast<int32_t>(sections_.size());
     sections_.push_back(IniSection{name, IniNameIndex::hashOf(name), {}});
-    sectionIndex_.add(static_cast<uint32_t>(number), sections_.back().nameHash);
+    // Sections are only appended, so an earlier section of the name stays the first.
+    sectionIndex_.add(static_cast<uint32_t>(number), sections_.back().nameHash, sameSectionName(name));
     return number;
 }
 
 void IniDocument::indexSections() {
     sectionIndex_.clear();
     sectionIndex_.reserve(sections_.size());
-    for (size_t s = 0; s < sections_.size(); ++s) sectionIndex_.add(static_cast<uint32_t>(s), sections_[s].nameHash);
+    for (size_t s = 0; s < sections_.size(); ++s)
+        sectionIndex_.add(static_cast<uint32_t>(s), sections_[s].nameHash, sameSectionName(sections_[s].name));
 }
 
 int32_t IniDocument::addKey(int32_t section, const std::string& name, const std::string& value) {

@@ -136,13 +136,17 @@ private:
     };
     // Fills sectionIndex_ from sections_ again.
     void indexSections();
+    // Whether the section held as the first of an index entry has this name.
+    auto sameSectionName(const std::string& name) const {
+        return [this, &name](uint32_t s) { return sections_[s].name == name; };
+    }
 
     const IniSection& sectionAt(int32_t sectionNum, const char* member) const;
 
     std::string fileName_;
     bool allowSaveFile_ = true;
     std::vector<IniSection> sections_;
-    // The section numbers by name.
+    // The first section of every name.
     IniNameIndex sectionIndex_;
     // The random priorities that keep the key trees balanced whatever the order of the lines.
     std::mt19937 priorities_;
