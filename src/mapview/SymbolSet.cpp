@@ -5,6 +5,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "base/TextExcerpt.h"
 #include "settings/IniDocument.h"
 
 namespace gf {
@@ -43,7 +44,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
         const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
         if (second == std::string::npos)
             throw RuntimeError(ErrorKind::BadValue,
-                               where + "the value \"" + value +
+                               where + "the value \"" + excerpt(value) +
                                    "\" needs three fields separated by commas: tag,pattern,name");
         symbol.tag = value.substr(0, first);
         symbol.pattern = value.substr(first + 1, second - first - 1);
@@ -90,14 +91,14 @@ bool SymbolSet::load(const std::string& path) {
 
 RgbImage makeSymbolTile(const std::string& pattern) {
     if (pattern.size() < static_cast<size_t>(kPatternLength))
-        throw RuntimeError(ErrorKind::Unsupported, "the pattern \"" + pattern + "\" has " +
+        throw RuntimeError(ErrorKind::Unsupported, "the pattern \"" + excerpt(pattern) + "\" has " +
                                                 std::to_string(pattern.size()) + " digits, not " +
                                                 std::to_string(kPatternLength));
     for (int k = 0; k < kPatternLength; ++k)
         if (hexValue(pattern[static_cast<size_t>(k)]) < 0)
             throw RuntimeError(ErrorKind::Unsupported, "character " + std::to_string(k + 1) +
-                                                    " of the pattern \"" + pattern + "\" ('" +
-                                                    pattern[static_cast<size_t>(k)] +
+                                                    " of the pattern \"" + excerpt(pattern) + "\" ('" +
+                                                    excerpt(pattern.substr(static_cast<size_t>(k), 1)) +
                                                     "') is not a hexadecimal digit");
 
     RgbImage tile(kSymbolSide, kSymbolSide);

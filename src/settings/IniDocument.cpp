@@ -11,6 +11,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "base/TextExcerpt.h"
 
 namespace gf {
 
@@ -195,7 +196,7 @@ template <typename Section>
 void checkKeyNumber(const Section& section, int32_t keyNum) {
     if (keyNum < 0 || static_cast<size_t>(keyNum) >= section.keys.size()) {
         throw RuntimeError(ErrorKind::BadValue, "clsINI.KeyName: key number " + std::to_string(keyNum) +
-                                                       " of section [" + section.name + "] is out of range (" +
+                                                       " of section [" + excerpt(section.name) + "] is out of range (" +
                                                        std::to_string(section.keys.size()) + " keys).");
     }
 }
