@@ -33,7 +33,8 @@ int hexValue(char c) {
 MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int plane, int code,
                      const std::string& oldTag) {
     const std::string section = "Plane " + std::to_string(plane);
-    const std::string where = fileName + ", [" + section + "] code " + std::to_string(code) + ": ";
+    // Made only for an error: a load builds 512 symbols.
+    const auto where = [&] { return fileName + ", [" + section + "] code " + std::to_string(code) + ": "; };
     const std::string value = ini.readString(section, std::to_string(code));
 
     MapSymbol symbol;
@@ -44,7 +45,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
         const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
         if (second == std::string::npos)
             throw RuntimeError(ErrorKind::BadValue,
-                               where + "the value \"" + excerpt(value) +
+                               where() + "the value \"" + excerpt(value) +
                                    "\" needs three fields separated by commas: tag,pattern,name");
         symbol.tag = value.substr(0, first);
         symbol.pattern = value.substr(first + 1, second - first - 1);
@@ -58,7 +59,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
     try {
         symbol.tile = makeSymbolTile(symbol.pattern);
     } catch (const RuntimeError& e) {
-        throw RuntimeError(e.kind(), where + e.description());
+        throw RuntimeError(e.kind(), where() + e.description());
     }
     return symbol;
 }
@@ -77,10 +78,13 @@ std::string symbolFilePath(const std::string& folder, int32_t episode) {
 }
 
 bool SymbolSet::load(const std::string& path) {
-    const std::string fileName = toFsPath(path).filename().u8string();
     IniDocument ini;
     ini.setAllowSave(false);  // a symbol file is only read
     ini.load(path);
+    return load(ini, toFsPath(path).filename().u8string());
+}
+
+bool SymbolSet::load(const IniDocument& ini, const std::string& fileName) {
     for (int plane = 0; plane < kSymbolPlanes; ++plane)
         for (int code = 0; code < kSymbolCodes; ++code) {
             MapSymbol& entry = symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];

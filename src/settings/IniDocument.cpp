@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -16,6 +17,8 @@
 namespace gf {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kSaveErrorTitle = "Could not save INI file.";
 constexpr const char* kSaveErrorPrefix = "clsINI.SaveFile: ";
@@ -148,6 +151,22 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+// The file a path names once every symbolic link on the way is followed, or the path itself. A
+// settings file is often a link kept by a tool that manages such files: it is written where the
+// link points, so the link stays, and a link to a file not there yet makes that file.
+std::string linkTarget(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the system itself follows them
+    fs::path at = toFsPath(path);
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) break;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at.string();
+}
+
 template <typename Section>
 std::string buildFileText(const std::vector<Section>& sections) {
     std::string text;
@@ -227,8 +246,9 @@ void IniDocument::save() {
     // a failure leaves the old file as it was.
     try {
         if (fileName_.empty()) throw RuntimeError(ErrorKind::Device, "the INI document has no file name.");
-        const std::string text = buildFileText(sections_);
-        writeFileAtomic(fileName_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        const std::string content = text();
+        const std::string target = linkTarget(fileName_);
+        writeFileAtomic(target, reinterpret_cast<const uint8_t*>(content.data()), content.size());
     } catch (const RuntimeError& e) {
         (reportSaveError_ ? reportSaveError_ : reportToStandardError)(kSaveErrorTitle, kSaveErrorPrefix + e.description());
     } catch (const std::exception& e) {
@@ -243,7 +263,14 @@ void IniDocument::load(const std::string& fileName) {
     if (!fileExists(fileName_)) return;  // also covers an empty name and a folder of that name
 
     const Bytes bytes = readWholeFile(fileName_);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    loadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string IniDocument::text() const { return buildFileText(sections_); }
+
+void IniDocument::loadText(std::string_view text) {
+    sections_.clear();
+    sectionIndex_.clear();
     int32_t current = -1;
     // The key lines of the current section, in file order: placed together when the section ends,
     // which is much faster than one at a time when the lines are not in the rule's order.
