@@ -240,8 +240,18 @@ void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, con
     section.keys.rename(static_cast<size_t>(keyNum), newName, numericName, nameValue);
 }
 
+IniDocument::SaveBatch::~SaveBatch() {
+    if (--document_.batches_ > 0 || !document_.savePending_) return;
+    document_.savePending_ = false;
+    document_.save();
+}
+
 void IniDocument::save() {
     if (!allowSaveFile_) return;
+    if (batches_ > 0) {
+        savePending_ = true;
+        return;
+    }
     // The text is built whole before the file is touched, and the file is replaced in one step:
     // a failure leaves the old file as it was.
     try {

@@ -108,6 +108,20 @@ public:
     // its place); then saves.
     void writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value);
 
+    // While a SaveBatch of the document lives, its saves wait; the batch saves once when it ends,
+    // if any was asked for. Values written together are then written, and a failure reported,
+    // once rather than once a value.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(IniDocument& document) : document_(document) { ++document_.batches_; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        IniDocument& document_;
+    };
+
 private:
     static std::string numberText(long long value);
     static std::string numberText(unsigned long long value);
@@ -159,6 +173,8 @@ private:
     // The random priorities that keep the key trees balanced whatever the order of the lines.
     std::mt19937 priorities_;
     IniSaveErrorReporter reportSaveError_;
+    int batches_ = 0;          // SaveBatch objects alive
+    bool savePending_ = false;  // a save was asked for while one was
 };
 
 }  // namespace gf

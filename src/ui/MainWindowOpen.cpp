@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "base/FileSystem.h"
 #include "gamedata/GameFolder.h"
@@ -13,6 +14,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
+#include "settings/SettingsFile.h"
 #include "ui/PaletteView.h"
 
 namespace gf {
@@ -35,13 +37,15 @@ void MainWindow::startUp() {
     settings_->setSaveErrorReporter([this](const std::string& title, const std::string& text) {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
-    settings_->load(paths_.prepareSettingsFile());
+    const std::string settingsNotice = loadSettings(*settings_, paths_);
     restoreGeometry();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
     else
         chooseFolder();
+    // After the open, whose panel switch clears the status bar.
+    if (!settingsNotice.empty()) statusBar()->showMessage(QString::fromStdString(settingsNotice));
 }
 
 void MainWindow::shutDown() {
