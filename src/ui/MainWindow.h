@@ -20,6 +20,7 @@
 #include "ui/ImagesPanel.h"
 #include "ui/MapsPanel.h"
 #include "ui/PanelHost.h"
+#include "ui/RecentFoldersMenu.h"
 #include "ui/SoundsPanel.h"
 #include "ui/UiServices.h"
 #include "ui/WindowLayout.h"
@@ -53,6 +54,9 @@ public:
 
     // File > Open: asks for a folder and opens it; a cancel changes nothing.
     void chooseFolder();
+    // File > Open Recent: opens folder, one of the last five opened.
+    void openRecentFolder(const std::string& folder);
+    QMenu* recentMenu() const { return recentMenu_->menu(); }
     // Loads everything from session().folder; true when the whole sequence ran. Reports its
     // own errors.
     bool openGameFolder();
@@ -167,6 +171,8 @@ private:
     // The window's place and size from the settings file, if the user ever changed its size.
     void restoreGeometry();
     void storeGeometry();
+    // The title for what is on show.
+    void showTitle();
 
     const AppInfo app_;
     const AppPaths paths_;
@@ -179,6 +185,7 @@ private:
     SymbolSet symbols_;
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
+    RecentFoldersMenu* recentMenu_ = nullptr;
     bool shutDown_ = false;
     std::string exportFolder_;  // the folder of the last export chosen in this run
     std::string stateFile_;     // where stateText() is kept, "" for nowhere

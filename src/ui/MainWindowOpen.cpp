@@ -14,15 +14,15 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
+#include "settings/RecentFolders.h"
 #include "settings/SettingsFile.h"
 #include "ui/PaletteView.h"
+#include "ui/WindowTitle.h"
 
 namespace gf {
 
 namespace {
 
-constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kOpenPathKey = "OpenPath";
 constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 
 }  // namespace
@@ -30,7 +30,7 @@ constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 std::string MainWindow::settingsFilePath() const { return paths_.settingsFilePath(); }
 
 void MainWindow::startUp() {
-    setWindowTitle(QString::fromStdString(app_.title + " - " + app_.versionText()));
+    setWindowTitle(gf::windowTitle(app_));
     setControlsEnabled(false);
     settings_ = std::make_unique<IniDocument>();
     // Failed saves of the settings file are reported by a message box of this window.
@@ -38,6 +38,7 @@ void MainWindow::startUp() {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
     const std::string settingsNotice = loadSettings(*settings_, paths_);
+    recentMenu_->setFolders(RecentFolders(*settings_).folders());
     restoreGeometry();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
@@ -53,6 +54,17 @@ void MainWindow::shutDown() {
     shutDown_ = true;
     storeGeometry();
     settings_.reset();
+}
+
+void MainWindow::showTitle() {
+    // The folder and episode on show; while nothing is shown, the caption alone.
+    const bool shown = viewMenu_->menuAction()->isEnabled();
+    setWindowTitle(shown ? gf::windowTitle(app_, session_.folder, session_.episode) : gf::windowTitle(app_));
+}
+
+void MainWindow::openRecentFolder(const std::string& folder) {
+    session_.folder = folder;
+    openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
@@ -78,7 +90,12 @@ bool MainWindow::openGameFolder() {
         episodeActions_[2]->setEnabled(episodeAvailable(session_, 3));
         setControlsEnabled(true);
         showPanel(layout::kMapsPanel);
-        if (settings_) settings_->writeValue(kSettingsSection, kOpenPathKey, session_.folder);
+        if (settings_) {
+            RecentFolders recent(*settings_);
+            recent.add(session_.folder);
+            recent.store(*settings_);  // OpenPath, and the folders opened before it
+            recentMenu_->setFolders(recent.folders());
+        }
         result = true;
     } catch (const RuntimeError& error) {
         pending = error;
@@ -86,6 +103,7 @@ bool MainWindow::openGameFolder() {
         setControlsEnabled(false);
     }
     busy.restore();
+    showTitle();
     if (pending) showError(*pending);
     return result;
 }
@@ -112,6 +130,7 @@ void MainWindow::switchEpisodeFromMenu(int index) {
     const int previous = session_.episode - 1;
     try {
         switchEpisode(index);
+        showTitle();
     } catch (const RuntimeError&) {
         // A switch that stopped half-way may have left one episode's tables under another's
         // number, and exports would write them under the wrong names: the episode shown before
@@ -126,6 +145,7 @@ void MainWindow::switchEpisodeFromMenu(int index) {
             }
         }
         if (!restored) setControlsEnabled(false);
+        showTitle();
         throw;
     }
 }
