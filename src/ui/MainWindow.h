@@ -96,7 +96,11 @@ public:
 
     // Where the export dialogs start: the folder last used for an export in this run, the
     // program's folder before the first.
-    std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+    // Where the save and export dialogs of the panel on show start: the folder the last file of
+    // its kind went to (remembered in the settings), at first the program's folder.
+    std::string exportStartFolder() const;
+    // Remembers folder as the one the panel on show last exported to.
+    void rememberExportFolder(const std::string& folder);
 
     // A small text of what the window shows: the panel, the episode, and each list's item count
     // and selected item text, one "name=value" line each.
@@ -187,7 +191,7 @@ private:
     std::unique_ptr<IniDocument> settings_;
     RecentFoldersMenu* recentMenu_ = nullptr;
     bool shutDown_ = false;
-    std::string exportFolder_;  // the folder of the last export chosen in this run
+    std::string exportFolder_;  // the folder of the last export chosen in this run, without settings
     std::string stateFile_;     // where stateText() is kept, "" for nowhere
     void writeState() const;
 
