@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/RuntimeError.h"
+#include "fixtures/RaisedError.h"
 #include "picture/BitmapFile.h"
 
 namespace gf {
@@ -110,13 +111,10 @@ TEST(BitmapDecoder, ShortOrImpossibleInputIsRejectedWithError9) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            decodeBitmapFile(c.data, rampPalette());
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), 9);
-            EXPECT_NE(e.description().find("bitmap data"), std::string::npos) << e.description();
-        }
+        const auto error = test::raisedBy([&] { decodeBitmapFile(c.data, rampPalette()); });
+        ASSERT_TRUE(error) << "no error";
+        EXPECT_EQ(errorNumber(*error), 9);
+        EXPECT_NE(error->description().find("bitmap data"), std::string::npos) << error->description();
     }
 }
 

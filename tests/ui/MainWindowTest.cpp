@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
@@ -22,7 +24,8 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
     // Today's panels with a column for the legend and the selected cell: 16 twips of gap and
     // 256 pixels beside the map. The window can grow from there, not shrink.
     EXPECT_EQ(w.centralWidget()->size(), QSize(881, 488));
-    EXPECT_EQ(w.size(), w.defaultSize());
+    // The window is the client area with the menu bar above it and the status bar below, no more.
+    EXPECT_EQ(w.size(), QSize(881, 488 + w.menuBar()->sizeHint().height() + w.statusBar()->sizeHint().height()));
     EXPECT_EQ(w.minimumSizeHint(), w.defaultSize());
     EXPECT_NE(w.minimumSize(), w.maximumSize());
 
