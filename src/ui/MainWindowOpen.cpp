@@ -39,7 +39,7 @@ void MainWindow::startUp() {
     });
     const std::string settingsNotice = loadSettings(*settings_, paths_);
     recentMenu_->setFolders(RecentFolders(*settings_).folders());
-    restoreGeometry();
+    restoreWindowPlace();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
@@ -52,7 +52,7 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
-    storeGeometry();
+    storeWindowPlace();
     settings_.reset();
 }
 
