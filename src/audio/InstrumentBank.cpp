@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/ByteReader.h"
 #include "base/RuntimeError.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -53,12 +55,45 @@ InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::s
     return bank;
 }
 
+namespace {
+
+bool listedBank(const GameSession& session, int entry) {
+    const SoundEntry& e = session.sounds[static_cast<size_t>(entry)];
+    return e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0;
+}
+
+std::string bankListText(int entry) {
+    for (const SoundKindInfo& info : kSoundKinds)
+        if (info.kind == SoundKind::InstrumentBank) return info.listText + std::to_string(entry);
+    return "entry " + std::to_string(entry);
+}
+
+}  // namespace
+
 int songBankEntry(const GameSession& session) {
-    for (int i = kSoundEntryCount - 1; i >= 0; --i) {
-        const SoundEntry& e = session.sounds[static_cast<size_t>(i)];
-        if (e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0) return i;
-    }
+    for (int i = kSoundEntryCount - 1; i >= 0; --i)
+        if (listedBank(session, i)) return i;
     return -1;
+}
+
+SongBankChoice chooseSongBank(const GameSession& session, const std::function<InstrumentBank(int entry)>& read) {
+    SongBankChoice choice;
+    std::optional<RuntimeError> firstError;
+    for (int i = kSoundEntryCount - 1; i >= 0; --i) {
+        if (!listedBank(session, i)) continue;
+        try {
+            choice.bank = read(i);
+            choice.entry = i;
+            choice.name = bankListText(i);
+            return choice;
+        } catch (const RuntimeError& e) {
+            if (!firstError) firstError = e;
+            choice.passedOver.push_back(bankListText(i));
+        }
+    }
+    if (firstError) throw *firstError;
+    choice.bank = defaultInstrumentBank();
+    return choice;
 }
 
 }  // namespace gf

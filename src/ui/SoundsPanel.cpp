@@ -102,8 +102,8 @@ void SoundsPanel::clear() {
     waveform_->clearSound();
 }
 
-const InstrumentBank& SoundsPanel::songBank() {
-    if (!songBank_) songBank_ = readSongBank(host_.session());
+const SongBankChoice& SoundsPanel::songBank() {
+    if (!songBank_) songBank_ = readSongBankChoice(host_.session());
     return *songBank_;
 }
 
@@ -125,7 +125,7 @@ void SoundsPanel::playSelected() {
     stopPlaying();
     const Bytes bytes = readSoundEntry(session, entry);
     std::unique_ptr<SoundSource> source =
-        entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank() : InstrumentBank{});
+        entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank().bank : InstrumentBank{});
     const double seconds = static_cast<double>(source->totalFrames()) / source->sampleRate();
     audio_->play(std::move(source));
     playingEntry_ = entry;
@@ -166,14 +166,15 @@ void SoundsPanel::showDetails() {
     try {
         const Bytes bytes = readSoundEntry(session, entry);
         // A damaged bank leaves the songs' instruments without names, not the song unshown.
-        InstrumentBank bank;
+        const SongBankChoice* bank = nullptr;
         if (kind == SoundKind::Midi) {
             try {
-                bank = songBank();
+                bank = &songBank();
             } catch (const RuntimeError&) {
             }
         }
-        details = describeSound(kind, entry, bytes, name, bank);
+        details = describeSound(kind, entry, bytes, name, bank ? bank->bank : InstrumentBank{});
+        if (details.song && bank) details.song->bank = songBankText(*bank);
         if (details.voice) voice = decodeVoice(bytes, name);
     } catch (const RuntimeError& error) {
         // The archive could not be read: what is known of the entry, and why no more.

@@ -56,8 +56,8 @@ private:
     void showDetails();
     void showStatus(const std::string& text);
     void updateButtons();
-    // The bank songs play with, read once per sound archive.
-    const InstrumentBank& songBank();
+    // The bank songs play with and which entry it is, read once per sound archive.
+    const SongBankChoice& songBank();
 
     AudioOutput* audio_;
     ItemList soundList_;
@@ -67,7 +67,7 @@ private:
     QTableWidget* details_;
     QLabel* waveformLabel_;
     WaveformView* waveform_;
-    std::optional<InstrumentBank> songBank_;
+    std::optional<SongBankChoice> songBank_;
     int32_t playingEntry_ = -1;
 };
 

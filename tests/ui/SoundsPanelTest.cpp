@@ -174,6 +174,7 @@ TEST_F(SoundsPanelTest, DetailsAndWaveformShowForEachKind) {
                                                   {"Ticks per quarter note", "480"},
                                                   {"Duration", "0:01.0"},
                                                   {"Instruments", "0 inst0"},
+                                                  {"Instrument bank", "InstBank 0"},
                                               }));
     EXPECT_FALSE(panel().waveform()->hasSound());
 

@@ -1,0 +1,98 @@
+// The block-by-block wave writer.
+#include "audio/WavStream.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "audio/WavFile.h"
+
+namespace gf {
+
+namespace {
+
+// Frames per block: 64 K frames of 16-bit stereo are 256 kB of samples and as many bytes out.
+constexpr size_t kBlockFrames = size_t{1} << 16;
+
+void putSamples(const int16_t* samples, size_t count, int bitsPerSample, std::vector<uint8_t>& out) {
+    out.clear();
+    if (bitsPerSample == 8) {
+        for (size_t i = 0; i < count; ++i) out.push_back(u8FromSample(samples[i]));
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const auto s = static_cast<uint16_t>(samples[i]);
+        out.push_back(static_cast<uint8_t>(s));
+        out.push_back(static_cast<uint8_t>(s >> 8));
+    }
+}
+
+}  // namespace
+
+WavWriteResult writeSourceWav(SoundSource& source, int bitsPerSample, ByteSink& sink, const WavProgress& progress) {
+    const int channels = source.channels();
+    const auto total = static_cast<uint64_t>(std::max<int64_t>(0, source.totalFrames()));
+    sink.write(wavHeader(source.sampleRate(), channels, bitsPerSample, total));
+
+    const size_t samplesPerFrame = static_cast<size_t>(channels);
+    std::vector<int16_t> block(kBlockFrames * samplesPerFrame);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(block.size() * 2);
+    WavWriteResult result;
+    bool sourceEnded = false;
+    while (result.frames < total) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockFrames, total - result.frames));
+        size_t got = sourceEnded ? 0 : source.read(block.data(), want);
+        if (got == 0) sourceEnded = true;
+        if (got < want) {
+            // The header promised the frames: what the source did not give is silence.
+            std::fill(block.begin() + static_cast<std::ptrdiff_t>(got * samplesPerFrame),
+                      block.begin() + static_cast<std::ptrdiff_t>(want * samplesPerFrame), int16_t{0});
+            if (sourceEnded) got = want;
+        }
+        putSamples(block.data(), got * samplesPerFrame, bitsPerSample, bytes);
+        sink.write(bytes);
+        result.frames += got;
+        if (progress && !progress(result.frames, total)) return result;
+    }
+    // The data chunk has a pad byte when its size is odd, as wavHeader counts it.
+    const uint64_t dataSize = total * samplesPerFrame * static_cast<uint64_t>(bitsPerSample / 8);
+    if (dataSize & 1) sink.write(std::vector<uint8_t>{0});
+    result.finished = true;
+    return result;
+}
+
+WavWriteResult writeSongWav(const MidiSong& song, const InstrumentBank& bank, FmEmulator emulator, ByteSink& sink,
+                            const WavProgress& progress) {
+    SongSource source(song, bank, emulator);
+    WavWriteResult result = writeSourceWav(source, 16, sink, progress);
+    result.cut = song.cut;
+    return result;
+}
+
+WavWriteResult writePcmWav(const Pcm& pcm, ByteSink& sink, const WavProgress& progress) {
+    // The samples are in memory already: read in place, not copied into a source.
+    class PcmView final : public SoundSource {
+    public:
+        explicit PcmView(const Pcm& pcm) : pcm_(pcm) {}
+        int sampleRate() const override { return pcm_.sampleRate; }
+        int channels() const override { return pcm_.channels; }
+        int64_t totalFrames() const override { return static_cast<int64_t>(pcm_.frames()); }
+        size_t read(int16_t* out, size_t maxFrames) override {
+            const size_t frames = std::min(maxFrames, pcm_.frames() - position_);
+            const size_t channels = static_cast<size_t>(pcm_.channels);
+            std::copy_n(pcm_.samples.data() + position_ * channels, frames * channels, out);
+            position_ += frames;
+            return frames;
+        }
+
+    private:
+        const Pcm& pcm_;
+        size_t position_ = 0;
+    };
+    PcmView source(pcm);
+    WavWriteResult result = writeSourceWav(source, pcm.bitsPerSample, sink, progress);
+    result.cut = pcm.cut;
+    return result;
+}
+
+}  // namespace gf
