@@ -22,14 +22,14 @@ bool FmInstrument::operator==(const FmInstrument& o) const {
 
 InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::string& name) {
     ByteReader r(data, size, name);
-    if (size < 4 || std::memcmp(data, "IBK\x1A", 4) != 0)
+    // Too short for the signature is no bank at all, not a bank cut short.
+    if (r.remaining() < 4 || std::memcmp(r.take(4, "the signature"), "IBK\x1A", 4) != 0)
         throw RuntimeError(ErrorKind::Unsupported, name + ": not an instrument bank (no \"IBK\" signature).");
     if (size < kBankFileSize)
         throw RuntimeError(ErrorKind::CutShort, name + ": the bank is " + std::to_string(size) +
                                                       " bytes long, shorter than its " +
                                                       std::to_string(kBankInstruments) + " instruments and names (" +
                                                       std::to_string(kBankFileSize) + " bytes).");
-    r.skip(4, "the signature");
     InstrumentBank bank;
     for (FmInstrument& in : bank.instruments) {
         const uint8_t* b = r.take(kBankRecordSize, "an instrument");

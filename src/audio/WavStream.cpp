@@ -10,19 +10,21 @@ namespace gf {
 
 namespace {
 
-// Frames per block: 64 K frames of 16-bit stereo are 256 kB of samples and as many bytes out.
-constexpr size_t kBlockFrames = size_t{1} << 16;
+// Samples per block: 128 K samples (64 K frames of stereo) are 256 kB in memory and as many bytes
+// out, whatever the channels; a short sound gets a block of its own size.
+constexpr size_t kBlockSamples = size_t{1} << 17;
 
 void putSamples(const int16_t* samples, size_t count, int bitsPerSample, std::vector<uint8_t>& out) {
-    out.clear();
     if (bitsPerSample == 8) {
-        for (size_t i = 0; i < count; ++i) out.push_back(u8FromSample(samples[i]));
+        out.resize(count);
+        for (size_t i = 0; i < count; ++i) out[i] = u8FromSample(samples[i]);
         return;
     }
+    out.resize(2 * count);
     for (size_t i = 0; i < count; ++i) {
         const auto s = static_cast<uint16_t>(samples[i]);
-        out.push_back(static_cast<uint8_t>(s));
-        out.push_back(static_cast<uint8_t>(s >> 8));
+        out[2 * i] = static_cast<uint8_t>(s);
+        out[2 * i + 1] = static_cast<uint8_t>(s >> 8);
     }
 }
 
@@ -34,13 +36,14 @@ WavWriteResult writeSourceWav(SoundSource& source, int bitsPerSample, ByteSink& 
     sink.write(wavHeader(source.sampleRate(), channels, bitsPerSample, total));
 
     const size_t samplesPerFrame = static_cast<size_t>(channels);
-    std::vector<int16_t> block(kBlockFrames * samplesPerFrame);
+    const size_t blockFrames =
+        static_cast<size_t>(std::min<uint64_t>(total, std::max<size_t>(1, kBlockSamples / samplesPerFrame)));
+    std::vector<int16_t> block(blockFrames * samplesPerFrame);
     std::vector<uint8_t> bytes;
-    bytes.reserve(block.size() * 2);
     WavWriteResult result;
     bool sourceEnded = false;
     while (result.frames < total) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlockFrames, total - result.frames));
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(blockFrames, total - result.frames));
         size_t got = sourceEnded ? 0 : source.read(block.data(), want);
         if (got == 0) sourceEnded = true;
         if (got < want) {

@@ -12,15 +12,18 @@ std::vector<WaveColumn> waveformColumns(const Pcm& pcm, int columns) {
     const auto count = static_cast<uint64_t>(columns);
     const auto channels = static_cast<size_t>(pcm.channels);
     out.reserve(count);
+    const int16_t* samples = pcm.samples.data();
     for (uint64_t c = 0; c < count; ++c) {
         const uint64_t first = c * frames / count;
         const uint64_t last = std::max(first + 1, (c + 1) * frames / count);  // one past
-        WaveColumn col{INT16_MAX, INT16_MIN};
-        for (size_t i = static_cast<size_t>(first) * channels; i < static_cast<size_t>(last) * channels; ++i) {
-            col.low = std::min(col.low, pcm.samples[i]);
-            col.high = std::max(col.high, pcm.samples[i]);
+        // Plain values over a plain range: the loop of a long voice's millions of samples vectorises.
+        int low = INT16_MAX, high = INT16_MIN;
+        const int16_t* end = samples + static_cast<size_t>(last) * channels;
+        for (const int16_t* p = samples + static_cast<size_t>(first) * channels; p != end; ++p) {
+            low = std::min(low, static_cast<int>(*p));
+            high = std::max(high, static_cast<int>(*p));
         }
-        out.push_back(col);
+        out.push_back({static_cast<int16_t>(low), static_cast<int16_t>(high)});
     }
     return out;
 }
