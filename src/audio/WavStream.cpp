@@ -87,6 +87,9 @@ WavWriteResult writePcmWav(const Pcm& pcm, ByteSink& sink, const WavProgress& pr
             position_ += frames;
             return frames;
         }
+        void seek(int64_t frame) override {
+            position_ = static_cast<size_t>(std::clamp<int64_t>(frame, 0, totalFrames()));
+        }
 
     private:
         const Pcm& pcm_;

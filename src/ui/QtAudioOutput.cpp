@@ -1,6 +1,8 @@
 // The sound output on Qt Multimedia: a push-mode audio sink fed from a read-ahead worker by a timer.
 #include "ui/AudioOutput.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <QAudioDevice>
@@ -65,12 +67,37 @@ public:
             halt();
             throw RuntimeError(ErrorKind::Device, "The sound device could not be opened.");
         }
+        origin_ = 0;
+        written_ = 0;
         feed();
         feedTimer_.start();
     }
 
     void stop() override { halt(); }
     bool isPlaying() const override { return sink_ != nullptr; }
+
+    double positionSeconds() const override {
+        if (!sink_) return 0.0;
+        // The device counts what it has played since it was started, which is at the sound's
+        // start or at the last seek; never past what it was given.
+        const double rate = ahead_->sampleRate();
+        const auto played = static_cast<int64_t>(static_cast<double>(sink_->processedUSecs()) * rate / 1e6);
+        return static_cast<double>(origin_ + std::min(played, written_)) / rate;
+    }
+
+    void seek(double seconds) override {
+        if (!sink_) return;
+        const auto frame = static_cast<int64_t>(seconds * ahead_->sampleRate());
+        ahead_->seek(frame);
+        origin_ = ahead_->nextFrame();
+        written_ = 0;
+        drainedTicks_ = 0;
+        // What the device holds from before is dropped: it starts again at the new place.
+        sink_->stop();
+        device_ = sink_->start();
+        ahead_->waitForFrames(static_cast<size_t>(ahead_->sampleRate() * kFirstChunkSeconds));
+        feed();
+    }
 
 private:
     // Writes what the device takes and the worker has ready; ends the sound once the source is
@@ -83,12 +110,17 @@ private:
             buffer_.resize(static_cast<size_t>(free) * static_cast<size_t>(ahead_->channels()));
             const size_t frames = ahead_->read(buffer_.data(), static_cast<size_t>(free));
             if (frames > 0)
-                device_->write(reinterpret_cast<const char*>(buffer_.data()),
-                               static_cast<qint64>(frames) * frameBytes);
+                written_ += device_->write(reinterpret_cast<const char*>(buffer_.data()),
+                                           static_cast<qint64>(frames) * frameBytes) /
+                            frameBytes;
         }
+        // Ended once its buffer is empty and the device counts all it was given as played, or,
+        // should that count lag, once the buffer has stayed empty for a while.
         const bool drained = sink_->bytesFree() >= sink_->bufferSize() || sink_->state() == QAudio::IdleState;
         drainedTicks_ = ahead_->finished() && drained ? drainedTicks_ + 1 : 0;
-        if (drainedTicks_ >= kDrainedTicks) {
+        const bool counted =
+            static_cast<double>(sink_->processedUSecs()) * ahead_->sampleRate() / 1e6 >= static_cast<double>(written_);
+        if (drainedTicks_ > 0 && (counted || drainedTicks_ >= kDrainedTicks)) {
             halt();
             if (onFinished) onFinished();
         }
@@ -109,6 +141,8 @@ private:
     QIODevice* device_ = nullptr;  // owned by the sink
     std::vector<int16_t> buffer_;
     int drainedTicks_ = 0;
+    int64_t origin_ = 0;   // the sound's frame the device started with
+    int64_t written_ = 0;  // frames given to the device since it started
 };
 
 }  // namespace
