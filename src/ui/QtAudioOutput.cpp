@@ -26,8 +26,7 @@ constexpr double kSinkBufferSeconds = 0.1;
 // The first write waits for this much sound, a few milliseconds of rendering.
 constexpr double kFirstChunkSeconds = 0.04;
 constexpr int kFeedIntervalMs = 10;
-// The device reports its buffer empty while the last of it still sounds: the sound counts as
-// finished only once it has been empty this long.
+// A device whose count of played time stands still this long, its buffer empty, has played all.
 constexpr int kDrainedTicks = 15;
 
 class QtAudioOutput : public AudioOutput {
@@ -69,6 +68,7 @@ public:
         }
         origin_ = 0;
         written_ = 0;
+        lastProcessed_ = -1;
         feed();
         feedTimer_.start();
     }
@@ -92,6 +92,7 @@ public:
         origin_ = ahead_->nextFrame();
         written_ = 0;
         drainedTicks_ = 0;
+        lastProcessed_ = -1;
         // What the device holds from before is dropped: it starts again at the new place.
         sink_->stop();
         device_ = sink_->start();
@@ -114,13 +115,17 @@ private:
                                            static_cast<qint64>(frames) * frameBytes) /
                             frameBytes;
         }
-        // Ended once its buffer is empty and the device counts all it was given as played, or,
-        // should that count lag, once the buffer has stayed empty for a while.
+        // Ended once its buffer is empty and the device counts all it was given as played. A sound
+        // server plays what it holds after the buffer has emptied, a second and more of it, and
+        // says so in that count; only a count that stands still while the buffer stays empty (a
+        // device that never counts) ends the sound without it.
         const bool drained = sink_->bytesFree() >= sink_->bufferSize() || sink_->state() == QAudio::IdleState;
-        drainedTicks_ = ahead_->finished() && drained ? drainedTicks_ + 1 : 0;
-        const bool counted =
-            static_cast<double>(sink_->processedUSecs()) * ahead_->sampleRate() / 1e6 >= static_cast<double>(written_);
-        if (drainedTicks_ > 0 && (counted || drainedTicks_ >= kDrainedTicks)) {
+        const qint64 processed = sink_->processedUSecs();
+        const bool counted = static_cast<double>(processed) * ahead_->sampleRate() / 1e6 >= static_cast<double>(written_);
+        const bool still = ahead_->finished() && drained && processed == lastProcessed_;
+        drainedTicks_ = still ? drainedTicks_ + 1 : 0;
+        lastProcessed_ = processed;
+        if ((ahead_->finished() && drained && counted) || drainedTicks_ >= kDrainedTicks) {
             halt();
             if (onFinished) onFinished();
         }
@@ -143,6 +148,7 @@ private:
     int drainedTicks_ = 0;
     int64_t origin_ = 0;   // the sound's frame the device started with
     int64_t written_ = 0;  // frames given to the device since it started
+    qint64 lastProcessed_ = -1;
 };
 
 }  // namespace

@@ -166,7 +166,8 @@ void SoundsPanel::playSelected() {
         entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank().bank : InstrumentBank{});
     // A song's source rings out a moment past its end; the duration shown is the song's own.
     const double tail = kind == SoundKind::Midi ? SongRenderer::kTailSeconds : 0.0;
-    const double seconds = std::max(0.0, static_cast<double>(source->totalFrames()) / source->sampleRate() - tail);
+    soundingSeconds_ = static_cast<double>(source->totalFrames()) / source->sampleRate();
+    const double seconds = std::max(0.0, soundingSeconds_ - tail);
     audio_->play(std::move(source));
     playingEntry_ = entry;
     playingSeconds_ = seconds;
@@ -183,7 +184,8 @@ void SoundsPanel::seekTo(double seconds) {
 
 void SoundsPanel::refreshProgress() {
     const bool playing = audio_ && audio_->isPlaying();
-    const double at = playing ? std::min(audio_->positionSeconds(), playingSeconds_) : 0.0;
+    const double position = playing ? audio_->positionSeconds() : 0.0;
+    const double at = std::min(position, playingSeconds_);
     elapsed_->setText(playing ? QString::fromStdString(durationText(at) + " / " + durationText(playingSeconds_))
                               : QString());
     position_->setEnabled(playing);
@@ -193,7 +195,8 @@ void SoundsPanel::refreshProgress() {
     }
     // The line is drawn on the waveform of the sound that plays, when that one is shown.
     const bool shown = playing && soundList_.selectedIndex() >= 0 && playingEntry_ == selectedEntry();
-    waveform_->setPlayhead(shown && playingSeconds_ > 0 ? at / playingSeconds_ : -1.0);
+    // The waveform spans all the sound makes, a song's release included.
+    waveform_->setPlayhead(shown && soundingSeconds_ > 0 ? std::min(1.0, position / soundingSeconds_) : -1.0);
     if (songWaveform_) {
         waveform_->setColumns(songWaveform_->doneColumns(), songWaveform_->columns());
         if (songWaveform_->finished()) {

@@ -90,6 +90,7 @@ private:
     std::optional<SongBankChoice> songBank_;
     int32_t playingEntry_ = -1;
     double playingSeconds_ = 0;  // the playing sound's duration, as its details give it
+    double soundingSeconds_ = 0; // and with the release a song rings out after it, as drawn
     std::unique_ptr<SongWaveform> songWaveform_;
 };
 

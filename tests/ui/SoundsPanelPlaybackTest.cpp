@@ -51,7 +51,8 @@ TEST_F(SoundsPanelPlaybackTest, ElapsedTimeAndTheSliderFollowTheSoundAndMoveIt) 
     panel().refreshProgress();
     EXPECT_EQ(elapsed(), "0:00.5 / 0:01.0");
     EXPECT_EQ(slider->value(), 460);
-    EXPECT_NEAR(panel().waveform()->playhead(), 0.46, 1e-9);
+    // The waveform spans the song and the second of release after it.
+    EXPECT_NEAR(panel().waveform()->playhead(), 0.46 / 2, 1e-9);
     // Past the song's end (its release rings on): the duration the details give, not more.
     audio.position = 1.7;
     panel().refreshProgress();
