@@ -39,7 +39,7 @@ void checkDrawing(const GameSession& session, const RgbImage& surface, const uin
             const size_t c = static_cast<size_t>(y * kMapSide + x);
             const uint16_t cell = storedCell(data, size, m, c);
             if (session.mapCells[c] != cell) std::abort();
-            const ColorRef expected = cell == 0 ? kSymbolColours[0] : kSymbolColours[15];
+            const Colour expected = cell == 0 ? kSymbolColours[0] : kSymbolColours[15];
             if (surface.pixel(kSymbolSide * x, kSymbolSide * y) != expected) std::abort();
         }
 }

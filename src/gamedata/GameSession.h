@@ -13,8 +13,8 @@
 namespace gf {
 
 struct InterfaceIndexEntry {
-    uint32_t value16 = 0;  // an unsigned 16-bit value
-    int32_t value32 = 0;
+    uint32_t firstValue = 0;  // an unsigned 16-bit value
+    int32_t secondValue = 0;
 };
 
 struct ImageEntry {

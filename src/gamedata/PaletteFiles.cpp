@@ -36,8 +36,8 @@ bool loadInterfaceIndex(GameSession& session) {
     // Records past the end of a short file read as zeros.
     for (size_t i = 0; i < session.interfaceIndex.size(); ++i) {
         const auto record = static_cast<int64_t>(kInterfaceRecordSize * i);
-        session.interfaceIndex[i].value16 = file.u16(record);  // unsigned: FF FF is 65535
-        session.interfaceIndex[i].value32 = file.i32(record + 2);
+        session.interfaceIndex[i].firstValue = file.u16(record);  // unsigned: FF FF is 65535
+        session.interfaceIndex[i].secondValue = file.i32(record + 2);
     }
     return true;
 }

@@ -195,7 +195,7 @@ TEST(MissingGameFileTest, EveryReaderRaises53NamingThePath) {
         EXPECT_EQ(session.groups[1].images.size(), 2u);
         EXPECT_EQ(session.sounds[4].kind, SoundKind::Voice);
         EXPECT_EQ(session.mapEntries.size(), 2u);
-        EXPECT_EQ(session.interfaceIndex[3].value32, 6);
+        EXPECT_EQ(session.interfaceIndex[3].secondValue, 6);
         EXPECT_EQ(session.palette, palette);
     }
 }
