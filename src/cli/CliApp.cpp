@@ -232,7 +232,7 @@ void cmdExportSound(Invocation& in) {
                                " is not listed: it is absent or of no recognised kind.");
     // A wave file is the sound the entry makes; any other name gets the entry's bytes unchanged.
     if (isWavFileName(in.args[2])) {
-        if (saveSoundWav(session, entry, in.args[2]).cut) noteSongCut(in, session, entry);
+        if (writeSoundWavFile(session, entry, in.args[2]).cut) noteSongCut(in, session, entry);
     } else {
         saveBytes(in.args[2], readSoundEntry(session, entry), true);
     }

@@ -88,7 +88,7 @@ Bytes soundWavFile(const GameSession& session, int32_t entry) {
     return std::move(sink.bytes);
 }
 
-WavWriteResult saveSoundWav(const GameSession& session, int32_t entry, const std::string& path,
+WavWriteResult writeSoundWavFile(const GameSession& session, int32_t entry, const std::string& path,
                             const WavProgress& progress) {
     // The entry and the bank are read before the file is begun: their errors leave nothing behind.
     const InstrumentBank bank = bankFor(session, entry);

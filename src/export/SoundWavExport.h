@@ -59,7 +59,7 @@ Bytes soundWavFile(const GameSession& session, int32_t entry);
 
 // writeSoundWav into the file path as writeFileAtomic writes it: nothing is written when an error
 // or progress stops it (finished false), and an existing file then stays as it was.
-WavWriteResult saveSoundWav(const GameSession& session, int32_t entry, const std::string& path,
+WavWriteResult writeSoundWavFile(const GameSession& session, int32_t entry, const std::string& path,
                             const WavProgress& progress = {});
 
 // Told of each song whose wave file was written cut at kMaxSongSeconds: its entry number.

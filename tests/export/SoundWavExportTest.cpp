@@ -213,12 +213,12 @@ TEST_F(SoundWavExportTest, ADamagedBankLeavesTheSongsToTheHighestBankThatReads) 
 TEST_F(SoundWavExportTest, SavingAWaveFileThatIsCancelledLeavesNothing) {
     outDir.write("song.wav", Bytes{1, 2, 3});
     int calls = 0;
-    const WavWriteResult stopped = saveSoundWav(session, test::kFixtureSoundMidi, outDir.file("song.wav"),
+    const WavWriteResult stopped = writeSoundWavFile(session, test::kFixtureSoundMidi, outDir.file("song.wav"),
                                                 [&](uint64_t, uint64_t) { return ++calls < 1; });
     EXPECT_FALSE(stopped.finished);
     EXPECT_EQ(outDir.read("song.wav"), (Bytes{1, 2, 3}));
     EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"song.wav"}));
-    const WavWriteResult done = saveSoundWav(session, test::kFixtureSoundMidi, outDir.file("song.wav"));
+    const WavWriteResult done = writeSoundWavFile(session, test::kFixtureSoundMidi, outDir.file("song.wav"));
     EXPECT_TRUE(done.finished);
     EXPECT_FALSE(done.cut);
     EXPECT_EQ(outDir.read("song.wav"), soundWavFile(session, test::kFixtureSoundMidi));
