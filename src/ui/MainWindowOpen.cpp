@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "base/FileSystem.h"
 #include "gamedata/GameFolder.h"
@@ -13,14 +14,15 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
+#include "settings/RecentFolders.h"
+#include "settings/SettingsFile.h"
 #include "ui/PaletteView.h"
+#include "ui/WindowTitle.h"
 
 namespace gf {
 
 namespace {
 
-constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kOpenPathKey = "OpenPath";
 constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 
 }  // namespace
@@ -28,20 +30,23 @@ constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 std::string MainWindow::settingsFilePath() const { return paths_.settingsFilePath(); }
 
 void MainWindow::startUp() {
-    setWindowTitle(QString::fromStdString(app_.title + " - " + app_.versionText()));
+    setWindowTitle(gf::windowTitle(app_));
     setControlsEnabled(false);
     settings_ = std::make_unique<IniDocument>();
     // Failed saves of the settings file are reported by a message box of this window.
     settings_->setSaveErrorReporter([this](const std::string& title, const std::string& text) {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
-    settings_->load(paths_.prepareSettingsFile());
+    const std::string settingsNotice = loadSettings(*settings_, paths_);
+    recentMenu_->setFolders(RecentFolders(*settings_).folders());
     restoreWindowPlace();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
     else
         chooseFolder();
+    // After the open, whose panel switch clears the status bar.
+    if (!settingsNotice.empty()) statusBar()->showMessage(QString::fromStdString(settingsNotice));
 }
 
 void MainWindow::shutDown() {
@@ -49,6 +54,17 @@ void MainWindow::shutDown() {
     shutDown_ = true;
     storeWindowPlace();
     settings_.reset();
+}
+
+void MainWindow::showTitle() {
+    // The folder and episode on show; while nothing is shown, the caption alone.
+    const bool shown = viewMenu_->menuAction()->isEnabled();
+    setWindowTitle(shown ? gf::windowTitle(app_, session_.folder, session_.episode) : gf::windowTitle(app_));
+}
+
+void MainWindow::openRecentFolder(const std::string& folder) {
+    session_.folder = folder;
+    openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
@@ -74,7 +90,12 @@ bool MainWindow::openGameFolder() {
         episodeActions_[2]->setEnabled(episodeAvailable(session_, 3));
         setControlsEnabled(true);
         showPanel(layout::kMapsPanel);
-        if (settings_) settings_->writeValue(kSettingsSection, kOpenPathKey, session_.folder);
+        if (settings_) {
+            RecentFolders recent(*settings_);
+            recent.add(session_.folder);
+            recent.store(*settings_);  // OpenPath, and the folders opened before it
+            recentMenu_->setFolders(recent.folders());
+        }
         result = true;
     } catch (const RuntimeError& error) {
         pending = error;
@@ -82,6 +103,7 @@ bool MainWindow::openGameFolder() {
         setControlsEnabled(false);
     }
     busy.restore();
+    showTitle();
     if (pending) showError(*pending);
     return result;
 }
@@ -108,6 +130,7 @@ void MainWindow::switchEpisodeFromMenu(int index) {
     const int previous = session_.episode - 1;
     try {
         switchEpisode(index);
+        showTitle();
     } catch (const RuntimeError&) {
         // A switch that stopped half-way may have left one episode's tables under another's
         // number, and exports would write them under the wrong names: the episode shown before
@@ -122,6 +145,7 @@ void MainWindow::switchEpisodeFromMenu(int index) {
             }
         }
         if (!restored) setControlsEnabled(false);
+        showTitle();
         throw;
     }
 }
