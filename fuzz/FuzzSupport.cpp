@@ -1,6 +1,8 @@
 // The scratch game folder of a fuzz process.
 #include "FuzzSupport.h"
 
+#include <adplug/emuopl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,20 @@ std::unique_ptr<GameSession> scratchGame() {
     session->episode = 1;
     session->errorSource = kErrorSource;
     return session;
+}
+
+// The samples are the decoder's own vector, read within its size: no address check on each one.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool lowBytesAreZero(const std::vector<int16_t>& samples) {
+    int any = 0;
+    const int16_t* p = samples.data();
+    const size_t count = samples.size();
+    for (size_t i = 0; i < count; ++i) any |= p[i];
+    return (any & 0xFF) == 0;
+}
+
+void keepFastEmulatorTables() {
+    static CEmuopl kept(44100, true, true);
+    (void)kept;
 }
 
 Palette distinctPalette() {

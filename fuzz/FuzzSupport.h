@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedata/GameSession.h"
 #include "base/RuntimeError.h"
@@ -41,6 +42,14 @@ void expectOnlyRuntimeErrors(Body&& body) {
     } catch (const RuntimeError&) {
     }
 }
+
+// The fast emulator builds its tables (thousands of powers and sines) when its first chip is made
+// and frees them with its last: one chip kept for the whole process keeps them, so an input that
+// makes a chip of its own does not pay for them again. Call once before the first input's chip.
+void keepFastEmulatorTables();
+
+// True when every sample's low byte is 0, as the samples of an 8-bit source come back.
+bool lowBytesAreZero(const std::vector<int16_t>& samples);
 
 // An FM chip that takes register writes and makes no sound, for driving a whole song through
 // the driver at no cost.

@@ -61,8 +61,9 @@ failed=()
 for name in "${targets[@]}"; do
   status=$(cat "$build/logs/$name.status" 2>/dev/null || echo "none")
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
   if [ "$status" = 0 ]; then
-    printf '  %-22s ok      %s runs\n' "$name" "${runs:-?}"
+    printf '  %-22s ok      %s runs, %s runs/s\n' "$name" "${runs:-?}" "${rate:-?}"
   else
     printf '  %-22s FAILED  exit %s after %s runs; log %s\n' "$name" "$status" "${runs:-?}" "$build/logs/$name.log"
     failed+=("$name")

@@ -10,6 +10,7 @@
 #include <map>
 #include <system_error>
 
+#include "audio/SoundDetails.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
@@ -49,8 +50,8 @@ struct Invocation {
     const AppPaths& paths;
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
-    std::ostream& err;  // warnings of a command that still succeeds
     std::map<std::string, std::string> options;  // option name -> value, of the options given
+    std::ostream* err = nullptr;                   // notes beside the output (a song cut short, warnings)
 };
 
 // An option a command takes besides its arguments, anywhere after the command's name, with one
@@ -218,6 +219,13 @@ void cmdExportImage(Invocation& in) {
               true);
 }
 
+// A song whose events go on past the length limit was written as its first part: said on the
+// error stream, which leaves the output and the exit status as they are.
+void noteSongCut(const Invocation& in, const GameSession& session, int32_t entry) {
+    *in.err << kToolName << ": " << soundEntryName(session, entry) << " is cut at "
+            << durationText(kMaxSongSeconds) << ": its events go on longer than a song is played.\n";
+}
+
 void cmdExportSound(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
@@ -227,10 +235,11 @@ void cmdExportSound(Invocation& in) {
                            "Sound entry " + std::to_string(entry) + " of " + gamePath(session, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");
     // A wave file is the sound the entry makes; any other name gets the entry's bytes unchanged.
-    if (isWavFileName(in.args[2]))
-        saveBytes(in.args[2], soundWavFile(session, entry), true);
-    else
+    if (isWavFileName(in.args[2])) {
+        if (writeSoundWavFile(session, entry, in.args[2]).cut) noteSongCut(in, session, entry);
+    } else {
         saveBytes(in.args[2], readSoundEntry(session, entry), true);
+    }
 }
 
 void cmdExportAllImages(Invocation& in) {
@@ -252,7 +261,7 @@ void cmdExportAllSounds(Invocation& in) {
     requireFolder(in.args[1]);
     loadSoundList(session);
     if (in.options.count("--wav") != 0)
-        exportAllSoundsAsWav(session, in.args[1]);
+        exportAllSoundsAsWav(session, in.args[1], [&](int32_t entry) { noteSongCut(in, session, entry); });
     else
         exportAllSounds(session, in.args[1]);
 }
@@ -337,8 +346,9 @@ void cmdMakeDemo(Invocation& in) {
     demo::writeDemoSymbols(symbols);
 }
 
-void printWarnings(const ModRunResult& result, std::ostream& err) {
-    for (const std::string& w : result.warnings) err << kToolName << ": warning: " << w << '\n';
+void printWarnings(const ModRunResult& result, std::ostream* err) {
+    if (err == nullptr) return;
+    for (const std::string& w : result.warnings) *err << kToolName << ": warning: " << w << '\n';
 }
 
 void cmdUnpack(Invocation& in) {
@@ -523,8 +533,8 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out,
-                      err, {}};
+        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {},
+                      &err};
         in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include "audio/EntryAudio.h"
+#include "audio/SoundDetails.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
 #include "fixtures/FolderListing.h"
@@ -187,6 +189,39 @@ TEST_F(SoundWavExportTest, ExportAllWritesVoicesAndSongsAsWaveFilesAndTheBankUnc
     EXPECT_EQ(outDir.read("Sound 005.wav"), expectedVoiceWav(test::kFixtureSoundVoc));
     EXPECT_EQ(outDir.read("Sound 006.wav"), expectedVoiceWav(test::kFixtureSoundVoc2));
     EXPECT_EQ(outDir.read("Song 003.wav"), soundWavFile(session, test::kFixtureSoundMidi));
+}
+
+TEST_F(SoundWavExportTest, ADamagedBankLeavesTheSongsToTheHighestBankThatReads) {
+    const Bytes bank = test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank);
+    Bytes damaged = bank;
+    damaged[3] = 'X';  // "IBK" without its fourth byte
+    const Bytes song = test::fixtureSoundEntry(test::kFixtureSoundMidi);
+    gameDir.write("SND.DAT", demo::buildSoundArchive({{2, bank}, {4, song}, {7, damaged}}));
+    open();
+    const SongBankChoice choice = readSongBankChoice(session);
+    EXPECT_EQ(choice.entry, 2);
+    EXPECT_EQ(choice.passedOver, std::vector<std::string>{"InstBank 7"});
+    EXPECT_EQ(songBankText(choice), "InstBank 2 (InstBank 7 cannot be read)");
+    EXPECT_EQ(soundWavFile(session, 4),
+              entryWavImage(SoundKind::Midi, song, "MIDI 4", readInstrumentBank(bank, "InstBank 2"), kWavExportEmulator));
+    exportAllSoundsAsWav(session, outDir.path());
+    // Export All keeps the bank of the highest entry, as it always did.
+    EXPECT_EQ(outDir.read("Gloamfell.ibk"), damaged);
+    EXPECT_EQ(outDir.read("Song 004.wav"), soundWavFile(session, 4));
+}
+
+TEST_F(SoundWavExportTest, SavingAWaveFileThatIsCancelledLeavesNothing) {
+    outDir.write("song.wav", Bytes{1, 2, 3});
+    int calls = 0;
+    const WavWriteResult stopped = writeSoundWavFile(session, test::kFixtureSoundMidi, outDir.file("song.wav"),
+                                                [&](uint64_t, uint64_t) { return ++calls < 1; });
+    EXPECT_FALSE(stopped.finished);
+    EXPECT_EQ(outDir.read("song.wav"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"song.wav"}));
+    const WavWriteResult done = writeSoundWavFile(session, test::kFixtureSoundMidi, outDir.file("song.wav"));
+    EXPECT_TRUE(done.finished);
+    EXPECT_FALSE(done.cut);
+    EXPECT_EQ(outDir.read("song.wav"), soundWavFile(session, test::kFixtureSoundMidi));
 }
 
 }  // namespace
