@@ -53,9 +53,9 @@ InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::s
     return bank;
 }
 
-int songBankEntry(const GameSession& session) {
+int songBankEntry(const SoundDirectory& sounds) {
     for (int i = kSoundEntryCount - 1; i >= 0; --i) {
-        const SoundEntry& e = session.sounds[static_cast<size_t>(i)];
+        const SoundEntry& e = sounds[static_cast<size_t>(i)];
         if (e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0) return i;
     }
     return -1;

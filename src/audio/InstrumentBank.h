@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -58,6 +58,6 @@ InstrumentBank defaultInstrumentBank();
 
 // The entry songs play with: the listed instrument bank of the highest entry number (the one
 // Export All keeps), or -1 when the sound archive lists none (then defaultInstrumentBank()).
-int songBankEntry(const GameSession& session);
+int songBankEntry(const SoundDirectory& sounds);
 
 }  // namespace gf

@@ -23,17 +23,17 @@ bool hasNoExtension(const std::string& path) {
 
 }  // namespace
 
-std::string soundEntryName(const GameSession& session, int32_t entry) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
+std::string soundEntryName(const Game& game, int32_t entry) {
+    const SoundKind kind = soundEntryAt(game.sounds, entry).kind;
     for (const SoundKindInfo& info : kSoundKinds)
         if (info.kind == kind) return info.listText + std::to_string(entry);
     return "entry " + std::to_string(entry);
 }
 
-InstrumentBank readSongBank(const GameSession& session) {
-    const int entry = songBankEntry(session);
+InstrumentBank readSongBank(const Game& game) {
+    const int entry = songBankEntry(game.sounds);
     if (entry < 0) return defaultInstrumentBank();
-    return readInstrumentBank(readSoundEntry(session, entry), soundEntryName(session, entry));
+    return readInstrumentBank(readSoundEntry(game, entry), soundEntryName(game, entry));
 }
 
 bool isWavFileName(const std::string& path) { return hasExtension(path, ".wav"); }
@@ -56,26 +56,26 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
     return {chosenPath, true};
 }
 
-Bytes soundWavFile(const GameSession& session, int32_t entry) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
-    const std::string name = soundEntryName(session, entry);
+Bytes soundWavFile(const Game& game, int32_t entry) {
+    const SoundKind kind = soundEntryAt(game.sounds, entry).kind;
+    const std::string name = soundEntryName(game, entry);
     if (kind != SoundKind::Voice && kind != SoundKind::Midi)
         return entryWavImage(kind, {}, name, InstrumentBank{}, kWavExportEmulator);  // raises error 13
-    const Bytes bytes = readSoundEntry(session, entry);
+    const Bytes bytes = readSoundEntry(game, entry);
     // Only songs need the bank: a voice is written even when the bank is damaged.
-    const InstrumentBank bank = kind == SoundKind::Midi ? readSongBank(session) : InstrumentBank{};
+    const InstrumentBank bank = kind == SoundKind::Midi ? readSongBank(game) : InstrumentBank{};
     return entryWavImage(kind, bytes, name, bank, kWavExportEmulator);
 }
 
-void exportAllSoundsAsWav(const GameSession& session, const std::string& folder) {
+void exportAllSoundsAsWav(const Game& game, const std::string& folder) {
     std::vector<int32_t> entries;
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
+        const SoundEntry& sound = game.sounds[static_cast<size_t>(i)];
         if (sound.offset > 0 && sound.length > 0 && sound.kind != SoundKind::None) entries.push_back(i);
     }
-    auto fileOf = [&session](int32_t i) {
-        const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
-        return kind == SoundKind::InstrumentBank ? readSoundEntry(session, i) : soundWavFile(session, i);
+    auto fileOf = [&game](int32_t i) {
+        const SoundKind kind = game.sounds[static_cast<size_t>(i)].kind;
+        return kind == SoundKind::InstrumentBank ? readSoundEntry(game, i) : soundWavFile(game, i);
     };
     // A song takes seconds to render on one core: the files of a batch are made side by side,
     // then written in entry order, so an error still stops at the first failing entry with the
@@ -88,7 +88,7 @@ void exportAllSoundsAsWav(const GameSession& session, const std::string& folder)
             files.push_back(std::async(std::launch::async, fileOf, entries[k]));
         for (size_t k = 0; k < files.size(); ++k) {
             const int32_t i = entries[first + k];
-            const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
+            const SoundKind kind = game.sounds[static_cast<size_t>(i)].kind;
             const std::string name = kind == SoundKind::InstrumentBank ? soundFileName(i, kind) : wavFileName(i, kind);
             // get() raises the entry's error; the futures not yet taken finish before it leaves.
             writeFileAtomic(joinPath(folder, name), files[k].get());

@@ -7,7 +7,7 @@
 #include "audio/InstrumentBank.h"
 #include "audio/SongRenderer.h"
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Game.h"
 
 namespace gf {
 
@@ -20,12 +20,12 @@ inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
 inline constexpr int32_t kWavFilterIndex = 2;
 
 // The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
-std::string soundEntryName(const GameSession& session, int32_t entry);
+std::string soundEntryName(const Game& game, int32_t entry);
 
 // The instruments songs play with: the listed instrument bank of the highest entry number (the one
 // Export All keeps), read from SND.DAT; the built-in default bank when none is listed. A listed
 // bank that cannot be read is an error naming it ("InstBank 0: ...").
-InstrumentBank readSongBank(const GameSession& session);
+InstrumentBank readSongBank(const Game& game);
 
 // True when path ends in ".wav", in any case.
 bool isWavFileName(const std::string& path);
@@ -45,12 +45,12 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
 // The wave file of a voice (its own rate and sample format) or of a song (44100 Hz, 16-bit,
 // stereo, rendered with readSongBank). Error 13 for an instrument bank or an unlisted entry;
 // the readers' errors, naming the entry, for bad bytes.
-Bytes soundWavFile(const GameSession& session, int32_t entry);
+Bytes soundWavFile(const Game& game, int32_t entry);
 
 // Export All as wave files: every listed voice and song as wavFileName says, in entry order.
 // The instrument bank makes no sound, so it is written unchanged as Gloamfell.ibk, as Export
 // All writes it: the folder keeps what the songs were played with. Stops at the first failing
 // entry; the files written before it remain.
-void exportAllSoundsAsWav(const GameSession& session, const std::string& folder);
+void exportAllSoundsAsWav(const Game& game, const std::string& folder);
 
 }  // namespace gf

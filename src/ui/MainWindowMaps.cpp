@@ -50,12 +50,12 @@ void MainWindow::buildMapCommands() {
 }
 
 void MainWindow::updatePanelCommands() {
-    const bool enabled = viewMenu_->menuAction()->isEnabled();
+    const bool enabled = controlsEnabled_;
     const bool maps = currentPanel_ == layout::kMapsPanel;
     saveMapImageAction_->setEnabled(enabled && maps);
-    for (QAction* action : planeActions_) action->setEnabled(maps);
-    gridAction_->setEnabled(maps);
-    const bool zooms = panels_[currentPanel_]->canZoom();
+    for (QAction* action : planeActions_) action->setEnabled(enabled && maps);
+    gridAction_->setEnabled(enabled && maps);
+    const bool zooms = enabled && panels_[currentPanel_]->canZoom();
     for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_}) action->setEnabled(zooms);
 }
 

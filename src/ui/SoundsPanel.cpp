@@ -103,15 +103,15 @@ void SoundsPanel::clear() {
 }
 
 const InstrumentBank& SoundsPanel::songBank() {
-    if (!songBank_) songBank_ = readSongBank(host_.session());
+    if (!songBank_) songBank_ = readSongBank(host_.game());
     return *songBank_;
 }
 
 void SoundsPanel::playSelected() {
     const int32_t entry = selectedEntry();
-    const GameSession& session = host_.session();
-    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
-    const std::string name = soundEntryName(session, entry);
+    const Game& game = host_.game();
+    const SoundKind kind = game.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(game, entry);
     if (kind == SoundKind::InstrumentBank) {
         showStatus(name + " is the instrument bank: it makes no sound itself, the songs play with it.");
         return;
@@ -123,7 +123,7 @@ void SoundsPanel::playSelected() {
     }
     // What played before stops first, also when this one turns out to be unplayable.
     stopPlaying();
-    const Bytes bytes = readSoundEntry(session, entry);
+    const Bytes bytes = readSoundEntry(game, entry);
     std::unique_ptr<SoundSource> source =
         entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank() : InstrumentBank{});
     const double seconds = static_cast<double>(source->totalFrames()) / source->sampleRate();
@@ -158,13 +158,13 @@ void SoundsPanel::detachAudio() {
 
 void SoundsPanel::showDetails() {
     const int32_t entry = selectedEntry();
-    const GameSession& session = host_.session();
-    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
-    const std::string name = soundEntryName(session, entry);
+    const Game& game = host_.game();
+    const SoundKind kind = game.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(game, entry);
     SoundDetails details;
     std::optional<Pcm> voice;
     try {
-        const Bytes bytes = readSoundEntry(session, entry);
+        const Bytes bytes = readSoundEntry(game, entry);
         // A damaged bank leaves the songs' instruments without names, not the song unshown.
         InstrumentBank bank;
         if (kind == SoundKind::Midi) {
@@ -180,7 +180,7 @@ void SoundsPanel::showDetails() {
         details = SoundDetails{};
         details.kind = kind;
         details.entry = entry;
-        details.size = static_cast<size_t>(session.sounds[static_cast<size_t>(entry)].length);
+        details.size = static_cast<size_t>(game.sounds[static_cast<size_t>(entry)].length);
         details.error = "error " + std::to_string(errorNumber(error)) + ": " + error.description();
     }
     const std::vector<DetailRow> rows = detailRows(details);

@@ -114,18 +114,18 @@ TEST(InstrumentBank, DefaultBankHas128DistinctNamedInstruments) {
 }
 
 TEST(InstrumentBank, SongsUseTheListedBankOfTheHighestEntry) {
-    auto session = std::make_unique<GameSession>();
-    EXPECT_EQ(songBankEntry(*session), -1);
+    SoundDirectory sounds{};
+    EXPECT_EQ(songBankEntry(sounds), -1);
     auto put = [&](int entry, SoundKind kind, int32_t offset, int32_t length) {
-        session->sounds[static_cast<size_t>(entry)] = SoundEntry{length, offset, kind};
+        sounds[static_cast<size_t>(entry)] = SoundEntry{length, offset, kind};
     };
     put(2, SoundKind::InstrumentBank, 960, 3204);
-    EXPECT_EQ(songBankEntry(*session), 2);
+    EXPECT_EQ(songBankEntry(sounds), 2);
     put(7, SoundKind::InstrumentBank, 5000, 3204);
     put(9, SoundKind::Midi, 9000, 100);
     put(12, SoundKind::InstrumentBank, 0, 3204);  // absent: no offset
     put(13, SoundKind::InstrumentBank, 8000, 0);  // absent: no length
-    EXPECT_EQ(songBankEntry(*session), 7);
+    EXPECT_EQ(songBankEntry(sounds), 7);
 }
 
 }  // namespace

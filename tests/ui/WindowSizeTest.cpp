@@ -96,7 +96,7 @@ TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     showWindow();
     EXPECT_EQ(again.size(), chosen);
     EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150);
-    EXPECT_EQ(again.session().folder, gameDir.path());
+    EXPECT_EQ(again.gameFolder(), gameDir.path());
 }
 
 TEST_F(WindowSizeTest, AStoredSizeBelowTheDefaultGrowsToIt) {
