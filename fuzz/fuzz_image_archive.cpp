@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "FuzzChecks.h"
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
 #include "gamedata/ImageArchive.h"
@@ -12,10 +13,14 @@
 
 namespace {
 
-// Enough to reach every group of a small archive; bitmap files are built and decoded back for the
-// first ones only, as they do not look at the archive's bytes beyond the pixels.
+// Enough to reach every group of a small archive while each input stays quick: a directory may
+// announce 130,000 images of up to 65,025 pixels. Bitmap files are built and decoded back for the
+// first images only, as they do not look at the archive's bytes beyond the pixels, and only a few
+// of the images that must fail are read (each failure is a thrown error).
 constexpr int kMaxDecodesPerInput = 2048;
+constexpr size_t kMaxPixelsPerInput = 1u << 18;
 constexpr int kMaxBitmapsPerInput = 64;
+constexpr int kMaxFailuresPerInput = 8;
 
 }  // namespace
 
@@ -48,24 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < listed.size(); ++i)
         if (listed[i].data != expected[i] || listed[i].text != "Group " + std::to_string(expected[i])) std::abort();
 
-    int decodes = 0;
-    for (size_t n = 0; n < expected.size() && decodes < kMaxDecodesPerInput; ++n) {
+    int decodes = 0, failures = 0;
+    size_t pixels = 0;
+    for (size_t n = 0; n < expected.size() && decodes < kMaxDecodesPerInput && pixels < kMaxPixelsPerInput; ++n) {
         const int32_t group = expected[n];
         const ImageGroup& g = groups[static_cast<size_t>(group)];
         for (size_t image = 0; image < g.images.size() && decodes < kMaxDecodesPerInput; ++image, ++decodes) {
             const ImageEntry& entry = g.images[image];
+            const size_t count = static_cast<size_t>(entry.width) * entry.height;
+            const bool whole = count > 0 && archive.holds(entry.dataOffset, count);
+            if (!whole && ++failures > kMaxFailuresPerInput) continue;
+            pixels += count;
+            bool raised = true;
             fuzz::expectOnlyRuntimeErrors([&] {
                 const IndexedImage indexed = readImage(groups, archive, group, static_cast<int32_t>(image));
                 if (indexed.width != entry.width || indexed.height != entry.height ||
                     indexed.pixels.size() != static_cast<size_t>(entry.width) * entry.height)
                     std::abort();
-                // Column x, row y of the image is byte height * x + y of its pixels in the file.
-                const size_t at = static_cast<size_t>(entry.dataOffset);
-                for (int y = 0; y < indexed.height; ++y)
-                    for (int x = 0; x < indexed.width; ++x)
-                        if (indexed.pixels[static_cast<size_t>(y) * indexed.width + x] !=
-                            data[at + static_cast<size_t>(indexed.height) * x + y])
-                            std::abort();
+                fuzz::checkColumnsAsRows(indexed, data + entry.dataOffset);
+                raised = false;
                 if (decodes >= kMaxBitmapsPerInput) return;
                 const Bytes bmp = bitmapFile(indexed, palette);
                 const size_t bmpSize = kBmpHeaderSize + static_cast<size_t>(bmpRowSize(entry.width)) * entry.height;
@@ -79,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         if (picture.pixel(x, y) != paletteColour(palette, index)) std::abort();
                     }
             });
+            // An image fails exactly when its pixels are not all in the file.
+            if (raised == whole) std::abort();
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 // Fuzz target: the input as the bytes of SND.DAT, its entries listed and every entry read as it
 // is exported.
 #include <cstdlib>
+#include <cstring>
 
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
@@ -23,18 +24,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (info == nullptr || item.text != info->listText + std::to_string(entry)) std::abort();
         previous = entry;
     }
+    // Every entry is read as an export reads it; of those that must fail (each failure is a
+    // thrown error) only the first few are, so that an input stays quick.
+    int failures = 0;
     for (int32_t entry = 0; entry < kSoundEntryCount; ++entry) {
         const SoundEntry& sound = sounds[static_cast<size_t>(entry)];
         if (sound.length < 0 || sound.length > 0xFFFF) std::abort();
         // A kind is only ever given to an entry that is present.
         if (sound.kind != SoundKind::None && (sound.offset <= 0 || sound.length <= 0)) std::abort();
+        const bool whole = archive.holds(sound.offset, static_cast<uint64_t>(sound.length));
+        if (!whole && ++failures > 4) continue;
+        bool raised = true;
         fuzz::expectOnlyRuntimeErrors([&] {
             const Bytes bytes = readSoundEntry(sounds, archive, entry);
+            raised = false;
             if (bytes.size() != static_cast<size_t>(sound.length)) std::abort();
             // The entry's bytes are the archive's, unchanged.
-            for (size_t i = 0; i < bytes.size(); ++i)
-                if (bytes[i] != data[static_cast<size_t>(sound.offset) + i]) std::abort();
+            if (!bytes.empty() && std::memcmp(bytes.data(), data + sound.offset, bytes.size()) != 0) std::abort();
         });
+        if (raised == whole) std::abort();
     }
     for (int32_t bad : {-1, kSoundEntryCount})
         fuzz::expectOnlyRuntimeErrors([&] { readSoundEntry(sounds, archive, bad); });

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/ByteRange.h"
 #include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -36,6 +38,8 @@ public:
     Bytes readExact(int64_t offset, size_t length, const std::string& what) const;
     // Raises the error readExact would raise, without reading.
     void requireRange(int64_t offset, uint64_t length, const std::string& what) const;
+    // That error, when the range does not lie inside; nothing when it does.
+    std::optional<RuntimeError> rangeError(int64_t offset, uint64_t length, const std::string& what) const;
 
     // Little-endian integers, zero-filled past the end.
     uint8_t u8At(int64_t offset) const;
@@ -44,25 +48,28 @@ public:
     int32_t i32At(int64_t offset) const;
 
 protected:
-    ByteSource(std::string name, uint64_t size) : name_(std::move(name)), size_(size) {}
-    // Copies the length bytes at offset, which lie inside, to dst.
+    // memory: the bytes themselves when they lie in memory, read without a call through copyInside.
+    ByteSource(std::string name, uint64_t size, const uint8_t* memory = nullptr)
+        : name_(std::move(name)), size_(size), memory_(memory) {}
+    // Copies the length bytes at offset, which lie inside, to dst (a source without memory).
     virtual void copyInside(uint64_t offset, void* dst, size_t length) const = 0;
 
 private:
+    void copy(uint64_t offset, void* dst, size_t length) const;
+
     std::string name_;
     uint64_t size_;
+    const uint8_t* memory_;
 };
 
 // Bytes in memory standing for a file: a view of bytes that outlive it.
 class MemorySource final : public ByteSource {
 public:
-    MemorySource(const uint8_t* data, size_t size, std::string name)
-        : ByteSource(std::move(name), size), data_(data) {}
+    MemorySource(const uint8_t* data, size_t size, std::string name) : ByteSource(std::move(name), size, data) {}
     MemorySource(const Bytes& bytes, std::string name) : MemorySource(bytes.data(), bytes.size(), std::move(name)) {}
 
 private:
-    void copyInside(uint64_t offset, void* dst, size_t length) const override;
-    const uint8_t* data_;
+    void copyInside(uint64_t, void*, size_t) const override {}  // never called: the bytes are in memory
 };
 
 }  // namespace gf

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,19 @@ void checkGroup(const ByteSource& file, int32_t group) {
                            file.name() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
 }
 
+// Error 9 for an image of no pixels, which names the end of the file when its header lies past it.
+std::optional<RuntimeError> shapeError(const ByteSource& file, const ImageEntry& entry, int32_t group, int32_t image) {
+    if (entry.width != 0 && entry.height != 0) return std::nullopt;
+    const int64_t headerAt = static_cast<int64_t>(entry.dataOffset) - kImageRecordHeader;
+    if (!file.holds(headerAt, kImageRecordHeader))
+        return RuntimeError(ErrorKind::BadValue, file.name() + " ends at byte " + std::to_string(file.size()) +
+                                                     ", before the header of " + imageText(group, image) +
+                                                     " (at byte " + std::to_string(headerAt) + ").");
+    return RuntimeError(ErrorKind::BadValue, file.name() + ": " + imageText(group, image) + " is " +
+                                                 std::to_string(entry.width) + " x " + std::to_string(entry.height) +
+                                                 " pixels; an image needs at least one of each.");
+}
+
 // The entry of an image that can be read: error 9 for a bad group or image, or one of no pixels.
 const ImageEntry& checkedEntry(const ByteSource& file, const ImageDirectory& groups, int32_t group, int32_t image) {
     checkGroup(file, group);
@@ -61,16 +75,7 @@ const ImageEntry& checkedEntry(const ByteSource& file, const ImageDirectory& gro
                                                        std::to_string(image) + " (it has " +
                                                        std::to_string(images.size()) + ").");
     const ImageEntry& entry = images[static_cast<size_t>(image)];
-    const int64_t headerAt = static_cast<int64_t>(entry.dataOffset) - kImageRecordHeader;
-    if ((entry.width == 0 || entry.height == 0) && !file.holds(headerAt, kImageRecordHeader))
-        throw RuntimeError(ErrorKind::BadValue, file.name() + " ends at byte " + std::to_string(file.size()) +
-                                                       ", before the header of " + imageText(group, image) +
-                                                       " (at byte " + std::to_string(headerAt) + ").");
-    if (entry.width == 0 || entry.height == 0)
-        throw RuntimeError(ErrorKind::BadValue, file.name() + ": " + imageText(group, image) + " is " +
-                                                       std::to_string(entry.width) + " x " +
-                                                       std::to_string(entry.height) +
-                                                       " pixels; an image needs at least one of each.");
+    if (std::optional<RuntimeError> error = shapeError(file, entry, group, image)) throw *error;
     return entry;
 }
 
@@ -159,14 +164,13 @@ GroupPixels::GroupPixels(const ByteSource& file, const ImageDirectory& groups, i
         bytes_.resize(static_cast<size_t>(readEnd - base_));
         file.readZeroFilled(base_, bytes_.data(), bytes_.size());
     }
+    // The errors readImage would raise, kept without being raised: a damaged archive may hold
+    // thousands of bad images.
     for (size_t k = 0; k < images_.size(); ++k) {
-        try {
-            const ImageEntry& entry = checkedEntry(file, groups, group, static_cast<int32_t>(k));
-            // The error of a read past the end, without reading.
-            file.requireRange(entry.dataOffset, pixelCount(entry), imageText(group, static_cast<int32_t>(k)));
-        } catch (const RuntimeError&) {
-            errors_[k] = std::current_exception();
-        }
+        const auto image = static_cast<int32_t>(k);
+        std::optional<RuntimeError> error = shapeError(file, images_[k], group, image);
+        if (!error) error = file.rangeError(images_[k].dataOffset, pixelCount(images_[k]), imageText(group, image));
+        if (error) errors_[k] = std::make_exception_ptr(*error);
     }
 }
 

@@ -38,13 +38,15 @@ MapCellTable readMap(const MapDirectory& maps, const ByteSource& file, int mapIn
                                       : "there is no map " + std::to_string(k) + " (the archive lists " +
                                             std::to_string(maps.size()) + ")."));
 
-    // One block read of the whole record; cells the file does not hold read as 0 (empty on
-    // both planes), so a map cut short is still drawn.
-    std::array<uint8_t, kMapRecordSize> record{};
-    file.readZeroFilled(maps[static_cast<size_t>(k)].offset, record.data(), record.size());
+    // One block read of the whole record straight into the cells: each cell is two bytes, plane 0
+    // then plane 1, which is how a little-endian 16-bit value holds them. Cells the file does not
+    // hold read as 0 (empty on both planes), so a map cut short is still drawn.
+    static_assert(sizeof(MapCellTable) == kMapRecordSize, "a cell is two bytes");
     MapCellTable cells{};
-    for (size_t c = 0; c < cells.size(); ++c)
-        cells[c] = static_cast<uint16_t>(/* plane 0 = */ record[2 * c] | /* plane 1 = */ (record[2 * c + 1] << 8));
+    file.readZeroFilled(maps[static_cast<size_t>(k)].offset, cells.data(), kMapRecordSize);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    for (uint16_t& cell : cells) cell = static_cast<uint16_t>((cell >> 8) | (cell << 8));
+#endif
     return cells;
 }
 

@@ -32,9 +32,15 @@ bool hasSignature(const ByteSource& file, int32_t offset, const std::string& sig
     // shorter than a signature is compared against whatever follows it in the file.
     if (!file.holds(offset, signature.size())) return false;
     if (signature.empty()) return true;
-    std::vector<char> bytes(signature.size());
-    file.readZeroFilled(offset, bytes.data(), bytes.size());
-    return std::equal(bytes.begin(), bytes.end(), signature.begin());
+    // The signatures are short; a longer one is read in pieces of the buffer's size.
+    char bytes[32];
+    for (size_t done = 0; done < signature.size();) {
+        const size_t piece = std::min(sizeof bytes, signature.size() - done);
+        file.readZeroFilled(offset + static_cast<int64_t>(done), bytes, piece);
+        if (!std::equal(bytes, bytes + piece, signature.begin() + static_cast<std::ptrdiff_t>(done))) return false;
+        done += piece;
+    }
+    return true;
 }
 
 SoundDirectory readSoundDirectory(const ByteSource& file) {
