@@ -148,10 +148,11 @@ IndexedImage readImage(const ImageDirectory& groups, const ByteSource& file, int
     return rowsFromColumns(entry, columns.data());
 }
 
-GroupPixels::GroupPixels(const ByteSource& file, const ImageDirectory& groups, int32_t group) : group_(group) {
+GroupPixels::GroupPixels(const ByteSource& file, const ImageDirectory& groups, int32_t group)
+    : archive_(file), group_(group) {
     checkGroup(file, group);
     images_ = groups[static_cast<size_t>(group)].images;
-    errors_.resize(images_.size());
+    whole_.assign(images_.size(), false);
     if (images_.empty()) return;
     // A group the list shows starts past the directory; the clamp only matters for one it hides.
     base_ = images_.front().dataOffset < 0 ? 0 : images_.front().dataOffset;
@@ -164,13 +165,11 @@ GroupPixels::GroupPixels(const ByteSource& file, const ImageDirectory& groups, i
         bytes_.resize(static_cast<size_t>(readEnd - base_));
         file.readZeroFilled(base_, bytes_.data(), bytes_.size());
     }
-    // The errors readImage would raise, kept without being raised: a damaged archive may hold
-    // thousands of bad images.
+    // Which images read whole; the error of one that does not is only made when it is asked for,
+    // as a damaged archive may hold thousands of them.
     for (size_t k = 0; k < images_.size(); ++k) {
-        const auto image = static_cast<int32_t>(k);
-        std::optional<RuntimeError> error = shapeError(file, images_[k], group, image);
-        if (!error) error = file.rangeError(images_[k].dataOffset, pixelCount(images_[k]), imageText(group, image));
-        if (error) errors_[k] = std::make_exception_ptr(*error);
+        const ImageEntry& entry = images_[k];
+        whole_[k] = entry.width != 0 && entry.height != 0 && file.holds(entry.dataOffset, pixelCount(entry));
     }
 }
 
@@ -178,8 +177,11 @@ IndexedImage GroupPixels::image(int32_t k) const {
     if (k < 0 || static_cast<size_t>(k) >= images_.size())
         throw RuntimeError(ErrorKind::BadValue, groupText(group_) + " has no image " + std::to_string(k) +
                                                        " (it has " + std::to_string(images_.size()) + ").");
-    if (errors_[static_cast<size_t>(k)]) std::rethrow_exception(errors_[static_cast<size_t>(k)]);
     const ImageEntry& entry = images_[static_cast<size_t>(k)];
+    if (!whole_[static_cast<size_t>(k)]) {
+        if (std::optional<RuntimeError> error = shapeError(archive_, entry, group_, k)) throw *error;
+        archive_.requireRange(entry.dataOffset, pixelCount(entry), imageText(group_, k));
+    }
     return rowsFromColumns(entry, bytes_.data() + (entry.dataOffset - base_));
 }
 

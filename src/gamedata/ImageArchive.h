@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <vector>
 
 #include "base/ByteSource.h"
@@ -55,7 +54,8 @@ IndexedImage readImage(const ImageDirectory& groups, const ByteSource& archive, 
 // 255 * (10 + 255 * 255) bytes, bounded by the archive. image(k) gives what readImage gives for
 // image k of the group, and raises the error readImage would raise for it; those errors are kept
 // until the image is asked for, so the images before a bad one still come out. image() only
-// reads what the constructor read: several threads may call it at once.
+// reads what the constructor read (the archive, which must outlive it, names the errors): several
+// threads may call it at once.
 class GroupPixels {
 public:
     // Error 9 for a group that is not in the table; 75 when the archive cannot be read.
@@ -70,9 +70,10 @@ public:
     size_t byteCount() const { return bytes_.size(); }
 
 private:
+    const ByteSource& archive_;
     int32_t group_;
     std::vector<ImageEntry> images_;
-    std::vector<std::exception_ptr> errors_;  // per image; null when it reads whole
+    std::vector<bool> whole_;  // per image: its pixels lie in the archive
     int64_t base_ = 0;                        // archive offset of bytes_[0]
     Bytes bytes_;
 };
