@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QStackedLayout>
 #include <QStatusBar>
 
 #include "ui/PaletteView.h"
@@ -47,9 +48,12 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
     connect(mapsPanel_, &MapsPanel::statusText, this, [this](const QString& text) {
         if (currentPanel_ == layout::kMapsPanel) statusBar()->showMessage(text);
     });
-    // The window grows from its default size, never below it: the panels' controls keep their
-    // designed places, and the map and the picture take what the window gains.
+    // The window opens at the size that shows the map whole at zoom 1 beside the list and the
+    // legend, and grows from there, never below it: the map, the picture and the waveform take
+    // what it gains.
     placingWindow_ = true;
+    centralWidget()->setMinimumSize(
+        mapsPanel_->sizeForColumns(kMapPixels).grownBy(centralWidget()->contentsMargins()));
     layout()->activate();
     resize(minimumSizeHint());
     defaultSize_ = size();
@@ -63,16 +67,17 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildPanels() {
+    // The panels lie on top of each other, one shown at a time, with a margin around them.
     auto* client = new QWidget(this);
-    client->setMinimumSize(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
-                           layout::kClientHeight / layout::kTwipsPerPixel);
-    client->installEventFilter(this);
+    client->setContentsMargins(8, 8, 8, 7);
     setCentralWidget(client);
+    panelStack_ = new QStackedLayout(client);
     mapsPanel_ = new MapsPanel(*this, client);
     imagesPanel_ = new ImagesPanel(*this, client);
     soundsPanel_ = new SoundsPanel(*this, *audio_, client);
     panels_ = {mapsPanel_, imagesPanel_, soundsPanel_};
-    for (int i = 0; i < layout::kPanelCount; ++i) panels_[i]->setVisible(i == layout::kMapsPanel);
+    for (Panel* panel : panels_) panelStack_->addWidget(panel);
+    panelStack_->setCurrentIndex(layout::kMapsPanel);
 }
 
 void MainWindow::buildMenus() {
@@ -179,10 +184,8 @@ void MainWindow::showPanel(int index) {
     // Maps are viewed, not exported.
     exportAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
     exportAllAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
-    for (int i = 0; i < layout::kPanelCount; ++i) {
-        panelActions_[i]->setChecked(i == index);
-        panels_[i]->setVisible(i == index);
-    }
+    for (int i = 0; i < layout::kPanelCount; ++i) panelActions_[i]->setChecked(i == index);
+    panelStack_->setCurrentIndex(index);
     // Keys must not keep going to a list of a panel that is no longer shown.
     const QWidget* focused = focusWidget();
     if (focused != nullptr && !panels_[index]->isAncestorOf(focused) && focused->window() == this &&

@@ -39,7 +39,7 @@ void MainWindow::startUp() {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
     settings_->load(paths_.prepareSettingsFile());
-    restoreGeometry();
+    restoreWindowPlace();
     folder_ = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!folder_.empty())
         openGameFolder();
@@ -50,7 +50,7 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
-    storeGeometry();
+    storeWindowPlace();
     settings_.reset();
 }
 

@@ -1,6 +1,7 @@
 // The Sounds panel's controls: the list, Play and Stop, the details table and the waveform.
 #include "ui/SoundsPanel.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,12 @@
 namespace gf {
 
 namespace {
+
+// The widths the columns open with: the list, and what is shown of the selected sound.
+constexpr int kSoundListWidth = 89;
+constexpr int kShownColumnWidth = 751;
+// The details table opens with room for a voice's seven rows.
+constexpr int kDetailsHeight = 233;
 
 QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -45,18 +52,25 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     status_->setWordWrap(true);
     details_->setObjectName(QStringLiteral("soundDetails"));
     waveform_->setObjectName(QStringLiteral("waveform"));
-    place(soundList_.widget(), layout::kSoundList);
-    place(playButton_, layout::kPlayButton);
-    place(stopButton_, layout::kStopButton);
-    place(status_, layout::kSoundStatus);
-    place(details_, layout::kSoundDetails);
-    place(waveformLabel_, layout::kWaveformLabel);
-    place(waveform_, layout::kWaveform);
-
+    addColumn(soundList_.widget(), kSoundListWidth, false);
+    // Right of the list: Play and Stop with what plays, the details, and the waveform, which
+    // takes what a larger window gains.
+    QBoxLayout* shown = addStackColumn(kShownColumnWidth, true);
+    auto* playRow = new QHBoxLayout;
+    shown->addLayout(playRow);
+    playRow->addWidget(playButton_);
+    playRow->addWidget(stopButton_);
+    playRow->addSpacing(4);
+    playRow->addWidget(status_, 1);
+    waveformLabel_->setObjectName(QStringLiteral("waveformLabel"));
+    shown->addWidget(details_);
+    details_->setMinimumHeight(kDetailsHeight);
+    shown->addWidget(waveformLabel_);
+    shown->addWidget(waveform_, 1);
     details_->horizontalHeader()->hide();
     details_->verticalHeader()->hide();
     details_->horizontalHeader()->setStretchLastSection(true);
-    details_->setColumnWidth(0, layout::kSoundDetails.pixels().width() / 3);
+    details_->setColumnWidth(0, kShownColumnWidth / 3);
     details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->setSelectionMode(QAbstractItemView::NoSelection);
     details_->setFocusPolicy(Qt::NoFocus);

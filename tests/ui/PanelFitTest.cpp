@@ -1,15 +1,49 @@
-// Tests that the panels' controls lie inside their frames and that the group list shows its
-// longest names whole without scrolling sideways.
+// Tests that the panels' controls each have a place of their own inside their panel at every
+// window size, in the order the window shows them, and that the group list shows its longest
+// names whole without scrolling sideways.
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableWidget>
+#include <QTreeWidget>
 
 #include "WindowFixture.h"
+#include "ui/WaveformView.h"
 
 namespace gf::test {
 namespace {
+
+// A widget's rectangle in the coordinates of one of its ancestors.
+QRect rectIn(const QWidget* widget, const QWidget* ancestor) {
+    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+}
+
+// The controls of a panel, each of which must be seen whole and apart from the others.
+std::vector<QWidget*> controlsOf(const MainWindow& w, int panel) {
+    const MapsPanel& maps = *w.mapsPanel();
+    const ImagesPanel& images = *w.imagesPanel();
+    const SoundsPanel& sounds = *w.soundsPanel();
+    switch (panel) {
+        case layout::kMapsPanel:
+            return {maps.mapList().widget(), maps.mapArea(), maps.legendFilter(), maps.legend(),
+                    maps.zoomLabel(),         maps.zoomFitButton(), maps.cellInfo()};
+        case layout::kImagesPanel:
+            return {images.groupList().widget(), images.imageList().widget(), images.picture(),
+                    images.codesLabel(),         images.codesView(),          images.detailsLabel(),
+                    images.zoomOutButton(),      images.zoomInButton(),       images.zoomFitButton(),
+                    images.zoomLabel()};
+        default:
+            return {sounds.soundList().widget(), sounds.playButton(), sounds.stopButton(), sounds.statusLabel(),
+                    sounds.detailsTable(),       sounds.waveform()};
+    }
+}
 
 class PanelFitTest : public WindowTest {
 protected:
@@ -27,23 +61,126 @@ protected:
         }
         gameDir.write("IMG.1", demo::buildImageArchive(groups));
     }
+
+    // Every control of every panel lies inside the panel's frame, has room of its own and is
+    // seen; so does every other widget of the panel that is not scrolled content.
+    void expectEveryControlInItsPlace() {
+        MainWindow& w = *window;
+        for (int p = 0; p < layout::kPanelCount; ++p) {
+            w.panelActions()[p]->trigger();
+            QApplication::processEvents();
+            Panel* panel = w.panels()[p];
+            const QRect inside = panel->contentsRect();
+            const std::vector<QWidget*> controls = controlsOf(w, p);
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const QRect at = rectIn(controls[i], panel);
+                SCOPED_TRACE(panel->title().toStdString() + " / " + controls[i]->objectName().toStdString());
+                EXPECT_TRUE(controls[i]->isVisible());
+                EXPECT_GE(at.width(), 16);
+                EXPECT_GE(at.height(), 12);
+                EXPECT_TRUE(inside.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+                for (size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(at.intersects(rectIn(controls[j], panel))) << controls[j]->objectName().toStdString();
+            }
+            std::vector<QWidget*> scrolled;
+            for (QAbstractScrollArea* area : panel->findChildren<QAbstractScrollArea*>()) scrolled.push_back(area->viewport());
+            for (QWidget* widget : panel->findChildren<QWidget*>()) {
+                if (!widget->isVisible()) continue;
+                if (std::any_of(scrolled.begin(), scrolled.end(), [&](QWidget* v) { return v->isAncestorOf(widget); }))
+                    continue;
+                EXPECT_TRUE(inside.contains(rectIn(widget, panel)))
+                    << panel->title().toStdString() << " / " << widget->metaObject()->className();
+            }
+        }
+    }
 };
 
-TEST_F(PanelFitTest, EveryControlLiesInsideItsPanelsFrame) {
+TEST_F(PanelFitTest, AtTheDefaultSizeTheMapIsShownWholeWithTheListLeftAndTheLegendRight) {
     MainWindow& w = startOn();
     showWindow();
-    for (int p = 0; p < layout::kPanelCount; ++p) {
-        w.panelActions()[p]->trigger();
-        Panel* panel = w.panels()[p];
-        const QRect inside = panel->contentsRect();
-        for (QWidget* control : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            SCOPED_TRACE(panel->title().toStdString() + " / " + control->objectName().toStdString());
-            const QRect at = control->geometry();
-            EXPECT_GE(at.top(), inside.top());
-            EXPECT_LE(at.bottom(), inside.bottom());
-            EXPECT_GE(at.left(), inside.left());
-            EXPECT_LE(at.right(), inside.right());
-        }
+    const MapsPanel& maps = *w.mapsPanel();
+    // Pixel for pixel at zoom 1: no frame eats into the 448 x 448, and no scroll bar is needed.
+    EXPECT_EQ(maps.zoom(), 1);
+    EXPECT_EQ(maps.mapArea()->viewport()->size(), QSize(448, 448));
+    EXPECT_EQ(maps.mapPicture()->geometry(), QRect(0, 0, 448, 448));
+    EXPECT_FALSE(maps.mapArea()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(maps.mapArea()->verticalScrollBar()->isVisible());
+
+    const QRect list = rectIn(maps.mapList().widget(), w.mapsPanel());
+    const QRect map = rectIn(maps.mapArea(), w.mapsPanel());
+    const QRect legend = rectIn(maps.legend(), w.mapsPanel());
+    const QRect cell = rectIn(maps.cellInfo(), w.mapsPanel());
+    const QRect filter = rectIn(maps.legendFilter(), w.mapsPanel());
+    const QRect zoom = rectIn(maps.zoomLabel(), w.mapsPanel());
+    const QRect fit = rectIn(maps.zoomFitButton(), w.mapsPanel());
+    EXPECT_LT(list.right(), map.left());
+    EXPECT_LT(map.right(), legend.left());
+    EXPECT_EQ(list.top(), map.top());
+    // The legend's column, top to bottom: its filter, the legend, the zoom with Zoom to Fit
+    // beside it, the selected cell.
+    EXPECT_EQ(filter.top(), map.top());
+    EXPECT_EQ(filter.left(), legend.left());
+    EXPECT_LT(filter.bottom(), legend.top());
+    EXPECT_LT(legend.bottom(), zoom.top());
+    EXPECT_EQ(zoom.left(), legend.left());
+    EXPECT_LT(zoom.right(), fit.left());
+    EXPECT_LE(fit.right(), legend.right());
+    EXPECT_LT(std::max(zoom.bottom(), fit.bottom()), cell.top());
+    EXPECT_EQ(cell.left(), legend.left());
+    EXPECT_GE(legend.width(), 200);
+    EXPECT_GE(legend.height(), 250);
+}
+
+TEST_F(PanelFitTest, OtherPanelsShowTheirControlsInReadingOrder) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.panelActions()[layout::kImagesPanel]->trigger();
+    const ImagesPanel& images = *w.imagesPanel();
+    const auto at = [&](QWidget* widget) { return rectIn(widget, w.imagesPanel()); };
+    // The lists side by side, then the picture; under it the codes, the details and the zoom.
+    EXPECT_LT(at(images.groupList().widget()).right(), at(images.imageList().widget()).left());
+    EXPECT_LT(at(images.imageList().widget()).right(), at(images.picture()).left());
+    EXPECT_LT(at(images.picture()).bottom(), at(images.codesLabel()).top());
+    EXPECT_LT(at(images.codesLabel()).bottom(), at(images.codesView()).top() + 4);
+    EXPECT_LT(at(images.codesView()).bottom(), at(images.detailsLabel()).top());
+    EXPECT_LT(at(images.detailsLabel()).bottom(), at(images.zoomOutButton()).top());
+    EXPECT_LT(at(images.zoomOutButton()).right(), at(images.zoomInButton()).left());
+    EXPECT_LT(at(images.zoomInButton()).right(), at(images.zoomFitButton()).left());
+    EXPECT_LT(at(images.zoomFitButton()).right(), at(images.zoomLabel()).left());
+    for (QWidget* below : std::vector<QWidget*>{images.codesLabel(), images.codesView(), images.detailsLabel(),
+                                                images.zoomOutButton()})
+        EXPECT_EQ(at(below).left(), at(images.picture()).left()) << below->objectName().toStdString();
+    // The codes box holds the 90 codes without scrolling.
+    EXPECT_FALSE(images.codesView()->verticalScrollBar()->isVisible());
+
+    w.panelActions()[layout::kSoundsPanel]->trigger();
+    const SoundsPanel& sounds = *w.soundsPanel();
+    const auto on = [&](QWidget* widget) { return rectIn(widget, w.soundsPanel()); };
+    EXPECT_LT(on(sounds.soundList().widget()).right(), on(sounds.playButton()).left());
+    EXPECT_LT(on(sounds.playButton()).right(), on(sounds.stopButton()).left());
+    EXPECT_LT(on(sounds.stopButton()).right(), on(sounds.statusLabel()).left());
+    EXPECT_LT(on(sounds.playButton()).bottom(), on(sounds.detailsTable()).top());
+    EXPECT_LT(on(sounds.detailsTable()).bottom(), on(sounds.waveform()).top());
+    EXPECT_EQ(on(sounds.detailsTable()).left(), on(sounds.playButton()).left());
+    EXPECT_EQ(on(sounds.waveform()).width(), on(sounds.detailsTable()).width());
+}
+
+TEST_F(PanelFitTest, EveryControlHasItsOwnPlaceInsideItsPanelAtEverySize) {
+    MainWindow& w = startOn();
+    showWindow();
+    const QSize smallest = w.minimumSize();
+    EXPECT_EQ(smallest, w.defaultSize());
+    for (const QSize& size : {smallest, QSize(1024, 768), QSize(1280, 900), QSize(1920, 1080), QSize(2560, 1440),
+                              QSize(smallest.width(), 1440), QSize(2560, smallest.height())}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        w.resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(w.size(), size);
+        expectEveryControlInItsPlace();
+        // The map is never shown smaller than at zoom 1.
+        const QSize viewport = w.mapsPanel()->mapArea()->viewport()->size();
+        EXPECT_GE(viewport.width(), 448);
+        EXPECT_GE(viewport.height(), 448);
     }
 }
 
