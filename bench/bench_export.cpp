@@ -75,8 +75,8 @@ public:
         // on disk for the copy floor to copy.
         for (int g = 1; g < kGroupCount; ++g)
             for (int k = 0; k < imagesIn(g); ++k)
-                files_.push_back(
-                    {pictureFileName(1, g, k), bitmapFile(readEpisodeImage(game_.folder, episode_, g, k), game_.palette)});
+                files_.push_back({pictureFileName(1, g, k),
+                                  bitmapFile(readEpisodeImage(game_.folder, episode_, g, k), game_.palette)});
         source_ = folder("source");
         exportAllImages(game_, episode_, source_);
     }
@@ -251,7 +251,8 @@ void BM_LoadImagesOnly(benchmark::State& state) {
     double unused = 0;
     timed(state, unused, [] {}, [&] {
         for (int g = 1; g < kGroupCount; ++g)
-            for (int k = 0; k < imagesIn(g); ++k) benchmark::DoNotOptimize(readEpisodeImage(fixture().game().folder, fixture().episode(), g, k));
+            for (int k = 0; k < imagesIn(g); ++k)
+                benchmark::DoNotOptimize(readEpisodeImage(fixture().game().folder, fixture().episode(), g, k));
     });
 }
 BENCHMARK(BM_LoadImagesOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -10,7 +10,8 @@ namespace gf::fuzz {
 
 void checkMapDirectory(const MapDirectory& maps) {
     for (size_t m = 0; m < maps.size(); ++m)
-        if (maps[m].offset != static_cast<int32_t>(kFirstMapOffset + kMapRecordSize * m) || maps[m].size != kMapRecordSize)
+        if (maps[m].offset != static_cast<int32_t>(kFirstMapOffset + kMapRecordSize * m) ||
+            maps[m].size != kMapRecordSize)
             std::abort();
 }
 

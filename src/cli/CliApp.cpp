@@ -228,7 +228,8 @@ void cmdExportSound(Invocation& in) {
     game.folder = openFolder(in.args[0]);
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
     game.sounds = loadSoundDirectory(game.folder);
-    if (entry < 0 || entry >= kSoundEntryCount || soundSaveDialog(game.sounds[static_cast<size_t>(entry)].kind) == nullptr)
+    if (entry < 0 || entry >= kSoundEntryCount ||
+        soundSaveDialog(game.sounds[static_cast<size_t>(entry)].kind) == nullptr)
         throw RuntimeError(ErrorKind::BadValue,
                            "Sound entry " + std::to_string(entry) + " of " + gamePath(game.folder, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");

@@ -78,8 +78,9 @@ const SoundEntry& soundEntryAt(const SoundDirectory& sounds, int32_t entry) {
 void requireSoundEntryNumber(int32_t entry) {
     if (entry < 0 || entry >= kSoundEntryCount)
         throw RuntimeError(ErrorKind::BadValue, "Subscript out of range: sound entry " + std::to_string(entry) +
-                                                    " (the directory of " + std::string(kSoundFile) + " has entries 0 to " +
-                                                    std::to_string(kSoundEntryCount - 1) + ").");
+                                                    " (the directory of " + std::string(kSoundFile) +
+                                                    " has entries 0 to " + std::to_string(kSoundEntryCount - 1) +
+                                                    ").");
 }
 
 Bytes readSoundEntry(const SoundDirectory& sounds, const ByteSource& archive, int32_t entry) {

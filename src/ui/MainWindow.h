@@ -192,7 +192,7 @@ private:
     };
     // Reads the symbols, the image directory and the map directory of episode index + 1 of game,
     // in this order, with the first image and map 0 as they will be shown.
-    EpisodeLoad loadEpisode(const Game& game, int index);
+    EpisodeLoad readEpisode(const Game& game, int index);
     // Puts a loaded episode on show: its lists, or, for one without groups, the stopped switch.
     void showEpisode(EpisodeLoad load);
     // The check marks of the episode commands follow the episode on show.

@@ -65,12 +65,13 @@ bool MainWindow::openGameFolder() {
     bool result = false;
     std::optional<RuntimeError> pending;
     BusyPointer busy(*services_);
+    episodeStopText_.clear();
     try {
         setControlsEnabled(false);
         // The folder's palette, interface index and sound directory, then its first episode, are
         // read whole before any of them is shown.
         auto game = std::make_shared<const Game>(openGame(GameFolder(folder_, app_.exeName)));
-        EpisodeLoad first = loadEpisode(*game, 0);
+        EpisodeLoad first = readEpisode(*game, 0);
         game_ = std::move(game);
         if (paletteWindow_ != nullptr) paletteWindow_->setColours(game_->palette);
         soundsPanel_->listSounds(soundItems(game_->sounds));
@@ -96,7 +97,7 @@ bool MainWindow::openGameFolder() {
     return result;
 }
 
-MainWindow::EpisodeLoad MainWindow::loadEpisode(const Game& game, int index) {
+MainWindow::EpisodeLoad MainWindow::readEpisode(const Game& game, int index) {
     EpisodeLoad load;
     Episode episode;
     episode.number = index + 1;
@@ -155,7 +156,7 @@ void MainWindow::showEpisodeChecks() {
 
 void MainWindow::switchEpisode(int index) {
     try {
-        EpisodeLoad load = loadEpisode(*game_, index);
+        EpisodeLoad load = readEpisode(*game_, index);
         const bool stopped = load.groups.empty();
         showEpisode(std::move(load));
         // After a switch that stopped, only the episode commands were left; a whole episode

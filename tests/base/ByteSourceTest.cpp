@@ -99,8 +99,9 @@ TEST_P(ByteSourceTest, ReadExactRaises62NamingTheFileAndWhatWasRead) {
     }
     const auto error = raisedBy([&] { file.requireRange(5, 3, "group 4, image 1"); });
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->description(), "Input past end of file: group 4, image 1 (3 bytes at offset 5) runs past the end of " +
-                                        dir.file("DATA.BIN") + " (7 bytes).");
+    EXPECT_EQ(error->description(),
+              "Input past end of file: group 4, image 1 (3 bytes at offset 5) runs past the end of " +
+                  dir.file("DATA.BIN") + " (7 bytes).");
 }
 
 TEST(FileSourceTest, OpeningAMissingFileOrAFolderRaises53) {

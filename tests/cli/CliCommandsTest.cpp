@@ -72,7 +72,8 @@ TEST(CliLists, EpisodesOfferedOnlyWithBothArchives) {
     EXPECT_EQ(runTool({"episodes", game.path()}).out, "1\n3\n");
     const CliResult r = runTool({"groups", game.path(), "2"});
     EXPECT_EQ(r.code, cli::kExitError);
-    EXPECT_EQ(r.err, "gloamfell-cli: error 53: " + gamePath(GameFolder(game.path()), kMapFileTemplate, 2) + " not found.\n");
+    EXPECT_EQ(r.err,
+              "gloamfell-cli: error 53: " + gamePath(GameFolder(game.path()), kMapFileTemplate, 2) + " not found.\n");
 }
 
 TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
@@ -239,7 +240,8 @@ TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
     // What the renderer draws for map 1 with the same symbols.
     SymbolSet symbolSet;
     symbolSet.load(symbolFilePath(symbols.path(), 1));
-    const RgbImage expected = renderMap(readEpisodeMap(fixtureFolder(game.dir), fixtureEpisode(game.dir, 1), 1), symbolSet);
+    const RgbImage expected =
+        renderMap(readEpisodeMap(fixtureFolder(game.dir), fixtureEpisode(game.dir, 1), 1), symbolSet);
 
     struct Case {
         const char* name;
