@@ -111,7 +111,8 @@ MainWindow::EpisodeLoad MainWindow::readEpisode(const Game& game, int index) {
         load.groups = groupItems(episode.groups);
         if (load.groups.empty()) {
             // The switch stops here; what the window shows then says why.
-            episodeStopText_ = gameFileName(game.folder, kImageFileTemplate, episode.number) + " lists no image group.";
+            episodeStopText_ =
+                gameFileName(game.folder, kImageFileTemplate, episode.number) + " lists no image group.";
             load.episode = std::make_shared<const Episode>(std::move(episode));
             return load;
         }
@@ -143,7 +144,8 @@ void MainWindow::showEpisode(EpisodeLoad load) {
         return;
     }
     // A list is emptied before it is filled again, and filling selects the first item, which
-    // shows it.
+    // shows it. What the status bar said of another episode goes.
+    statusBar()->clearMessage();
     imagesPanel_->groupList().clear();
     imagesPanel_->listGroups(load.groups);
     mapsPanel_->mapList().clear();
