@@ -122,7 +122,6 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     for (const auto& b : buttons) {
         b.button->setObjectName(QString::fromUtf8(b.name));
         b.button->setToolTip(QString::fromUtf8(b.tip));
-        b.button->setFocusPolicy(Qt::NoFocus);
         // As narrow as their short captions, not as wide as a dialog's buttons.
         b.button->setFixedWidth(std::max(kZoomButtonWidth,
                                          QFontMetrics(columns()->font()).horizontalAdvance(b.button->text()) + 24));

@@ -16,6 +16,7 @@
 
 #include "ui/PaletteView.h"
 #include "ui/ProgramIdentity.h"
+#include "ui/WindowFocus.h"
 
 namespace gf {
 
@@ -122,8 +123,8 @@ void MainWindow::buildMenus() {
 void MainWindow::showPaletteWindow() {
     if (paletteWindow_ == nullptr) paletteWindow_ = new PaletteWindow(this);
     paletteWindow_->setColours(game_->palette);
-    paletteWindow_->show();
-    paletteWindow_->raise();
+    // Also when it is open already, behind the main window: it comes to the front with the keys.
+    bringToFront(*paletteWindow_);
 }
 
 void MainWindow::showAbout() { showMessage(aboutMessage(app_)); }

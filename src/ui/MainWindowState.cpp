@@ -33,9 +33,11 @@ void MainWindow::restoreWindowPlace() {
     // The user changed the size once; the file keeps following the window from now on.
     sizeChangedByUser_ = true;
     placingWindow_ = true;
-    move(ini.readLong(layout::kWindowSection, layout::kWindowLeftKey),
-         ini.readLong(layout::kWindowSection, layout::kWindowTopKey));
-    resize(QSize(width, height).expandedTo(minimumSizeHint()));
+    // The file holds the client area, as geometry() and normalGeometry() give it; move() would
+    // take the place as the frame's and shift the window by the frame's border at every start.
+    const QPoint topLeft(ini.readLong(layout::kWindowSection, layout::kWindowLeftKey),
+                         ini.readLong(layout::kWindowSection, layout::kWindowTopKey));
+    setGeometry(QRect(topLeft, QSize(width, height).expandedTo(minimumSizeHint())));
     if (ini.readLong(layout::kWindowSection, layout::kWindowMaximizedKey) != 0) setWindowState(Qt::WindowMaximized);
     placingWindow_ = false;
 }

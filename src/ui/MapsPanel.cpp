@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -30,9 +32,23 @@ enum LegendColumn { kPlaneColumn, kCodeColumn, kNameColumn, kCountColumn, kLegen
 constexpr int kPlaneRole = Qt::UserRole;
 constexpr int kCodeRole = Qt::UserRole + 1;
 constexpr int kLegendTileZoom = 2;  // 14 x 14 tiles in the legend
+constexpr int kLegendTileSide = kSymbolSide * kLegendTileZoom;
+// Each swatch has a frame, so that a white one ("Unknown") shows on the list's white.
+constexpr int kSwatchFrame = 1;
+constexpr QRgb kSwatchFrameColour = 0xff808080;
 // The widths the columns open with: the list, the map at zoom 1 and the legend with the cell.
 constexpr int kMapListWidth = 129;
 constexpr int kLegendWidth = 256;
+
+// A legend tile, enlarged, in its frame.
+QIcon swatch(const RgbImage& tile) {
+    QImage framed(kLegendTileSide + 2 * kSwatchFrame, kLegendTileSide + 2 * kSwatchFrame, QImage::Format_RGB32);
+    framed.fill(kSwatchFrameColour);
+    QPainter painter(&framed);
+    painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(scaled(tile, kLegendTileZoom)));
+    painter.end();
+    return QIcon(QPixmap::fromImage(framed));
+}
 
 // "0x0C": the hexadecimal form the cell inspector also uses.
 QString hexCode(int code) { return QStringLiteral("0x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper(); }
@@ -82,6 +98,8 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     mapArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mapArea_->setWidget(mapPicture_);
     mapArea_->viewport()->installEventFilter(this);
+    // Tab goes to the map itself, whose arrow keys move the selected cell; the area scrolls to it.
+    mapArea_->setFocusPolicy(Qt::NoFocus);
     addColumn(mapArea_, kMapPixels, true);
     mapPicture_->setObjectName(QStringLiteral("mapPicture"));
 
@@ -92,7 +110,7 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legend_->setRootIsDecorated(false);
     legend_->setUniformRowHeights(true);
     legend_->setSelectionMode(QAbstractItemView::SingleSelection);
-    legend_->setIconSize(QSize(kSymbolSide * kLegendTileZoom, kSymbolSide * kLegendTileZoom));
+    legend_->setIconSize(QSize(kLegendTileSide + 2 * kSwatchFrame, kLegendTileSide + 2 * kSwatchFrame));
     legend_->header()->setStretchLastSection(false);
     legend_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     // Room for the header's sort mark beside "Plane" and "Cells".
@@ -113,7 +131,10 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     // Three lines whether a cell is selected or not, so the legend above keeps its height.
     cellInfo_->setMinimumHeight(3 * QFontMetrics(columns()->font()).lineSpacing() + 2);
     // The legend over the selected cell, which keeps the height of its three lines.
-    QBoxLayout* side = addStackColumn(kLegendWidth, false);
+    // It shares what a larger window gains with the map, up to the width that shows every name
+    // of the legend whole.
+    QBoxLayout* side = addStackColumn(kLegendWidth, true);
+    legendColumn_ = side->parentWidget();
     side->setSpacing(12);
     // The filter sits close over the legend it filters; the zoom under them, by the map.
     auto* filtered = new QVBoxLayout;
@@ -254,7 +275,7 @@ void MapsPanel::fillLegend() {
         item->setText(kCountColumn, QString::number(row.count));
         item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
         const RgbImage& tile = symbols.symbol(row.plane, row.code).tile;
-        if (!tile.isNull()) item->setIcon(kNameColumn, QIcon(QPixmap::fromImage(toQImage(scaled(tile, kLegendTileZoom)))));
+        if (!tile.isNull()) item->setIcon(kNameColumn, swatch(tile));
         item->setData(kPlaneColumn, kPlaneRole, row.plane);
         item->setData(kPlaneColumn, kCodeRole, row.code);
         rows.append(item);
@@ -262,6 +283,21 @@ void MapsPanel::fillLegend() {
     legend_->addTopLevelItems(rows);
     filterLegend();
     mapPicture_->setHighlightedCells({});
+    fitLegendColumn();
+}
+
+void MapsPanel::fitLegendColumn() {
+    // The widest name with its swatch, the text's margins on either side and the swatch's own.
+    const QFontMetrics metrics(legend_->font());
+    int name = 0;
+    for (int row = 0; row < legend_->topLevelItemCount(); ++row)
+        name = std::max(name, metrics.horizontalAdvance(legend_->topLevelItem(row)->text(kNameColumn)));
+    const int margin = legend_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend_) + 1;
+    name += legend_->iconSize().width() + 4 * margin + 2;
+    // Every column whole, beside a vertical scroll bar, inside the frame.
+    int needed = 2 * legend_->frameWidth() + legend_->verticalScrollBar()->sizeHint().width() + name;
+    for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);
+    legendColumn_->setMaximumWidth(std::max(kLegendWidth, needed));
 }
 
 void MapsPanel::filterLegend() {

@@ -103,6 +103,8 @@ protected:
 private:
     void showDrawing();
     void fillLegend();
+    // Lets the legend's column grow as far as its widest row needs.
+    void fitLegendColumn();
     void highlightLegendCode();
     void filterLegend();
     void showZoom();
@@ -116,6 +118,7 @@ private:
     MapCanvas* mapPicture_;
     QLineEdit* legendFilter_;
     QTreeWidget* legend_;
+    QWidget* legendColumn_ = nullptr;
     QLabel* zoomLabel_;
     QPushButton* zoomFitButton_;
     QLabel* cellInfo_;

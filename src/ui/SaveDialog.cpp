@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "ui/WindowFocus.h"
+
 namespace gf {
 
 namespace {
@@ -96,6 +98,7 @@ SaveDialog::SaveDialog(QWidget* owner, const std::string& filter, const std::str
                        int32_t filterIndex)
     : QFileDialog(owner), defaultExt_(defaultExt) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    takeFocusWhenShown(*this);
     // Both questions are asked by accept(), so the toolkit's own overwrite question is off.
     setOption(QFileDialog::DontConfirmOverwrite, true);
     setAcceptMode(QFileDialog::AcceptSave);

@@ -13,7 +13,8 @@ inline constexpr int kSoundsPanel = 2;
 inline constexpr const char* kPanelCaptions[kPanelCount] = {"Maps", "Walls/Sprites", "Sounds"};
 inline constexpr const char* kCodesCaption = "Codes of unknown meaning";
 
-// A menu command: caption with its access key, and its shortcut ("" for none).
+// A menu command: caption with its access key, one no other command of its menu has, and its
+// shortcut ("" for none).
 struct Command {
     const char* caption;
     const char* shortcut;
@@ -22,7 +23,7 @@ struct Command {
 inline constexpr const char* kFileMenu = "&File";
 inline constexpr Command kOpenCommand{"&Open", "Ctrl+O"};
 inline constexpr Command kExportCommand{"&Export", ""};
-inline constexpr Command kExportAllCommand{"Export All", ""};
+inline constexpr Command kExportAllCommand{"Export &All", ""};
 inline constexpr Command kExitCommand{"E&xit", ""};
 inline constexpr Command kSaveMapImageCommand{"Save Map &Image...", "Ctrl+S"};
 
@@ -37,7 +38,7 @@ inline constexpr Command kPaletteCommand{"&Palette", ""};
 inline constexpr int kPlaneChoiceCount = 3;
 inline constexpr int kBothPlanes = 2;
 inline constexpr Command kPlaneCommands[kPlaneChoiceCount] = {
-    {"Plane &0 Only", "Ctrl+Alt+0"}, {"&Plane 1 Only", "Ctrl+Alt+1"}, {"&Both Planes", "Ctrl+Alt+B"}};
+    {"Plane &0 Only", "Ctrl+Alt+0"}, {"P&lane 1 Only", "Ctrl+Alt+1"}, {"&Both Planes", "Ctrl+Alt+B"}};
 inline constexpr Command kGridCommand{"&Grid", "Ctrl+G"};
 // Ctrl+= is Ctrl++ without Shift on keyboards that put + over =.
 inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};

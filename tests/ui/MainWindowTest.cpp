@@ -100,11 +100,11 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export All",
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export &All",
                                                              "Save Map &Image...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
-                                        "&Sounds", "-", "Plane &0 Only", "&Plane 1 Only", "&Both Planes", "&Grid",
+                                        "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
                                         "&Palette"}));
     EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Find..."}));

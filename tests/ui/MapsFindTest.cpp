@@ -308,9 +308,15 @@ TEST_F(MapsFindTest, ThePanelShowsItsZoomAndFitsTheMap) {
     window->zoomToFitAction()->trigger();
     EXPECT_EQ(maps().zoom(), 1);
     EXPECT_EQ(label->text(), QStringLiteral("Zoom 1\u00D7"));
-    // 460 pixels more each way: 908 x 908 holds it at 2x, not 3x.
+    // 460 pixels more each way for the map: 908 x 908 holds it at 2x, not 3x. The legend's column
+    // takes its share of a wider window until its names show whole; that share comes on top.
+    const int legendWidth = maps().legend()->width();
     window->resize(window->defaultSize() + QSize(460, 460));
     QApplication::processEvents();
+    const int legendShare = maps().legend()->width() - legendWidth;
+    window->resize(window->defaultSize() + QSize(460 + legendShare, 460));
+    QApplication::processEvents();
+    ASSERT_EQ(maps().mapArea()->viewport()->size(), QSize(908, 908));
     QTest::mouseClick(maps().zoomFitButton(), Qt::LeftButton);
     EXPECT_EQ(maps().zoom(), 2);
     EXPECT_EQ(maps().mapArea()->horizontalScrollBar()->maximum(), 0);

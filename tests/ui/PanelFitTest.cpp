@@ -3,6 +3,7 @@
 // names whole without scrolling sideways.
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,9 @@
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
+#include "demo/ArchiveBuilder.h"
+#include "fixtures/LegendMap.h"
+#include "gamedata/SoundArchive.h"
 #include "ui/WaveformView.h"
 
 namespace gf::test {
@@ -208,6 +212,91 @@ TEST_F(PanelFitTest, TheGroupListShowsGroup511WholeWithoutScrollingSideways) {
         << textWidth << " + margins in " << groups->viewport()->width();
     // The font is still a readable one.
     EXPECT_GE(QFontInfo(groups->font()).pointSizeF(), 6.0);
+}
+
+// The legend map of the fixtures with a long name for the locked door.
+constexpr const char* kLongName = "Door, locked, opens with the key from the cellar";
+
+TEST_F(PanelFitTest, AWiderWindowShowsTheLegendsLongNamesWhole) {
+    writeGameFolder(gameDir);
+    gameDir.write("MAP.1", demo::buildMapArchive({legendMapCells()}));
+    std::string symbols = kLegendMapSymbols;
+    symbols.replace(symbols.find("Door, locked"), std::string("Door, locked").size(), kLongName);
+    programDir.writeText("Episode1.gfm", symbols);
+    rememberFolder(gameDir.path());
+    MainWindow& w = start();
+    showWindow();
+    QTreeWidget* legend = w.mapsPanel()->legend();
+    const QList<QTreeWidgetItem*> rows = legend->findItems(QString::fromUtf8(kLongName), Qt::MatchExactly, 2);
+    ASSERT_EQ(rows.size(), 1);
+    // The name's text, its swatch and a margin either side are what the column must hold.
+    const int margin = legend->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend) + 1;
+    const int nameWidth = QFontMetrics(legend->font()).horizontalAdvance(rows.front()->text(2)) +
+                          legend->iconSize().width() + 2 * margin;
+    const int defaultLegendWidth = legend->width();
+    ASSERT_LT(legend->header()->sectionSize(2), nameWidth);  // cut at the default size
+
+    for (const QSize& size : {QSize(1920, 1080), QSize(2560, 1440)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        w.resize(size);
+        QApplication::processEvents();
+        EXPECT_GE(legend->header()->sectionSize(2), nameWidth);
+        // The map takes the rest, and stays left of the legend.
+        const QRect map(w.mapsPanel()->mapArea()->mapTo(w.mapsPanel(), QPoint(0, 0)), w.mapsPanel()->mapArea()->size());
+        EXPECT_LT(map.right(), legend->mapTo(w.mapsPanel(), QPoint(0, 0)).x());
+        EXPECT_GT(map.width(), legend->width());
+    }
+    // Wide enough, and no wider: beyond the name at most the room of a scroll bar the legend
+    // does not need and a few pixels.
+    const int scrollBar = legend->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, legend);
+    EXPECT_LE(legend->header()->sectionSize(2), nameWidth + scrollBar + 3 * margin + 4);
+    w.resize(w.defaultSize());
+    QApplication::processEvents();
+    EXPECT_EQ(legend->width(), defaultLegendWidth);
+}
+
+TEST_F(PanelFitTest, UnknownCodesHaveAFramedSwatchInTheLegend) {
+    writeGameFolder(gameDir);
+    gameDir.write("MAP.1", demo::buildMapArchive({legendMapCells()}));
+    programDir.writeText("Episode1.gfm", kLegendMapSymbols);
+    rememberFolder(gameDir.path());
+    MainWindow& w = start();
+    showWindow();
+    QTreeWidget* legend = w.mapsPanel()->legend();
+    const QList<QTreeWidgetItem*> unknown = legend->findItems(QStringLiteral("Unknown"), Qt::MatchExactly, 2);
+    ASSERT_EQ(unknown.size(), 2);  // codes 200 and 255
+    const QSize side = legend->iconSize();
+    const QImage swatch = unknown.front()->icon(2).pixmap(side).toImage();
+    ASSERT_EQ(swatch.size(), side);
+    const QRgb white = kUnknownWhite & 0xFFFFFF;
+    // White inside, and a border around it that is not: it shows on the list's white.
+    EXPECT_EQ(swatch.pixel(side.width() / 2, side.height() / 2) & 0xFFFFFF, white);
+    for (const QPoint& edge : {QPoint(0, 0), QPoint(side.width() - 1, 0), QPoint(0, side.height() - 1),
+                               QPoint(side.width() / 2, side.height() - 1)}) {
+        const QColor colour(swatch.pixel(edge));
+        EXPECT_LT(colour.lightness(), 200) << edge.x() << "," << edge.y();
+    }
+}
+
+TEST_F(PanelFitTest, TheSoundListShowsTheLongestEntryNameWhole) {
+    writeGameFolder(gameDir);
+    // The bank as the directory's last entry: "InstBank 159", the longest name there can be.
+    std::vector<std::pair<int, Bytes>> entries = fixtureSoundEntries();
+    entries.push_back({kSoundEntryCount - 1, fixtureSoundEntry(kFixtureSoundInstrumentBank)});
+    gameDir.write("SND.DAT", demo::buildSoundArchive(entries));
+    rememberFolder(gameDir.path());
+    MainWindow& w = start();
+    showWindow();
+    w.panelActions()[layout::kSoundsPanel]->trigger();
+    QListWidget* sounds = w.soundsPanel()->soundList().widget();
+    const QList<QListWidgetItem*> longest = sounds->findItems(QStringLiteral("InstBank 159"), Qt::MatchExactly);
+    ASSERT_EQ(longest.size(), 1);
+    const int margin = sounds->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sounds) + 1;
+    const int textWidth = QFontMetrics(sounds->font()).horizontalAdvance(longest.front()->text());
+    const int room = sounds->viewport()->width() -
+                     sounds->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sounds);  // room for a scroll bar too
+    EXPECT_LE(textWidth + 2 * margin, room) << textWidth << " + margins in " << room;
+    EXPECT_EQ(sounds->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

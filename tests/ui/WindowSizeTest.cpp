@@ -62,13 +62,19 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
     EXPECT_EQ(w.mapsPanel()->geometry(), QRect(panelBefore.topLeft(), panelBefore.size() + extra));
     for (const Panel* panel : w.panels()) EXPECT_EQ(panel->geometry(), w.mapsPanel()->geometry());
 
-    // How each control moved (dx, dy) and grew (dw, dh), in the order of controlPlaces.
+    // The legend's column takes a share of the width until its names show whole (none when they
+    // do already), the map the rest.
     const int x = extra.width(), y = extra.height();
+    const int g = w.mapsPanel()->legend()->width() - before[2].second.width();
+    EXPECT_GE(g, 0);
+    EXPECT_LT(g, x / 2);
+    const int m = x - g;
+    // How each control moved (dx, dy) and grew (dw, dh), in the order of controlPlaces.
     const std::vector<std::array<int, 4>> change = {
         {0, 0, 0, y},  // map list: taller
-        {0, 0, x, y},  // map area: all the room
-        {x, 0, 0, y},  // legend: right, taller
-        {x, y, 0, 0},  // selected cell: right and down
+        {0, 0, m, y},  // map area: the room the legend leaves
+        {m, 0, g, y},  // legend: right, taller
+        {m, y, g, 0},  // selected cell: right and down
         {0, 0, 0, y},  // group list
         {0, 0, 0, y},  // image list
         {0, 0, x, y},  // picture: all the room
@@ -77,9 +83,9 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
         {0, 0, 0, y},  // sound list
         {0, 0, x, 0},  // sound details: wider
         {0, 0, x, y},  // waveform: all the room
-        {x, 0, 0, 0},  // legend filter: right
-        {x, y, 0, 0},  // zoom level: right and down
-        {x, y, 0, 0},  // Zoom to Fit: right and down
+        {m, 0, g, 0},  // legend filter: right
+        {m, y, g, 0},  // zoom level: right and down
+        {m + g, y, 0, 0},  // Zoom to Fit: right and down
     };
     for (size_t i = 0; i < before.size(); ++i) {
         const QRect was = before[i].second;
@@ -87,7 +93,7 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
                          was.height() + change[i][3]);
         EXPECT_EQ(placeInPanel(before[i].first), want) << before[i].first->objectName().toStdString();
     }
-    EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448 + x, 448 + y));
+    EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448 + m, 448 + y));
 
     // Back at the default size, everything is where it was.
     w.resize(w.defaultSize());
@@ -123,11 +129,14 @@ TEST_F(WindowSizeTest, DraggingAHandleGivesAListMoreWidthAndTheMapLess) {
     // The map scrolls in what is left of it.
     EXPECT_TRUE(maps.mapArea()->horizontalScrollBar()->isVisible());
 
-    // A wider window keeps the list as the user made it and gives the map the room.
+    // A wider window keeps the list as the user made it and gives the map the room (all of it
+    // that the legend's column does not take for its names).
     w.resize(w.defaultSize() + QSize(100, 0));
     QApplication::processEvents();
     EXPECT_EQ(maps.mapList().widget()->width(), listWidth + 60);
-    EXPECT_EQ(maps.mapArea()->width(), 448 - 60 + 100);
+    const int legendShare = maps.legend()->width() - legendWidth;
+    EXPECT_GE(legendShare, 0);
+    EXPECT_EQ(maps.mapArea()->width(), 448 - 60 + 100 - legendShare);
 }
 
 TEST_F(WindowSizeTest, SettingsKeepOnlyTheFolderUntilTheUserChangesTheSize) {
@@ -141,6 +150,7 @@ TEST_F(WindowSizeTest, SettingsKeepOnlyTheFolderUntilTheUserChangesTheSize) {
 TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     MainWindow& w = startOn();
     showWindow();
+    const int legendWidth = w.mapsPanel()->legend()->width();
     const QSize chosen = w.defaultSize() + QSize(150, 90);
     w.resize(chosen);
     QApplication::processEvents();
@@ -158,8 +168,30 @@ TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     MainWindow& again = start();
     showWindow();
     EXPECT_EQ(again.size(), chosen);
-    EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150);
+    // The map has the room the legend's column leaves it.
+    EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150 - (again.mapsPanel()->legend()->width() - legendWidth));
     EXPECT_EQ(again.gameFolder(), gameDir.path());
+}
+
+TEST_F(WindowSizeTest, TheWindowComesBackWhereItWasLeft) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.move(120, 90);
+    w.resize(w.defaultSize() + QSize(40, 30));
+    QApplication::processEvents();
+    const QRect frame = w.frameGeometry();
+    const QRect client = w.geometry();
+    window.reset();
+
+    // Once and again: a place that moved by the frame's width at each start would show here.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        MainWindow& again = this->start();
+        showWindow();
+        EXPECT_EQ(again.frameGeometry(), frame);
+        EXPECT_EQ(again.geometry(), client);
+        window.reset();
+    }
 }
 
 TEST_F(WindowSizeTest, AStoredSizeBelowTheDefaultGrowsToIt) {
