@@ -165,7 +165,7 @@ void BM_FloorTileCopies(benchmark::State& st) {
             for (int x = 0; x < kMapSide; ++x)
                 for (int row = 0; row < kSymbolSide; ++row)
                     std::memcpy(surface.row(kSymbolSide * y + row) + kSymbolSide * x, tile.row(row),
-                                sizeof(ColorRef) * kSymbolSide);
+                                sizeof(Colour) * kSymbolSide);
         benchmark::DoNotOptimize(surface.pixels().data());
         benchmark::ClobberMemory();
     }

@@ -109,7 +109,7 @@ void BM_FloorCopy6x(benchmark::State& st) {
     const RgbImage finished(mapViewSide(6), mapViewSide(6), kWhite);
     RgbImage image(mapViewSide(6), mapViewSide(6));
     for (auto _ : st) {
-        std::memcpy(image.pixels().data(), finished.pixels().data(), sizeof(ColorRef) * finished.pixels().size());
+        std::memcpy(image.pixels().data(), finished.pixels().data(), sizeof(Colour) * finished.pixels().size());
         benchmark::DoNotOptimize(image.pixels().data());
     }
 }

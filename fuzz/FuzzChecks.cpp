@@ -30,7 +30,7 @@ void checkDefaultDrawing(const MapCellTable& cells, const RgbImage& surface) {
     for (int y = 0; y < kMapSide; ++y)
         for (int x = 0; x < kMapSide; ++x) {
             const uint16_t cell = cells[static_cast<size_t>(y * kMapSide + x)];
-            const ColorRef expected = cell == 0 ? kSymbolColours[0] : kSymbolColours[15];
+            const Colour expected = cell == 0 ? kSymbolColours[0] : kSymbolColours[15];
             if (surface.pixel(kSymbolSide * x, kSymbolSide * y) != expected) std::abort();
         }
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Record i is the 6 bytes at 6 i, zero past the end of the file.
         uint8_t record[6] = {};
         for (size_t k = 0; k < 6; ++k) record[k] = 6 * i + k < size ? data[6 * i + k] : 0;
-        if (e.value16 != readLe16(record) || e.value32 != static_cast<int32_t>(readLe32(record + 2))) std::abort();
+        if (e.firstValue != readLe16(record) || e.secondValue != static_cast<int32_t>(readLe32(record + 2))) std::abort();
     }
     return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int code = 0; code < kSymbolCodes; ++code) {
             const RgbImage& tile = symbols->symbol(plane, code).tile;
             if (tile.width() != kSymbolSide || tile.height() != kSymbolSide) std::abort();
-            for (ColorRef c : tile.pixels())
+            for (Colour c : tile.pixels())
                 if (std::find(kSymbolColours.begin(), kSymbolColours.end(), c) == kSymbolColours.end()) std::abort();
         }
     return 0;

@@ -44,11 +44,11 @@ uint32_t ByteReader::u32be(const char* what) {
 ByteReader ByteReader::sub(size_t count, const char* what) {
     const size_t start = offset_;
     const uint8_t* at = take(count, what);
-    return ByteReader(at, count, name_, base_ + start);
+    return ByteReader(at, count, name_, base_ + start, pastEnd_);
 }
 
 void ByteReader::raisePastEnd(size_t count, const char* what) const {
-    throw RuntimeError(ErrorKind::CutShort, name_ + ": " + what + " at byte " + std::to_string(base_ + offset_) +
+    throw RuntimeError(pastEnd_, name_ + ": " + what + " at byte " + std::to_string(base_ + offset_) +
                                                   " runs past the end (" + std::to_string(count) +
                                                   (count == 1 ? " byte" : " bytes") + " needed, " +
                                                   std::to_string(size_ - offset_) + " left).");

@@ -6,17 +6,20 @@
 #include <string>
 #include <utility>
 
+#include "base/RuntimeError.h"
+
 namespace gf {
 
-// Reads forward through [data, data + size). A read that would pass the end raises error 62
-// naming the data (name: a sound, a file), what was being read and the byte offset; nothing is
-// read outside. Bytes at offsets, zero past the end of a short file, are ByteSource's (the same
-// end check, rangeInside).
+// Reads forward through [data, data + size). A read that would pass the end raises an error of
+// kind pastEnd (error 62 unless told otherwise) naming the data (name: a sound, a file), what was
+// being read and the byte offset; nothing is read outside. Bytes at offsets, zero past the end of
+// a short file, are ByteSource's (the same end check, rangeInside).
 class ByteReader {
 public:
     // base: where data starts in the whole file, so that messages give offsets in the file.
-    ByteReader(const uint8_t* data, size_t size, std::string name, size_t base = 0)
-        : data_(data), size_(size), name_(std::move(name)), base_(base) {}
+    ByteReader(const uint8_t* data, size_t size, std::string name, size_t base = 0,
+               ErrorKind pastEnd = ErrorKind::CutShort)
+        : data_(data), size_(size), name_(std::move(name)), base_(base), pastEnd_(pastEnd) {}
 
     const std::string& name() const { return name_; }
     size_t offset() const { return offset_; }
@@ -43,7 +46,7 @@ public:
     // A reader over the next count bytes alone (a chunk or block body); this one moves past them.
     ByteReader sub(size_t count, const char* what);
 
-    // Error 62 for a read of count bytes at the current offset.
+    // The error for a read of count bytes at the current offset.
     [[noreturn]] void raisePastEnd(size_t count, const char* what) const;
 
 private:
@@ -52,6 +55,7 @@ private:
     size_t offset_ = 0;
     std::string name_;
     size_t base_;
+    ErrorKind pastEnd_;
 };
 
 }  // namespace gf

@@ -24,7 +24,7 @@
 #include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/CodeSearch.h"
-#include "mapview/MapImageFile.h"
+#include "picture/RgbImageFile.h"
 #include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/MapView.h"
@@ -315,7 +315,7 @@ void cmdRenderMap(Invocation& in) {
     const GameFolder folder = openEpisode(in.args[0], episode);
     SymbolSet symbols;
     const MapCellTable cells = readListedMap(folder, episode, map, in, symbols);
-    saveBytes(in.args[3], encodeMapImage(renderMapView(cells, symbols, view), in.args[3]), true);
+    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, symbols, view), in.args[3]), true);
 }
 
 void cmdLegend(Invocation& in) {

@@ -73,17 +73,7 @@ ImageFormat imageFormatOfFile(const std::string& fileName) {
 }
 
 Bytes imageFile(const IndexedImage& image, const Palette& palette, ImageFormat format) {
-    if (format == ImageFormat::Bmp) return bitmapFile(image, palette);
-    // The palette holds blue, green, red per entry, as a bitmap's colour table does.
-    PaletteRgb rgb;
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = {palette[i][2], palette[i][1], palette[i][0]};
-    const size_t pixels = static_cast<size_t>(image.width < 0 ? 0 : image.width) *
-                          static_cast<size_t>(image.height < 0 ? 0 : image.height);
-    if (image.pixels.size() < pixels)
-        throw RuntimeError(ErrorKind::BadValue, "PNG image of " + std::to_string(image.width) + " x " +
-                                                       std::to_string(image.height) + " pixels needs that many "
-                                                       "pixel bytes (got " + std::to_string(image.pixels.size()) + ")");
-    return encodeIndexedPng(image.width, image.height, image.pixels.data(), rgb);
+    return format == ImageFormat::Bmp ? bitmapFile(image, palette) : pngFile(image, palette);
 }
 
 std::string soundFileName(int32_t entry, SoundKind kind) {

@@ -30,8 +30,8 @@ InterfaceIndex readInterfaceIndex(const ByteSource& file) {
     // Records past the end of a short file read as zeros.
     for (size_t i = 0; i < index.size(); ++i) {
         const auto record = static_cast<int64_t>(kInterfaceRecordSize * i);
-        index[i].value16 = file.u16At(record);  // unsigned: FF FF is 65535
-        index[i].value32 = file.i32At(record + 2);
+        index[i].firstValue = file.u16At(record);  // unsigned: FF FF is 65535
+        index[i].secondValue = file.i32At(record + 2);
     }
     return index;
 }

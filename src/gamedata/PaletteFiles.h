@@ -12,8 +12,8 @@ namespace gf {
 inline constexpr int kPaletteOffset = 1156;
 
 struct InterfaceIndexEntry {
-    uint32_t value16 = 0;  // an unsigned 16-bit value
-    int32_t value32 = 0;
+    uint32_t firstValue = 0;  // an unsigned 16-bit value
+    int32_t secondValue = 0;
 };
 
 inline constexpr int kInterfaceIndexSize = 32;

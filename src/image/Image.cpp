@@ -6,13 +6,18 @@
 
 namespace gf {
 
-RgbImage::RgbImage(int width, int height, ColorRef fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_) {
-    // The zeroed vector is cleared in one block; other colours need a pass of their own.
-    if ((fill & 0xFFFFFF) != 0) this->fill(fill);
-}
+RgbImage::RgbImage(int width, int height, Colour fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * height_, fill | kOpaque) {}
 
-void RgbImage::fill(ColorRef colour) { std::fill(pixels_.begin(), pixels_.end(), colour & 0xFFFFFF); }
+// A zeroed vector is made without a pass of stores: the memory comes zeroed.
+RgbImage::RgbImage(int width, int height, Zeroed)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_) {}
+
+RgbImage RgbImage::forOverwrite(int width, int height) { return RgbImage(width, height, Zeroed{}); }
+
+void RgbImage::fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end(), colour | kOpaque); }
 
 namespace {
 
@@ -53,11 +58,11 @@ void copyRect(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int sr
     }
     if (!clip(dst, x, y, src, srcX, srcY, width, height)) return;
     for (int row = 0; row < height; ++row)
-        std::memcpy(dst.row(y + row) + x, src.row(srcY + row) + srcX, sizeof(ColorRef) * static_cast<size_t>(width));
+        std::memcpy(dst.row(y + row) + x, src.row(srcY + row) + srcX, sizeof(Colour) * static_cast<size_t>(width));
 }
 
 void copyKeyed(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int srcY, int width, int height,
-               ColorRef key) {
+               Colour key) {
     if (&dst == &src) {
         const RgbImage block = src;
         copyKeyed(dst, x, y, block, srcX, srcY, width, height, key);
@@ -65,8 +70,8 @@ void copyKeyed(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int s
     }
     if (!clip(dst, x, y, src, srcX, srcY, width, height)) return;
     for (int row = 0; row < height; ++row) {
-        const ColorRef* in = src.row(srcY + row) + srcX;
-        ColorRef* out = dst.row(y + row) + x;
+        const Colour* in = src.row(srcY + row) + srcX;
+        Colour* out = dst.row(y + row) + x;
         for (int col = 0; col < width; ++col)
             if (in[col] != key) out[col] = in[col];
     }
@@ -74,7 +79,7 @@ void copyKeyed(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int s
 
 RgbImage toRgb(const IndexedImage& image, const Palette& palette) {
     RgbImage out(image.width, image.height);
-    std::array<ColorRef, 256> colours;
+    std::array<Colour, 256> colours;
     for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = paletteColour(palette, static_cast<uint8_t>(i));
     const size_t count = std::min(image.pixels.size(), out.pixels().size());
     for (size_t i = 0; i < count; ++i) out.pixels()[i] = colours[image.pixels[i]];
@@ -83,12 +88,12 @@ RgbImage toRgb(const IndexedImage& image, const Palette& palette) {
 
 RgbImage scaled(const RgbImage& image, int factor) {
     if (factor <= 1) return image;
-    RgbImage out(image.width() * factor, image.height() * factor);
+    RgbImage out = RgbImage::forOverwrite(image.width() * factor, image.height() * factor);
     for (int y = 0; y < image.height(); ++y) {
-        ColorRef* first = out.row(y * factor);
-        const ColorRef* in = image.row(y);
+        Colour* first = out.row(y * factor);
+        const Colour* in = image.row(y);
         for (int x = 0; x < image.width(); ++x) std::fill_n(first + static_cast<size_t>(x) * factor, factor, in[x]);
-        for (int k = 1; k < factor; ++k) std::memcpy(out.row(y * factor + k), first, sizeof(ColorRef) * out.width());
+        for (int k = 1; k < factor; ++k) std::memcpy(out.row(y * factor + k), first, sizeof(Colour) * out.width());
     }
     return out;
 }

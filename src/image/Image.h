@@ -12,16 +12,24 @@ namespace gf {
 // 256 entries of blue, green, red, 0: the byte order of a bitmap colour table.
 using Palette = std::array<std::array<uint8_t, 4>, 256>;
 
-// A packed colour value: red + 256 * green + 65536 * blue.
-using ColorRef = uint32_t;
+// A colour value as Qt keeps one (QRgb): 0xAARRGGBB, alpha in the top byte, blue in the low one.
+// The window shows an image's pixels as they are, without a conversion per pixel.
+using Colour = uint32_t;
 
-inline constexpr ColorRef rgb(ColorRef red, ColorRef green, ColorRef blue) {
-    return red | (green << 8) | (blue << 16);
+inline constexpr Colour kOpaque = 0xFF000000;
+
+// An opaque colour of 8-bit red, green and blue.
+inline constexpr Colour rgb(Colour red, Colour green, Colour blue) {
+    return kOpaque | (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF);
 }
-inline constexpr ColorRef kBlack = 0x000000;
-inline constexpr ColorRef kWhite = 0xFFFFFF;
+inline constexpr uint8_t redOf(Colour c) { return static_cast<uint8_t>(c >> 16); }
+inline constexpr uint8_t greenOf(Colour c) { return static_cast<uint8_t>(c >> 8); }
+inline constexpr uint8_t blueOf(Colour c) { return static_cast<uint8_t>(c); }
 
-inline ColorRef paletteColour(const Palette& palette, uint8_t index) {
+inline constexpr Colour kBlack = rgb(0, 0, 0);
+inline constexpr Colour kWhite = rgb(255, 255, 255);
+
+inline Colour paletteColour(const Palette& palette, uint8_t index) {
     const auto& e = palette[index];
     return rgb(e[2], e[1], e[0]);
 }
@@ -33,11 +41,14 @@ struct IndexedImage {
     std::vector<uint8_t> pixels;
 };
 
-// width x height colour values, row by row, top row first; a new image is black.
+// width x height opaque colour values, row by row, top row first; a new image is black.
 class RgbImage {
 public:
     RgbImage() = default;
-    RgbImage(int width, int height, ColorRef fill = kBlack);
+    RgbImage(int width, int height, Colour fill = kBlack);
+    // An image whose every pixel the caller sets next; until then its pixels are 0, no colour. It
+    // costs no pass over the pixels, which counts for the large images of a zoomed map.
+    static RgbImage forOverwrite(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,28 +56,31 @@ public:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     // The colour of (x, y); 0 outside.
-    ColorRef pixel(int x, int y) const {
+    Colour pixel(int x, int y) const {
         return contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
     }
-    // Sets (x, y) to the colour's 24 bits; ignored outside.
-    void setPixel(int x, int y, ColorRef colour) {
-        if (contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = colour & 0xFFFFFF;
+    // Sets (x, y) to the colour, made opaque; ignored outside.
+    void setPixel(int x, int y, Colour colour) {
+        if (contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = colour | kOpaque;
     }
-    void fill(ColorRef colour);
+    void fill(Colour colour);
 
-    const ColorRef* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    ColorRef* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const std::vector<ColorRef>& pixels() const { return pixels_; }
-    std::vector<ColorRef>& pixels() { return pixels_; }
+    const Colour* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    Colour* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const std::vector<Colour>& pixels() const { return pixels_; }
+    std::vector<Colour>& pixels() { return pixels_; }
 
     bool operator==(const RgbImage& other) const {
         return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
     }
 
 private:
+    struct Zeroed {};
+    RgbImage(int width, int height, Zeroed);
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<ColorRef> pixels_;
+    std::vector<Colour> pixels_;
 };
 
 // Copies the width x height block at (srcX, srcY) of src to (x, y) of dst, clipped to both.
@@ -75,7 +89,7 @@ void copyRect(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int sr
 
 // As copyRect, but a source pixel equal to key leaves the target pixel as it was.
 void copyKeyed(RgbImage& dst, int x, int y, const RgbImage& src, int srcX, int srcY, int width, int height,
-               ColorRef key);
+               Colour key);
 
 // The indexed image in the palette's colours.
 RgbImage toRgb(const IndexedImage& image, const Palette& palette);

@@ -1,6 +1,7 @@
 // The map renderer: plane 0 opaque, then plane 1 with the transparent colour left out.
 #include "mapview/MapRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -10,7 +11,7 @@ namespace gf {
 
 namespace {
 
-using TileTable = std::array<const ColorRef*, kSymbolCodes>;
+using TileTable = std::array<const Colour*, kSymbolCodes>;
 
 // Each code's 7 x 7 tile as its first pixel (rows follow each other), or nullptr where nothing
 // is drawn: a hidden plane, a symbol without a tile yet, and plane-1 code 0.
@@ -28,33 +29,34 @@ TileTable tilesOf(const SymbolSet& symbols, int plane, bool shown) {
 // transparent and drawn pixels too finely for a branch per pixel, so the choice is made with
 // masks, four pixels at a time where the compiler offers vectors.
 #if defined(__GNUC__)
-using Pixels4 = ColorRef __attribute__((vector_size(16)));
+using Pixels4 = Colour __attribute__((vector_size(16)));
 
-inline Pixels4 load4(const ColorRef* p) {
+inline Pixels4 load4(const Colour* p) {
     Pixels4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void store4(ColorRef* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+inline void store4(Colour* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
 inline Pixels4 over4(Pixels4 over, Pixels4 under) {
     const Pixels4 transparent = reinterpret_cast<Pixels4>(over == kTransparentColour);  // all ones or 0
     return over ^ ((over ^ under) & transparent);
 }
 // Pixels 0-3 and 3-6: pixel 3 is written twice with the same value.
-inline void overlayRow(ColorRef* out, const ColorRef* over, const ColorRef* under) {
+inline void overlayRow(Colour* out, const Colour* over, const Colour* under) {
     store4(out, over4(load4(over), load4(under)));
     store4(out + 3, over4(load4(over + 3), load4(under + 3)));
 }
-inline void overlayRowOnBlack(ColorRef* out, const ColorRef* over) {
-    store4(out, over4(load4(over), Pixels4{}));
-    store4(out + 3, over4(load4(over + 3), Pixels4{}));
+inline void overlayRowOnBlack(Colour* out, const Colour* over) {
+    constexpr Pixels4 black = {kBlack, kBlack, kBlack, kBlack};
+    store4(out, over4(load4(over), black));
+    store4(out + 3, over4(load4(over + 3), black));
 }
 #else
-inline ColorRef over1(ColorRef over, ColorRef under) { return over != kTransparentColour ? over : under; }
-inline void overlayRow(ColorRef* out, const ColorRef* over, const ColorRef* under) {
+inline Colour over1(Colour over, Colour under) { return over != kTransparentColour ? over : under; }
+inline void overlayRow(Colour* out, const Colour* over, const Colour* under) {
     for (int i = 0; i < kSymbolSide; ++i) out[i] = over1(over[i], under[i]);
 }
-inline void overlayRowOnBlack(ColorRef* out, const ColorRef* over) {
+inline void overlayRowOnBlack(Colour* out, const Colour* over) {
     for (int i = 0; i < kSymbolSide; ++i) out[i] = over1(over[i], kBlack);
 }
 #endif
@@ -66,21 +68,21 @@ void drawCells(RgbImage& surface, const MapCellTable& cells, const SymbolSet& sy
     const TileTable over = tilesOf(symbols, 1, planes.plane1);
     const size_t stride = static_cast<size_t>(surface.width());
     for (int cy = 0; cy < kMapSide; ++cy) {
-        ColorRef* out = surface.row(kSymbolSide * cy);
+        Colour* out = surface.row(kSymbolSide * cy);
         for (int cx = 0; cx < kMapSide; ++cx, out += kSymbolSide) {
             const uint16_t cell = cells[static_cast<size_t>(cy * kMapSide + cx)];
-            const ColorRef* u = under[static_cast<size_t>(cellCode(cell, 0))];
-            const ColorRef* v = over[static_cast<size_t>(cellCode(cell, 1))];
+            const Colour* u = under[static_cast<size_t>(cellCode(cell, 0))];
+            const Colour* v = over[static_cast<size_t>(cellCode(cell, 1))];
             if (v && u) {
                 for (int r = 0; r < kSymbolSide; ++r) overlayRow(out + stride * r, v + kSymbolSide * r, u + kSymbolSide * r);
             } else if (v) {
                 for (int r = 0; r < kSymbolSide; ++r) overlayRowOnBlack(out + stride * r, v + kSymbolSide * r);
             } else if (u) {
                 for (int r = 0; r < kSymbolSide; ++r)
-                    std::memcpy(out + stride * r, u + kSymbolSide * r, sizeof(ColorRef) * kSymbolSide);
+                    std::memcpy(out + stride * r, u + kSymbolSide * r, sizeof(Colour) * kSymbolSide);
             } else {
                 for (int r = 0; r < kSymbolSide; ++r)
-                    std::memset(out + stride * r, 0, sizeof(ColorRef) * kSymbolSide);  // black, the background
+                    std::fill_n(out + stride * r, kSymbolSide, kBlack);  // the background
             }
         }
     }
@@ -89,13 +91,13 @@ void drawCells(RgbImage& surface, const MapCellTable& cells, const SymbolSet& sy
 }  // namespace
 
 RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
-    RgbImage surface(kMapPixels, kMapPixels);
+    RgbImage surface = RgbImage::forOverwrite(kMapPixels, kMapPixels);
     drawCells(surface, cells, symbols, planes);
     return surface;
 }
 
 void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes) {
-    if (surface.width() != kMapPixels || surface.height() != kMapPixels) surface = RgbImage(kMapPixels, kMapPixels);
+    if (surface.width() != kMapPixels || surface.height() != kMapPixels) surface = RgbImage::forOverwrite(kMapPixels, kMapPixels);
     drawCells(surface, cells, symbols, planes);
 }
 

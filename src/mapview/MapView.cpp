@@ -15,10 +15,10 @@ namespace {
 // an image far larger than any cache.
 void enlarge(const RgbImage& source, int zoom, bool grid, RgbImage& target) {
     const int side = mapCellSide(zoom);
-    const size_t rowBytes = sizeof(ColorRef) * static_cast<size_t>(target.width());
+    const size_t rowBytes = sizeof(Colour) * static_cast<size_t>(target.width());
     for (int y = 0; y < source.height(); ++y) {
-        const ColorRef* in = source.row(y);
-        ColorRef* first = target.row(y * zoom);
+        const Colour* in = source.row(y);
+        Colour* first = target.row(y * zoom);
         for (int x = 0; x < source.width(); ++x) std::fill_n(first + static_cast<size_t>(x) * zoom, zoom, in[x]);
         if (grid)
             for (int x = side; x < target.width(); x += side) first[x] = kMapGridColour;
@@ -42,7 +42,7 @@ void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const Ma
                                                        " to " + std::to_string(kMaxMapZoom) + ".");
     const RgbImage drawing = renderMap(cells, symbols, view.planes);
     const int side = mapViewSide(view.zoom);
-    if (image.width() != side || image.height() != side) image = RgbImage(side, side);
+    if (image.width() != side || image.height() != side) image = RgbImage::forOverwrite(side, side);
     enlarge(drawing, view.zoom, view.grid, image);  // covers every pixel: nothing of the last drawing stays
 }
 
@@ -50,7 +50,7 @@ void drawMapGrid(RgbImage& image, int zoom) {
     const int side = mapCellSide(zoom);
     if (side <= 0) return;
     for (int y = 0; y < image.height(); ++y) {
-        ColorRef* row = image.row(y);
+        Colour* row = image.row(y);
         if (y > 0 && y % side == 0) {
             std::fill_n(row, image.width(), kMapGridColour);
             continue;

@@ -14,7 +14,7 @@ namespace gf {
 inline constexpr int kMinMapZoom = 1;
 inline constexpr int kMaxMapZoom = 6;
 // A grey that none of the 16 tile colours has, so a grid line never reads as part of a tile.
-inline constexpr ColorRef kMapGridColour = rgb(128, 128, 128);
+inline constexpr Colour kMapGridColour = rgb(128, 128, 128);
 
 struct MapView {
     MapPlanes planes;   // both by default

@@ -16,14 +16,14 @@ inline constexpr int kSymbolCodes = 256;
 
 // The 16 tile colours, indexed by one hexadecimal digit; components take only the levels 0, 86,
 // 168 and 252.
-inline constexpr std::array<ColorRef, 16> kSymbolColours = {
+inline constexpr std::array<Colour, 16> kSymbolColours = {
     rgb(0, 0, 0),     rgb(0, 0, 168),    rgb(0, 168, 0),    rgb(0, 168, 168),
     rgb(168, 0, 0),   rgb(168, 0, 168),  rgb(168, 86, 0),   rgb(168, 168, 168),
     rgb(86, 86, 86),  rgb(86, 86, 252),  rgb(86, 252, 86),  rgb(86, 252, 252),
     rgb(252, 86, 86), rgb(252, 86, 252), rgb(252, 252, 86), rgb(252, 252, 252),
 };
 // The colour left out of plane-1 tiles: black.
-inline constexpr ColorRef kTransparentColour = kSymbolColours[0];
+inline constexpr Colour kTransparentColour = kSymbolColours[0];
 
 struct MapSymbol {
     std::string name;

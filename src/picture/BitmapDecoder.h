@@ -8,9 +8,11 @@
 
 namespace gf {
 
-// Largest width or height, and largest pixel count, accepted from a bitmap file image.
+// Largest width or height, and largest pixel count, accepted from a bitmap file image. Game
+// images are at most 255 x 255; the pixel bound keeps a header alone from asking for more than
+// 4 MB of picture.
 inline constexpr int32_t kMaxPictureSide = 65535;
-inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
+inline constexpr int64_t kMaxPicturePixels = int64_t{1024} * 1024;
 
 // The image of an 8-bit bitmap file image, biWidth x biHeight pixels the right way up, coloured
 // from the given palette (the file's own colour table is not read). Rows are taken from offset

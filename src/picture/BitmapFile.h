@@ -1,4 +1,4 @@
-// Turns top-row-first 8-bit pixels into a complete Windows bitmap file image.
+// Windows bitmap file images built in memory: 8-bit with a palette as colour table, and 24-bit.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,11 @@ inline int32_t bmpRowSize(int32_t width) { return width % 4 == 0 ? width : width
 // colour table, rows bottom-up, each padded with zeros to a multiple of 4 bytes.
 void wrapInBitmapFile(int32_t width, int32_t height, Bytes& buffer, const Palette& palette);
 
-// The complete bitmap file image of an indexed image.
+// The complete 8-bit bitmap file image of an indexed image.
 Bytes bitmapFile(const IndexedImage& image, const Palette& palette);
+
+// The complete 24-bit bitmap file image of an RGB image: no colour table, rows bottom-up, each
+// pixel blue, green, red, rows padded with zeros to a multiple of 4 bytes, 72 dots per inch.
+Bytes bitmapFile(const RgbImage& image);
 
 }  // namespace gf

@@ -31,7 +31,7 @@ struct PngJob {
     int colourType;
     const png_color* palette;  // 256 entries, colour type 3 only
     const uint8_t* indices;    // colour type 3: width * height bytes
-    const uint32_t* pixels;    // colour type 2: width * height values 0x00RRGGBB
+    const Colour* pixels;      // colour type 2: width * height values 0xAARRGGBB
     uint8_t* rowBuffer;        // colour type 2: 3 * width bytes
     bool forSpeed;             // fastest level, no filters
 };
@@ -95,11 +95,11 @@ bool writePng(const PngJob& job, Bytes& out, EncoderError& error) {
             png_write_row(png, job.indices + static_cast<size_t>(y) * job.width);
             continue;
         }
-        const uint32_t* in = job.pixels + static_cast<size_t>(y) * job.width;
+        const Colour* in = job.pixels + static_cast<size_t>(y) * job.width;
         for (png_uint_32 x = 0; x < job.width; ++x) {
-            job.rowBuffer[3 * x] = static_cast<uint8_t>(in[x] >> 16);
-            job.rowBuffer[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
-            job.rowBuffer[3 * x + 2] = static_cast<uint8_t>(in[x]);
+            job.rowBuffer[3 * x] = redOf(in[x]);
+            job.rowBuffer[3 * x + 1] = greenOf(in[x]);
+            job.rowBuffer[3 * x + 2] = blueOf(in[x]);
         }
         png_write_row(png, job.rowBuffer);
     }
@@ -141,12 +141,29 @@ Bytes encodeIndexedPng(int width, int height, const uint8_t* indices, const Pale
     return runJob(job, kChunkBytes + static_cast<size_t>(width + 1) * static_cast<size_t>(height));
 }
 
-Bytes encodeRgbPng(int width, int height, const uint32_t* pixels) {
+Bytes encodeRgbPng(int width, int height, const Colour* pixels) {
     checkArguments(width, height, pixels);
     Bytes rowBuffer(3 * static_cast<size_t>(width));
     const PngJob job{static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), PNG_COLOR_TYPE_RGB,
                      nullptr, nullptr, pixels, rowBuffer.data(), false};
     return runJob(job, kChunkBytes + (3 * static_cast<size_t>(width) + 1) * static_cast<size_t>(height) / 4);
+}
+
+Bytes pngFile(const IndexedImage& image, const Palette& palette) {
+    const size_t pixels = static_cast<size_t>(image.width < 0 ? 0 : image.width) *
+                          static_cast<size_t>(image.height < 0 ? 0 : image.height);
+    if (image.pixels.size() < pixels)
+        throw RuntimeError(ErrorKind::BadValue, "PNG image of " + std::to_string(image.width) + " x " +
+                                                       std::to_string(image.height) + " pixels needs that many "
+                                                       "pixel bytes (got " + std::to_string(image.pixels.size()) + ")");
+    // The palette holds blue, green, red per entry, as a bitmap's colour table does.
+    PaletteRgb rgb;
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = {palette[i][2], palette[i][1], palette[i][0]};
+    return encodeIndexedPng(image.width, image.height, image.pixels.data(), rgb);
+}
+
+Bytes pngFile(const RgbImage& image) {
+    return encodeRgbPng(image.width(), image.height(), image.isNull() ? nullptr : image.row(0));
 }
 
 }  // namespace gf

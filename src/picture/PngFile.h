@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/FileSystem.h"
+#include "image/Image.h"
 
 namespace gf {
 
@@ -19,8 +20,15 @@ using PaletteRgb = std::array<std::array<uint8_t, 3>, 256>;
 Bytes encodeIndexedPng(int width, int height, const uint8_t* indices, const PaletteRgb& paletteRgb);
 
 // A PNG of colour type 2 (RGB), bit depth 8, compressed harder than the indexed one (drawn maps
-// are saved one at a time). pixels: width * height values 0x00RRGGBB (red in bits 16-23, the top
-// byte ignored), row-major, top row first. Fails as encodeIndexedPng does.
-Bytes encodeRgbPng(int width, int height, const uint32_t* pixels);
+// are saved one at a time). pixels: width * height colour values 0xAARRGGBB (the alpha byte
+// ignored), row-major, top row first. Fails as encodeIndexedPng does.
+Bytes encodeRgbPng(int width, int height, const Colour* pixels);
+
+// The indexed PNG of an image, its PLTE the palette's red, green and blue in palette order.
+// RuntimeError 9 also when the image holds fewer than width * height pixels.
+Bytes pngFile(const IndexedImage& image, const Palette& palette);
+
+// The RGB PNG of an image.
+Bytes pngFile(const RgbImage& image);
 
 }  // namespace gf

@@ -10,7 +10,7 @@
 namespace gf {
 
 FolderDialog::FolderDialog(const std::string& startFolder, QWidget* owner, const std::string& title,
-                           bool newStyle)
+                           bool allowNewFolders)
     : QFileDialog(owner) {
     // The toolkit's own dialog, so that the start folder can be selected and the
     // create-folder choice follows the style.
@@ -20,7 +20,7 @@ FolderDialog::FolderDialog(const std::string& startFolder, QWidget* owner, const
     setOption(QFileDialog::ShowDirsOnly, true);
     setAcceptMode(QFileDialog::AcceptOpen);
     // A read-only dialog has no "new folder" button.
-    setOption(QFileDialog::ReadOnly, !newStyle);
+    setOption(QFileDialog::ReadOnly, !allowNewFolders);
     // Set after the mode, which would bring back the toolkit's own caption; an empty title is
     // no caption at all.
     setWindowTitle(QString::fromStdString(title));
@@ -42,8 +42,8 @@ std::string FolderDialog::chosenFolder() const {
     return QDir::toNativeSeparators(chosen.first()).toStdString();
 }
 
-std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title, bool newStyle) {
-    FolderDialog dialog(startFolder, owner, title, newStyle);
+std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title, bool allowNewFolders) {
+    FolderDialog dialog(startFolder, owner, title, allowNewFolders);
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.chosenFolder();
 }

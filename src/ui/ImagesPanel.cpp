@@ -2,22 +2,30 @@
 #include "ui/ImagesPanel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QBoxLayout>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextDocument>
 
+#include "base/FileSource.h"
 #include "export/Export.h"
 #include "gamedata/ImageArchive.h"
 #include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
+#include "ui/ItemDetailDelegate.h"
+#include "ui/QtImage.h"
 
 namespace gf {
 
@@ -38,6 +46,23 @@ std::string imageDetailsText(int32_t group, int32_t image, const ImageEntry& ent
            std::to_string(entry.dataOffset) + ", extra values " + std::to_string(entry.extra1) + " and " +
            std::to_string(entry.extra2);
 }
+
+// The thumbnail of an image: kThumbnailSide pixels square, the image centred in it, enlarged by
+// a whole factor with sharp pixels, or reduced smoothly when it is larger.
+QIcon thumbnailOf(const QImage& image) {
+    constexpr int side = ImagesPanel::kThumbnailSide;
+    QImage thumbnail(side, side, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    const QRect at = fitImageRect(image.width(), image.height(), side, side);
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, at.width() < image.width());
+    painter.drawImage(at, image);
+    painter.end();
+    return QIcon(QPixmap::fromImage(thumbnail));
+}
+
+// The widest line the group list shows.
+const QString kWidestGroupLine = QStringLiteral("Group 511 \u00b7 255 \u00d7 255\u00d7255");
 
 // The widths the columns open with: the two lists, and the picture with what is under it.
 constexpr int kGroupListWidth = 81;
@@ -68,9 +93,10 @@ QFont codesFont() {
 
 ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     : Panel(layout::kPanelCaptions[layout::kImagesPanel], host, parent),
+      groupFilter_(new QLineEdit(this)),
       groupList_(this),
       imageList_(this),
-      picture_(new PictureBox(PictureBox::Scaling::FitWhole, this)),
+      picture_(new ImageView(ImageView::Scaling::FitWhole, this)),
       codesLabel_(new QLabel(QString::fromUtf8(layout::kCodesCaption), this)),
       codesView_(new QPlainTextEdit(this)),
       detailsLabel_(new QLabel(this)),
@@ -78,17 +104,41 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
       zoomInButton_(new QPushButton(QStringLiteral("+"), this)),
       zoomFitButton_(new QPushButton(QStringLiteral("Fit"), this)),
       zoomLabel_(new QLabel(this)) {
+    // The filter box over the group list, which opens wide enough to show its widest line whole.
+    QBoxLayout* groups = addStackColumn(kGroupListWidth, false);
+    groupFilter_->setObjectName(QStringLiteral("groupFilter"));
+    groupFilter_->setPlaceholderText(QStringLiteral("Filter"));
+    groupFilter_->setToolTip(QStringLiteral("A group number (or its first digits), a size of the first image such "
+                                            "as 64x64, or any text of the list"));
+    groupFilter_->setClearButtonEnabled(true);
+    groups->addWidget(groupFilter_);
     groupList_.widget()->setObjectName(QStringLiteral("groupList"));
-    // The narrow list opens wide enough to show the longest group name whole.
-    addColumn(groupList_.widget(), kGroupListWidth, false);
-    const int groupListWidth = std::max(kGroupListWidth, groupList_.widthFor(QStringLiteral("Group 511")));
+    groupList_.widget()->setItemDelegate(new ItemDetailDelegate(groupList_.widget()));
+    groups->addWidget(groupList_.widget(), 1);
+    const int groupListWidth = std::max(kGroupListWidth, groupList_.widthFor(kWidestGroupLine));
     setOpeningWidth(0, groupListWidth);
-    imageList_.widget()->setObjectName(QStringLiteral("imageList"));
-    addColumn(imageList_.widget(), kImageListWidth, false);
+    connect(groupFilter_, &QLineEdit::textChanged, this, [this] { filterGroups(); });
+
+    // The images as a strip of thumbnails, one under the other, each over its index.
+    QListWidget* strip = imageList_.widget();
+    strip->setObjectName(QStringLiteral("imageList"));
+    strip->setViewMode(QListView::IconMode);
+    strip->setFlow(QListView::TopToBottom);
+    strip->setWrapping(false);
+    strip->setMovement(QListView::Static);
+    strip->setDragEnabled(false);
+    strip->setIconSize(QSize(kThumbnailSide, kThumbnailSide));
+    const int lineHeight = QFontMetrics(columns()->font()).lineSpacing();
+    strip->setGridSize(QSize(kThumbnailSide + 12, kThumbnailSide + lineHeight + 8));
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int imageListWidth = strip->gridSize().width() + 2 * strip->frameWidth() + 4 +
+                               strip->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, strip);
+    addColumn(strip, imageListWidth, false);
 
     // Right of the lists, one under the other: the picture, which takes what a larger window
     // gains, the codes, the image's details and the zoom.
-    QBoxLayout* shown = addStackColumn(kShownColumnWidth - (groupListWidth - kGroupListWidth), true);
+    QBoxLayout* shown = addStackColumn(
+        kShownColumnWidth - (groupListWidth - kGroupListWidth) - (imageListWidth - kImageListWidth), true);
     shown->setSpacing(8);
     picture_->setObjectName(QStringLiteral("picture"));
     picture_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -118,7 +168,7 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
         const char* tip;
     } buttons[] = {{zoomOutButton_, "zoomOut", "Zoom out (Ctrl+-)"},
                    {zoomInButton_, "zoomIn", "Zoom in (Ctrl++)"},
-                   {zoomFitButton_, "zoomFit", "Whole factor that fits (Ctrl+0)"}};
+                   {zoomFitButton_, "zoomFit", "Zoom to fit: the whole factor that fits (Ctrl+9)"}};
     for (const auto& b : buttons) {
         b.button->setObjectName(QString::fromUtf8(b.name));
         b.button->setToolTip(QString::fromUtf8(b.tip));
@@ -137,7 +187,7 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     connect(zoomOutButton_, &QPushButton::clicked, this, [this] { zoomOut(); });
     connect(zoomInButton_, &QPushButton::clicked, this, [this] { zoomIn(); });
     connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
-    connect(picture_, &PictureBox::zoomWheel, this, [this](int steps) {
+    connect(picture_, &ImageView::zoomWheel, this, [this](int steps) {
         for (; steps > 0; --steps) zoomIn();
         for (; steps < 0; ++steps) zoomOut();
     });
@@ -149,7 +199,37 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
 
 void ImagesPanel::listGroups(const ListItems& groups) {
     groupList_.setItems(groups);
+    groupSummaries_.clear();
+    const Episode& episode = host_.episode();
+    for (int row = 0; row < groupList_.count(); ++row) {
+        GroupSummary summary;
+        summary.group = groups[static_cast<size_t>(row)].data;
+        if (summary.group >= 0 && summary.group < kGroupCount) {
+            const std::vector<ImageEntry>& images = episode.groups[static_cast<size_t>(summary.group)].images;
+            summary.imageCount = static_cast<int>(images.size());
+            if (!images.empty()) {
+                summary.firstWidth = images.front().width;
+                summary.firstHeight = images.front().height;
+            }
+        }
+        groupSummaries_.push_back(summary);
+        groupList_.widget()->item(row)->setData(ItemDetailDelegate::kDetailRole,
+                                                 QString::fromStdString(groupSummaryText(summary)));
+    }
+    // A new list starts unfiltered, so the group selected below is one the user sees.
+    {
+        const QSignalBlocker blocker(groupFilter_);
+        groupFilter_->clear();
+    }
+    filterGroups();
     if (!groups.empty()) groupList_.select(0);
+}
+
+void ImagesPanel::filterGroups() {
+    const std::string filter = groupFilter_->text().toStdString();
+    QListWidget* list = groupList_.widget();
+    for (int row = 0; row < list->count() && row < static_cast<int>(groupSummaries_.size()); ++row)
+        list->setRowHidden(row, !groupPassesFilter(groupSummaries_[static_cast<size_t>(row)], filter));
 }
 
 void ImagesPanel::selectGroup() {
@@ -160,6 +240,26 @@ void ImagesPanel::selectGroup() {
     for (size_t j = 0; j < group.images.size(); ++j)
         images.push_back({std::to_string(j), static_cast<int32_t>(j)});
     imageList_.setItems(images);
+    // An image that cannot be read has no thumbnail; choosing it shows its error. The archive is
+    // opened once for all of them.
+    const Game& game = host_.game();
+    const Episode& episode = host_.episode();
+    const int32_t g = selectedGroup();
+    std::unique_ptr<FileSource> archive;
+    try {
+        archive = std::make_unique<FileSource>(requireGameFile(game.folder, kImageFileTemplate, episode.number));
+    } catch (const RuntimeError&) {
+    }
+    for (int j = 0; j < imageList_.count(); ++j) {
+        QListWidgetItem* item = imageList_.widget()->item(j);
+        const ImageEntry& entry = group.images[static_cast<size_t>(j)];
+        item->setToolTip(QStringLiteral("Image %1: %2 \u00d7 %3").arg(j).arg(entry.width).arg(entry.height));
+        if (!archive) continue;
+        try {
+            item->setIcon(thumbnailOf(toQImage(toRgb(readImage(episode.groups, *archive, g, j), game.palette))));
+        } catch (const RuntimeError&) {
+        }
+    }
     if (!images.empty()) imageList_.select(0);
 }
 
@@ -197,6 +297,8 @@ void ImagesPanel::selectImage() {
     setZoom(zoom());  // the label tells the factor fitting gives this image
     emit imageShown(g, j);
 }
+
+QWidget* ImagesPanel::firstList() const { return groupList_.widget(); }
 
 int32_t ImagesPanel::selectedGroup() const { return groupList_.selectedData(); }
 
@@ -242,10 +344,10 @@ void ImagesPanel::showZoom() {
         text += factor > 0 ? QStringLiteral(" (%1\u00d7)").arg(factor) : QStringLiteral(" (reduced)");
     zoomLabel_->setText(text);
     zoomOutButton_->setEnabled(factor > 1 || (zoom > 0 && fitFactor() == 0));
-    zoomInButton_->setEnabled(zoom < PictureBox::kMaxZoom);
+    zoomInButton_->setEnabled(zoom < ImageView::kMaxZoom);
 }
 
-void ImagesPanel::zoomIn() { setZoom(std::min(PictureBox::kMaxZoom, shownFactor() + 1)); }
+void ImagesPanel::zoomIn() { setZoom(std::min(ImageView::kMaxZoom, shownFactor() + 1)); }
 
 // Each step is one whole factor smaller than the picture shows now; below 1x only fitting is
 // smaller, and only for an image that fitting reduces.
@@ -263,6 +365,7 @@ void ImagesPanel::clear() {
     detailsLabel_->clear();
     picture_->clearImage();
     groupList_.clear();
+    groupSummaries_.clear();
     imageList_.clear();
 }
 

@@ -1,17 +1,21 @@
-// The Walls/Sprites panel: image groups, their images, the picture of the one selected and the
-// codes of its group. It keeps the bitmap file of the image on show for File > Export.
+// The Walls/Sprites panel: image groups (with a filter box), their images as thumbnails, the
+// picture of the one selected and the codes of its group. It keeps the bitmap file of the image
+// on show for File > Export.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "export/Export.h"
 #include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "ui/ItemList.h"
 #include "ui/Panel.h"
-#include "ui/PictureBox.h"
+#include "ui/GroupFilter.h"
+#include "ui/ImageView.h"
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -22,11 +26,17 @@ class ImagesPanel : public Panel {
 public:
     ImagesPanel(PanelHost& host, QWidget* parent);
 
+    QWidget* firstList() const override;
     ItemList& groupList() { return groupList_; }
     const ItemList& groupList() const { return groupList_; }
+    // The filter box over the group list: it hides the groups that do not pass (groupPassesFilter).
+    QLineEdit* groupFilter() const { return groupFilter_; }
+    // The images of the selected group, each a thumbnail of at most kThumbnailSide pixels a side
+    // over its index.
+    static constexpr int kThumbnailSide = 64;
     ItemList& imageList() { return imageList_; }
     const ItemList& imageList() const { return imageList_; }
-    PictureBox* picture() const { return picture_; }
+    ImageView* picture() const { return picture_; }
     QLabel* codesLabel() const { return codesLabel_; }
     QPlainTextEdit* codesView() const { return codesView_; }
     // "Group 7, image 2: 64 x 64 pixels" and "data offset 4106, extra values 0 and 5" (two lines)
@@ -39,18 +49,19 @@ public:
 
     // The picture's zoom: 0 the whole factor that fits (as at start), else that whole factor.
     // Kept for the run, whatever image is shown. Also View > Zoom In, Zoom Out, Actual Size
-    // (resetZoom: fitting again) and Ctrl+wheel over the picture.
+    // (resetZoom: 1x), Zoom to Fit (fitting again) and Ctrl+wheel over the picture.
     int zoom() const { return picture_->zoom(); }
     bool canZoom() const override { return true; }
     void zoomIn() override;
     void zoomOut() override;
-    void resetZoom() override { zoomToFit(); }
-    void zoomToFit();
+    void resetZoom() override { setZoom(1); }
+    void zoomToFit() override;
 
     // The bitmap file of the image last shown; kept when the panel is emptied.
     const Bytes& currentBitmap() const { return currentBitmap_; }
 
-    // Lists the groups and selects the first, which lists its images and shows the first of them.
+    // Lists the groups, each with its image count and first image's size beside its name, empties
+    // the filter box and selects the first group, which lists its images and shows the first.
     void listGroups(const ListItems& groups);
     // Lists the selected group's images and selects the first, which shows it.
     void selectGroup();
@@ -78,9 +89,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the groups that pass the filter box's text and hides the others.
+    void filterGroups();
+
+    QLineEdit* groupFilter_;
     ItemList groupList_;
+    std::vector<GroupSummary> groupSummaries_;  // one per group list row
     ItemList imageList_;
-    PictureBox* picture_;
+    ImageView* picture_;
     QLabel* codesLabel_;
     QPlainTextEdit* codesView_;
     QLabel* detailsLabel_;

@@ -1,6 +1,7 @@
 // The main window's panels, menus, enabling rules, panel choice and error report.
 #include "ui/MainWindow.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -186,12 +187,18 @@ void MainWindow::showPanel(int index) {
     exportAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
     exportAllAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
     for (int i = 0; i < layout::kPanelCount; ++i) panelActions_[i]->setChecked(i == index);
+    // Keys that went to the panel hidden now go to the first list of the one shown: Qt would hand
+    // them to whatever comes next in the focus chain, a filter box or another panel's control.
+    const QWidget* before = focusWidget();
+    const bool keysInHiddenPanel =
+        before != nullptr && std::any_of(panels_.begin(), panels_.end(), [&](const Panel* p) {
+            return p != panels_[index] && p->isAncestorOf(before);
+        });
     panelStack_->setCurrentIndex(index);
-    // Keys must not keep going to a list of a panel that is no longer shown.
     const QWidget* focused = focusWidget();
-    if (focused != nullptr && !panels_[index]->isAncestorOf(focused) && focused->window() == this &&
-        !focused->isVisibleTo(this)) {
-        if (QListWidget* first = panels_[index]->findChild<QListWidget*>()) first->setFocus(Qt::OtherFocusReason);
+    if (keysInHiddenPanel || (focused != nullptr && !panels_[index]->isAncestorOf(focused) &&
+                              focused->window() == this && !focused->isVisibleTo(this))) {
+        if (QWidget* first = panels_[index]->firstList()) first->setFocus(Qt::OtherFocusReason);
     }
     statusBar()->clearMessage();
     updatePanelCommands();

@@ -62,7 +62,7 @@ void MainWindow::exportAll() {
         if (!format) return;
         options.format = *format;
     }
-    services_->processPendingEvents();
+    services_->letWindowRepaint();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);
     std::unique_ptr<ProgressWindow> progress;

@@ -70,7 +70,7 @@ void MainWindow::buildMapCommands() {
                                  QKeySequence(QString::fromUtf8(layout::kZoomInOtherShortcut))});
     zoomOutAction_ = addMenuCommand(viewMenu_, layout::kZoomOutCommand);
     actualSizeAction_ = addMenuCommand(viewMenu_, layout::kActualSizeCommand);
-    zoomToFitAction_ = viewMenu_->addAction(QString::fromUtf8(layout::kZoomToFitCommand.caption));
+    zoomToFitAction_ = addMenuCommand(viewMenu_, layout::kZoomToFitCommand);
     onViewTriggered(zoomInAction_, [this] { panels_[currentPanel_]->zoomIn(); });
     onViewTriggered(zoomOutAction_, [this] { panels_[currentPanel_]->zoomOut(); });
     onViewTriggered(actualSizeAction_, [this] { panels_[currentPanel_]->resetZoom(); });

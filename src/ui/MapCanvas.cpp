@@ -9,13 +9,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ui/PictureBox.h"
+#include "ui/QtImage.h"
 
 namespace gf {
 
 namespace {
 
-constexpr QRgb kGridColour = qRgb(kMapGridColour & 0xFF, (kMapGridColour >> 8) & 0xFF, (kMapGridColour >> 16) & 0xFF);
+constexpr QRgb kGridColour = kMapGridColour;
 constexpr int kOutlineRoom = 2;  // the selection outline lies outside its cell
 
 QRect toQRect(const PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }

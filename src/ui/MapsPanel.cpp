@@ -20,9 +20,9 @@
 
 #include "export/Export.h"
 #include "mapview/MapCellInfo.h"
-#include "mapview/MapImageFile.h"
+#include "picture/RgbImageFile.h"
 #include "mapview/MapLegend.h"
-#include "ui/PictureBox.h"
+#include "ui/QtImage.h"
 
 namespace gf {
 
@@ -364,7 +364,7 @@ void MapsPanel::showSelection() {
 }
 
 Bytes MapsPanel::mapImageFile(const std::string& fileName) const {
-    return encodeMapImage(renderMapView(cells_, host_.symbols(), view_), fileName);
+    return rgbImageFile(renderMapView(cells_, host_.symbols(), view_), fileName);
 }
 
 std::string MapsPanel::mapImageFileName() const {

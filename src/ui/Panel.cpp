@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include <QListWidget>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -63,6 +64,8 @@ QSize Panel::sizeForColumns(int contentHeight) const {
     // The frame's own margins hold the caption.
     return content.grownBy(layout()->contentsMargins()).grownBy(contentsMargins());
 }
+
+QWidget* Panel::firstList() const { return findChild<QListWidget*>(); }
 
 void Panel::onSelect(ItemList& list, std::function<void()> handler) {
     list.onSelect = std::move(handler);

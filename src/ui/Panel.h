@@ -27,13 +27,17 @@ public:
     virtual void clear() = 0;
 
     // View > Zoom In, Zoom Out and Actual Size act on the picture of the panel on show; a panel
-    // whose picture has no zoom says so and ignores them.
+    // whose picture has no zoom says so and ignores them. Zoom to Fit likewise, for a panel whose
+    // picture can be fitted to its box.
     virtual bool canZoom() const { return false; }
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void resetZoom() {}
     // View > Zoom to Fit: the largest zoom at which the whole picture shows.
     virtual void zoomToFit() {}
+
+    // The list that takes the keys when the panel is shown: its first list unless it says otherwise.
+    virtual QWidget* firstList() const;
 
     // The columns side by side, with the handles between them.
     QSplitter* columns() const { return columns_; }

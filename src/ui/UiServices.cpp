@@ -69,13 +69,13 @@ public:
     }
 
     std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
-                          bool newStyle) override {
-        return gf::askFolder(startFolder, owner, title, newStyle);
+                          bool allowNewFolders) override {
+        return gf::askFolder(startFolder, owner, title, allowNewFolders);
     }
 
     void setBusyPointer() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
     void restorePointer() override { QApplication::restoreOverrideCursor(); }
-    void processPendingEvents() override { QCoreApplication::processEvents(); }
+    void letWindowRepaint() override { QCoreApplication::processEvents(); }
 
     std::optional<ImageFormat> askImageFormat(QWidget* owner) override { return gf::askImageFormat(owner); }
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {

@@ -45,14 +45,15 @@ public:
                                         const std::string& initialDir, const std::string& defaultExt,
                                         const std::string& fileName, int32_t& filterIndex) = 0;
     virtual std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
-                                  bool newStyle) = 0;
+                                  bool allowNewFolders) = 0;
 
     // The application-wide busy pointer; every setBusyPointer is matched by one restorePointer.
     virtual void setBusyPointer() = 0;
     virtual void restorePointer() = 0;
 
-    // Lets the toolkit run the events that are waiting, once.
-    virtual void processPendingEvents() = 0;
+    // Lets the window repaint what a closed dialog covered, before long work: runs the events that
+    // are waiting, once.
+    virtual void letWindowRepaint() = 0;
 
     // The format of Export All's images, asked after its folder; nothing when cancelled. The
     // default asks nothing and answers bitmaps.

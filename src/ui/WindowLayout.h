@@ -45,7 +45,7 @@ inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};
 inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";
 inline constexpr Command kZoomOutCommand{"Zoom &Out", "Ctrl+-"};
 inline constexpr Command kActualSizeCommand{"&Actual Size", "Ctrl+0"};
-inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", ""};
+inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", "Ctrl+9"};
 
 // Between File and View.
 inline constexpr const char* kEditMenu = "&Edit";

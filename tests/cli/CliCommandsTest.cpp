@@ -17,7 +17,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "base/AppInfo.h"
 #include "gamedata/SoundArchive.h"
-#include "mapview/MapImageFile.h"
+#include "picture/RgbImageFile.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
 #include "picture/BitmapFile.h"
@@ -191,8 +191,8 @@ TEST(CliExports, SameBytesAsTheWindowsExports) {
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
 }
 
-// Pixels of a decoded map image, top row first, as colour values (red in the low byte).
-std::vector<ColorRef> decodeBmp24(const Bytes& b, int& width, int& height) {
+// Pixels of a decoded map image, top row first, as colour values.
+std::vector<Colour> decodeBmp24(const Bytes& b, int& width, int& height) {
     auto u32 = [&](size_t at) {
         return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
     };
@@ -202,15 +202,15 @@ std::vector<ColorRef> decodeBmp24(const Bytes& b, int& width, int& height) {
     EXPECT_EQ(b[28], 24);
     EXPECT_EQ(u32(2), b.size());
     EXPECT_EQ(b.size(), offset + row * static_cast<size_t>(height));
-    std::vector<ColorRef> pixels;
+    std::vector<Colour> pixels;
     for (int y = 0; y < height; ++y) {
         const uint8_t* p = b.data() + offset + row * static_cast<size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x, p += 3) pixels.push_back(p[2] | p[1] << 8 | static_cast<ColorRef>(p[0]) << 16);
+        for (int x = 0; x < width; ++x, p += 3) pixels.push_back(rgb(p[2], p[1], p[0]));
     }
     return pixels;
 }
 
-std::vector<ColorRef> decodePng(const Bytes& b, int& width, int& height) {
+std::vector<Colour> decodePng(const Bytes& b, int& width, int& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     EXPECT_TRUE(png_image_begin_read_from_memory(&image, b.data(), b.size())) << image.message;
@@ -219,9 +219,9 @@ std::vector<ColorRef> decodePng(const Bytes& b, int& width, int& height) {
     height = static_cast<int>(image.height);
     Bytes rgb(PNG_IMAGE_SIZE(image));
     EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
-    std::vector<ColorRef> pixels;
+    std::vector<Colour> pixels;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-        pixels.push_back(rgb[i] | rgb[i + 1] << 8 | static_cast<ColorRef>(rgb[i + 2]) << 16);
+        pixels.push_back(gf::rgb(rgb[i], rgb[i + 1], rgb[i + 2]));
     return pixels;
 }
 
@@ -252,7 +252,7 @@ TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
         ASSERT_GE(bytes.size(), 8u) << c.name;
         EXPECT_EQ(bytes[0] == 0x89 && bytes[1] == 'P', c.png) << c.name;
         int width = 0, height = 0;
-        const std::vector<ColorRef> pixels = c.png ? decodePng(bytes, width, height) : decodeBmp24(bytes, width, height);
+        const std::vector<Colour> pixels = c.png ? decodePng(bytes, width, height) : decodeBmp24(bytes, width, height);
         EXPECT_EQ(width, kMapPixels) << c.name;
         EXPECT_EQ(height, kMapPixels) << c.name;
         EXPECT_TRUE(pixels == expected.pixels()) << c.name;
@@ -262,20 +262,6 @@ TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
     EXPECT_EQ(expected.pixel(49, 0), kSymbolColours[15]);
     EXPECT_EQ(expected.pixel(52, 3), kSymbolColours[0]);
     EXPECT_EQ(expected.pixel(10, 3), kSymbolColours[4]);
-}
-
-TEST(CliRenderMap, Bmp24PadsRowsOfOddWidths) {
-    RgbImage bitmap(3, 2);
-    bitmap.setPixel(0, 0, 0x0000FF);  // red, top left
-    bitmap.setPixel(2, 1, 0xFF0000);  // blue, bottom right
-    const Bytes b = encodeBmp24(bitmap);
-    ASSERT_EQ(b.size(), 54u + 2 * 12);  // 9 bytes a row, padded to 12
-    // The bottom row comes first: blue at its right end, then the padding.
-    EXPECT_EQ(b[54 + 6], 0xFF);
-    EXPECT_EQ(b[54 + 9], 0);
-    // The top row: red at its left end, stored blue-green-red.
-    EXPECT_EQ(b[54 + 12 + 2], 0xFF);
-    EXPECT_EQ(b[54 + 12 + 0], 0);
 }
 
 TEST(CliMakeDemo, WritesAGameFolderTheOtherCommandsRead) {

@@ -91,7 +91,7 @@ TEST_F(CliMapViewTest, ZoomEnlargesEveryPixelToABlock) {
     // The key's centre pixel (10, 10) is the block 60-65; column 3 (wall) starts at 126.
     struct Probe {
         int x, y;
-        ColorRef colour;
+        Colour colour;
     };
     for (const Probe& p : {Probe{60, 60, kKeyYellow}, Probe{65, 65, kKeyYellow}, Probe{66, 60, kFloorBlue},
                            Probe{59, 65, kFloorBlue}, Probe{126, 0, kWallRed}, Probe{125, 0, kFloorBlue},
@@ -102,18 +102,18 @@ TEST_F(CliMapViewTest, ZoomEnlargesEveryPixelToABlock) {
 TEST_F(CliMapViewTest, PlaneChoosesWhatIsDrawn) {
     struct Case {
         const char* plane;
-        ColorRef keyCentre, keyEdge, door, floor;
+        Colour keyCentre, keyEdge, door, floor;
     };
     for (const Case& c : {Case{"both", kKeyYellow, kFloorBlue, kDoorGreen, kFloorBlue},
                           Case{"0", kFloorBlue, kFloorBlue, kWallRed, kFloorBlue},
-                          Case{"1", kKeyYellow, 0, kDoorGreen, 0}}) {
+                          Case{"1", kKeyYellow, kBlack, kDoorGreen, kBlack}}) {
         const RgbImage image = render(std::string("plane") + c.plane + ".bmp", {"--plane", c.plane, "--zoom", "2"});
         ASSERT_EQ(image.width(), 2 * 448) << c.plane;
         EXPECT_EQ(image.pixel(20, 20), c.keyCentre) << c.plane;  // cell (1, 1), pixel (3, 3)
         EXPECT_EQ(image.pixel(14, 14), c.keyEdge) << c.plane;
         EXPECT_EQ(image.pixel(2 * 21, 2 * 70), c.door) << c.plane;  // cell (3, 10)
         EXPECT_EQ(image.pixel(200, 200), c.floor) << c.plane;
-        EXPECT_EQ(image.pixel(2 * 441, 2 * 441), c.plane[0] == '1' ? 0 : kUnknownWhite) << c.plane;  // code 200
+        EXPECT_EQ(image.pixel(2 * 441, 2 * 441), c.plane[0] == '1' ? kBlack : kUnknownWhite) << c.plane;  // code 200
         EXPECT_EQ(image.pixel(0, 2 * 441), c.plane[0] == '0' ? kFloorBlue : kUnknownWhite) << c.plane;  // 255
     }
     // Options may come before the arguments too.

@@ -31,7 +31,7 @@ struct Bmp24View {
     }
     int width() const { return static_cast<int>(u32(18)); }
     int height() const { return static_cast<int>(u32(22)); }
-    ColorRef pixel(int x, int y) const {
+    Colour pixel(int x, int y) const {
         const size_t row = (3 * static_cast<size_t>(width()) + 3) / 4 * 4;
         const uint8_t* p = b.data() + u32(10) + row * static_cast<size_t>(height() - 1 - y) + 3 * static_cast<size_t>(x);
         return rgb(p[2], p[1], p[0]);

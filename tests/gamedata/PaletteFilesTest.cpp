@@ -87,12 +87,12 @@ TEST_F(PaletteFilesTest, InterfaceIndexValuesAreUnsigned16AndSigned32) {
     w.put(192, Bytes{7, 7, 7, 7, 7, 7});                     // behind the table
     dir.write("UIF.DAT", w.data());
     interfaceIndex = loadInterfaceIndex(folder);
-    EXPECT_EQ(interfaceIndex[0].value16, 65535u);
-    EXPECT_EQ(interfaceIndex[0].value32, 16);
-    EXPECT_EQ(interfaceIndex[1].value16, 1u);
-    EXPECT_EQ(interfaceIndex[1].value32, -1);
-    EXPECT_EQ(interfaceIndex[31].value16, 0x1234u);
-    EXPECT_EQ(interfaceIndex[31].value32, 0x12345678);
+    EXPECT_EQ(interfaceIndex[0].firstValue, 65535u);
+    EXPECT_EQ(interfaceIndex[0].secondValue, 16);
+    EXPECT_EQ(interfaceIndex[1].firstValue, 1u);
+    EXPECT_EQ(interfaceIndex[1].secondValue, -1);
+    EXPECT_EQ(interfaceIndex[31].firstValue, 0x1234u);
+    EXPECT_EQ(interfaceIndex[31].secondValue, 0x12345678);
 }
 
 TEST_F(PaletteFilesTest, InterfaceIndexOfTheFixtureAndOfAShortFile) {
@@ -100,21 +100,21 @@ TEST_F(PaletteFilesTest, InterfaceIndexOfTheFixtureAndOfAShortFile) {
     interfaceIndex = loadInterfaceIndex(folder);
     for (int i = 0; i < 32; ++i) {
         const auto [v16, v32] = test::fixtureInterfaceRecord(i);
-        EXPECT_EQ(interfaceIndex[static_cast<size_t>(i)].value16, v16) << i;
-        EXPECT_EQ(interfaceIndex[static_cast<size_t>(i)].value32, v32) << i;
+        EXPECT_EQ(interfaceIndex[static_cast<size_t>(i)].firstValue, v16) << i;
+        EXPECT_EQ(interfaceIndex[static_cast<size_t>(i)].secondValue, v32) << i;
     }
     // 15 bytes: records 0 and 1 whole, record 2 with its 16-bit value and one byte of the other.
     ByteWriter w;
     for (size_t i = 0; i < 15; ++i) w.u8(i, static_cast<uint8_t>(i + 1));
     dir.write("UIF.DAT", w.data());
     interfaceIndex = loadInterfaceIndex(folder);
-    EXPECT_EQ(interfaceIndex[1].value16, 0x0807u);
-    EXPECT_EQ(interfaceIndex[1].value32, 0x0C0B0A09);
-    EXPECT_EQ(interfaceIndex[2].value16, 0x0E0Du);
-    EXPECT_EQ(interfaceIndex[2].value32, 0x0F);
+    EXPECT_EQ(interfaceIndex[1].firstValue, 0x0807u);
+    EXPECT_EQ(interfaceIndex[1].secondValue, 0x0C0B0A09);
+    EXPECT_EQ(interfaceIndex[2].firstValue, 0x0E0Du);
+    EXPECT_EQ(interfaceIndex[2].secondValue, 0x0F);
     for (size_t i = 3; i < 32; ++i) {
-        EXPECT_EQ(interfaceIndex[i].value16, 0u) << i;
-        EXPECT_EQ(interfaceIndex[i].value32, 0) << i;
+        EXPECT_EQ(interfaceIndex[i].firstValue, 0u) << i;
+        EXPECT_EQ(interfaceIndex[i].secondValue, 0) << i;
     }
 }
 

@@ -9,7 +9,7 @@ namespace gf {
 namespace {
 
 // A width x height image holding values row by row.
-RgbImage imageOf(int width, int height, const std::vector<ColorRef>& values) {
+RgbImage imageOf(int width, int height, const std::vector<Colour>& values) {
     RgbImage image(width, height);
     image.pixels() = values;
     return image;
@@ -20,10 +20,10 @@ TEST(RgbImage, NewImagesAreBlackOrTheirFillAndHaveTheirSize) {
     EXPECT_EQ(black.width(), 5);
     EXPECT_EQ(black.height(), 3);
     EXPECT_FALSE(black.isNull());
-    EXPECT_EQ(black.pixels(), std::vector<ColorRef>(15, 0));
+    EXPECT_EQ(black.pixels(), std::vector<Colour>(15, 0xFF000000));
 
-    EXPECT_EQ(RgbImage(2, 2, 0x123456).pixels(), std::vector<ColorRef>(4, 0x123456));
-    EXPECT_EQ(RgbImage(1, 1, 0xFF123456).pixels(), std::vector<ColorRef>{0x123456}) << "only 24 bits are kept";
+    EXPECT_EQ(RgbImage(2, 2, 0xFF123456).pixels(), std::vector<Colour>(4, 0xFF123456));
+    EXPECT_EQ(RgbImage(1, 1, 0x00123456).pixels(), std::vector<Colour>{0xFF123456}) << "always opaque";
 
     struct Case {
         const char* name;
@@ -41,28 +41,37 @@ TEST(RgbImage, NewImagesAreBlackOrTheirFillAndHaveTheirSize) {
     }
 }
 
+TEST(RgbImage, AnImageForOverwriteHasItsSizeAndNoColourYet) {
+    const RgbImage image = RgbImage::forOverwrite(3, 2);
+    EXPECT_EQ(image.width(), 3);
+    EXPECT_EQ(image.height(), 2);
+    EXPECT_EQ(image.pixels(), std::vector<Colour>(6, 0));
+    EXPECT_TRUE(RgbImage::forOverwrite(-1, 4).isNull());
+}
+
 TEST(RgbImage, PixelsAreRowMajorTopRowFirst) {
     RgbImage image(3, 2);
-    image.setPixel(2, 0, 0x112233);
-    image.setPixel(0, 1, 0x445566);
-    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{0, 0, 0x112233, 0x445566, 0, 0}));
-    EXPECT_EQ(image.pixel(2, 0), 0x112233u);
-    EXPECT_EQ(image.row(1)[0], 0x445566u);
+    image.setPixel(2, 0, 0xFF112233);
+    image.setPixel(0, 1, 0xFF445566);
+    const Colour b = kBlack;
+    EXPECT_EQ(image.pixels(), (std::vector<Colour>{b, b, 0xFF112233, 0xFF445566, b, b}));
+    EXPECT_EQ(image.pixel(2, 0), 0xFF112233u);
+    EXPECT_EQ(image.row(1)[0], 0xFF445566u);
     EXPECT_EQ(image.pixel(3, 0), 0u) << "outside reads 0";
 }
 
-TEST(RgbImage, SetPixelKeepsTwentyFourBitsAndIgnoresOutside) {
+TEST(RgbImage, SetPixelMakesTheColourOpaqueAndIgnoresOutside) {
     RgbImage image(2, 2);
-    image.setPixel(1, 1, 0xFF00FF12);
-    EXPECT_EQ(image.pixel(1, 1), 0x00FF12u) << "only 24 bits are kept";
+    image.setPixel(1, 1, 0x0000FF12);
+    EXPECT_EQ(image.pixel(1, 1), 0xFF00FF12u) << "always opaque";
     for (const auto& [x, y] : {std::pair{2, 0}, std::pair{0, 2}, std::pair{-1, 0}, std::pair{0, -1}}) {
         image.setPixel(x, y, 1);
         EXPECT_EQ(image.pixel(x, y), 0u) << x << "," << y;
     }
-    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{0, 0, 0, 0x00FF12}));
+    EXPECT_EQ(image.pixels(), (std::vector<Colour>{kBlack, kBlack, kBlack, 0xFF00FF12}));
 
-    image.fill(0xAB123456);
-    EXPECT_EQ(image.pixels(), std::vector<ColorRef>(4, 0x123456));
+    image.fill(0x00123456);
+    EXPECT_EQ(image.pixels(), std::vector<Colour>(4, 0xFF123456));
 }
 
 TEST(CopyRect, BlocksAreClippedToBothImages) {
@@ -71,7 +80,7 @@ TEST(CopyRect, BlocksAreClippedToBothImages) {
     struct Case {
         const char* name;
         int x, y, w, h, sx, sy;
-        std::vector<ColorRef> expected;  // 3 x 3 destination, black before
+        std::vector<Colour> expected;  // 3 x 3 destination, all 0 before
     };
     const Case cases[] = {
         {"inside", 1, 1, 2, 2, 0, 0, {0, 0, 0, 0, 1, 2, 0, 4, 5}},
@@ -87,7 +96,7 @@ TEST(CopyRect, BlocksAreClippedToBothImages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RgbImage dst(3, 3);
+        RgbImage dst = imageOf(3, 3, std::vector<Colour>(9, 0));
         copyRect(dst, c.x, c.y, src, c.sx, c.sy, c.w, c.h);
         EXPECT_EQ(dst.pixels(), c.expected);
     }
@@ -99,38 +108,38 @@ TEST(CopyRect, OnlyTheTargetRectangleChangesAndOffsetsAreHonoured) {
     RgbImage dst(5, 4, kWhite);
     copyRect(dst, 2, 1, src, 1, 0, 2, 3);
 
-    const ColorRef w = kWhite;
-    EXPECT_EQ(dst.pixels(), (std::vector<ColorRef>{w, w, w, w, w,  //
+    const Colour w = kWhite;
+    EXPECT_EQ(dst.pixels(), (std::vector<Colour>{w, w, w, w, w,  //
                                                    w, w, 2, 3, w,  //
                                                    w, w, 6, 7, w,  //
                                                    w, w, 10, 11, w}));
-    EXPECT_EQ(src.pixels(), (std::vector<ColorRef>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "source unchanged";
+    EXPECT_EQ(src.pixels(), (std::vector<Colour>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "source unchanged";
 }
 
 TEST(CopyRect, OverlappingBlockWithinOneImage) {
     // The whole source block is read before anything is written, in either direction.
     RgbImage right = imageOf(4, 1, {1, 2, 3, 4});
     copyRect(right, 1, 0, right, 0, 0, 3, 1);
-    EXPECT_EQ(right.pixels(), (std::vector<ColorRef>{1, 1, 2, 3}));
+    EXPECT_EQ(right.pixels(), (std::vector<Colour>{1, 1, 2, 3}));
 
     RgbImage left = imageOf(4, 1, {1, 2, 3, 4});
     copyRect(left, 0, 0, left, 1, 0, 3, 1);
-    EXPECT_EQ(left.pixels(), (std::vector<ColorRef>{2, 3, 4, 4}));
+    EXPECT_EQ(left.pixels(), (std::vector<Colour>{2, 3, 4, 4}));
 
     RgbImage down = imageOf(2, 3, {1, 2, 3, 4, 5, 6});
     copyRect(down, 0, 1, down, 0, 0, 2, 2);
-    EXPECT_EQ(down.pixels(), (std::vector<ColorRef>{1, 2, 1, 2, 3, 4}));
+    EXPECT_EQ(down.pixels(), (std::vector<Colour>{1, 2, 1, 2, 3, 4}));
 
     RgbImage up = imageOf(2, 3, {1, 2, 3, 4, 5, 6});
     copyRect(up, 0, 0, up, 0, 1, 2, 2);
-    EXPECT_EQ(up.pixels(), (std::vector<ColorRef>{3, 4, 5, 6, 5, 6}));
+    EXPECT_EQ(up.pixels(), (std::vector<Colour>{3, 4, 5, 6, 5, 6}));
 }
 
 TEST(CopyRect, EmptyImagesTakeAndGiveNothing) {
     const RgbImage empty;
     RgbImage dst = imageOf(1, 1, {7});
     copyRect(dst, 0, 0, empty, 0, 0, 1, 1);
-    EXPECT_EQ(dst.pixels(), std::vector<ColorRef>{7});
+    EXPECT_EQ(dst.pixels(), std::vector<Colour>{7});
 
     RgbImage nothing;
     copyRect(nothing, 0, 0, dst, 0, 0, 1, 1);
@@ -147,17 +156,18 @@ TEST(ToRgb, EachIndexTakesItsPaletteColourUnscaled) {
     const RgbImage image = toRgb(indexed, palette);
     ASSERT_EQ(image.width(), 3);
     ASSERT_EQ(image.height(), 2);
-    // red + 256 green + 65536 blue of each entry, written out by hand
-    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{0x000A3F, 0x00FF55, 0xFF00AA, 0x01FE54, 0x000A3F, 0x807FD5}));
+    // 0xFF, red, green, blue of each entry, written out by hand
+    EXPECT_EQ(image.pixels(),
+              (std::vector<Colour>{0xFF3F0A00, 0xFF55FF00, 0xFFAA00FF, 0xFF54FE01, 0xFF3F0A00, 0xFFD57F80}));
 }
 
 TEST(ToRgb, AShortPixelBufferLeavesTheRestBlackAndALongOneIsCut) {
     Palette palette{};
     palette[9] = {1, 2, 3, 0};
     const RgbImage shortImage = toRgb(IndexedImage{2, 2, {9, 9}}, palette);
-    EXPECT_EQ(shortImage.pixels(), (std::vector<ColorRef>{0x010203, 0x010203, 0, 0}));
+    EXPECT_EQ(shortImage.pixels(), (std::vector<Colour>{0xFF030201, 0xFF030201, kBlack, kBlack}));
     const RgbImage longImage = toRgb(IndexedImage{1, 1, {9, 9, 9}}, palette);
-    EXPECT_EQ(longImage.pixels(), std::vector<ColorRef>{0x010203});
+    EXPECT_EQ(longImage.pixels(), std::vector<Colour>{0xFF030201});
     EXPECT_TRUE(toRgb(IndexedImage{}, palette).isNull());
 }
 
@@ -166,7 +176,7 @@ TEST(Scaled, EveryPixelBecomesAFactorByFactorBlock) {
     const RgbImage big = scaled(image, 3);
     ASSERT_EQ(big.width(), 6);
     ASSERT_EQ(big.height(), 6);
-    EXPECT_EQ(big.pixels(), (std::vector<ColorRef>{1, 1, 1, 2, 2, 2,  //
+    EXPECT_EQ(big.pixels(), (std::vector<Colour>{1, 1, 1, 2, 2, 2,  //
                                                    1, 1, 1, 2, 2, 2,  //
                                                    1, 1, 1, 2, 2, 2,  //
                                                    3, 3, 3, 4, 4, 4,  //
@@ -174,7 +184,7 @@ TEST(Scaled, EveryPixelBecomesAFactorByFactorBlock) {
                                                    3, 3, 3, 4, 4, 4}));
 
     const RgbImage wide = scaled(imageOf(3, 1, {5, 6, 7}), 2);
-    EXPECT_EQ(wide.pixels(), (std::vector<ColorRef>{5, 5, 6, 6, 7, 7, 5, 5, 6, 6, 7, 7}));
+    EXPECT_EQ(wide.pixels(), (std::vector<Colour>{5, 5, 6, 6, 7, 7, 5, 5, 6, 6, 7, 7}));
 }
 
 TEST(Scaled, FactorOneOrLessGivesTheImageUnchanged) {

@@ -8,16 +8,16 @@
 namespace gf {
 namespace {
 
-constexpr ColorRef kDarkGrey = 0x565656;
-constexpr ColorRef kRed = 0x0000A8;
-constexpr ColorRef kLightGrey = 0xA8A8A8;
+constexpr Colour kDarkGrey = rgb(86, 86, 86);
+constexpr Colour kRed = rgb(168, 0, 0);
+constexpr Colour kLightGrey = rgb(168, 168, 168);
 
 TEST(CopyKeyed, WholeTileCasesOverVariousBackgrounds) {
     struct Case {
         const char* name;
-        ColorRef source;
-        ColorRef under;
-        ColorRef expected;
+        Colour source;
+        Colour under;
+        Colour expected;
     };
     const Case cases[] = {
         {"all transparent over grey", kBlack, kLightGrey, kLightGrey},
@@ -32,19 +32,19 @@ TEST(CopyKeyed, WholeTileCasesOverVariousBackgrounds) {
         const RgbImage src(7, 7, c.source);
         RgbImage dst(7, 7, c.under);
         copyKeyed(dst, 0, 0, src, 0, 0, 7, 7, kBlack);
-        EXPECT_EQ(dst.pixels(), std::vector<ColorRef>(49, c.expected));
+        EXPECT_EQ(dst.pixels(), std::vector<Colour>(49, c.expected));
     }
 }
 
 TEST(CopyKeyed, MixedSourceKeepsTheDestinationExactlyWhereTransparent) {
     // Source: a checkerboard of black and colours that lie close to black.
-    const ColorRef nearBlack[] = {0x000001, 0x000100, 0x010000, kDarkGrey};
+    const Colour nearBlack[] = {rgb(0, 0, 1), rgb(0, 1, 0), rgb(1, 0, 0), kDarkGrey};
     RgbImage src(7, 7), dst(7, 7);
-    std::vector<ColorRef> under(49), expected(49);
+    std::vector<Colour> under(49), expected(49);
     for (int i = 0; i < 49; ++i) {
-        const ColorRef s = (i % 2 == 0) ? kBlack : nearBlack[(i / 2) % 4];
+        const Colour s = (i % 2 == 0) ? kBlack : nearBlack[(i / 2) % 4];
         src.pixels()[static_cast<size_t>(i)] = s;
-        under[static_cast<size_t>(i)] = 0x010101u * static_cast<ColorRef>(i) + 0x200000;
+        under[static_cast<size_t>(i)] = kOpaque | (0x010101u * static_cast<Colour>(i) + 0x200000);
         expected[static_cast<size_t>(i)] = s == kBlack ? under[static_cast<size_t>(i)] : s;
     }
     dst.pixels() = under;
@@ -53,24 +53,24 @@ TEST(CopyKeyed, MixedSourceKeepsTheDestinationExactlyWhereTransparent) {
 }
 
 TEST(CopyKeyed, AnyColourCanBeTheKeyAndEqualityIsExact) {
-    const ColorRef green = 0x00FF00;
+    const Colour green = rgb(0, 255, 0), nearGreen = rgb(0, 254, 0);
     RgbImage src(3, 1), dst(3, 1, kLightGrey);
-    src.pixels() = {green, 0x00FE00, kBlack};
+    src.pixels() = {green, nearGreen, kBlack};
     copyKeyed(dst, 0, 0, src, 0, 0, 3, 1, green);
-    EXPECT_EQ(dst.pixels(), (std::vector<ColorRef>{kLightGrey, 0x00FE00, kBlack}));
+    EXPECT_EQ(dst.pixels(), (std::vector<Colour>{kLightGrey, nearGreen, kBlack}));
 }
 
 TEST(CopyKeyed, OnlyTheTargetRectangleChangesAndOffsetsAreHonoured) {
     // A 4 x 4 source whose block at (1, 2), 2 x 2, is {A, black / black, B}.
-    const ColorRef a = 0x111111, b = 0x222222;
-    RgbImage src(4, 4, 0x777777), dst(5, 5, kWhite);
+    const Colour a = rgb(0x11, 0x11, 0x11), b = rgb(0x22, 0x22, 0x22);
+    RgbImage src(4, 4, rgb(0x77, 0x77, 0x77)), dst(5, 5, kWhite);
     src.setPixel(1, 2, a);
     src.setPixel(2, 2, kBlack);
     src.setPixel(1, 3, kBlack);
     src.setPixel(2, 3, b);
     copyKeyed(dst, 3, 1, src, 1, 2, 2, 2, kBlack);
 
-    std::vector<ColorRef> expected(25, kWhite);
+    std::vector<Colour> expected(25, kWhite);
     expected[1 * 5 + 3] = a;
     expected[2 * 5 + 4] = b;
     EXPECT_EQ(dst.pixels(), expected);
@@ -79,9 +79,9 @@ TEST(CopyKeyed, OnlyTheTargetRectangleChangesAndOffsetsAreHonoured) {
 TEST(CopyKeyed, SourceIsLeftAsItWas) {
     RgbImage src(2, 1), dst(2, 1, kLightGrey);
     src.pixels() = {kBlack, kRed};
-    const std::vector<ColorRef> before = src.pixels();
+    const std::vector<Colour> before = src.pixels();
     copyKeyed(dst, 0, 0, src, 0, 0, 2, 1, kBlack);
-    EXPECT_EQ(dst.pixels(), (std::vector<ColorRef>{kLightGrey, kRed}));
+    EXPECT_EQ(dst.pixels(), (std::vector<Colour>{kLightGrey, kRed}));
     EXPECT_EQ(src.pixels(), before);
 }
 
@@ -89,12 +89,12 @@ TEST(CopyKeyed, BlocksAreClippedToBothImages) {
     // The source's 0 pixels are the key: they leave the white target as it was.
     RgbImage src(3, 3);
     src.pixels() = {1, 2, 3, 4, 0, 6, 7, 8, 9};
-    constexpr ColorRef w = kWhite;
+    constexpr Colour w = kWhite;
 
     struct Case {
         const char* name;
         int x, y, wide, high, sx, sy;
-        std::vector<ColorRef> expected;  // 3 x 3 destination, white before
+        std::vector<Colour> expected;  // 3 x 3 destination, white before
     };
     const Case cases[] = {
         {"inside", 1, 1, 2, 2, 0, 0, {w, w, w, w, 1, 2, w, 4, w}},
@@ -119,7 +119,7 @@ TEST(CopyKeyed, EmptyRectangleDrawsNothing) {
     RgbImage dst(2, 2, kWhite);
     copyKeyed(dst, 0, 0, src, 0, 0, 0, 2, kBlack);
     copyKeyed(dst, 0, 0, src, 0, 0, 2, -1, kBlack);
-    EXPECT_EQ(dst.pixels(), std::vector<ColorRef>(4, kWhite));
+    EXPECT_EQ(dst.pixels(), std::vector<Colour>(4, kWhite));
 }
 
 TEST(CopyKeyed, OverlappingBlockWithinOneImage) {
@@ -127,7 +127,7 @@ TEST(CopyKeyed, OverlappingBlockWithinOneImage) {
     RgbImage image(4, 1);
     image.pixels() = {1, 0, 3, 4};
     copyKeyed(image, 1, 0, image, 0, 0, 3, 1, 0);
-    EXPECT_EQ(image.pixels(), (std::vector<ColorRef>{1, 1, 3, 3})) << "the key pixel left (2, 0) alone";
+    EXPECT_EQ(image.pixels(), (std::vector<Colour>{1, 1, 3, 3})) << "the key pixel left (2, 0) alone";
 }
 
 }  // namespace

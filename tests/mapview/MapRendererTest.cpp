@@ -16,7 +16,7 @@ namespace {
 
 using demo::cell;
 
-constexpr ColorRef kTileWhite = 0xFCFCFC;
+constexpr Colour kTileWhite = rgb(252, 252, 252);
 
 // Plane-0 codes: 1 solid red, 2 light grey with a light-blue top-left and a yellow bottom-right
 // pixel, 3 undefined (white). Plane-1 codes: 0 defined as solid yellow (never drawn), 3 black
@@ -57,19 +57,19 @@ protected:
         cells.fill(cell);
         return cells;
     }
-    ColorRef tilePixel(int plane, int code, int x, int y) const {
+    Colour tilePixel(int plane, int code, int x, int y) const {
         return symbols_.symbol(plane, code).tile.pixel(x, y);
     }
     // What a map must look like: plane 0, and over it every non-black pixel of a non-zero
     // plane-1 code; a hidden plane is left out.
-    std::vector<ColorRef> expected(const MapCellTable& cells, MapPlanes planes = {}) const {
-        std::vector<ColorRef> image(static_cast<size_t>(kMapPixels) * kMapPixels);
+    std::vector<Colour> expected(const MapCellTable& cells, MapPlanes planes = {}) const {
+        std::vector<Colour> image(static_cast<size_t>(kMapPixels) * kMapPixels);
         for (int py = 0; py < kMapPixels; ++py)
             for (int px = 0; px < kMapPixels; ++px) {
                 const uint16_t cell = cells[static_cast<size_t>((py / 7) * 64 + px / 7)];
-                ColorRef c = planes.plane0 ? tilePixel(0, cell & 0xFF, px % 7, py % 7) : 0;
+                Colour c = planes.plane0 ? tilePixel(0, cell & 0xFF, px % 7, py % 7) : kBlack;
                 if (planes.plane1 && (cell >> 8) != 0) {
-                    const ColorRef over = tilePixel(1, cell >> 8, px % 7, py % 7);
+                    const Colour over = tilePixel(1, cell >> 8, px % 7, py % 7);
                     if (over != kTransparentColour) c = over;
                 }
                 image[static_cast<size_t>(py) * kMapPixels + px] = c;
@@ -92,7 +92,7 @@ TEST_F(MapRendererTest, CellsLandOnTheirTilesWithoutGaps) {
 
     ASSERT_EQ(surface_.width(), kMapPixels);
     ASSERT_EQ(surface_.height(), kMapPixels);
-    const ColorRef red = kSymbolColours[4], lightBlue = kSymbolColours[9], grey = kSymbolColours[7],
+    const Colour red = kSymbolColours[4], lightBlue = kSymbolColours[9], grey = kSymbolColours[7],
                    yellow = kSymbolColours[14];
     EXPECT_EQ(surface_.pixel(0, 0), red);
     EXPECT_EQ(surface_.pixel(440, 0), red);
@@ -116,12 +116,12 @@ TEST_F(MapRendererTest, PlaneOneLiesOverPlaneZeroWithBlackLeftOut) {
     cells[4] = cell(3, 0);   // undefined plane-0 code: solid white
     writeMaps({cells});
 
-    const ColorRef red = kSymbolColours[4], darkGrey = kSymbolColours[8], green = kSymbolColours[2];
+    const Colour red = kSymbolColours[4], darkGrey = kSymbolColours[8], green = kSymbolColours[2];
     EXPECT_EQ(surface_.pixel(3, 3), darkGrey);
     EXPECT_EQ(surface_.pixel(0, 0), red) << "black of plane 1 lets plane 0 show";
     EXPECT_EQ(surface_.pixel(6, 6), red);
     EXPECT_EQ(surface_.pixel(7, 0), green) << "covers plane 0's light-blue corner";
-    EXPECT_EQ(surface_.pixel(14, 0), 0u);
+    EXPECT_EQ(surface_.pixel(14, 0), kBlack);
     EXPECT_EQ(surface_.pixel(17, 3), darkGrey);
     EXPECT_EQ(surface_.pixel(21, 0), kTileWhite);
     EXPECT_EQ(surface_.pixel(28, 6), kTileWhite);
@@ -134,8 +134,8 @@ TEST_F(MapRendererTest, PlaneOneCodeZeroIsNeverDrawnEvenWhenDefined) {
     writeMaps({cells});
     EXPECT_TRUE(symbols_.symbol(1, 0).defined);
     EXPECT_EQ(surface_.pixels(), expected(cells));
-    for (ColorRef c : surface_.pixels()) ASSERT_NE(c, kSymbolColours[14]) << "no yellow overlay";
-    for (int y = 0; y < 7; ++y) EXPECT_EQ(surface_.pixel(y, 0), 0u) << "plane-0 code 0 is black";
+    for (Colour c : surface_.pixels()) ASSERT_NE(c, kSymbolColours[14]) << "no yellow overlay";
+    for (int y = 0; y < 7; ++y) EXPECT_EQ(surface_.pixel(y, 0), kBlack) << "plane-0 code 0 is black";
 }
 
 TEST_F(MapRendererTest, PlaneOneTilesComeFromPlaneOneForTheCodePlaneZeroDrewLast) {
@@ -156,19 +156,19 @@ TEST_F(MapRendererTest, RedrawIsIdenticalAndAnotherMapLeavesNothingBehind) {
     const MapCellTable empty = filled(cell(0));
     writeMaps({busy, empty});
 
-    const std::vector<ColorRef> first = surface_.pixels();
+    const std::vector<Colour> first = surface_.pixels();
     EXPECT_EQ(first, expected(busy));
     cells_ = drawMap(folder_, episode_, 0, symbols_, surface_);
     EXPECT_EQ(surface_.pixels(), first);
 
     cells_ = drawMap(folder_, episode_, 1, symbols_, surface_);
-    EXPECT_EQ(surface_.pixels(), std::vector<ColorRef>(first.size(), 0)) << "all black now";
+    EXPECT_EQ(surface_.pixels(), std::vector<Colour>(first.size(), kBlack)) << "all black now";
     EXPECT_EQ(cells_, empty);
 }
 
 TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
     writeMaps({filled(cell(2, 4))});
-    const std::vector<ColorRef> before = surface_.pixels();
+    const std::vector<Colour> before = surface_.pixels();
     const MapCellTable cellsBefore = cells_;
 
     struct Case {
@@ -216,7 +216,7 @@ TEST_F(MapRendererTest, AHiddenPlaneIsLeftOut) {
     MapCellTable cells = filled(cell(1, 3));  // red under a grey dot
     cells[1] = cell(2, 4);                    // light grey with corners under green
     cells[2] = cell(2, 0);                    // nothing on plane 1
-    const ColorRef red = kSymbolColours[4], darkGrey = kSymbolColours[8], green = kSymbolColours[2],
+    const Colour red = kSymbolColours[4], darkGrey = kSymbolColours[8], green = kSymbolColours[2],
                    grey = kSymbolColours[7];
 
     const RgbImage plane0 = renderMap(cells, symbols_, MapPlanes{true, false});
@@ -226,13 +226,13 @@ TEST_F(MapRendererTest, AHiddenPlaneIsLeftOut) {
 
     const RgbImage plane1 = renderMap(cells, symbols_, MapPlanes{false, true});
     EXPECT_EQ(plane1.pixel(3, 3), darkGrey);
-    EXPECT_EQ(plane1.pixel(0, 0), 0u) << "black where plane 0 would show";
+    EXPECT_EQ(plane1.pixel(0, 0), kBlack) << "black where plane 0 would show";
     EXPECT_EQ(plane1.pixel(8, 0), green);
-    EXPECT_EQ(plane1.pixel(15, 0), 0u);
+    EXPECT_EQ(plane1.pixel(15, 0), kBlack);
     EXPECT_EQ(plane1.pixels(), expected(cells, MapPlanes{false, true}));
 
     EXPECT_EQ(renderMap(cells, symbols_, MapPlanes{false, false}).pixels(),
-              std::vector<ColorRef>(static_cast<size_t>(kMapPixels) * kMapPixels, 0));
+              std::vector<Colour>(static_cast<size_t>(kMapPixels) * kMapPixels, kBlack));
     EXPECT_EQ(renderMap(cells, symbols_, MapPlanes{}).pixels(), expected(cells)) << "both by default";
 }
 
@@ -240,7 +240,7 @@ TEST_F(MapRendererTest, SymbolsWithoutTilesDrawNothing) {
     const SymbolSet unloaded;
     const RgbImage drawn = renderMap(filled(cell(1, 4)), unloaded);
     ASSERT_EQ(drawn.width(), kMapPixels);
-    EXPECT_EQ(drawn.pixels(), std::vector<ColorRef>(static_cast<size_t>(kMapPixels) * kMapPixels, 0));
+    EXPECT_EQ(drawn.pixels(), std::vector<Colour>(static_cast<size_t>(kMapPixels) * kMapPixels, kBlack));
 }
 
 TEST_F(MapRendererTest, EveryPixelOfATileLandsInItsPlaceOverEveryPixelUnderIt) {
@@ -262,12 +262,12 @@ TEST_F(MapRendererTest, EveryPixelOfATileLandsInItsPlaceOverEveryPixelUnderIt) {
         cells[i] = cell(plane0, plane1);
     }
     const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
-    std::vector<ColorRef> wanted(static_cast<size_t>(kMapPixels) * kMapPixels);
+    std::vector<Colour> wanted(static_cast<size_t>(kMapPixels) * kMapPixels);
     for (int py = 0; py < kMapPixels; ++py)
         for (int px = 0; px < kMapPixels; ++px) {
             const size_t i = static_cast<size_t>((py / 7) * 64 + px / 7);
             const size_t k = static_cast<size_t>(7 * (py % 7) + px % 7);
-            ColorRef c = i % 5 == 0 ? 0 : kSymbolColours[static_cast<size_t>(digit(under[k]))];
+            Colour c = i % 5 == 0 ? kBlack : kSymbolColours[static_cast<size_t>(digit(under[k]))];
             if (i % 3 != 0 && over[k] != '0') c = kSymbolColours[static_cast<size_t>(digit(over[k]))];
             wanted[static_cast<size_t>(py) * kMapPixels + px] = c;
         }

@@ -34,14 +34,14 @@ protected:
 
 // The colour of pixel (px, py) of cell (x, y) of the legend map drawn at zoom 1 with both planes,
 // from the symbol file's patterns.
-ColorRef expectedPixel(int x, int y, int px, int py) {
+Colour expectedPixel(int x, int y, int px, int py) {
     const bool centre = px == 3 && py == 3;
     if (x == 1 && y == 1) return centre ? kKeyYellow : kFloorBlue;
     if (x == 2 && y == 2) return centre ? kKeyYellow : kFloorBlue;
     if (x == 40 && y == 7) return centre ? kKeyYellow : kFloorBlue;
     if (x == 3 && y == 10) return kDoorGreen;
     if (x == 0 && y == 63) return kUnknownWhite;
-    if (x == 10 && y == 20) return 0;
+    if (x == 10 && y == 20) return kBlack;
     if (x == 63 && y == 63) return kUnknownWhite;
     return x == 3 ? kWallRed : kFloorBlue;
 }
@@ -61,9 +61,9 @@ TEST_F(MapViewTest, ZoomOneIsTheRenderersDrawing) {
 
 // The first row (top-left pixel) where image differs from one enlarged zoom times, or -1.
 int firstRowNotEnlarged(const RgbImage& image, const RgbImage& one, int zoom) {
-    std::vector<ColorRef> expected(static_cast<size_t>(image.width()));
+    std::vector<Colour> expected(static_cast<size_t>(image.width()));
     for (int y = 0; y < image.height(); ++y) {
-        const ColorRef* in = one.row(y / zoom);
+        const Colour* in = one.row(y / zoom);
         for (size_t x = 0; x < expected.size(); ++x) expected[x] = in[x / static_cast<size_t>(zoom)];
         if (!std::equal(expected.begin(), expected.end(), image.row(y))) return y;
     }
@@ -89,13 +89,13 @@ TEST_F(MapViewTest, EveryZoomEnlargesEachPixelToASharpBlock) {
 TEST_F(MapViewTest, HiddenPlanesAreLeftOut) {
     struct Case {
         bool plane0, plane1;
-        ColorRef keyCentre, keyEdge, door, floor;
+        Colour keyCentre, keyEdge, door, floor;
     };
     const Case cases[] = {
         {true, true, kKeyYellow, kFloorBlue, kDoorGreen, kFloorBlue},
         {true, false, kFloorBlue, kFloorBlue, kWallRed, kFloorBlue},
-        {false, true, kKeyYellow, 0, kDoorGreen, 0},  // plane 1 over black
-        {false, false, 0, 0, 0, 0},
+        {false, true, kKeyYellow, kBlack, kDoorGreen, kBlack},  // plane 1 over black
+        {false, false, kBlack, kBlack, kBlack, kBlack},
     };
     for (const Case& c : cases)
         for (int zoom : {1, 6}) {
@@ -115,8 +115,8 @@ TEST_F(MapViewTest, GridRulesTheInnerCellEdges) {
         const int side = 7 * zoom;
         int lines = 0, wrong = 0;
         for (int y = 0; y < ruled.height(); ++y) {
-            const ColorRef* got = ruled.row(y);
-            const ColorRef* under = plain.row(y);
+            const Colour* got = ruled.row(y);
+            const Colour* under = plain.row(y);
             for (int x = 0; x < ruled.width(); ++x) {
                 const bool onLine = (x > 0 && x % side == 0) || (y > 0 && y % side == 0);
                 lines += onLine;

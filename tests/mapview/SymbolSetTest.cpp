@@ -11,7 +11,7 @@
 namespace gf {
 namespace {
 
-constexpr ColorRef kTileWhite = 0xFCFCFC;  // 252, 252, 252
+constexpr Colour kTileWhite = rgb(252, 252, 252);
 const std::string kFrame = "FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF";
 
 // Symbol files in a temporary folder, loaded into one symbol set.
@@ -26,7 +26,7 @@ protected:
     bool load(int episode) { return symbols_.load(dir_.file("Episode" + std::to_string(episode) + ".gfm")); }
 
     // The pixels of a tile, which must be 7 x 7.
-    std::vector<ColorRef> tile(int plane, int code) const {
+    std::vector<Colour> tile(int plane, int code) const {
         const RgbImage& image = sym(plane, code).tile;
         EXPECT_EQ(image.width(), 7);
         EXPECT_EQ(image.height(), 7);
@@ -39,18 +39,19 @@ protected:
 };
 
 TEST_F(SymbolSetTest, TileColoursAreSixteenOnFourLevels) {
-    EXPECT_EQ(kSymbolColours[0], 0u);
-    EXPECT_EQ(kSymbolColours[1], 168u << 16) << "blue";
-    EXPECT_EQ(kSymbolColours[6], 168u | (86u << 8)) << "brown";
-    EXPECT_EQ(kSymbolColours[9], 86u | (86u << 8) | (252u << 16)) << "light blue";
-    EXPECT_EQ(kSymbolColours[12], 252u | (86u << 8) | (86u << 16)) << "light red";
+    // 0xAARRGGBB, opaque
+    EXPECT_EQ(kSymbolColours[0], 0xFF000000u);
+    EXPECT_EQ(kSymbolColours[1], 0xFF0000A8u) << "blue";
+    EXPECT_EQ(kSymbolColours[6], 0xFFA85600u) << "brown";
+    EXPECT_EQ(kSymbolColours[9], 0xFF5656FCu) << "light blue";
+    EXPECT_EQ(kSymbolColours[12], 0xFFFC5656u) << "light red";
     EXPECT_EQ(kSymbolColours[15], kTileWhite);
-    const std::set<ColorRef> levels{0, 86, 168, 252};
-    std::set<ColorRef> distinct;
-    for (ColorRef c : kSymbolColours) {
+    const std::set<Colour> levels{0, 86, 168, 252};
+    std::set<Colour> distinct;
+    for (Colour c : kSymbolColours) {
         distinct.insert(c);
         for (int shift : {0, 8, 16}) EXPECT_TRUE(levels.count((c >> shift) & 0xFF)) << std::hex << c;
-        EXPECT_EQ(c >> 24, 0u);
+        EXPECT_EQ(c >> 24, 0xFFu);
     }
     EXPECT_EQ(distinct.size(), 16u);
     EXPECT_EQ(kTransparentColour, kSymbolColours[0]);
@@ -73,7 +74,7 @@ TEST_F(SymbolSetTest, WithoutAFileEveryCodeGetsItsDefault) {
             EXPECT_FALSE(s.defined);
             EXPECT_EQ(s.name, code == 0 ? "Nothing" : "Unknown");
             EXPECT_EQ(s.pattern, std::string(49, code == 0 ? '0' : 'F'));
-            ASSERT_EQ(tile(plane, code), std::vector<ColorRef>(49, code == 0 ? 0 : kTileWhite));
+            ASSERT_EQ(tile(plane, code), std::vector<Colour>(49, code == 0 ? kBlack : kTileWhite));
         }
 }
 
@@ -87,9 +88,9 @@ TEST_F(SymbolSetTest, DefinitionsAreSplitAtTheFirstTwoCommasOnly) {
     EXPECT_EQ(wall.tag, "W");
     EXPECT_EQ(wall.pattern, kFrame);
     EXPECT_EQ(wall.name, "Stone wall");
-    std::vector<ColorRef> frame(49, kTileWhite);
+    std::vector<Colour> frame(49, kTileWhite);
     for (int y = 1; y < 6; ++y)
-        for (int x = 1; x < 6; ++x) frame[static_cast<size_t>(7 * y + x)] = 0;
+        for (int x = 1; x < 6; ++x) frame[static_cast<size_t>(7 * y + x)] = kBlack;
     EXPECT_EQ(tile(0, 1), frame);
 
     EXPECT_EQ(sym(1, 2).name, "Door, locked, west");
@@ -99,7 +100,7 @@ TEST_F(SymbolSetTest, DefinitionsAreSplitAtTheFirstTwoCommasOnly) {
 
     EXPECT_FALSE(sym(1, 7).defined) << "an empty value is no definition";
     EXPECT_EQ(sym(1, 7).name, "Unknown");
-    EXPECT_EQ(tile(1, 7), std::vector<ColorRef>(49, kTileWhite)) << "key 007 is not code 7";
+    EXPECT_EQ(tile(1, 7), std::vector<Colour>(49, kTileWhite)) << "key 007 is not code 7";
 
     EXPECT_FALSE(sym(0, 2).defined) << "planes are separate";
     EXPECT_EQ(sym(0, 2).name, "Unknown");
@@ -122,10 +123,10 @@ TEST_F(SymbolSetTest, TilesFromPatterns) {
             EXPECT_EQ(rowStripes.pixel(x, y), kSymbolColours[static_cast<size_t>(y)]) << x << "," << y;
             EXPECT_EQ(columnStripes.pixel(x, y), kSymbolColours[static_cast<size_t>(x)]) << x << "," << y;
         }
-    EXPECT_EQ(rowStripes.pixel(3, 6), 168u | (86u << 8)) << "row 6 brown";
+    EXPECT_EQ(rowStripes.pixel(3, 6), rgb(168, 86, 0)) << "row 6 brown";
     EXPECT_EQ(makeSymbolTile(lower).pixels(), makeSymbolTile(upper).pixels());
     EXPECT_EQ(makeSymbolTile(upper).pixel(0, 0), kSymbolColours[10]);
-    EXPECT_EQ(makeSymbolTile(longer).pixels(), std::vector<ColorRef>(49, kSymbolColours[9]));
+    EXPECT_EQ(makeSymbolTile(longer).pixels(), std::vector<Colour>(49, kSymbolColours[9]));
 }
 
 TEST_F(SymbolSetTest, BadPatternsAreTypeMismatches) {
@@ -173,12 +174,12 @@ TEST_F(SymbolSetTest, AFailedLoadKeepsTheOldEntriesFromTheFailingOneOn) {
     writeSymbols(1, {"[Plane 0]", "3=A," + kFrame + ",Old3", "[Plane 1]", "6=B," + kFrame + ",Old6",
                      "7=C," + kFrame + ",Old7", "9=E," + kFrame + ",Old9"});
     load(1);
-    const std::vector<ColorRef> old7 = tile(1, 7);
+    const std::vector<Colour> old7 = tile(1, 7);
 
     writeSymbols(2, {"[Plane 0]", "3=N," + std::string(49, '1') + ",New3", "[Plane 1]", "7=broken"});
     EXPECT_THROW(load(2), RuntimeError);
     EXPECT_EQ(sym(0, 3).name, "New3");
-    EXPECT_EQ(tile(0, 3), std::vector<ColorRef>(49, kSymbolColours[1]));
+    EXPECT_EQ(tile(0, 3), std::vector<Colour>(49, kSymbolColours[1]));
     EXPECT_EQ(sym(1, 6).name, "Unknown") << "before the failure: the new episode's default";
     EXPECT_EQ(sym(1, 7).name, "Old7");
     EXPECT_EQ(tile(1, 7), old7);
@@ -192,16 +193,16 @@ TEST_F(SymbolSetTest, LoadingAnotherEpisodeReplacesEverything) {
     writeSymbols(2, {"[Plane 1]", "5=S," + std::string(49, '4') + ",Spider"});
     load(1);
     EXPECT_EQ(sym(0, 5).name, "Tree");
-    EXPECT_EQ(tile(0, 0), std::vector<ColorRef>(49, kSymbolColours[12]));
+    EXPECT_EQ(tile(0, 0), std::vector<Colour>(49, kSymbolColours[12]));
 
     load(2);
     EXPECT_FALSE(sym(0, 5).defined);
     EXPECT_EQ(sym(0, 5).name, "Unknown");
     EXPECT_EQ(sym(0, 5).pattern, std::string(49, 'F'));
-    EXPECT_EQ(tile(0, 5), std::vector<ColorRef>(49, kTileWhite));
+    EXPECT_EQ(tile(0, 5), std::vector<Colour>(49, kTileWhite));
     EXPECT_EQ(sym(0, 5).tag, "T") << "an undefined code keeps its tag";
     EXPECT_EQ(sym(0, 0).name, "Nothing");
-    EXPECT_EQ(tile(0, 0), std::vector<ColorRef>(49, 0));
+    EXPECT_EQ(tile(0, 0), std::vector<Colour>(49, kBlack));
     EXPECT_EQ(sym(1, 5).name, "Spider");
     EXPECT_EQ(sym(1, 5).tag, "S");
 }
@@ -213,9 +214,9 @@ TEST_F(SymbolSetTest, EachSetHoldsItsOwnSymbols) {
     load(1);
     other.load(dir_.file("Episode2.gfm"));
     EXPECT_EQ(sym(0, 5).name, "Tree");
-    EXPECT_EQ(tile(0, 5), std::vector<ColorRef>(49, kSymbolColours[2]));
+    EXPECT_EQ(tile(0, 5), std::vector<Colour>(49, kSymbolColours[2]));
     EXPECT_EQ(other.symbol(0, 5).name, "Stone");
-    EXPECT_EQ(other.symbol(0, 5).tile.pixels(), std::vector<ColorRef>(49, kSymbolColours[4]));
+    EXPECT_EQ(other.symbol(0, 5).tile.pixels(), std::vector<Colour>(49, kSymbolColours[4]));
 }
 
 TEST_F(SymbolSetTest, SymbolFileIsNamedForItsEpisodeInTheGivenFolder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/RuntimeError.h"
+#include "fixtures/RaisedError.h"
 #include "picture/BitmapFile.h"
 
 namespace gf {
@@ -21,9 +22,10 @@ Palette rampPalette() {
 }
 
 // The colour of entry i of rampPalette(), worked out from its definition.
-ColorRef rampColour(int i) {
-    return static_cast<ColorRef>(i & 0xFF) | (static_cast<ColorRef>((2 * i) & 0xFF) << 8) |
-           (static_cast<ColorRef>((3 * i) & 0xFF) << 16);
+Colour rampColour(int i) {
+    // 0xFF, red, green, blue: the entry holds blue 3i, green 2i, red i
+    return 0xFF000000u | (static_cast<Colour>(i & 0xFF) << 16) | (static_cast<Colour>((2 * i) & 0xFF) << 8) |
+           static_cast<Colour>((3 * i) & 0xFF);
 }
 
 // The bitmap file image of w x h pixels, with rampPalette() as its colour table.
@@ -42,7 +44,7 @@ TEST(BitmapDecoder, BottomUpRowsAreUndoneAndPaddingNeverShows) {
     const RgbImage image = decodeBitmapFile(bmp, rampPalette());
     ASSERT_EQ(image.width(), 3);
     ASSERT_EQ(image.height(), 2);
-    std::vector<ColorRef> expected;
+    std::vector<Colour> expected;
     for (int i = 1; i <= 6; ++i) expected.push_back(rampColour(i));
     EXPECT_EQ(image.pixels(), expected);
 }
@@ -51,18 +53,18 @@ TEST(BitmapDecoder, ColoursComeFromTheGivenPaletteUnscaled) {
     const Bytes bmp = bitmapOf(1, 1, {9});
     Palette palette = rampPalette();
     palette[9] = {0, 10, 63, 0};  // blue, green, red
-    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 2623u);
+    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 0xFF3F0A00u);
 
     // The image's own colour table is not read: the palette passed in counts.
     palette[9] = {255, 0, 0, 0};
-    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(decodeBitmapFile(bmp, palette).pixel(0, 0), 0xFF0000FFu);
 }
 
 TEST(BitmapDecoder, RowsAreTakenFromTheirFixedOffsetWhateverTheFileHeaderSays) {
     Bytes bmp = bitmapOf(2, 1, {7, 8});
     bmp[10] = 0x40;  // bfOffBits pointing elsewhere
     bmp[11] = 0;
-    EXPECT_EQ(decodeBitmapFile(bmp, rampPalette()).pixels(), (std::vector<ColorRef>{rampColour(7), rampColour(8)}));
+    EXPECT_EQ(decodeBitmapFile(bmp, rampPalette()).pixels(), (std::vector<Colour>{rampColour(7), rampColour(8)}));
 }
 
 TEST(BitmapDecoder, OtherBitCountsGiveABlankImageOfTheStatedSize) {
@@ -73,13 +75,19 @@ TEST(BitmapDecoder, OtherBitCountsGiveABlankImageOfTheStatedSize) {
         const RgbImage image = decodeBitmapFile(bmp, rampPalette());
         ASSERT_EQ(image.width(), 5);
         ASSERT_EQ(image.height(), 3);
-        EXPECT_EQ(image.pixels(), std::vector<ColorRef>(15, 0));
+        EXPECT_EQ(image.pixels(), std::vector<Colour>(15, kBlack));
     }
     // Only its header is needed then.
     Bytes header = bitmapOf(5, 3, Bytes(15, 77));
     header[28] = 24;
     header.resize(54);
     EXPECT_EQ(decodeBitmapFile(header, rampPalette()).width(), 5);
+    // The largest picture a header may ask for: 1024 x 1024 pixels.
+    for (int i = 0; i < 4; ++i) {
+        header[18 + static_cast<size_t>(i)] = static_cast<uint8_t>(1024u >> (8 * i));
+        header[22 + static_cast<size_t>(i)] = static_cast<uint8_t>(1024u >> (8 * i));
+    }
+    EXPECT_EQ(decodeBitmapFile(header, rampPalette()).pixels().size(), size_t{1024} * 1024);
 }
 
 TEST(BitmapDecoder, ShortOrImpossibleInputIsRejectedWithError9) {
@@ -107,16 +115,14 @@ TEST(BitmapDecoder, ShortOrImpossibleInputIsRejectedWithError9) {
         {"width too large", withSize(65536, 1)},
         {"height hugely too large", withSize(1, 0x7FFFFFFF)},
         {"too many pixels", withSize(65535, 65535)},
+        {"one row past 1024 x 1024 pixels", withSize(1024, 1025)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            decodeBitmapFile(c.data, rampPalette());
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), 9);
-            EXPECT_NE(e.description().find("bitmap data"), std::string::npos) << e.description();
-        }
+        const auto e = test::raisedBy([&] { decodeBitmapFile(c.data, rampPalette()); });
+        ASSERT_TRUE(e) << "no error";
+        EXPECT_EQ(errorNumber(*e), 9);
+        EXPECT_NE(e->description().find("bitmap data"), std::string::npos) << e->description();
     }
 }
 

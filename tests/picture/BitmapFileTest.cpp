@@ -130,5 +130,29 @@ TEST(BitmapFile, AnEmptyOrShortIndexedImageIsRefused) {
     }
 }
 
+// A 24-bit bitmap: headers as a hand-made 3 x 2 file holds them, no colour table.
+TEST(BitmapFile, Rgb24HeadersAsWrittenByHand) {
+    const Bytes b = bitmapFile(RgbImage(3, 2));
+    const Bytes expected = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+                            24, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(b.size(), 78u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 54), expected);
+}
+
+TEST(BitmapFile, Rgb24PadsRowsOfOddWidths) {
+    RgbImage bitmap(3, 2);
+    bitmap.setPixel(0, 0, rgb(255, 0, 0));  // red, top left
+    bitmap.setPixel(2, 1, rgb(0, 0, 255));  // blue, bottom right
+    const Bytes b = bitmapFile(bitmap);
+    ASSERT_EQ(b.size(), 54u + 2 * 12);  // 9 bytes a row, padded to 12
+    // The bottom row comes first: blue at its right end, then the padding.
+    EXPECT_EQ(b[54 + 6], 0xFF);
+    EXPECT_EQ(b[54 + 9], 0);
+    // The top row: red at its left end, stored blue-green-red.
+    EXPECT_EQ(b[54 + 12 + 2], 0xFF);
+    EXPECT_EQ(b[54 + 12 + 0], 0);
+}
+
 }  // namespace
 }  // namespace gf

@@ -14,10 +14,10 @@ namespace {
 
 TEST(DialogCaptionTest, AFolderDialogWithAnEmptyTitleHasNoCaption) {
     TempDir dir;
-    for (const bool newStyle : {false, true}) {
-        FolderDialog dialog(dir.path(), nullptr, "", newStyle);
+    for (const bool allowNewFolders : {false, true}) {
+        FolderDialog dialog(dir.path(), nullptr, "", allowNewFolders);
         EXPECT_TRUE(dialog.windowTitle().isEmpty()) << dialog.windowTitle().toStdString();
-        FolderDialog titled(dir.path(), nullptr, "Export Path", newStyle);
+        FolderDialog titled(dir.path(), nullptr, "Export Path", allowNewFolders);
         EXPECT_EQ(titled.windowTitle().toStdString(), "Export Path");
     }
 }

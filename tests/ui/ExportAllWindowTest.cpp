@@ -78,7 +78,7 @@ TEST_F(ExportAllWindowTest, CancelledFormatQuestionChangesNothing) {
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(fake.progressTitles.empty());
     EXPECT_EQ(fake.busySets, busyBefore);
-    EXPECT_EQ(fake.pendingEventRuns, 0);
+    EXPECT_EQ(fake.repaintRuns, 0);
 }
 
 TEST_F(ExportAllWindowTest, ProgressCountsEveryFileAndClosesBeforeDone) {

@@ -28,7 +28,7 @@ public:
     };
     struct BrowseCall {
         std::string startFolder, title;
-        bool newStyle;
+        bool allowNewFolders;
         bool ownerVisible;
         int busyDepth;
     };
@@ -42,8 +42,8 @@ public:
     int busyDepth = 0;
     int busySets = 0;
     int maxBusyDepth = 0;
-    int pendingEventRuns = 0;
-    int busyDepthAtPendingEvents = -1;
+    int repaintRuns = 0;
+    int busyDepthAtRepaint = -1;
     std::function<void()> onMessage;  // runs inside showMessage
 
     // Export All's format question and progress window.
@@ -88,8 +88,8 @@ public:
     }
 
     std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
-                          bool newStyle) override {
-        browses.push_back({startFolder, title, newStyle, owner && owner->isVisible(), busyDepth});
+                          bool allowNewFolders) override {
+        browses.push_back({startFolder, title, allowNewFolders, owner && owner->isVisible(), busyDepth});
         return next(browseAnswers);
     }
 
@@ -98,9 +98,9 @@ public:
         if (++busyDepth > maxBusyDepth) maxBusyDepth = busyDepth;
     }
     void restorePointer() override { --busyDepth; }
-    void processPendingEvents() override {
-        ++pendingEventRuns;
-        busyDepthAtPendingEvents = busyDepth;
+    void letWindowRepaint() override {
+        ++repaintRuns;
+        busyDepthAtRepaint = busyDepth;
     }
 
     std::vector<std::string> messageTexts() const {

@@ -26,9 +26,9 @@ TEST(FolderDialogTest, StartFolderSelectedStyleAndTitle) {
     EXPECT_EQ(QDir(QString::fromStdString(dialog.chosenFolder())).canonicalPath(),
               QDir(QString::fromStdString(start)).canonicalPath());
 
-    FolderDialog newStyle(start + "/", nullptr, "Export Path", true);
-    EXPECT_FALSE(newStyle.testOption(QFileDialog::ReadOnly));
-    EXPECT_EQ(QDir(newStyle.selectedFiles().first()).canonicalPath(),
+    FolderDialog withNewFolders(start + "/", nullptr, "Export Path", true);
+    EXPECT_FALSE(withNewFolders.testOption(QFileDialog::ReadOnly));
+    EXPECT_EQ(QDir(withNewFolders.selectedFiles().first()).canonicalPath(),
               QDir(QString::fromStdString(start)).canonicalPath());
 }
 

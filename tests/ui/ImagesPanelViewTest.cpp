@@ -1,16 +1,20 @@
 // The Walls/Sprites panel's image details and zoom, View > Palette, and File > Export as PNG.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "WindowFixture.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
+#include "ui/ItemDetailDelegate.h"
 #include "ui/PaletteView.h"
 
 namespace gf::test {
@@ -102,7 +106,7 @@ TEST_F(ImagesViewTest, DetailsAndZoomControlsMoveDownWithTheCodesWhenTheWindowGr
 
 TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     openImages();
-    PictureBox& box = *panel().picture();
+    ImageView& box = *panel().picture();
     const QRect contents = box.contentsRect();
     // As at start: the largest whole factor that fits the box inside its frame.
     EXPECT_EQ(panel().zoom(), 0);
@@ -137,7 +141,7 @@ TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     EXPECT_EQ(panel().zoom(), zoom + 3);
     EXPECT_EQ(box.imageRect().size(), QSize(255 * (zoom + 3), zoom + 3));
     for (int i = 0; i < 20; ++i) panel().zoomIn();
-    EXPECT_EQ(panel().zoom(), PictureBox::kMaxZoom);
+    EXPECT_EQ(panel().zoom(), ImageView::kMaxZoom);
     EXPECT_FALSE(panel().zoomInButton()->isEnabled());
     panel().zoomFitButton()->click();
     EXPECT_EQ(panel().zoom(), 0);
@@ -156,17 +160,143 @@ TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
     EXPECT_EQ(panel().zoom(), fit - 1);
     QTest::keyClick(panel().groupList().widget(), Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), fit);
+    // Actual Size is 1x; Zoom to Fit goes back to the factor that fits.
     QTest::keyClick(panel().groupList().widget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(panel().zoom(), 1);
+    EXPECT_EQ(panel().picture()->imageRect().size(), QSize(16, 16));
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom 1\u00d7");
+    QTest::keyClick(panel().groupList().widget(), Qt::Key_9, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), 0);
+    EXPECT_EQ(panel().picture()->imageRect().size(), QSize(16 * fit, 16 * fit));
+    EXPECT_TRUE(w.zoomToFitAction()->isEnabled());
     // Not while another panel is on show.
     w.panelActions()[2]->trigger();
+    EXPECT_FALSE(w.zoomToFitAction()->isEnabled()) << "the sounds have no picture";
     QTest::keyClick(w.soundsPanel()->soundList().widget(), Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(panel().zoom(), 0);
 }
 
+TEST_F(ImagesViewTest, TheZoomLabelFollowsTheFactorAfterTheWindowIsResized) {
+    MainWindow& w = openImages();
+    ImageView& box = *panel().picture();
+    const auto fitNow = [&] { return std::min(box.contentsRect().width(), box.contentsRect().height()) / 16; };
+    const int before = fitNow();
+    ASSERT_EQ(box.imageRect().width(), 16 * before);
+    w.resize(w.defaultSize() + QSize(600, 400));
+    QApplication::processEvents();
+    const int after = fitNow();
+    ASSERT_GT(after, before);
+    EXPECT_EQ(box.imageRect().width(), 16 * after);
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (" + std::to_string(after) + "\u00d7)");
+    w.resize(w.defaultSize());
+    QApplication::processEvents();
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (" + std::to_string(before) + "\u00d7)");
+}
+
+TEST_F(ImagesViewTest, GroupsShowTheirImageCountAndFirstSizeAndTheFilterHidesTheOthers) {
+    writeGameFolder(gameDir);
+    // Groups 5 (two 16 x 16), 12 (three 64 x 64), 57 (one 64 x 32).
+    std::vector<demo::GroupSpec> groups;
+    for (const auto& [number, count, width, height] : {std::tuple{5, 2, 16, 16}, std::tuple{12, 3, 64, 64},
+                                                       std::tuple{57, 1, 64, 32}}) {
+        demo::GroupSpec group;
+        group.number = number;
+        for (int j = 0; j < count; ++j) {
+            demo::ImageSpec image;
+            image.width = static_cast<uint8_t>(width);
+            image.height = static_cast<uint8_t>(height);
+            image.pixels.assign(static_cast<size_t>(width * height), static_cast<uint8_t>(j + 1));
+            group.images.push_back(image);
+        }
+        groups.push_back(group);
+    }
+    gameDir.write("IMG.1", demo::buildImageArchive(groups));
+    rememberFolder(gameDir.path());
+    MainWindow& w = start();
+    showWindow();
+    w.panelActions()[1]->trigger();
+
+    QListWidget* list = panel().groupList().widget();
+    ASSERT_EQ(list->count(), 3);
+    const auto shown = [&](int row) { return ItemDetailDelegate::shownText(list->model()->index(row, 0)).toStdString(); };
+    EXPECT_EQ(shown(0), "Group 5 \u00b7 2 \u00d7 16\u00d716");
+    EXPECT_EQ(shown(1), "Group 12 \u00b7 3 \u00d7 64\u00d764");
+    EXPECT_EQ(shown(2), "Group 57 \u00b7 1 \u00d7 64\u00d732");
+    // The items keep their names: what the list holds and reports.
+    EXPECT_EQ(panel().groupList().item(1).text, "Group 12");
+    EXPECT_NE(w.stateText().find("groups=3 Group 5"), std::string::npos);
+    // The whole line is seen.
+    EXPECT_LE(list->visualItemRect(list->item(1)).width(), list->viewport()->width());
+    EXPECT_GE(list->visualItemRect(list->item(1)).width(),
+              QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(shown(1))));
+
+    const auto visible = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < list->count(); ++row)
+            if (!list->isRowHidden(row)) rows.push_back(row);
+        return rows;
+    };
+    QLineEdit* filter = panel().groupFilter();
+    EXPECT_LT(QRect(filter->mapTo(&panel(), QPoint()), filter->size()).bottom(), list->mapTo(&panel(), QPoint()).y());
+    QTest::keyClicks(filter, "5");
+    EXPECT_EQ(visible(), (std::vector<int>{0, 2}));
+    filter->setText("64x64");
+    EXPECT_EQ(visible(), std::vector<int>{1});
+    // Hiding is not selecting: the list and its selection stay as they were.
+    EXPECT_EQ(panel().selectedGroup(), 5);
+    EXPECT_EQ(list->count(), 3);
+    // Keys move between the groups that are shown.
+    clickRow(list, 1);
+    filter->setText("");
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2}));
+    filter->setText("6");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(panel().selectedGroup(), 12) << "group 5 is hidden";
+    // A new list of groups (another open) starts unfiltered.
+    panel().listGroups(panel().groupList().items());
+    EXPECT_TRUE(filter->text().isEmpty());
+    EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(ImagesViewTest, TheImagesAreThumbnailsOverTheirIndexSharpAndCentred) {
+    openImages();
+    QListWidget* strip = panel().imageList().widget();
+    ASSERT_EQ(strip->count(), 2);
+    EXPECT_EQ(strip->item(0)->text().toStdString(), "0");
+    EXPECT_EQ(strip->item(1)->text().toStdString(), "1");
+    constexpr int side = ImagesPanel::kThumbnailSide;
+    // The 16 x 16 square enlarged 4 times: pixel (x, y) is the block at (4x, 4y).
+    const QImage square = strip->item(0)->icon().pixmap(side, side).toImage();
+    ASSERT_EQ(square.size(), QSize(side, side));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(15, 0), QPoint(5, 9), QPoint(15, 15)}) {
+        EXPECT_EQ(square.pixel(p * 4), fixtureRgb(16 * p.y() + p.x())) << p.x() << "," << p.y();
+        EXPECT_EQ(square.pixel(p * 4 + QPoint(3, 3)), fixtureRgb(16 * p.y() + p.x())) << p.x() << "," << p.y();
+    }
+    // The 255 x 1 line reduced to the width, one row high, in the middle; nothing above it.
+    const QImage line = strip->item(1)->icon().pixmap(side, side).toImage();
+    EXPECT_EQ(line.pixel(side / 2, (side - 1) / 2), fixtureRgb(200));
+    EXPECT_EQ(qAlpha(line.pixel(side / 2, 0)), 0);
+    // The keys move through the strip, and each move shows its image once.
+    int shows = 0;
+    QObject::connect(&panel(), &ImagesPanel::imageShown, &panel(), [&] { ++shows; });
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Down);
+    EXPECT_EQ(panel().selectedImage(), 1);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(panel().picture()->image().size(), QSize(255, 1));
+    QTest::keyClick(strip, Qt::Key_Up);
+    EXPECT_EQ(panel().selectedImage(), 0);
+    EXPECT_EQ(shows, 2);
+    // Every thumbnail fits the strip's width.
+    EXPECT_LE(strip->visualItemRect(strip->item(0)).width(), strip->viewport()->width());
+    EXPECT_GE(strip->visualItemRect(strip->item(0)).width(), side);
+}
+
+
 TEST_F(ImagesViewTest, CtrlWheelZoomsAndAnEnlargedImageCanBeDragged) {
     openImages();
-    PictureBox& box = *panel().picture();
+    ImageView& box = *panel().picture();
     const int fit = box.contentsRect().height() / 16;
     const QPoint centre = box.contentsRect().center();
     auto wheel = [&](int degrees, Qt::KeyboardModifiers modifiers) {

@@ -174,10 +174,10 @@ TEST_F(ExportTest, ExportAllImagesWritesEveryListedImageAndSaysDone) {
     ASSERT_EQ(fake.browses.size(), 1u);
     EXPECT_EQ(fake.browses[0].startFolder, programDir.path());
     EXPECT_EQ(fake.browses[0].title, "Export Path");
-    EXPECT_TRUE(fake.browses[0].newStyle);
+    EXPECT_TRUE(fake.browses[0].allowNewFolders);
     // Pending events ran once, after the dialog and before the busy pointer.
-    EXPECT_EQ(fake.pendingEventRuns, 1);
-    EXPECT_EQ(fake.busyDepthAtPendingEvents, 0);
+    EXPECT_EQ(fake.repaintRuns, 1);
+    EXPECT_EQ(fake.busyDepthAtRepaint, 0);
 
     const struct {
         const char* name;
@@ -224,12 +224,12 @@ TEST_F(ExportTest, CancelledExportAllChangesNothing) {
     ASSERT_EQ(exported.size(), 4u);
     const std::set<std::string> programFiles = namesIn(programDir.path());
     const int busyBefore = fake.busySets;
-    const int pendingBefore = fake.pendingEventRuns;
+    const int pendingBefore = fake.repaintRuns;
     w.exportAllAction()->trigger();
     ASSERT_EQ(fake.browses.size(), 2u);
     EXPECT_EQ(fake.browses[1].startFolder, outDir.path());
     EXPECT_EQ(fake.busySets, busyBefore);
-    EXPECT_EQ(fake.pendingEventRuns, pendingBefore);
+    EXPECT_EQ(fake.repaintRuns, pendingBefore);
     EXPECT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(namesIn(outDir.path()), exported);
     EXPECT_EQ(namesIn(programDir.path()), programFiles);

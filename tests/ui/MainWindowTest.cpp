@@ -131,7 +131,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.zoomInAction(), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
         {w.zoomOutAction(), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
-        {w.zoomToFitAction(), QKeySequence()},
+        {w.zoomToFitAction(), QKeySequence(Qt::CTRL | Qt::Key_9)},
         {w.findAction(), QKeySequence(Qt::CTRL | Qt::Key_F)},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();

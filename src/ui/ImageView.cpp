@@ -1,5 +1,5 @@
-// The picture box widget and the conversion of RGB images to Qt images.
-#include "ui/PictureBox.h"
+// The image view widget and its fitting rule.
+#include "ui/ImageView.h"
 
 #include <algorithm>
 
@@ -8,20 +8,6 @@
 #include <QWheelEvent>
 
 namespace gf {
-
-QImage toQImage(const RgbImage& image) {
-    QImage converted(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        const ColorRef* source = image.row(y);
-        auto* target = reinterpret_cast<QRgb*>(converted.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const ColorRef c = source[x];
-            target[x] = qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                             static_cast<int>((c >> 16) & 0xFF));
-        }
-    }
-    return converted;
-}
 
 QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
     if (imageWidth <= 0 || imageHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
@@ -44,20 +30,20 @@ QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight)
     return QRect((boxWidth - width) / 2, (boxHeight - height) / 2, width, height);
 }
 
-PictureBox::PictureBox(Scaling scaling, QWidget* parent) : QFrame(parent), scaling_(scaling) {}
+ImageView::ImageView(Scaling scaling, QWidget* parent) : QFrame(parent), scaling_(scaling) {}
 
-void PictureBox::setImage(const QImage& image) {
+void ImageView::setImage(const QImage& image) {
     image_ = image;
     pan_ = clampedPan(pan_);
     update();
 }
 
-void PictureBox::clearImage() {
+void ImageView::clearImage() {
     image_ = QImage();
     update();
 }
 
-void PictureBox::setZoom(int zoom) {
+void ImageView::setZoom(int zoom) {
     zoom = std::clamp(zoom, 0, kMaxZoom);
     if (zoom == zoom_) return;
     zoom_ = zoom;
@@ -65,7 +51,7 @@ void PictureBox::setZoom(int zoom) {
     update();
 }
 
-QPoint PictureBox::clampedPan(const QPoint& pan) const {
+QPoint ImageView::clampedPan(const QPoint& pan) const {
     const QRect box = contentsRect();
     const QRect centred = zoomedRect(QPoint());
     // An image larger than the box moves until one of its edges meets the box's; a smaller one stays.
@@ -77,14 +63,14 @@ QPoint PictureBox::clampedPan(const QPoint& pan) const {
             clamp(pan.y(), box.top(), box.height(), centred.top(), centred.height())};
 }
 
-QRect PictureBox::zoomedRect(const QPoint& pan) const {
+QRect ImageView::zoomedRect(const QPoint& pan) const {
     const QRect box = contentsRect();
     const QSize size(image_.width() * zoom_, image_.height() * zoom_);
     const QPoint centred(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2);
     return QRect(centred + pan, size);
 }
 
-QRect PictureBox::imageRect() const {
+QRect ImageView::imageRect() const {
     if (image_.isNull()) return {};
     const QRect box = contentsRect();
     if (zoom_ > 0) return zoomedRect(clampedPan(pan_));
@@ -93,7 +79,7 @@ QRect PictureBox::imageRect() const {
         .translated(box.topLeft());
 }
 
-void PictureBox::paintEvent(QPaintEvent* event) {
+void ImageView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     if (image_.isNull()) return;
     QPainter painter(this);
@@ -103,12 +89,12 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawImage(imageRect(), image_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) {
+void ImageView::mousePressEvent(QMouseEvent* event) {
     dragStart_ = event->position().toPoint();
     QFrame::mousePressEvent(event);
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
     if (zoom_ == 0 || !(event->buttons() & Qt::LeftButton)) return QFrame::mouseMoveEvent(event);
     const QPoint at = event->position().toPoint();
     const QPoint pan = clampedPan(pan_ + at - dragStart_);
@@ -118,7 +104,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     update();
 }
 
-void PictureBox::wheelEvent(QWheelEvent* event) {
+void ImageView::wheelEvent(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) return QFrame::wheelEvent(event);
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0) emit zoomWheel(steps);

@@ -1,28 +1,26 @@
-// A picture box: shows a stored image, either pixel for pixel or fitted whole into the box.
+// An image view: shows a stored image pixel for pixel, fitted whole into the view, or enlarged by a
+// whole factor and dragged.
 #pragma once
 
 #include <QFrame>
 #include <QImage>
 #include <QRect>
 
-#include "image/Image.h"
+#include "ui/QtImage.h"
 
 namespace gf {
-
-// An RGB image as a Qt image: a colour value holds red in its low byte, Qt wants 0xffRRGGBB.
-QImage toQImage(const RgbImage& image);
 
 // Where an image of imageWidth x imageHeight goes in a box of boxWidth x boxHeight, centred:
 // enlarged by the largest whole factor that fits when it is no larger than the box, reduced to
 // fit when it is larger, its aspect ratio kept. An empty rectangle for an empty image or box.
 QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight);
 
-class PictureBox : public QFrame {
+class ImageView : public QFrame {
     Q_OBJECT
 public:
     enum class Scaling { None, FitWhole };
 
-    PictureBox(Scaling scaling, QWidget* parent);
+    ImageView(Scaling scaling, QWidget* parent);
 
     // Replaces the image and repaints.
     void setImage(const QImage& image);

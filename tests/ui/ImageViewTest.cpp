@@ -1,7 +1,7 @@
-// The picture box's fitting rule and the conversion of RGB images to Qt images.
+// The image view's fitting rule and the conversion of RGB images to Qt images.
 #include <gtest/gtest.h>
 
-#include "ui/PictureBox.h"
+#include "ui/ImageView.h"
 
 namespace gf::test {
 namespace {
@@ -26,10 +26,10 @@ TEST(FitImageRectTest, WholeFactorUpReductionDownCentred) {
             << c.imageW << "x" << c.imageH << " in " << c.boxW << "x" << c.boxH;
 }
 
-TEST(ToQImageTest, ColourValuesHoldRedInTheLowByteAndEveryPixelIsOpaque) {
+TEST(ToQImageTest, KeepsEveryColourAndEveryPixelIsOpaque) {
     RgbImage colour(3, 1);
-    colour.setPixel(0, 0, 0x00332211);  // red 11, green 22, blue 33
-    colour.setPixel(1, 0, 0x000000FF);  // pure red
+    colour.setPixel(0, 0, rgb(0x11, 0x22, 0x33));
+    colour.setPixel(1, 0, rgb(255, 0, 0));
     // (2, 0) stays black, as a new image is.
     const QImage image = toQImage(colour);
     ASSERT_EQ(image.size(), QSize(3, 1));
@@ -40,15 +40,15 @@ TEST(ToQImageTest, ColourValuesHoldRedInTheLowByteAndEveryPixelIsOpaque) {
     EXPECT_TRUE(toQImage(RgbImage()).isNull());
 }
 
-TEST(PictureBoxTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
-    PictureBox box(PictureBox::Scaling::FitWhole, nullptr);
+TEST(ImageViewTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
+    ImageView box(ImageView::Scaling::FitWhole, nullptr);
     box.resize(100, 50);
     EXPECT_FALSE(box.hasImage());
     EXPECT_EQ(box.imageRect(), QRect());
 
     RgbImage bitmap(2, 1);
-    bitmap.setPixel(0, 0, 0x0000FF);
-    bitmap.setPixel(1, 0, 0xFF0000);
+    bitmap.setPixel(0, 0, rgb(255, 0, 0));
+    bitmap.setPixel(1, 0, rgb(0, 0, 255));
     box.setImage(toQImage(bitmap));
     EXPECT_EQ(box.imageRect(), QRect(0, 0, 100, 50));
     const QImage drawn = box.grab().toImage();
@@ -61,7 +61,7 @@ TEST(PictureBoxTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
     box.clearImage();
     EXPECT_FALSE(box.hasImage());
 
-    PictureBox plain(PictureBox::Scaling::None, nullptr);
+    ImageView plain(ImageView::Scaling::None, nullptr);
     plain.resize(448, 448);
     plain.setImage(toQImage(bitmap));
     EXPECT_EQ(plain.imageRect(), QRect(0, 0, 2, 1));
