@@ -1,6 +1,6 @@
 // Benchmark: loading INI documents of 1,000,000 keys in one section (in saved order and in random
-// order, with words that sort after the digits or among them) and of 1,000,000 sections, against
-// the goal of 2 s each.
+// order, with words that sort after the digits or among them), of 1,000,000 sections, and of
+// 1,000,000 repetitions of one key or one section head, against the goal of 2 s each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,6 +54,16 @@ public:
         std::string sections;
         for (int s = 0; s < kCount; ++s) sections += "[Section " + std::to_string(s) + "]\r\nkey=" + std::to_string(s) + "\r\n";
         write("sections.ini", sections);
+
+        // One name over and over: the format keeps every duplicate, and the first one is found.
+        std::string duplicateKeys = "[S]\r\n";
+        for (int i = 0; i < kCount; ++i) duplicateKeys += "1=\r\n";
+        duplicateKeys += "last=1\r\n";
+        write("duplicatekeys.ini", duplicateKeys);
+        std::string repeatedHeads;
+        for (int i = 0; i < kCount; ++i) repeatedHeads += "[x]\r\n";
+        repeatedHeads += "k=1\r\n";
+        write("repeatedheads.ini", repeatedHeads);
     }
     ~IniFiles() {
         std::error_code ec;
@@ -80,9 +90,12 @@ struct Figure {
 Figure g_figures[] = {{"1,000,000 keys in one section, in saved order"},
                       {"1,000,000 keys in one section, in random order"},
                       {"1,000,000 sections of one key"},
-                      {"1,000,000 keys, random order, words like 120w"}};
+                      {"1,000,000 keys, random order, words like 120w"},
+                      {"1,000,000 keys of one name (\"1=\")"},
+                      {"1,000,000 heads of one name (\"[x]\")"}};
 
-void load(benchmark::State& state, const char* file, Figure& figure, const char* section, const char* key) {
+void load(benchmark::State& state, const char* file, Figure& figure, const char* section, const char* key,
+          const char* value = nullptr) {
     const std::string path = files().path(file);
     double total = 0;
     int64_t runs = 0;
@@ -93,7 +106,8 @@ void load(benchmark::State& state, const char* file, Figure& figure, const char*
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
         // Looked up outside the timing: the document must hold what was loaded.
-        if (ini.readString(section, key).empty()) state.SkipWithError("the document lost a key");
+        const std::string found = ini.readString(section, key, "(none)");
+        if (value != nullptr ? found != value : found.empty()) state.SkipWithError("the document lost a key");
     }
     figure.seconds = runs > 0 ? total / static_cast<double>(runs) : 0;
     state.SetItemsProcessed(runs * kCount);
@@ -103,10 +117,19 @@ void BM_LoadKeysSavedOrder(benchmark::State& state) { load(state, "sorted.ini", 
 void BM_LoadKeysRandomOrder(benchmark::State& state) { load(state, "shuffled.ini", g_figures[1], "Symbols", "999999"); }
 void BM_LoadSections(benchmark::State& state) { load(state, "sections.ini", g_figures[2], "Section 999999", "key"); }
 void BM_LoadKeysDigitWords(benchmark::State& state) { load(state, "digitwords.ini", g_figures[3], "Symbols", "999999"); }
+void BM_LoadDuplicateKeys(benchmark::State& state) {
+    load(state, "duplicatekeys.ini", g_figures[4], "S", "last", "1");
+}
+void BM_LoadRepeatedHeads(benchmark::State& state) {
+    // The key follows the last head, so the first section of the name holds none.
+    load(state, "repeatedheads.ini", g_figures[5], "x", "k", "(none)");
+}
 BENCHMARK(BM_LoadKeysSavedOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadKeysRandomOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadSections)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadKeysDigitWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadDuplicateKeys)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadRepeatedHeads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

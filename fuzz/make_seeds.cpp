@@ -193,6 +193,21 @@ void iniSeeds(const SeedWriter& out) {
     out.seedText("fuzz_ini", "odd_lines",
              "[]\r\n=v\r\n[\r\n[S] \r\nkey = value\r\n   \r\nno equals\r\n 1=blank first\r\n1.5=half\r\n"
              "-7=minus\r\n99999999999=big\r\n[last\nlf=only\rcr=only");
+
+    // Tens of kB, where repeated names and long lines cost: one key name thousands of times, one
+    // head thousands of times, and thousands of keys in no order with words among them.
+    std::string repeatedKeys = "[S]\r\n";
+    for (int i = 0; i < 8000; ++i) repeatedKeys += i % 100 == 0 ? "1=" + std::to_string(i) + "\r\n" : "1=\r\n";
+    out.seedText("fuzz_ini", "repeated_keys", repeatedKeys);
+    std::string repeatedHeads;
+    for (int i = 0; i < 6000; ++i) repeatedHeads += i % 500 == 0 ? "[x]\r\nk=" + std::to_string(i) + "\r\n" : "[x]\r\n";
+    out.seedText("fuzz_ini", "repeated_heads", repeatedHeads);
+    std::string scrambled = "[Codes]\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        const int v = i * 7919 % 3000;
+        scrambled += (v % 9 == 0 ? "w" : "") + std::to_string(v) + (v % 13 == 0 ? "a" : "") + "=v" + std::to_string(i) + "\r\n";
+    }
+    out.seedText("fuzz_ini", "scrambled_keys", scrambled);
 }
 
 void symbolSeeds(const SeedWriter& out) {
@@ -203,6 +218,24 @@ void symbolSeeds(const SeedWriter& out) {
              "255=M,9999999999999999999999999999999999999999999999999FFFF,Monster\r\n");
     out.seedText("fuzz_symbols", "too_few_fields", "[Plane 0]\r\n3=T,FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n");
     out.seedText("fuzz_symbols", "bad_pattern", "[Plane 1]\r\n4=T,FFFFG,Short and wrong\r\n");
+
+    // Every code of both planes defined (about 40 kB), and values of tens of kB: a pattern with a
+    // bad digit among its first 49 and a long tail, and a value without commas.
+    const char* digits = "0123456789ABCDEFabcdef";
+    std::string every;
+    for (int plane = 0; plane < 2; ++plane) {
+        every += "[Plane " + std::to_string(plane) + "]\r\n";
+        for (int code = 0; code < 256; ++code) {
+            std::string pattern;
+            for (int k = 0; k < 49; ++k) pattern += digits[(code * 7 + k * 3 + plane) % 22];
+            every += std::to_string(code) + "=T" + std::to_string(code % 10) + "," + pattern + ",Symbol " +
+                     std::to_string(code) + ", plane " + std::to_string(plane) + "\r\n";
+        }
+    }
+    out.seedText("fuzz_symbols", "every_code", every);
+    out.seedText("fuzz_symbols", "long_pattern",
+                 "[Plane 0]\r\n1=W," + std::string(30, 'F') + "G" + std::string(20000, '0') + ",Wall\r\n");
+    out.seedText("fuzz_symbols", "long_value", "[Plane 1]\r\n9=" + std::string(30000, 'x') + "\r\n");
 }
 
 void pictureSeeds(const SeedWriter& out) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/RuntimeError.h"
+#include "base/TextExcerpt.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -412,15 +413,17 @@ void requireFile(const std::string& path, const std::string& source) {
     if (!ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory ||
         status.type() == fs::file_type::not_found)
         raiseFileNotFound(path, source);
-    throw RuntimeError(errorKindOfErrno(ec.value()), path + ": " + describeErrno(ec.value()) + ".", source);
+    throw RuntimeError(errorKindOfErrno(ec.value()), pathExcerpt(path) + ": " + describeErrno(ec.value()) + ".", source);
 }
 
 Bytes readWholeFile(const std::string& path) {
     requireFile(path);
     std::ifstream in(toFsPath(path), std::ios::binary);
-    if (!in) throw RuntimeError(errorKindOfErrno(errno), path + ": cannot be opened (" + describeErrno(errno) + ").");
+    if (!in)
+        throw RuntimeError(errorKindOfErrno(errno),
+                           pathExcerpt(path) + ": cannot be opened (" + describeErrno(errno) + ").");
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw RuntimeError(ErrorKind::Device, path + ": cannot be read.");
+    if (in.bad()) throw RuntimeError(ErrorKind::Device, pathExcerpt(path) + ": cannot be read.");
     return bytes;
 }
 

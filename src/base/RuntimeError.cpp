@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "base/TextExcerpt.h"
+
 namespace gf {
 
 int errorNumber(ErrorKind kind) {
@@ -27,7 +29,7 @@ RuntimeError::RuntimeError(ErrorKind kind, std::string description, std::string 
       description_(std::move(description)) {}
 
 void raiseFileNotFound(const std::string& path, std::string source) {
-    throw RuntimeError(ErrorKind::NotFound, path + " not found.", std::move(source));
+    throw RuntimeError(ErrorKind::NotFound, pathExcerpt(path) + " not found.", std::move(source));
 }
 
 ErrorKind errorKindOfErrno(int err) {

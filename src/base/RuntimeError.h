@@ -42,7 +42,8 @@ private:
 
 inline int errorNumber(const RuntimeError& error) { return errorNumber(error.kind()); }
 
-// The error of every reader of a game file that is missing: the full path followed by " not found.".
+// The error of every reader of a game file that is missing: the full path followed by " not found."
+// (a path too long for any folder shortened by pathExcerpt).
 [[noreturn]] void raiseFileNotFound(const std::string& path, std::string source = {});
 
 // NoPermission for the system's permission errors (EACCES, EPERM, EROFS), Device for any other.

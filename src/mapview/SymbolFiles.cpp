@@ -3,6 +3,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "base/TextExcerpt.h"
 
 namespace gf {
 
@@ -24,9 +25,9 @@ void loadSymbolFile(SymbolSet& symbols, const std::string& path) {
         const std::string name = fileNameOf(path);
         std::string description = e.description();
         if (description.rfind(name, 0) == 0)
-            description.replace(0, name.size(), path);
+            description.replace(0, name.size(), pathExcerpt(path));
         else
-            description = path + ": " + description;
+            description = pathExcerpt(path) + ": " + description;
         throw RuntimeError(e.kind(), description, e.source());
     }
 }

@@ -5,6 +5,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "base/TextExcerpt.h"
 #include "settings/IniDocument.h"
 
 namespace gf {
@@ -32,7 +33,8 @@ int hexValue(char c) {
 MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int plane, int code,
                      const std::string& oldTag) {
     const std::string section = "Plane " + std::to_string(plane);
-    const std::string where = fileName + ", [" + section + "] code " + std::to_string(code) + ": ";
+    // Made only for an error: a load builds 512 symbols.
+    const auto where = [&] { return fileName + ", [" + section + "] code " + std::to_string(code) + ": "; };
     const std::string value = ini.readString(section, std::to_string(code));
 
     MapSymbol symbol;
@@ -43,7 +45,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
         const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
         if (second == std::string::npos)
             throw RuntimeError(ErrorKind::BadValue,
-                               where + "the value \"" + value +
+                               where() + "the value \"" + excerpt(value) +
                                    "\" needs three fields separated by commas: tag,pattern,name");
         symbol.tag = value.substr(0, first);
         symbol.pattern = value.substr(first + 1, second - first - 1);
@@ -57,7 +59,7 @@ MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, int pl
     try {
         symbol.tile = makeSymbolTile(symbol.pattern);
     } catch (const RuntimeError& e) {
-        throw RuntimeError(e.kind(), where + e.description());
+        throw RuntimeError(e.kind(), where() + e.description());
     }
     return symbol;
 }
@@ -76,10 +78,13 @@ std::string symbolFilePath(const std::string& folder, int32_t episode) {
 }
 
 bool SymbolSet::load(const std::string& path) {
-    const std::string fileName = toFsPath(path).filename().u8string();
     IniDocument ini;
     ini.setAllowSave(false);  // a symbol file is only read
     ini.load(path);
+    return load(ini, toFsPath(path).filename().u8string());
+}
+
+bool SymbolSet::load(const IniDocument& ini, const std::string& fileName) {
     for (int plane = 0; plane < kSymbolPlanes; ++plane)
         for (int code = 0; code < kSymbolCodes; ++code) {
             MapSymbol& entry = symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
@@ -90,14 +95,14 @@ bool SymbolSet::load(const std::string& path) {
 
 RgbImage makeSymbolTile(const std::string& pattern) {
     if (pattern.size() < static_cast<size_t>(kPatternLength))
-        throw RuntimeError(ErrorKind::Unsupported, "the pattern \"" + pattern + "\" has " +
+        throw RuntimeError(ErrorKind::Unsupported, "the pattern \"" + excerpt(pattern) + "\" has " +
                                                 std::to_string(pattern.size()) + " digits, not " +
                                                 std::to_string(kPatternLength));
     for (int k = 0; k < kPatternLength; ++k)
         if (hexValue(pattern[static_cast<size_t>(k)]) < 0)
             throw RuntimeError(ErrorKind::Unsupported, "character " + std::to_string(k + 1) +
-                                                    " of the pattern \"" + pattern + "\" ('" +
-                                                    pattern[static_cast<size_t>(k)] +
+                                                    " of the pattern \"" + excerpt(pattern) + "\" ('" +
+                                                    excerpt(pattern.substr(static_cast<size_t>(k), 1)) +
                                                     "') is not a hexadecimal digit");
 
     RgbImage tile(kSymbolSide, kSymbolSide);

@@ -9,6 +9,8 @@
 
 namespace gf {
 
+class IniDocument;
+
 inline constexpr int kSymbolSide = 7;
 inline constexpr int kPatternLength = kSymbolSide * kSymbolSide;  // 49
 inline constexpr int kSymbolPlanes = 2;
@@ -46,6 +48,8 @@ public:
     // the file (by its name), the plane and the code. Symbols before the failing one hold the new
     // definitions; the failing one and those after it keep what they held.
     bool load(const std::string& path);
+    // The same from a symbol file already read into ini; fileName names it in errors.
+    bool load(const IniDocument& ini, const std::string& fileName);
 
 private:
     std::array<std::array<MapSymbol, kSymbolCodes>, kSymbolPlanes> symbols_;

@@ -9,6 +9,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -68,6 +69,19 @@ bool isFolderWritable(const std::string& folder) {
 #endif
 }
 
+bool isFileWritable(const std::string& path) {
+#ifdef _WIN32
+    return _waccess(toFsPath(path).c_str(), 2) == 0;
+#else
+    // The superuser may write any file, but a file with no write bit is read-only all the same:
+    // replacing it is refused.
+    struct stat st {};
+    if (::stat(toFsPath(path).c_str(), &st) != 0) return false;
+    if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
+    return access(toFsPath(path).c_str(), W_OK) == 0;
+#endif
+}
+
 PathEnvironment pathEnvironmentFromProcess() {
     PathEnvironment environment;
     environment.home = environmentValue("HOME");
@@ -102,9 +116,19 @@ std::string AppPaths::dataFolder() const {
     return base.empty() ? base : joinPath(base, kAppFolderName);
 }
 
+std::string AppPaths::besideSettingsFile() const { return joinPath(app_.folder, app_.exeName + ".ini"); }
+
+bool AppPaths::besideSettingsReadOnly() const {
+    const std::string beside = besideSettingsFile();
+    if (!fileExists(beside)) return false;
+    // The file is replaced through a new file in its folder, so the folder must take one.
+    return !environment_.folderWritable(app_.folder) || !isFileWritable(beside);
+}
+
 std::string AppPaths::settingsFilePath() const {
-    const std::string beside = joinPath(app_.folder, app_.exeName + ".ini");
-    if (fileExists(beside) || portable()) return beside;
+    const std::string beside = besideSettingsFile();
+    const bool there = fileExists(beside);
+    if (there ? !besideSettingsReadOnly() : portable()) return beside;
     const std::string folder = configFolder();
     return folder.empty() ? beside : joinPath(folder, kConfigFileName);
 }

@@ -16,6 +16,9 @@ inline constexpr const char* kAppFolderName = "gloamfell";
 
 // True when the current user may create files in folder.
 bool isFolderWritable(const std::string& folder);
+// True when the current user may replace the file at path (for the superuser: when it has a
+// write bit).
+bool isFileWritable(const std::string& path);
 
 // The inputs of the look-ups, normally read from the process environment; tests pass their own.
 struct PathEnvironment {
@@ -55,9 +58,15 @@ public:
     std::string configFolder() const;
     std::string dataFolder() const;
 
-    // <program folder>/<executable name>.ini when that file exists or the program is portable;
-    // otherwise <config folder>/gloamfell.ini (the program's folder all the same when there is no
-    // configuration folder, so a failed save is reported as before).
+    // <program folder>/<executable name>.ini, whether or not it exists.
+    std::string besideSettingsFile() const;
+    // Whether the settings file beside the program exists and cannot be written, by the rights
+    // of its folder or its own: then the settings go to the configuration folder.
+    bool besideSettingsReadOnly() const;
+    // <program folder>/<executable name>.ini when that file exists and can be written, or when it
+    // does not exist and the program is portable; otherwise <config folder>/gloamfell.ini (the
+    // program's folder all the same when there is no configuration folder, so a failed save is
+    // reported as before).
     std::string settingsFilePath() const;
     // settingsFilePath(), after creating the configuration folder when the file goes there and
     // the folder is missing (new folders only for the user, as the XDG base directories want; a

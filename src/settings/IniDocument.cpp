@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -11,10 +12,13 @@
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "base/TextExcerpt.h"
 
 namespace gf {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kSaveErrorTitle = "Could not save INI file.";
 constexpr const char* kSaveErrorPrefix = "clsINI.SaveFile: ";
@@ -147,6 +151,22 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+// The file a path names once every symbolic link on the way is followed, or the path itself. A
+// settings file is often a link kept by a tool that manages such files: it is written where the
+// link points, so the link stays, and a link to a file not there yet makes that file.
+std::string linkTarget(const std::string& path) {
+    constexpr int kMostLinks = 40;  // as the system itself follows them
+    fs::path at = toFsPath(path);
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) break;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at.string();
+}
+
 template <typename Section>
 std::string buildFileText(const std::vector<Section>& sections) {
     std::string text;
@@ -195,7 +215,7 @@ template <typename Section>
 void checkKeyNumber(const Section& section, int32_t keyNum) {
     if (keyNum < 0 || static_cast<size_t>(keyNum) >= section.keys.size()) {
         throw RuntimeError(ErrorKind::BadValue, "clsINI.KeyName: key number " + std::to_string(keyNum) +
-                                                       " of section [" + section.name + "] is out of range (" +
+                                                       " of section [" + excerpt(section.name) + "] is out of range (" +
                                                        std::to_string(section.keys.size()) + " keys).");
     }
 }
@@ -220,14 +240,25 @@ void IniDocument::setKeyName(const std::string& sectionName, int32_t keyNum, con
     section.keys.rename(static_cast<size_t>(keyNum), newName, numericName, nameValue);
 }
 
+IniDocument::SaveBatch::~SaveBatch() {
+    if (--document_.batches_ > 0 || !document_.savePending_) return;
+    document_.savePending_ = false;
+    document_.save();
+}
+
 void IniDocument::save() {
     if (!allowSaveFile_) return;
+    if (batches_ > 0) {
+        savePending_ = true;
+        return;
+    }
     // The text is built whole before the file is touched, and the file is replaced in one step:
     // a failure leaves the old file as it was.
     try {
         if (fileName_.empty()) throw RuntimeError(ErrorKind::Device, "the INI document has no file name.");
-        const std::string text = buildFileText(sections_);
-        writeFileAtomic(fileName_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        const std::string content = text();
+        const std::string target = linkTarget(fileName_);
+        writeFileAtomic(target, reinterpret_cast<const uint8_t*>(content.data()), content.size());
     } catch (const RuntimeError& e) {
         (reportSaveError_ ? reportSaveError_ : reportToStandardError)(kSaveErrorTitle, kSaveErrorPrefix + e.description());
     } catch (const std::exception& e) {
@@ -242,7 +273,14 @@ void IniDocument::load(const std::string& fileName) {
     if (!fileExists(fileName_)) return;  // also covers an empty name and a folder of that name
 
     const Bytes bytes = readWholeFile(fileName_);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    loadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string IniDocument::text() const { return buildFileText(sections_); }
+
+void IniDocument::loadText(std::string_view text) {
+    sections_.clear();
+    sectionIndex_.clear();
     int32_t current = -1;
     // The key lines of the current section, in file order: placed together when the section ends,
     // which is much faster than one at a time when the lines are not in the rule's order.
@@ -362,12 +400,8 @@ void IniDocument::writeValue(const std::string& sectionName, const std::string& 
 }
 
 int32_t IniDocument::findSection(const std::string& name) const {
-    int32_t found = -1;
-    sectionIndex_.forEachWithHash(IniNameIndex::hashOf(name), [&](uint32_t s) {
-        const auto number = static_cast<int32_t>(s);
-        if ((found < 0 || number < found) && sections_[s].name == name) found = number;
-    });
-    return found;
+    const IniNameIndex::Entry* entry = sectionIndex_.find(IniNameIndex::hashOf(name), sameSectionName(name));
+    return entry == nullptr ? -1 : static_cast<int32_t>(entry->first);
 }
 
 int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
@@ -377,14 +411,16 @@ int32_t IniDocument::findKey(int32_t section, const std::string& name) const {
 int32_t IniDocument::addSection(const std::string& name) {
     const auto number = static_cast<int32_t>(sections_.size());
     sections_.push_back(IniSection{name, IniNameIndex::hashOf(name), {}});
-    sectionIndex_.add(static_cast<uint32_t>(number), sections_.back().nameHash);
+    // Sections are only appended, so an earlier section of the name stays the first.
+    sectionIndex_.add(static_cast<uint32_t>(number), sections_.back().nameHash, sameSectionName(name));
     return number;
 }
 
 void IniDocument::indexSections() {
     sectionIndex_.clear();
     sectionIndex_.reserve(sections_.size());
-    for (size_t s = 0; s < sections_.size(); ++s) sectionIndex_.add(static_cast<uint32_t>(s), sections_[s].nameHash);
+    for (size_t s = 0; s < sections_.size(); ++s)
+        sectionIndex_.add(static_cast<uint32_t>(s), sections_[s].nameHash, sameSectionName(sections_[s].name));
 }
 
 int32_t IniDocument::addKey(int32_t section, const std::string& name, const std::string& value) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -46,18 +47,25 @@ public:
     // Renames that key in place (no re-sorting, no save); nothing happens without such a section.
     void setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName);
 
-    // The path given to the last LoadINI; empty before the first one.
+    // The path given to the last load; empty before the first one.
     const std::string& fileName() const { return fileName_; }
 
-    // Writes the whole document to fileName unless AllowSaveFile is false. The file is replaced
+    // Writes the whole document to fileName unless saving is not allowed. The file is replaced
     // at once (temporary file + rename), so a failure leaves the old file as it was; the failure
     // goes to the save error reporter and this returns normally with the document unchanged.
+    // When fileName is a symbolic link, the file it points to is replaced and the link stays.
     void save();
 
     // Empties the document and reads fileName. An empty name, a missing file or a folder of that
     // name leave the document empty (a later save creates the file); a file that exists but cannot
-    // be read raises RuntimeError 75. AllowSaveFile does not change.
+    // be read raises RuntimeError 75. Whether saving is allowed does not change.
     void load(const std::string& fileName);
+
+    // Empties the document and reads it from the text of an INI file, as load does from the file;
+    // fileName does not change.
+    void loadText(std::string_view text);
+    // The text that save writes.
+    std::string text() const;
 
     // Remove the first section / the first key of the first section of that name, then save,
     // also when nothing was removed.
@@ -100,6 +108,20 @@ public:
     // its place); then saves.
     void writeValue(const std::string& sectionName, const std::string& keyName, const std::string& value);
 
+    // While a SaveBatch of the document lives, its saves wait; the batch saves once when it ends,
+    // if any was asked for. Values written together are then written, and a failure reported,
+    // once rather than once a value.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(IniDocument& document) : document_(document) { ++document_.batches_; }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        IniDocument& document_;
+    };
+
 private:
     static std::string numberText(long long value);
     static std::string numberText(unsigned long long value);
@@ -136,17 +158,23 @@ private:
     };
     // Fills sectionIndex_ from sections_ again.
     void indexSections();
+    // Whether the section held as the first of an index entry has this name.
+    auto sameSectionName(const std::string& name) const {
+        return [this, &name](uint32_t s) { return sections_[s].name == name; };
+    }
 
     const IniSection& sectionAt(int32_t sectionNum, const char* member) const;
 
     std::string fileName_;
     bool allowSaveFile_ = true;
     std::vector<IniSection> sections_;
-    // The section numbers by name.
+    // The first section of every name.
     IniNameIndex sectionIndex_;
     // The random priorities that keep the key trees balanced whatever the order of the lines.
     std::mt19937 priorities_;
     IniSaveErrorReporter reportSaveError_;
+    int batches_ = 0;          // SaveBatch objects alive
+    bool savePending_ = false;  // a save was asked for while one was
 };
 
 }  // namespace gf

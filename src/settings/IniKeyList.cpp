@@ -176,7 +176,7 @@ size_t IniKeyList::insert(IniKey key, uint32_t priority) {
     root_ = insertNode(root_, node, position);
     nodes_[root_].parent = kNone;
     if (!index_.empty()) {
-        index_.add(node, nodes_[node].nameHash);
+        indexName(node);
     } else if (size() >= kIndexedFrom) {
         buildIndex();
     }
@@ -259,13 +259,14 @@ void IniKeyList::buildSorted(std::vector<IniKey>& keys, size_t count, std::mt199
 void IniKeyList::rename(size_t index, std::string name, bool numericName, int32_t nameValue) {
     const uint32_t node = nodeAt(index);
     const bool indexed = !index_.empty();
-    if (indexed) index_.remove(node, nodes_[node].nameHash);
+    IniNameIndex::Entry* shared = indexed ? unindexName(node) : nullptr;
     IniKey& key = nodes_[node].key;
-    key.name = std::move(name);
+    std::string oldName = std::exchange(key.name, std::move(name));
     key.numericName = numericName;
     key.nameValue = nameValue;
     setName(node);
-    if (indexed) index_.add(node, nodes_[node].nameHash);
+    if (shared != nullptr) shared->first = firstNodeNamed(oldName);
+    if (indexed) indexName(node);
     // The summaries that include the node, on the way up.
     for (uint32_t t = node, up = nodes_[t].parent; up != kNone; t = up, up = nodes_[t].parent) {
         if (nodes_[up].left == t) {
@@ -291,7 +292,6 @@ uint32_t IniKeyList::eraseAt(uint32_t t, size_t index) {
     const uint32_t leftSize = nodes_[t].leftSummary.size;
     if (index == leftSize) {
         const uint32_t rest = merge(nodes_[t].left, nodes_[t].right);
-        index_.remove(t, nodes_[t].nameHash);
         nodes_[t] = Node{};
         freeNodes_.push_back(t);
         return rest;
@@ -305,8 +305,12 @@ uint32_t IniKeyList::eraseAt(uint32_t t, size_t index) {
 }
 
 void IniKeyList::erase(size_t index) {
+    const uint32_t node = nodeAt(index);
+    IniNameIndex::Entry* shared = index_.empty() ? nullptr : unindexName(node);
+    const std::string name = shared != nullptr ? nodes_[node].key.name : std::string();
     root_ = eraseAt(root_, index);
     if (root_ != kNone) nodes_[root_].parent = kNone;
+    if (shared != nullptr) shared->first = firstNodeNamed(name);
 }
 
 int64_t IniKeyList::findFirst(const std::string& name) const {
@@ -319,22 +323,48 @@ int64_t IniKeyList::findFirst(const std::string& name) const {
         });
         return found;
     }
-    // Duplicate names are rare; of several, the one nearest the start wins.
-    int64_t found = -1;
-    index_.forEachWithHash(IniNameIndex::hashOf(name), [&](uint32_t node) {
-        if (nodes_[node].key.name != name) return;
-        const auto position = static_cast<int64_t>(positionOf(node));
-        if (found < 0 || position < found) found = position;
+    const IniNameIndex::Entry* entry = index_.find(IniNameIndex::hashOf(name), sameNameAs(name));
+    return entry == nullptr ? -1 : static_cast<int64_t>(positionOf(entry->first));
+}
+
+void IniKeyList::indexName(uint32_t node) {
+    IniNameIndex::Entry& entry = index_.add(node, nodes_[node].nameHash, sameNameAs(nodes_[node].key.name));
+    // A new key lands after the keys of its name that the rule meets on its way, but it can stop
+    // ahead of them at a key placed later, so its place decides which one comes first.
+    if (entry.first != node && positionOf(node) < positionOf(entry.first)) entry.first = node;
+}
+
+IniNameIndex::Entry* IniKeyList::unindexName(uint32_t node) {
+    const auto same = sameNameAs(nodes_[node].key.name);
+    IniNameIndex::Entry* entry = index_.find(nodes_[node].nameHash, same);
+    if (entry == nullptr) return nullptr;
+    if (entry->count == 1) {
+        index_.remove(nodes_[node].nameHash, same);
+        return nullptr;
+    }
+    --entry->count;
+    return entry->first == node ? entry : nullptr;
+}
+
+uint32_t IniKeyList::firstNodeNamed(const std::string& name) const {
+    // Only after an edit took the first of several keys of one name; the edit saves the whole
+    // document anyway, which costs as much as this walk.
+    uint32_t found = kNone;
+    visitNodes(root_, [&](uint32_t t) {
+        if (nodes_[t].key.name != name) return true;
+        found = t;
+        return false;
     });
     return found;
 }
 
 void IniKeyList::buildIndex() {
     index_.reserve(size());
-    std::vector<bool> unused(nodes_.size(), false);
-    for (const uint32_t t : freeNodes_) unused[t] = true;
-    for (uint32_t t = 0; t < nodes_.size(); ++t)
-        if (!unused[t]) index_.add(t, nodes_[t].nameHash);
+    // In order, so that the first key of every name is the one counted first.
+    visitNodes(root_, [&](uint32_t t) {
+        index_.add(t, nodes_[t].nameHash, sameNameAs(nodes_[t].key.name));
+        return true;
+    });
 }
 
 }  // namespace gf

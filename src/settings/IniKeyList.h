@@ -106,6 +106,18 @@ private:
     uint32_t eraseAt(uint32_t t, size_t index);
     void buildIndex();
     void buildSorted(std::vector<IniKey>& keys, size_t count, std::mt19937& priorities);
+    // Counts node under its name in the index, as the first of the name when it stands first.
+    void indexName(uint32_t node);
+    // Counts node out of its name's entry (dropping the entry with the last one); returns the
+    // entry when node was its first key and other keys of the name remain, which the caller
+    // points at the next one once node has left its place.
+    IniNameIndex::Entry* unindexName(uint32_t node);
+    // The node of the first key of that name in order; kNone when there is none.
+    uint32_t firstNodeNamed(const std::string& name) const;
+    // Whether the node held as the first of an index entry has this name.
+    auto sameNameAs(const std::string& name) const {
+        return [this, &name](uint32_t node) { return nodes_[node].key.name == name; };
+    }
 
     template <typename Visit>
     void visitInOrder(uint32_t t, Visit& visit) const {
@@ -114,11 +126,17 @@ private:
         visit(nodes_[t].key);
         visitInOrder(nodes_[t].right, visit);
     }
+    // Calls visit(node) for the nodes in order while it returns true; false when it stopped.
+    template <typename Visit>
+    bool visitNodes(uint32_t t, Visit&& visit) const {
+        if (t == kNone) return true;
+        return visitNodes(nodes_[t].left, visit) && visit(t) && visitNodes(nodes_[t].right, visit);
+    }
 
     std::vector<Node> nodes_;
     std::vector<uint32_t> freeNodes_;
     uint32_t root_ = kNone;
-    // The nodes by name, once the section is large.
+    // The first node of every name, once the section is large.
     IniNameIndex index_;
 };
 

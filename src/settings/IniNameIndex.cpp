@@ -26,32 +26,20 @@ void IniNameIndex::grow(size_t slotCount) {
     old.swap(slots_);
     slots_.assign(slotCount, Slot{});
     const size_t mask = slotCount - 1;
+    // Every name is held once, so a moved slot needs no name comparison.
     for (const Slot& slot : old) {
-        if (slot.number == kEmpty) continue;
+        if (slot.entry.count == 0) continue;
         size_t i = slot.hash & mask;
-        while (slots_[i].number != kEmpty) i = (i + 1) & mask;
+        while (slots_[i].entry.count != 0) i = (i + 1) & mask;
         slots_[i] = slot;
     }
 }
 
-void IniNameIndex::add(uint32_t number, uint32_t hash) {
-    if (2 * (count_ + 1) > slots_.size()) grow(slots_.empty() ? 16 : 2 * slots_.size());
+void IniNameIndex::removeSlot(size_t i) {
     const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].number != kEmpty) i = (i + 1) & mask;
-    slots_[i] = Slot{number, hash};
-    ++count_;
-}
-
-void IniNameIndex::remove(uint32_t number, uint32_t hash) {
-    if (slots_.empty()) return;
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].number != kEmpty && slots_[i].number != number) i = (i + 1) & mask;
-    if (slots_[i].number == kEmpty) return;
-    // Moves later entries of the probe run back into the gap, so that every entry stays
-    // reachable from its home slot without tombstones.
-    for (size_t j = (i + 1) & mask; slots_[j].number != kEmpty; j = (j + 1) & mask) {
+    // Moves later slots of the probe run back into the gap, so that every name stays reachable
+    // from its home slot without tombstones.
+    for (size_t j = (i + 1) & mask; slots_[j].entry.count != 0; j = (j + 1) & mask) {
         const size_t home = slots_[j].hash & mask;
         const bool homeInGap = i <= j ? (home <= i || home > j) : (home <= i && home > j);
         if (homeInGap) {

@@ -85,6 +85,9 @@ void MainWindow::buildPanels() {
 void MainWindow::buildMenus() {
     fileMenu_ = menuBar()->addMenu(QString::fromUtf8(layout::kFileMenu));
     openAction_ = addCommand(fileMenu_, layout::kOpenCommand);
+    recentMenu_ = new RecentFoldersMenu(fileMenu_, [this](const std::string& folder) {
+        runCommand([this, folder] { openRecentFolder(folder); });
+    });
     fileMenu_->addSeparator();
     exportAction_ = addCommand(fileMenu_, layout::kExportCommand);
     exportAllAction_ = addCommand(fileMenu_, layout::kExportAllCommand);

@@ -23,6 +23,7 @@
 #include "ui/ImagesPanel.h"
 #include "ui/MapsPanel.h"
 #include "ui/PanelHost.h"
+#include "ui/RecentFoldersMenu.h"
 #include "ui/SoundsPanel.h"
 #include "ui/UiServices.h"
 #include "ui/WindowLayout.h"
@@ -58,6 +59,9 @@ public:
 
     // File > Open: asks for a folder and opens it; a cancel changes nothing.
     void chooseFolder();
+    // File > Open Recent: opens folder, one of the last five opened.
+    void openRecentFolder(const std::string& folder);
+    QMenu* recentMenu() const { return recentMenu_->menu(); }
     // Loads everything from gameFolder(); true when the whole sequence ran. Reports its own
     // errors. The new folder and its first episode are read whole before they replace what is on
     // show; after a failure the window is disabled and empty.
@@ -100,7 +104,11 @@ public:
 
     // Where the export dialogs start: the folder last used for an export in this run, the
     // program's folder before the first.
-    std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+    // Where the save and export dialogs of the panel on show start: the folder the last file of
+    // its kind went to (remembered in the settings), at first the program's folder.
+    std::string exportStartFolder() const;
+    // Remembers folder as the one the panel on show last exported to.
+    void rememberExportFolder(const std::string& folder);
 
     // A small text of what the window shows: the panel, the episode, and each list's item count
     // and selected item text, one "name=value" line each.
@@ -202,6 +210,8 @@ private:
     // The window's place and size from the settings file, if the user ever changed its size.
     void restoreWindowPlace();
     void storeWindowPlace();
+    // The title for what is on show.
+    void showTitle();
 
     const AppInfo app_;
     const AppPaths paths_;
@@ -220,8 +230,9 @@ private:
     bool controlsEnabled_ = true;
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
+    RecentFoldersMenu* recentMenu_ = nullptr;
     bool shutDown_ = false;
-    std::string exportFolder_;  // the folder of the last export chosen in this run
+    std::string exportFolder_;  // the folder of the last export chosen in this run, without settings
     std::string stateFile_;     // where stateText() is kept, "" for nowhere
     void writeState() const;
 

@@ -48,14 +48,14 @@ void MainWindow::exportSelected() {
     }
     if (fileName.empty()) return;
     // The next export starts where this one went, not beside the program again.
-    exportFolder_ = toFsPath(fileName).parent_path().u8string();
+    rememberExportFolder(toFsPath(fileName).parent_path().u8string());
     saveBytes(fileName, data, true);
 }
 
 void MainWindow::exportAll() {
     const std::string folder = services_->askFolder(exportStartFolder(), this, kExportAllFolderTitle, true);
     if (folder.empty()) return;
-    exportFolder_ = folder;
+    rememberExportFolder(folder);
     ExportAllOptions options;
     if (currentPanel_ == layout::kImagesPanel) {
         const std::optional<ImageFormat> format = services_->askImageFormat(this);

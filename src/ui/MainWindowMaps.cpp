@@ -150,9 +150,10 @@ void MainWindow::saveMapImage() {
     if (!mapsPanel_->hasMap()) return;
     int32_t filterIndex = 1;
     const std::string fileName =
-        services_->askSaveFileName(this, layout::kMapImageFilter, layout::kMapImageTitle, app_.folder,
+        services_->askSaveFileName(this, layout::kMapImageFilter, layout::kMapImageTitle, exportStartFolder(),
                                    layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filterIndex);
     if (fileName.empty()) return;
+    rememberExportFolder(toFsPath(fileName).parent_path().u8string());
     BusyPointer busy(*services_);
     saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);
 }

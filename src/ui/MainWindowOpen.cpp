@@ -11,14 +11,15 @@
 #include "base/FileSystem.h"
 #include "gamedata/GameFolder.h"
 #include "mapview/SymbolFiles.h"
+#include "settings/RecentFolders.h"
+#include "settings/SettingsFile.h"
 #include "ui/PaletteView.h"
+#include "ui/WindowTitle.h"
 
 namespace gf {
 
 namespace {
 
-constexpr const char* kSettingsSection = "Settings";
-constexpr const char* kOpenPathKey = "OpenPath";
 constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
 
 // The name of a game file as the folder holds it ("IMG.2", or "img.2" in a folder of lower-case names).
@@ -31,20 +32,23 @@ std::string gameFileName(const GameFolder& folder, const char* name, int32_t epi
 std::string MainWindow::settingsFilePath() const { return paths_.settingsFilePath(); }
 
 void MainWindow::startUp() {
-    setWindowTitle(QString::fromStdString(app_.title + " - " + app_.versionText()));
+    setWindowTitle(gf::windowTitle(app_));
     setControlsEnabled(false);
     settings_ = std::make_unique<IniDocument>();
     // Failed saves of the settings file are reported by a message box of this window.
     settings_->setSaveErrorReporter([this](const std::string& title, const std::string& text) {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
-    settings_->load(paths_.prepareSettingsFile());
+    const std::string settingsNotice = loadSettings(*settings_, paths_);
+    recentMenu_->setFolders(RecentFolders(*settings_).folders());
     restoreWindowPlace();
     folder_ = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!folder_.empty())
         openGameFolder();
     else
         chooseFolder();
+    // After the open, whose panel switch clears the status bar.
+    if (!settingsNotice.empty()) statusBar()->showMessage(QString::fromStdString(settingsNotice));
 }
 
 void MainWindow::shutDown() {
@@ -52,6 +56,17 @@ void MainWindow::shutDown() {
     shutDown_ = true;
     storeWindowPlace();
     settings_.reset();
+}
+
+void MainWindow::showTitle() {
+    // The folder and episode on show; while nothing is shown, the caption alone.
+    setWindowTitle(controlsEnabled_ ? gf::windowTitle(app_, game_->folder.path(), episode_->number)
+                                    : gf::windowTitle(app_));
+}
+
+void MainWindow::openRecentFolder(const std::string& folder) {
+    folder_ = folder;
+    openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
@@ -82,7 +97,12 @@ bool MainWindow::openGameFolder() {
         setControlsEnabled(true);
         showPanel(layout::kMapsPanel);
         if (!episodeStopText_.empty()) statusBar()->showMessage(QString::fromStdString(episodeStopText_));
-        if (settings_) settings_->writeValue(kSettingsSection, kOpenPathKey, folder_);
+        if (settings_) {
+            RecentFolders recent(*settings_);
+            recent.add(folder_);
+            recent.store(*settings_);  // OpenPath, and the folders opened before it
+            recentMenu_->setFolders(recent.folders());
+        }
         result = true;
     } catch (const RuntimeError& error) {
         pending = error;
@@ -93,6 +113,7 @@ bool MainWindow::openGameFolder() {
         if (!episodeStopText_.empty()) statusBar()->showMessage(QString::fromStdString(episodeStopText_));
     }
     busy.restore();
+    showTitle();
     if (pending) showError(*pending);
     return result;
 }
@@ -167,10 +188,12 @@ void MainWindow::switchEpisode(int index) {
             setControlsEnabled(true);
             showPanel(currentPanel_);
         }
+        showTitle();
     } catch (const RuntimeError&) {
         // The episode on show stays as it was, and so do its check mark and selections.
         showEpisodeChecks();
         if (!episodeStopText_.empty()) statusBar()->showMessage(QString::fromStdString(episodeStopText_));
+        showTitle();
         throw;
     }
 }

@@ -54,6 +54,7 @@ void MainWindow::storeWindowPlace() {
         {layout::kWindowWidthKey, normal.width()},  {layout::kWindowHeightKey, normal.height()},
         {layout::kWindowMaximizedKey, isMaximized() ? 1 : 0},
     };
+    const IniDocument::SaveBatch oneSave(*settings_);
     for (const auto& v : values) settings_->writeValue(layout::kWindowSection, v.key, std::to_string(v.value));
 }
 

@@ -9,6 +9,7 @@
 #include "fixtures/TempDir.h"
 #include "gamedata/MapArchive.h"
 #include "base/RuntimeError.h"
+#include "fixtures/RaisedError.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
@@ -185,12 +186,7 @@ TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.removeArchive) std::remove(dir_.file("MAP.1").c_str());
-        try {
-            cells_ = drawMap(folder_, episode_, c.mapIndex, symbols_, surface_);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), c.number);
-        }
+        EXPECT_EQ(test::errorNumberOf([&] { cells_ = drawMap(folder_, episode_, c.mapIndex, symbols_, surface_); }), c.number);
         EXPECT_EQ(surface_.pixels(), before);
         EXPECT_EQ(cells_, cellsBefore);
     }

@@ -5,8 +5,9 @@
 
 #include <set>
 
-#include "fixtures/TempDir.h"
 #include "base/RuntimeError.h"
+#include "fixtures/RaisedError.h"
+#include "fixtures/TempDir.h"
 
 namespace gf {
 namespace {
@@ -134,13 +135,10 @@ TEST_F(SymbolSetTest, BadPatternsAreTypeMismatches) {
                                  "0 " + std::string(47, '0'), "-" + std::string(48, '1'), "x" + std::string(60, '1')};
     for (const std::string& pattern : cases) {
         SCOPED_TRACE(pattern);
-        try {
-            makeSymbolTile(pattern);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), 13);
-            EXPECT_NE(e.description().find("pattern"), std::string::npos) << e.description();
-        }
+        const auto error = test::raisedBy([&] { makeSymbolTile(pattern); });
+        ASSERT_TRUE(error) << "no error";
+        EXPECT_EQ(errorNumber(*error), 13);
+        EXPECT_NE(error->description().find("pattern"), std::string::npos) << error->description();
     }
 }
 
@@ -160,13 +158,39 @@ TEST_F(SymbolSetTest, FileErrorsNameTheFilePlaneAndCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeSymbols(2, {"[Plane 1]", "7=" + c.value});
-        try {
-            load(2);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), c.number);
-            EXPECT_EQ(e.description().rfind("Episode2.gfm, [Plane 1] code 7: ", 0), 0u) << e.description();
-        }
+        const auto error = test::raisedBy([&] { load(2); });
+        ASSERT_TRUE(error) << "no error";
+        EXPECT_EQ(errorNumber(*error), c.number);
+        EXPECT_EQ(error->description().rfind("Episode2.gfm, [Plane 1] code 7: ", 0), 0u) << error->description();
+    }
+}
+
+TEST_F(SymbolSetTest, ErrorsQuoteAShortEscapedPieceOfTheBadTextAndKeepThePosition) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string where = "error 9: Episode1.gfm, [Plane 0] code 4: ";
+    const std::string whereTile = "error 13: Episode1.gfm, [Plane 0] code 4: ";
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a megabyte without commas", std::string(1000000, 'W'),
+         where + "the value \"" + std::string(60, 'W') + ellipsis +
+             "\" needs three fields separated by commas: tag,pattern,name"},
+        {"a megabyte of pattern, bad at character 5", "D,FFFFQ" + std::string(1000000, 'F') + ",Door",
+         whereTile + "character 5 of the pattern \"FFFFQ" + std::string(55, 'F') + ellipsis +
+             "\" ('Q') is not a hexadecimal digit"},
+        {"a NUL byte in the pattern", "D,FFF" + std::string(1, '\0') + std::string(45, 'F') + ",Door",
+         whereTile + "character 4 of the pattern \"FFF\\x00" + std::string(45, 'F') +
+             "\" ('\\x00') is not a hexadecimal digit"},
+        {"a short pattern with a control byte", std::string("D,1\x01") + "2,Door",
+         whereTile + "the pattern \"1\\x012\" has 3 digits, not 49"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSymbols(1, {"[Plane 0]", "4=" + c.value});
+        EXPECT_EQ(test::errorOf([&] { load(1); }), c.expected);
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(AppPathsTest, SettingsFileBesideTheProgramOrInTheConfigurationFolder) {
         {"portable", true, false, false, false},
         {"portable, with a file", true, false, true, false},
         {"read-only folder", false, false, false, true},
-        {"read-only folder that holds the file", false, false, true, false},
+        {"read-only folder that holds the file, which it cannot replace", false, false, true, true},
         {"installed, writable", true, true, false, true},
         {"installed, file beside", true, true, true, false},
     };

@@ -13,6 +13,7 @@
 #include "fixtures/TempDir.h"
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "fixtures/RaisedError.h"
 
 namespace gf {
 namespace {
@@ -47,12 +48,8 @@ struct RecordingReporter {
 
 // The description writeFileAtomic gives for path, as SaveFile must pass it on.
 std::string writeFailureDescription(const std::string& path) {
-    try {
-        writeFileAtomic(path, Bytes{});
-    } catch (const RuntimeError& e) {
-        return e.description();
-    }
-    return "(no failure)";
+    const auto error = test::raisedBy([&] { writeFileAtomic(path, Bytes{}); });
+    return error ? error->description() : "(no failure)";
 }
 
 // ---- The text format: what a file loads as, seen through the bytes it saves back as ----
@@ -184,7 +181,7 @@ TEST(IniDocumentLoad, WriteValueAfterAMissingFileCreatesIt) {
     EXPECT_EQ(dir.readText("new.ini"), "[Settings]\r\nOpenPath=C:\\Games\\Gloamfell\r\n");
 }
 
-TEST(IniDocumentLoad, LoadingAgainEmptiesTheDocumentAndKeepsAllowSaveFile) {
+TEST(IniDocumentLoad, LoadingAgainEmptiesTheDocumentAndKeepsWhetherSavingIsAllowed) {
     const TempDir dir;
     dir.writeText("one.ini", "[A]\r\nx=1\r\n");
     dir.writeText("two.ini", "[B]\r\ny=2\r\n");
@@ -215,13 +212,10 @@ TEST(IniDocumentLoad, UnreadableFileRaisesError75) {
         GTEST_SKIP() << "file permissions do not stop this user from reading";
     }
     IniDocument ini;
-    try {
-        ini.load(path);
-        FAIL() << "no error raised";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(errorNumber(e), 75);
-        EXPECT_NE(e.description().find(path), std::string::npos);
-    }
+    const auto error = test::raisedBy([&] { ini.load(path); });
+    ASSERT_TRUE(error) << "no error raised";
+    EXPECT_EQ(errorNumber(*error), 75);
+    EXPECT_NE(error->description().find(path), std::string::npos);
     EXPECT_EQ(ini.sectionCount(), 0);
     EXPECT_EQ(ini.fileName(), path);
 }
@@ -373,19 +367,11 @@ TEST(IniDocumentRead, ReadStringDefaults) {
 TEST(IniDocumentRead, NumbersOutOfRangeRaiseError9) {
     const TempDir dir;
     IniDocument ini = loadText(dir, "[S]\r\nk=v\r\n");
-    const auto expectError9 = [](auto&& call) {
-        try {
-            call();
-            ADD_FAILURE() << "no error raised";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), 9);
-        }
-    };
-    expectError9([&] { ini.sectionName(-1); });
-    expectError9([&] { ini.sectionName(1); });
-    expectError9([&] { ini.keyName("S", 1); });
-    expectError9([&] { ini.keyName("S", -1); });
-    expectError9([&] { ini.setKeyName("S", 1, "x"); });
+    EXPECT_EQ(test::errorNumberOf([&] { ini.sectionName(-1); }), 9);
+    EXPECT_EQ(test::errorNumberOf([&] { ini.sectionName(1); }), 9);
+    EXPECT_EQ(test::errorNumberOf([&] { ini.keyName("S", 1); }), 9);
+    EXPECT_EQ(test::errorNumberOf([&] { ini.keyName("S", -1); }), 9);
+    EXPECT_EQ(test::errorNumberOf([&] { ini.setKeyName("S", 1, "x"); }), 9);
     EXPECT_EQ(keyNames(ini, "S"), std::vector<std::string>{"k"});
 }
 
@@ -429,7 +415,7 @@ TEST(IniDocumentEdit, EmptyDocumentSavesAnEmptyFile) {
     EXPECT_EQ(dir.read("empty.ini").size(), 0u);
 }
 
-TEST(IniDocumentEdit, WithoutAllowSaveFileEditsStayInMemory) {
+TEST(IniDocumentEdit, WithSavingNotAllowedEditsStayInMemory) {
     const TempDir dir;
     const std::string original = ";keep\r\n[A]\r\nx=1\r\n";
     IniDocument ini = loadText(dir, original);

@@ -1,11 +1,16 @@
-// Tests of saving a settings file the user may not write, and of the rights a saved file keeps.
+// Tests of saving a settings file the user may not write, of the rights a saved file keeps, and of
+// settings files that are symbolic links.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/FileSystem.h"
+#include "fixtures/FolderListing.h"
 #include "fixtures/TempDir.h"
 #include "settings/IniDocument.h"
 
@@ -13,6 +18,7 @@ namespace gf {
 namespace {
 
 using test::TempDir;
+namespace fs = std::filesystem;
 
 TEST(IniSaveRightsTest, AReadOnlySettingsFileIsReportedAndLeftAsItWas) {
     TempDir dir;
@@ -43,6 +49,51 @@ TEST(IniSaveRightsTest, ASavedSettingsFileKeepsItsPermissionBits) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(IniSaveRightsTest, ASettingsFileThatIsALinkIsWrittenWhereItPointsAndStaysALink) {
+    struct Case {
+        const char* what;
+        // The links from the settings file on, each to the next: absolute or relative to its folder.
+        std::vector<std::pair<std::string, bool>> links;
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"an absolute link", {{"kept/real.ini", true}}, true},
+        {"a relative link", {{"kept/real.ini", false}}, true},
+        {"a link to a link", {{"second.ini", false}, {"kept/real.ini", true}}, true},
+        {"a link to a file not made yet", {{"kept/real.ini", false}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directory(toFsPath(dir.file("kept")));
+        const std::string target = dir.file("kept/real.ini");
+        if (c.targetExists) {
+            dir.writeText("kept/real.ini", "[Settings]\r\nOpenPath=old\r\n");
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        }
+        std::string from = dir.file("gloamfell.ini");
+        for (const auto& [to, absolute] : c.links) {
+            fs::create_symlink(toFsPath(absolute ? dir.file(to) : to), toFsPath(from));
+            from = dir.file(to);
+        }
+
+        IniDocument ini;
+        ini.setSaveErrorReporter([](const std::string&, const std::string& text) { ADD_FAILURE() << text; });
+        ini.load(dir.file("gloamfell.ini"));
+        EXPECT_EQ(ini.readString("Settings", "OpenPath"), c.targetExists ? "old" : "");
+        ini.writeValue("Settings", "OpenPath", "new");
+
+        EXPECT_EQ(dir.readText("kept/real.ini"), "[Settings]\r\nOpenPath=new\r\n");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(toFsPath(dir.file("gloamfell.ini")))));
+        EXPECT_EQ(fs::read_symlink(toFsPath(dir.file("gloamfell.ini"))),
+                  toFsPath(c.links[0].second ? dir.file(c.links[0].first) : c.links[0].first));
+        EXPECT_EQ(test::namesIn(dir.file("kept")), std::set<std::string>{"real.ini"});
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        if (c.targetExists) EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its permission bits";
+    }
 }
 
 }  // namespace

@@ -136,6 +136,60 @@ TEST(IniScaleTest, LoadedLinesWithDuplicatesInAnyOrderArePlacedAsTheRuleDoes) {
     }
 }
 
+TEST(IniScaleTest, KeysOfFewNamesRepeatedThousandsOfTimesStayFirstMatchFirstThroughEdits) {
+    // Names the rule keeps apart from one another in different ways: " x" stops numbers ahead of
+    // it, so a later "1" can land before an earlier one.
+    const auto& all = handNames();
+    std::vector<NameCase> names;
+    for (const char* n : {"1", "2.5", " x", "a", "1a"})
+        names.push_back(*std::find_if(all.begin(), all.end(), [&](const NameCase& c) { return c.name == n; }));
+    std::mt19937 random(5);
+    TempDir dir;
+    ModelSection model;
+    std::string text = "[S]\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        const NameCase& name = names[random() % names.size()];
+        text += name.name + "=" + std::to_string(i) + "\r\n";
+        model.add(name, std::to_string(i));
+    }
+    dir.writeText("repeated.ini", text);
+    IniDocument ini;
+    ini.load(dir.file("repeated.ini"));
+    ini.setAllowSave(false);
+    expectSame(ini, "S", model);
+
+    for (int step = 0; step < 400; ++step) {
+        // Now and then a name of the wider table, so that names come and go.
+        const std::vector<NameCase>& pool = random() % 4 == 0 ? all : names;
+        const NameCase& name = pool[random() % pool.size()];
+        switch (random() % 3) {
+            case 0: {  // the next key of the name becomes the first
+                ini.deleteKey("S", name.name);
+                const int k = model.find(name.name);
+                if (k >= 0) model.keys().erase(model.keys().begin() + k);
+                break;
+            }
+            case 1: {  // the renamed key may now be the first of its new name, or leave its old name's first
+                const size_t k = random() % model.keys().size();
+                ini.setKeyName("S", static_cast<int32_t>(k), name.name);
+                model.keys()[k].name = name;
+                break;
+            }
+            default: {
+                ini.writeValue("S", name.name, "w" + std::to_string(step));
+                const int k = model.find(name.name);
+                if (k < 0) {
+                    model.add(name, "w" + std::to_string(step));
+                } else {
+                    model.keys()[static_cast<size_t>(k)].value = "w" + std::to_string(step);
+                }
+            }
+        }
+        if (step % 40 == 39) expectSame(ini, "S", model);
+    }
+    expectSame(ini, "S", model);
+}
+
 // Names made with a known reading: numbers in several spellings (duplicates of values and of
 // names among them), and words, all of which sort after the digits.
 std::vector<NameCase> numbersAndWords(int numbers, int words) {

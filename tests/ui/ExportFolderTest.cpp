@@ -1,4 +1,5 @@
-// Tests that the export dialogs start in the folder last used for an export in this run.
+// Tests that the save and export dialogs start in the folder the last file of their kind went to,
+// in this run and the next.
 #include <QAction>
 
 #include "WindowFixture.h"
@@ -11,12 +12,12 @@ protected:
     TempDir first, second;
 };
 
-TEST_F(ExportFolderTest, EveryExportDialogStartsWhereTheLastExportWent) {
+TEST_F(ExportFolderTest, EachKindOfFileStartsWhereTheLastOfItsKindWentAlsoInTheNextRun) {
     MainWindow& w = startOn();
     showWindow();
     w.panelActions()[1]->trigger();
 
-    // The first export of the run starts beside the program.
+    // The first export starts beside the program.
     w.exportAction()->trigger();  // cancelled: no folder used
     w.exportAllAction()->trigger();  // cancelled
     ASSERT_EQ(fake.saves.size(), 1u);
@@ -24,7 +25,7 @@ TEST_F(ExportFolderTest, EveryExportDialogStartsWhereTheLastExportWent) {
     EXPECT_EQ(fake.saves[0].initialDir, programDir.path());
     EXPECT_EQ(fake.browses[0].startFolder, programDir.path());
 
-    // One image into `first`: both dialogs start there now.
+    // One image into `first`: both dialogs of images start there now.
     fake.saveAnswers.push_back(first.file("one.bmp"));
     w.exportAction()->trigger();
     w.exportAction()->trigger();     // cancelled
@@ -32,22 +33,41 @@ TEST_F(ExportFolderTest, EveryExportDialogStartsWhereTheLastExportWent) {
     EXPECT_EQ(fake.saves[2].initialDir, first.path());
     EXPECT_EQ(fake.browses[1].startFolder, first.path());
 
-    // Export All into `second`: the sounds' save dialog starts there.
+    // Export All of the images into `second`: images start there; sounds, another kind, still
+    // beside the program, until a sound goes into `first`.
     fake.browseAnswers.push_back(second.path());
     w.exportAllAction()->trigger();
     EXPECT_TRUE(fileExists(second.file("Picture 1-001-01.bmp")));
     w.panelActions()[2]->trigger();
     w.exportAction()->trigger();  // cancelled
+    EXPECT_EQ(fake.saves.back().initialDir, programDir.path());
+    const std::string soundName = fake.saves.back().fileName;
+    fake.saveAnswers.push_back(first.file(soundName));
+    w.exportAction()->trigger();
+    EXPECT_TRUE(fileExists(first.file(soundName)));
+    w.panelActions()[1]->trigger();
+    w.exportAction()->trigger();  // cancelled
     EXPECT_EQ(fake.saves.back().initialDir, second.path());
 
-    // A new window, a new run: beside the program again.
+    // Map images are a kind of their own.
+    w.panelActions()[0]->trigger();
+    fake.saveAnswers.push_back(second.file("map.png"));
+    w.saveMapImageAction()->trigger();
+    EXPECT_EQ(fake.saves.back().initialDir, programDir.path());
+    w.saveMapImageAction()->trigger();  // cancelled
+    EXPECT_EQ(fake.saves.back().initialDir, second.path());
+
+    // A new run remembers both.
     window.reset();
     fake.saves.clear();
-    startOn();
+    start();
     window->panelActions()[1]->trigger();
     window->exportAction()->trigger();
-    ASSERT_EQ(fake.saves.size(), 1u);
-    EXPECT_EQ(fake.saves[0].initialDir, programDir.path());
+    window->panelActions()[2]->trigger();
+    window->exportAction()->trigger();
+    ASSERT_EQ(fake.saves.size(), 2u);
+    EXPECT_EQ(fake.saves[0].initialDir, second.path());
+    EXPECT_EQ(fake.saves[1].initialDir, first.path());
 }
 
 }  // namespace

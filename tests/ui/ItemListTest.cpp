@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "fixtures/RaisedError.h"
 #include "base/RuntimeError.h"
 #include "ui/ItemList.h"
 
@@ -38,14 +39,7 @@ TEST_F(ItemListTest, ItemsKeepTheirTextAndData) {
     EXPECT_EQ(list.item(2), (ListItem{"Item 2", 20}));
     EXPECT_EQ(list.item(3).data, 30);
     EXPECT_EQ(list.selectedIndex(), -1);
-    for (int bad : {-1, 4}) {
-        try {
-            list.item(bad);
-            ADD_FAILURE() << bad;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(errorNumber(e), 9);
-        }
-    }
+    for (int bad : {-1, 4}) EXPECT_EQ(errorNumberOf([&] { list.item(bad); }), 9) << bad;
 }
 
 TEST_F(ItemListTest, SetItemsReplacesEverythingSelectsNothingAndRunsNothing) {
@@ -54,13 +48,7 @@ TEST_F(ItemListTest, SetItemsReplacesEverythingSelectsNothingAndRunsNothing) {
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(list.items(), (ListItems{{"Group 1", 1}, {"Group 7", 7}}));
     EXPECT_EQ(list.selectedIndex(), -1);
-    try {
-        list.selectedData();
-        ADD_FAILURE() << "nothing is selected";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(errorNumber(e), 9);
-        EXPECT_EQ(e.description(), "no item of the list is selected");
-    }
+    EXPECT_EQ(errorOf([&] { list.selectedData(); }), "error 9: no item of the list is selected");
 
     // The selection made before does not count: clicking the same row is a new selection.
     clickRow(list.widget(), 1);

@@ -22,8 +22,11 @@ using WindowLayoutTest = WindowTest;
 
 TEST_F(WindowLayoutTest, ControlsBelongToTheirPanelsUnderTheirNames) {
     MainWindow& w = create();
-    // The window can grow from its default size, not shrink.
+    // The window opens at the size that shows the whole map at zoom 1, and can grow from there,
+    // not shrink.
+    showWindow();
     EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448, 448));
     EXPECT_EQ(w.minimumSizeHint(), w.defaultSize());
     EXPECT_NE(w.minimumSize(), w.maximumSize());
 
@@ -100,7 +103,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export &All",
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "Open &Recent", "-", "&Export", "Export &All",
                                                              "Save Map &Image...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
