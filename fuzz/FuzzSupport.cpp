@@ -1,4 +1,4 @@
-// The scratch game folder of a fuzz process.
+// The scratch folder of a fuzz process and the shared palette.
 #include "FuzzSupport.h"
 
 #include <adplug/emuopl.h>
@@ -16,8 +16,6 @@ namespace gf::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kErrorSource = "gloamfell-fuzz";
 
 std::string makeFolder() {
     std::string pattern = (fs::temp_directory_path() / "gloamfell-fuzz-XXXXXX").string();
@@ -56,14 +54,6 @@ void writeScratchFile(const std::string& name, const uint8_t* data, size_t size)
 void removeScratchFile(const std::string& name) {
     std::error_code ec;
     fs::remove(fs::path(scratchFolder()) / name, ec);
-}
-
-std::unique_ptr<GameSession> scratchGame() {
-    auto session = std::make_unique<GameSession>();
-    session->folder = scratchFolder();
-    session->episode = 1;
-    session->errorSource = kErrorSource;
-    return session;
 }
 
 // The samples are the decoder's own vector, read within its size: no address check on each one.

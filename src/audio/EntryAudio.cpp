@@ -4,7 +4,7 @@
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
 #include "audio/WavFile.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 #include "base/RuntimeError.h"
 
 namespace gf {

@@ -57,8 +57,8 @@ InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::s
 
 namespace {
 
-bool listedBank(const GameSession& session, int entry) {
-    const SoundEntry& e = session.sounds[static_cast<size_t>(entry)];
+bool listedBank(const SoundDirectory& sounds, int entry) {
+    const SoundEntry& e = sounds[static_cast<size_t>(entry)];
     return e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0;
 }
 
@@ -70,17 +70,17 @@ std::string bankListText(int entry) {
 
 }  // namespace
 
-int songBankEntry(const GameSession& session) {
+int songBankEntry(const SoundDirectory& sounds) {
     for (int i = kSoundEntryCount - 1; i >= 0; --i)
-        if (listedBank(session, i)) return i;
+        if (listedBank(sounds, i)) return i;
     return -1;
 }
 
-SongBankChoice chooseSongBank(const GameSession& session, const std::function<InstrumentBank(int entry)>& read) {
+SongBankChoice chooseSongBank(const SoundDirectory& sounds, const std::function<InstrumentBank(int entry)>& read) {
     SongBankChoice choice;
     std::optional<RuntimeError> firstError;
     for (int i = kSoundEntryCount - 1; i >= 0; --i) {
-        if (!listedBank(session, i)) continue;
+        if (!listedBank(sounds, i)) continue;
         try {
             choice.bank = read(i);
             choice.entry = i;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -58,9 +58,9 @@ inline InstrumentBank readInstrumentBank(const Bytes& bytes, const std::string& 
 // ensembles, brass, reeds, pipes, leads, pads, effects, ethnic, percussive, sound effects).
 InstrumentBank defaultInstrumentBank();
 
-// The listed instrument bank of the highest entry number (the one Export All keeps), or -1 when
-// the sound archive lists none.
-int songBankEntry(const GameSession& session);
+// The entry songs play with: the listed instrument bank of the highest entry number (the one
+// Export All keeps), or -1 when the sound archive lists none (then defaultInstrumentBank()).
+int songBankEntry(const SoundDirectory& sounds);
 
 // The bank songs play with, and which entry it is.
 struct SongBankChoice {
@@ -74,6 +74,6 @@ struct SongBankChoice {
 // those above it that raise being passed over (a damaged bank does not silence the songs when
 // another good one is listed). defaultInstrumentBank() when none is listed; when none reads, the
 // error of the highest-numbered one.
-SongBankChoice chooseSongBank(const GameSession& session, const std::function<InstrumentBank(int entry)>& read);
+SongBankChoice chooseSongBank(const SoundDirectory& sounds, const std::function<InstrumentBank(int entry)>& read);
 
 }  // namespace gf

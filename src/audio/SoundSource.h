@@ -10,7 +10,7 @@
 #include "audio/Pcm.h"
 #include "audio/SongRenderer.h"
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 

@@ -26,16 +26,16 @@ bool hasNoExtension(const std::string& path) {
 
 }  // namespace
 
-std::string soundEntryName(const GameSession& session, int32_t entry) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
+std::string soundEntryName(const Game& game, int32_t entry) {
+    const SoundKind kind = soundEntryAt(game.sounds, entry).kind;
     for (const SoundKindInfo& info : kSoundKinds)
         if (info.kind == kind) return info.listText + std::to_string(entry);
     return "entry " + std::to_string(entry);
 }
 
-SongBankChoice readSongBankChoice(const GameSession& session) {
-    return chooseSongBank(session, [&session](int entry) {
-        return readInstrumentBank(readSoundEntry(session, entry), soundEntryName(session, entry));
+SongBankChoice readSongBankChoice(const Game& game) {
+    return chooseSongBank(game.sounds, [&game](int entry) {
+        return readInstrumentBank(readSoundEntry(game, entry), soundEntryName(game, entry));
     });
 }
 
@@ -62,50 +62,50 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
 namespace {
 
 // The wave file of a listed voice or song with the bank songs play with (unused for a voice).
-WavWriteResult writeEntryWavWith(const GameSession& session, int32_t entry, const InstrumentBank& bank, ByteSink& sink,
+WavWriteResult writeEntryWavWith(const Game& game, int32_t entry, const InstrumentBank& bank, ByteSink& sink,
                                  const WavProgress& progress) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
-    const std::string name = soundEntryName(session, entry);
+    const SoundKind kind = soundEntryAt(game.sounds, entry).kind;
+    const std::string name = soundEntryName(game, entry);
     if (kind != SoundKind::Voice && kind != SoundKind::Midi)
         return writeEntryWav(kind, {}, name, bank, kWavExportEmulator, sink, progress);  // raises error 13
-    return writeEntryWav(kind, readSoundEntry(session, entry), name, bank, kWavExportEmulator, sink, progress);
+    return writeEntryWav(kind, readSoundEntry(game, entry), name, bank, kWavExportEmulator, sink, progress);
 }
 
 // Only songs need the bank: a voice is written even when every bank is damaged.
-InstrumentBank bankFor(const GameSession& session, int32_t entry) {
-    return soundEntryAt(session, entry).kind == SoundKind::Midi ? readSongBank(session) : InstrumentBank{};
+InstrumentBank bankFor(const Game& game, int32_t entry) {
+    return soundEntryAt(game.sounds, entry).kind == SoundKind::Midi ? readSongBank(game) : InstrumentBank{};
 }
 
 }  // namespace
 
-WavWriteResult writeSoundWav(const GameSession& session, int32_t entry, ByteSink& sink, const WavProgress& progress) {
-    return writeEntryWavWith(session, entry, bankFor(session, entry), sink, progress);
+WavWriteResult writeSoundWav(const Game& game, int32_t entry, ByteSink& sink, const WavProgress& progress) {
+    return writeEntryWavWith(game, entry, bankFor(game, entry), sink, progress);
 }
 
-Bytes soundWavFile(const GameSession& session, int32_t entry) {
+Bytes soundWavFile(const Game& game, int32_t entry) {
     MemorySink sink;
-    writeSoundWav(session, entry, sink);
+    writeSoundWav(game, entry, sink);
     return std::move(sink.bytes);
 }
 
-WavWriteResult writeSoundWavFile(const GameSession& session, int32_t entry, const std::string& path,
+WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::string& path,
                             const WavProgress& progress) {
     // The entry and the bank are read before the file is begun: their errors leave nothing behind.
-    const InstrumentBank bank = bankFor(session, entry);
+    const InstrumentBank bank = bankFor(game, entry);
     WavWriteResult result;
     removeLeftoverTemporaryFiles(toFsPath(path).parent_path().u8string());
     writeFileAtomic(path, [&](ByteSink& sink) {
-        result = writeEntryWavWith(session, entry, bank, sink, progress);
+        result = writeEntryWavWith(game, entry, bank, sink, progress);
         return result.finished;
     });
     return result;
 }
 
-void exportAllSoundsAsWav(const GameSession& session, const std::string& folder, const SongCutNotice& onCut) {
+void exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut) {
     std::vector<int32_t> entries;
     bool songs = false;
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
+        const SoundEntry& sound = game.sounds[static_cast<size_t>(i)];
         if (sound.offset > 0 && sound.length > 0 && sound.kind != SoundKind::None) entries.push_back(i);
         songs = songs || sound.kind == SoundKind::Midi;
     }
@@ -114,7 +114,7 @@ void exportAllSoundsAsWav(const GameSession& session, const std::string& folder,
     std::optional<RuntimeError> bankError;
     if (songs) {
         try {
-            bank = readSongBank(session);
+            bank = readSongBank(game);
         } catch (const RuntimeError& e) {
             bankError = e;
         }
@@ -137,7 +137,7 @@ void exportAllSoundsAsWav(const GameSession& session, const std::string& folder,
     const auto work = [&] {
         for (size_t k; (k = next.fetch_add(1)) < entries.size();) {
             const int32_t i = entries[k];
-            const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
+            const SoundKind kind = game.sounds[static_cast<size_t>(i)].kind;
             const std::string name = kind == SoundKind::InstrumentBank ? soundFileName(i, kind) : wavFileName(i, kind);
             bool cut = false;
             try {
@@ -147,10 +147,10 @@ void exportAllSoundsAsWav(const GameSession& session, const std::string& folder,
                 }
                 const bool written = writeFileAtomic(joinPath(folder, name), [&](ByteSink& sink) {
                     if (kind == SoundKind::InstrumentBank) {
-                        sink.write(readSoundEntry(session, i));
+                        sink.write(readSoundEntry(game, i));
                     } else {
                         if (kind == SoundKind::Midi && bankError) throw *bankError;
-                        cut = writeEntryWavWith(session, i, bank ? *bank : InstrumentBank{}, sink, {}).cut;
+                        cut = writeEntryWavWith(game, i, bank ? *bank : InstrumentBank{}, sink, {}).cut;
                     }
                     std::unique_lock<std::mutex> lock(mutex);
                     return waitForTurn(lock, k);

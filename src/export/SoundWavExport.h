@@ -10,7 +10,7 @@
 #include "audio/WavStream.h"
 #include "base/ByteSink.h"
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Game.h"
 
 namespace gf {
 
@@ -23,13 +23,13 @@ inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
 inline constexpr int32_t kWavFilterIndex = 2;
 
 // The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
-std::string soundEntryName(const GameSession& session, int32_t entry);
+std::string soundEntryName(const Game& game, int32_t entry);
 
 // The instruments songs play with: of the listed instrument banks, the one of the highest entry
 // number that reads, from SND.DAT (chooseSongBank); the built-in default bank when none is listed.
 // When no listed bank reads, the error of the highest-numbered one ("InstBank 0: ...").
-SongBankChoice readSongBankChoice(const GameSession& session);
-inline InstrumentBank readSongBank(const GameSession& session) { return readSongBankChoice(session).bank; }
+SongBankChoice readSongBankChoice(const Game& game);
+inline InstrumentBank readSongBank(const Game& game) { return readSongBankChoice(game).bank; }
 
 // True when path ends in ".wav", in any case.
 bool isWavFileName(const std::string& path);
@@ -51,15 +51,15 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
 // length costs a few hundred kilobytes of memory; progress may stop it (WavWriteResult::finished
 // false). Error 13 for an instrument bank or an unlisted entry; the readers' errors, naming the
 // entry, for bad bytes, raised before the first byte is written.
-WavWriteResult writeSoundWav(const GameSession& session, int32_t entry, ByteSink& sink,
+WavWriteResult writeSoundWav(const Game& game, int32_t entry, ByteSink& sink,
                              const WavProgress& progress = {});
 
 // writeSoundWav's file in memory.
-Bytes soundWavFile(const GameSession& session, int32_t entry);
+Bytes soundWavFile(const Game& game, int32_t entry);
 
 // writeSoundWav into the file path as writeFileAtomic writes it: nothing is written when an error
 // or progress stops it (finished false), and an existing file then stays as it was.
-WavWriteResult writeSoundWavFile(const GameSession& session, int32_t entry, const std::string& path,
+WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::string& path,
                             const WavProgress& progress = {});
 
 // Told of each song whose wave file was written cut at kMaxSongSeconds: its entry number.
@@ -71,6 +71,6 @@ using SongCutNotice = std::function<void(int32_t entry)>;
 // several cores, each straight into its file, and the files take their names in entry order.
 // Stops at the first failing entry; the files before it remain, none after it is written. onCut
 // hears, in entry order, of each song written cut at its length limit.
-void exportAllSoundsAsWav(const GameSession& session, const std::string& folder, const SongCutNotice& onCut = {});
+void exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut = {});
 
 }  // namespace gf

@@ -156,15 +156,15 @@ void SoundsPanel::clear() {
 }
 
 const SongBankChoice& SoundsPanel::songBank() {
-    if (!songBank_) songBank_ = readSongBankChoice(host_.session());
+    if (!songBank_) songBank_ = readSongBankChoice(host_.game());
     return *songBank_;
 }
 
 void SoundsPanel::playSelected() {
     const int32_t entry = selectedEntry();
-    const GameSession& session = host_.session();
-    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
-    const std::string name = soundEntryName(session, entry);
+    const Game& game = host_.game();
+    const SoundKind kind = game.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(game, entry);
     if (kind == SoundKind::InstrumentBank) {
         showStatus(name + " is the instrument bank: it makes no sound itself, the songs play with it.");
         return;
@@ -176,7 +176,7 @@ void SoundsPanel::playSelected() {
     }
     // What played before stops first, also when this one turns out to be unplayable.
     stopPlaying();
-    const Bytes bytes = readSoundEntry(session, entry);
+    const Bytes bytes = readSoundEntry(game, entry);
     std::unique_ptr<SoundSource> source =
         entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank().bank : InstrumentBank{});
     // A song's source rings out a moment past its end; the duration shown is the song's own.
@@ -251,13 +251,13 @@ void SoundsPanel::detachAudio() {
 
 void SoundsPanel::showDetails() {
     const int32_t entry = selectedEntry();
-    const GameSession& session = host_.session();
-    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
-    const std::string name = soundEntryName(session, entry);
+    const Game& game = host_.game();
+    const SoundKind kind = game.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(game, entry);
     SoundDetails details;
     std::optional<Pcm> voice;
     try {
-        const Bytes bytes = readSoundEntry(session, entry);
+        const Bytes bytes = readSoundEntry(game, entry);
         // A damaged bank leaves the songs' instruments without names, not the song unshown.
         const SongBankChoice* bank = nullptr;
         if (kind == SoundKind::Midi) {
@@ -274,7 +274,7 @@ void SoundsPanel::showDetails() {
         details = SoundDetails{};
         details.kind = kind;
         details.entry = entry;
-        details.size = static_cast<size_t>(session.sounds[static_cast<size_t>(entry)].length);
+        details.size = static_cast<size_t>(game.sounds[static_cast<size_t>(entry)].length);
         details.error = "error " + std::to_string(errorNumber(error)) + ": " + error.description();
     }
     const std::vector<DetailRow> rows = detailRows(details);
@@ -293,7 +293,7 @@ void SoundsPanel::showDetails() {
         waveform_->setSound(*voice);
         waveformLabel_->setText(QStringLiteral("Waveform"));
     } else if (details.song && details.error.empty()) {
-        showSongWaveform(readSoundEntry(session, entry), name);
+        showSongWaveform(readSoundEntry(game, entry), name);
     } else {
         waveform_->clearSound();
         waveformLabel_->setText(QStringLiteral("Waveform (of voices and songs only)"));

@@ -27,11 +27,9 @@ protected:
     TempDir out;
     void SetUp() override { writeGameFolder(game); }
 
-    // The wave file of an entry, made by the export core on a session of the test's own.
+    // The wave file of an entry, made by the export core on an opened folder of the test's own.
     Bytes wavOf(int entry) const {
-        GameSession session = fixtureSession(game);
-        loadSoundList(session);
-        return soundWavFile(session, entry);
+        return soundWavFile(fixtureGame(game), entry);
     }
 };
 

@@ -91,10 +91,9 @@ TEST_F(SoundsPanelPlaybackTest, ASongsWaveformIsItsRenderingAsItPlays) {
     ASSERT_TRUE(wave->hasSound());
     waitForWaveform();
     // The same columns as the whole rendering with the bank the song plays with.
-    GameSession session = fixtureSession(gameDir);
-    loadSoundList(session);
-    const Pcm whole = renderSong(readMidiFile(readSoundEntry(session, kFixtureSoundMidi), "MIDI 3"),
-                                 readSongBank(session), FmEmulator::Precise);
+    const Game game = fixtureGame(gameDir);
+    const Pcm whole = renderSong(readMidiFile(readSoundEntry(game, kFixtureSoundMidi), "MIDI 3"),
+                                 readSongBank(game), FmEmulator::Precise);
     EXPECT_EQ(wave->columns().size(), static_cast<size_t>(wave->width()));
     const std::vector<WaveColumn> expected = waveformColumns(whole, wave->width());
     ASSERT_EQ(wave->columns().size(), expected.size());
