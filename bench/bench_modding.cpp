@@ -12,8 +12,8 @@
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
 #include "export/ExportAll.h"
-#include "gamedata/ImageArchive.h"
-#include "gamedata/PaletteFiles.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "modding/Pack.h"
 #include "modding/Unpack.h"
 
@@ -51,10 +51,10 @@ public:
             groups.push_back(std::move(group));
         }
         demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(groups));
-        session_.folder = game_;
-        session_.episode = 1;
-        loadPalette(session_);
-        loadImageGroups(session_);
+        loaded_.folder = GameFolder(game_);
+        loaded_.palette = loadPalette(loaded_.folder);
+        episode_.number = 1;
+        episode_.groups = loadImageDirectory(loaded_.folder, 1);
         unpacked_ = (root_ / "unpacked").string();
         unpackGame(game_, unpacked_, {});
     }
@@ -64,7 +64,8 @@ public:
     }
     const std::string& game() const { return game_; }
     const std::string& unpacked() const { return unpacked_; }
-    const GameSession& session() const { return session_; }
+    const Game& loaded() const { return loaded_; }
+    const Episode& episode() const { return episode_; }
     // A path under the root that names nothing (removed when it exists).
     std::string fresh(const std::string& name) const {
         std::error_code ec;
@@ -75,7 +76,8 @@ public:
 private:
     fs::path root_;
     std::string game_, unpacked_;
-    GameSession session_;
+    Game loaded_;      // the game as Export All is given it
+    Episode episode_;
 };
 
 ModFixture& fixture() {
@@ -99,7 +101,7 @@ void BM_ExportAllPng(benchmark::State& state) {
     timed(state, [&] { out = fixture().fresh("export"), fs::create_directory(out); }, [&] {
         ExportAllOptions o;
         o.format = ImageFormat::Png;
-        exportAllImages(fixture().session(), out, o);
+        exportAllImages(fixture().loaded(), fixture().episode(), out, o);
     });
 }
 BENCHMARK(BM_ExportAllPng)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)->Repetitions(5);

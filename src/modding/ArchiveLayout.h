@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 

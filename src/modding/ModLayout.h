@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 
 namespace gf {
 

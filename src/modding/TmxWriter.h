@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {

@@ -60,8 +60,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         throw RuntimeError(ErrorKind::NoPermission, dir + ": this is the game folder itself; unpack into a new folder.");
     StagingFolder staging(dir);
 
-    GameSession session;
-    session.folder = gameFolder;
+    const GameFolder session(gameFolder);
     ModRunResult result;
     auto manifest = std::make_unique<ModManifest>();
     // Kept whole, so pack can refuse the game folder as its target from any working folder.

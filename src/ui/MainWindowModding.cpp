@@ -34,7 +34,7 @@ std::string parentFolder(const std::string& folder) {
 }  // namespace
 
 void MainWindow::unpackForEditing() {
-    const std::string game = session_.folder;
+    const std::string game = folder_;
     const std::string folder = services_->askFolder(exportStartFolder(), this, kUnpackFolderTitle, true);
     if (folder.empty()) return;
     exportFolder_ = parentFolder(folder);
@@ -91,7 +91,7 @@ void MainWindow::packIntoNewGameFolder() {
     text += "\r\n\r\nOpen it now?";
     if (!services_->askYesNo(this, {app_.title, text, MessageIcon::Program, MessageButtons::Ok, warningLines(result)}))
         return;
-    session_.folder = target;
+    folder_ = target;
     openGameFolder();
 }
 

@@ -128,9 +128,7 @@ TEST(Edits, AWaveFileAtAnotherRateSaysSo) {
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0],
               work.file("mod/sounds/Sound 005.wav") + ": 22050 Hz is stored as 22222 Hz, the nearest rate a voice holds.");
-    GameSession s;
-    s.folder = work.file("out");
-    const Pcm pcm = decodeVoice(test::viewGame(s.folder).soundBytes.at(5), "VOC 5");
+    const Pcm pcm = decodeVoice(test::viewGame(work.file("out")).soundBytes.at(5), "VOC 5");
     EXPECT_EQ(pcm.sampleRate, 22222);
     EXPECT_EQ(pcm.frames(), 100u);
 }

@@ -5,43 +5,46 @@
 
 #include "base/RuntimeError.h"
 #include "export/Export.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
+#include "gamedata/ListItem.h"
 #include "picture/PngFile.h"
 
 namespace gf::test {
 
 GameView viewGame(const std::string& folder) {
     GameView view;
-    GameSession s;
-    s.folder = folder;
-    loadPalette(s);
-    loadInterfaceIndex(s);
-    view.palette = s.palette;
-    view.interfaceIndex = s.interfaceIndex;
-    for (const ListItem& item : loadSoundList(s)) {
+    const GameFolder gameFolder(folder);
+    const Game game = openGame(gameFolder);
+    view.palette = game.palette;
+    view.interfaceIndex = game.interfaceIndex;
+    for (const ListItem& item : soundItems(game.sounds)) {
         view.sounds.push_back(item.text);
-        view.soundBytes[item.data] = readSoundEntry(s, item.data);
+        view.soundBytes[item.data] = readSoundEntry(game, item.data);
     }
     for (int32_t e = 1; e <= 3; ++e) {
-        if (!episodeAvailable(s, e)) continue;
-        s.episode = e;
+        if (!episodeAvailable(gameFolder, e)) continue;
         EpisodeView ev;
         try {
-            for (const ListItem& item : loadImageGroups(s)) {
+            const Episode episode = loadEpisode(gameFolder, e);
+            for (const ListItem& item : groupItems(episode.groups)) {
                 ev.groups.push_back(item.text);
-                const ImageGroup& g = s.groups[static_cast<size_t>(item.data)];
+                const ImageGroup& g = episode.groups[static_cast<size_t>(item.data)];
                 ev.codes[item.data] = g.codes;
                 for (size_t j = 0; j < g.images.size(); ++j) {
-                    ev.images[{item.data, static_cast<int>(j)}] = readImage(s, item.data, static_cast<int32_t>(j));
+                    ev.images[{item.data, static_cast<int>(j)}] =
+                        readEpisodeImage(gameFolder, episode, item.data, static_cast<int32_t>(j));
                     ev.extras[{item.data, static_cast<int>(j)}] = {g.images[j].extra1, g.images[j].extra2};
                 }
             }
-            const ListItems maps = loadMapList(s);
-            for (size_t m = 0; m < maps.size(); ++m) ev.maps.push_back(readMap(s, static_cast<int>(m)));
+            const ListItems maps = mapItems(episode.maps);
+            for (size_t m = 0; m < maps.size(); ++m)
+                ev.maps.push_back(readEpisodeMap(gameFolder, episode, static_cast<int>(m)));
         } catch (const RuntimeError&) {
         }
         view.episodes[e] = std::move(ev);

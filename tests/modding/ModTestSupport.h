@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/PaletteFiles.h"
 #include "image/Image.h"
 
 namespace gf {
@@ -29,7 +31,7 @@ struct EpisodeView {
 
 struct GameView {
     Palette palette{};
-    std::array<InterfaceIndexEntry, 32> interfaceIndex{};
+    InterfaceIndex interfaceIndex{};
     std::vector<std::string> sounds;        // list texts
     std::map<int, Bytes> soundBytes;        // by listed entry
     std::map<int, EpisodeView> episodes;    // by offered episode

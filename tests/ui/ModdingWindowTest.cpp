@@ -44,7 +44,7 @@ TEST_F(ModdingWindowTest, UnpackWritesTheFolderWithProgressAndPackOffersTheNewGa
     ASSERT_EQ(fake.questions.size(), 1u);
     EXPECT_EQ(fake.questions[0].text, "The new game folder is ready:\r\n" + work.file("game2") + "\r\n\r\nOpen it now?");
     // Yes: the new folder is the open one.
-    EXPECT_EQ(w.session().folder, work.file("game2"));
+    EXPECT_EQ(w.gameFolder(), work.file("game2"));
     EXPECT_EQ(fake.messages.size(), 1u);  // no error
 }
 
@@ -65,7 +65,7 @@ TEST_F(ModdingWindowTest, ABadEditIsShownInTheErrorBoxAndNothingIsWritten) {
     EXPECT_EQ(fake.messages[1].busyDepth, 0);
     EXPECT_FALSE(std::filesystem::exists(work.file("out")));
     EXPECT_TRUE(fake.questions.empty());
-    EXPECT_EQ(w.session().folder, gameDir.path());
+    EXPECT_EQ(w.gameFolder(), gameDir.path());
 }
 
 TEST_F(ModdingWindowTest, CancelLeavesNothingAndANoKeepsTheOpenGame) {
@@ -84,7 +84,7 @@ TEST_F(ModdingWindowTest, CancelLeavesNothingAndANoKeepsTheOpenGame) {
     fake.browseAnswers.push_back(work.file("out"));
     w.packAction()->trigger();  // answered No
     EXPECT_TRUE(std::filesystem::exists(work.file("out/IMG.1")));
-    EXPECT_EQ(w.session().folder, gameDir.path());
+    EXPECT_EQ(w.gameFolder(), gameDir.path());
     // A cancelled folder question asks nothing more.
     const size_t browses = fake.browses.size();
     w.packAction()->trigger();
