@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
 
 #include "base/RuntimeError.h"
@@ -42,6 +44,14 @@ FindWindow::FindWindow(Search search, QWidget* parent)
     codeText_->setObjectName(QStringLiteral("findText"));
     codeText_->setPlaceholderText(QStringLiteral("a code (12, 0x0C) or a name"));
     codeText_->setClearButtonEnabled(true);
+    // Wide enough for its hint whole, beside the clear button, which takes a small icon and a margin.
+    QStyleOptionFrame frame;
+    frame.initFrom(codeText_);
+    const int clearButton = 2 * style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, codeText_);
+    const int hintWidth = codeText_->fontMetrics().horizontalAdvance(codeText_->placeholderText()) + clearButton;
+    codeText_->setMinimumWidth(
+        style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(hintWidth, codeText_->fontMetrics().height()),
+                                  codeText_).width());
     auto* completer = new QCompleter(new QStringListModel(this), this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
