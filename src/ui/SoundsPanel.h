@@ -52,6 +52,9 @@ public:
     // Stops and lets go of the output, which may then go before the panel.
     void detachAudio();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showDetails();
     void showStatus(const std::string& text);
