@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteSource.h"
 #include "base/LittleEndian.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
@@ -74,6 +75,16 @@ std::vector<GroupLayout> readGroupLayout(const Bytes& archive) {
         groups.push_back(std::move(group));
     }
     return groups;
+}
+
+IndexedImage imageOfRecord(const Bytes& archive, const ImageRecordSpan& span, const std::string& name) {
+    const MemorySource source(archive, name);
+    const size_t count = static_cast<size_t>(span.width) * span.height;
+    const std::string what = "the pixels of the image record at byte " + std::to_string(span.at);
+    // The whole record first, so that the offset of its pixels cannot wrap.
+    source.requireRange(span.at, kImageRecordHeader + static_cast<uint64_t>(count), what);
+    const Bytes columns = source.readExact(span.at + kImageRecordHeader, count, what);
+    return rowsFromColumns(ImageEntry{0, span.width, span.height, span.extra1, span.extra2}, columns.data());
 }
 
 int64_t imageArchiveFreeSpace(const Bytes& archive) {
