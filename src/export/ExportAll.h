@@ -1,37 +1,24 @@
-// Export All of a panel into one folder: the images built and written on every core, progress
-// reports after each file, and a way to stop between files.
+// Export All of a panel into one folder: the lists of files of the images, the sound entries and
+// their wave files, each run through the one export engine.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 
 #include "export/Export.h"
+#include "export/ExportEngine.h"
 #include "gamedata/GameSession.h"
 
 namespace gf {
 
-// Where a run stands, told after each file written.
-struct ExportProgress {
-    size_t done = 0;       // files written so far
-    size_t total = 0;      // files the run writes when nothing stops it
-    std::string fileName;  // the name of the file just written; empty in the first report (done 0)
-};
-
-// Receives the reports on the thread that runs the export; returns false to stop the run. The
-// files being written at that moment are finished, so no file is ever left half-written.
-using ExportProgressReport = std::function<bool(const ExportProgress&)>;
+// How Export All writes the sound entries: as stored in the archive, or voices and songs as the
+// sound they make.
+enum class SoundFileForm { Stored, Wave };
 
 struct ExportAllOptions {
-    ImageFormat format = ImageFormat::Bmp;  // images only
-    ExportProgressReport progress;          // none: no reports, no stopping
-    unsigned threads = 0;                   // images only; 0: one per core of the machine
-};
-
-struct ExportAllResult {
-    size_t written = 0;  // files written
-    size_t total = 0;    // files the run would have written
-    bool cancelled = false;
+    ImageFormat format = ImageFormat::Bmp;     // images only
+    SoundFileForm sounds = SoundFileForm::Stored;  // sounds only
+    ExportProgressReport progress;             // none: no reports, no stopping
+    unsigned threads = 0;                      // 0: one per core of the machine
 };
 
 // The title of Export All's progress window.
@@ -43,15 +30,16 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode into
 // folder, named pictureFileName(..., format). The archive is opened once and read a group at a
-// time; the files are built and written by several threads, each file replacing any old one only
-// as a whole. On an error the run stops and raises the error of the first failing item in list
-// order; the files of the items before it are all written, and files of some later items, written
-// meanwhile by other threads, may remain as well.
+// time, a stretch of groups of about 64 MB in memory at once. On an error the run stops and raises
+// the error of the first failing item in list order; the files of the items before it are all
+// written.
 ExportAllResult exportAllImages(const GameSession& session, const std::string& folder,
                                 const ExportAllOptions& options);
 
 // Writes every present sound entry of a recognised kind into folder in increasing entry order (see
-// Export.h); one thread, the format option unused. Stops at the first failing entry.
+// Export.h). As wave files (options.sounds), voices and songs are written as wavFileName says and
+// the instrument bank unchanged, as it is what the songs were played with. Stops at the first
+// failing entry.
 ExportAllResult exportAllSounds(const GameSession& session, const std::string& folder,
                                 const ExportAllOptions& options);
 

@@ -1,13 +1,9 @@
 // Voices and songs written as wave files.
 #include "export/SoundWavExport.h"
 
-#include <algorithm>
-#include <future>
-#include <thread>
-#include <vector>
-
 #include "audio/EntryAudio.h"
 #include "export/Export.h"
+#include "export/ExportAll.h"
 #include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 
@@ -68,32 +64,9 @@ Bytes soundWavFile(const GameSession& session, int32_t entry) {
 }
 
 void exportAllSoundsAsWav(const GameSession& session, const std::string& folder) {
-    std::vector<int32_t> entries;
-    for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
-        if (sound.offset > 0 && sound.length > 0 && sound.kind != SoundKind::None) entries.push_back(i);
-    }
-    auto fileOf = [&session](int32_t i) {
-        const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
-        return kind == SoundKind::InstrumentBank ? readSoundEntry(session, i) : soundWavFile(session, i);
-    };
-    // A song takes seconds to render on one core: the files of a batch are made side by side,
-    // then written in entry order, so an error still stops at the first failing entry with the
-    // ones before it written. Batches bound the memory of files waiting to be written.
-    const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    removeLeftoverTemporaryFiles(folder);  // once per run, not once per file
-    for (size_t first = 0; first < entries.size(); first += batch) {
-        std::vector<std::future<Bytes>> files;
-        for (size_t k = first; k < std::min(entries.size(), first + batch); ++k)
-            files.push_back(std::async(std::launch::async, fileOf, entries[k]));
-        for (size_t k = 0; k < files.size(); ++k) {
-            const int32_t i = entries[first + k];
-            const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
-            const std::string name = kind == SoundKind::InstrumentBank ? soundFileName(i, kind) : wavFileName(i, kind);
-            // get() raises the entry's error; the futures not yet taken finish before it leaves.
-            writeFileAtomic(joinPath(folder, name), files[k].get());
-        }
-    }
+    ExportAllOptions options;
+    options.sounds = SoundFileForm::Wave;
+    exportAllSounds(session, folder, options);
 }
 
 }  // namespace gf

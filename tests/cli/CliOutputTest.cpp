@@ -81,7 +81,8 @@ TEST(CliOutputTest, AReplacedFileReachesTheDiskBeforeItTakesTheOldName) {
     // A new file pays for no flush.
     const std::string first = tracedCalls(io, args);
     EXPECT_EQ(first.find("fsync("), std::string::npos) << first;
-    EXPECT_NE(first.find("rename"), std::string::npos) << first;
+    // Linked in complete under its name, or renamed where the system has no unnamed files.
+    EXPECT_TRUE(first.find("linkat") != std::string::npos || first.find("rename") != std::string::npos) << first;
 
     // Over the earlier file: the flush comes before the rename.
     const std::string second = tracedCalls(io, args);

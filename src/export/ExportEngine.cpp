@@ -1,0 +1,259 @@
+// The Export All engine: workers make the items into temporary files, the run's thread names them
+// in list order, in batches, and passes on the reports.
+#include "export/ExportEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/FileSystem.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+namespace gf {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Files made and not yet named each hold an open handle. The window of items taken ahead of the
+// last one named stays well inside the handles a process may open.
+size_t windowSize(unsigned threads) {
+    size_t handles = 1024;
+#ifndef _WIN32
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        handles = static_cast<size_t>(limit.rlim_cur);
+#endif
+    return std::max<size_t>(std::min<size_t>(handles / 4, 4096), 2 * static_cast<size_t>(threads));
+}
+
+// Replacements wait to be flushed together; the files made meanwhile are named at least this
+// often, so reports (and the chance to stop) keep coming.
+constexpr auto kLongestBatch = std::chrono::milliseconds(250);
+
+unsigned threadCount(unsigned wanted, size_t items) {
+    unsigned count = wanted != 0 ? wanted : std::thread::hardware_concurrency();
+    if (count == 0) count = 1;
+    return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(count, items)));
+}
+
+// One stretch of the list, [begin, end), made by worker threads and named by the calling thread.
+// Workers take items in list order; once an item fails or the run is stopped no worker takes
+// another, so every item before a failing one is made.
+class StretchRun {
+public:
+    StretchRun(const ExportList& list, const FolderWriter& writer, size_t begin, size_t end, unsigned threads)
+        : list_(list), writer_(writer), begin_(begin), end_(end), next_(begin), named_(begin),
+          window_(windowSize(threads)), slots_(end - begin) {
+        workers_.reserve(threads);
+        try {
+            for (unsigned t = 0; t < threads; ++t) {
+                // Counted before it starts, so the wait for the workers cannot end before any ran.
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    ++running_;
+                }
+                try {
+                    workers_.emplace_back([this] { work(); });
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    --running_;
+                    throw;
+                }
+            }
+        } catch (...) {
+            stopAndJoin();
+            throw;
+        }
+    }
+    ~StretchRun() { stopAndJoin(); }
+
+    // Names the items in order; written is called for each one named and returns false to stop
+    // (it is still called for the rest of a batch named together, which are written too).
+    // Returns false when the run was stopped. Raises the error of the first failing item.
+    bool run(const std::function<bool(size_t)>& written) {
+        std::vector<std::unique_ptr<FolderWriter::File>> batch;
+        bool batchReplaces = false;
+        Clock::time_point batchStart{};
+        while (named_ < end_) {
+            std::exception_ptr failure;
+            bool exhausted = false;  // nothing more will come
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                const auto arrived = [&] {
+                    const size_t k = named_ + batch.size();
+                    return k == end_ || slots_[k - begin_].done || running_ == 0;
+                };
+                if (batch.empty() || !batchReplaces)
+                    changed_.wait(lock, arrived);
+                else
+                    changed_.wait_until(lock, batchStart + kLongestBatch, arrived);
+                size_t k = named_ + batch.size();
+                for (; k < end_ && slots_[k - begin_].done; ++k) {
+                    Slot& slot = slots_[k - begin_];
+                    if (slot.error) {
+                        failure = slot.error;
+                        break;
+                    }
+                    if (batch.empty()) batchStart = Clock::now();
+                    batchReplaces = batchReplaces || slot.file->replacesAFile();
+                    batch.push_back(std::move(slot.file));
+                }
+                exhausted = k == end_ || failure || (running_ == 0 && !slots_[k - begin_].done);
+            }
+            // New names cost no flush and are given at once; replacements gather until the batch
+            // is large, old, or the last one.
+            const bool nameNow = !batch.empty() && (!batchReplaces || exhausted || batch.size() >= window_ / 2 ||
+                                                    Clock::now() - batchStart >= kLongestBatch);
+            if (nameNow) {
+                const size_t first = named_;
+                const size_t count = batch.size();
+                bool goOn = true;
+                if (!batchReplaces) {
+                    // One at a time, so that a stop leaves exactly the files reported.
+                    for (size_t i = first; i < first + count && goOn; ++i) {
+                        std::vector<std::unique_ptr<FolderWriter::File>> one;
+                        one.push_back(std::move(batch[i - first]));
+                        writer_.commit(one);
+                        markNamed(1);
+                        goOn = written(i);
+                    }
+                    batch.clear();
+                } else {
+                    // Named together: all of them are written, also after a stop in their reports.
+                    writer_.commit(batch);
+                    markNamed(count);
+                    for (size_t i = first; i < first + count; ++i) goOn = written(i) && goOn;
+                }
+                batchReplaces = false;
+                if (!goOn) {
+                    stopAndJoin();
+                    return false;
+                }
+            }
+            if (failure) {
+                stopAndJoin();
+                std::rethrow_exception(failure);
+            }
+            if (exhausted && batch.empty()) break;
+        }
+        stopAndJoin();
+        return true;
+    }
+
+private:
+    struct Slot {
+        bool done = false;
+        std::unique_ptr<FolderWriter::File> file;
+        std::exception_ptr error;
+    };
+
+    void work() {
+        while (true) {
+            size_t item;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [this] { return stop_ || next_ >= end_ || next_ < named_ + window_; });
+                if (stop_ || next_ >= end_) break;
+                item = next_++;
+            }
+            std::unique_ptr<FolderWriter::File> file;
+            std::exception_ptr error;
+            try {
+                file = writer_.begin(list_.name(item));
+                list_.produce(item, *file);
+                file->finish();
+            } catch (...) {
+                file.reset();
+                error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            Slot& slot = slots_[item - begin_];
+            slot.done = true;
+            slot.file = std::move(file);
+            slot.error = error;
+            if (error) {
+                stop_ = true;
+                room_.notify_all();
+            }
+            changed_.notify_one();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        --running_;
+        changed_.notify_one();
+    }
+
+    void markNamed(size_t count) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            named_ += count;
+        }
+        room_.notify_all();
+    }
+
+    void stopAndJoin() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
+        workers_.clear();
+    }
+
+    const ExportList& list_;
+    const FolderWriter& writer_;
+    const size_t begin_, end_;
+    std::mutex mutex_;
+    std::condition_variable changed_;  // an item is done or a worker has ended
+    std::condition_variable room_;     // the window has moved on, or the run stops
+    size_t next_;                      // the next item to take
+    size_t named_;                     // the items before it have their names
+    const size_t window_;
+    bool stop_ = false;
+    int running_ = 0;
+    std::vector<Slot> slots_;  // made files waiting for their names, per item of the stretch
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options) {
+    ExportAllResult result;
+    result.total = list.size();
+    auto report = [&](const std::string& name) {
+        return !options.progress || options.progress(ExportProgress{result.written, result.total, name});
+    };
+    if (!report({})) {
+        result.cancelled = true;
+        return result;
+    }
+    // What a killed run left in that folder goes with the next run into it, once per run.
+    removeLeftoverTemporaryFiles(folder);
+    const FolderWriter writer(folder);
+    size_t begin = 0;
+    while (begin < result.total) {
+        const size_t end = std::min(std::max(list.prepare(begin), begin + 1), result.total);
+        StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin));
+        const bool goOn = stretch.run([&](size_t i) {
+            // Files named together with one whose report stopped the run are counted, not reported.
+            ++result.written;
+            if (!result.cancelled && !report(list.name(i))) result.cancelled = true;
+            return !result.cancelled;
+        });
+        if (!goOn) return result;
+        begin = end;
+    }
+    return result;
+}
+
+}  // namespace gf
