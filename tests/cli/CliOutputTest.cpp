@@ -64,7 +64,7 @@ TEST(CliOutputTest, TheExecutableWritingToAFullDiskSaysSoAndExits1) {
 // The system calls of one run of the executable, as strace records them. The leak checker of a
 // sanitizer build cannot run under a tracer, so it is turned off for the traced run.
 std::string tracedCalls(const TempDir& io, const std::string& args) {
-    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,linkat -o " +
                                 quote(io.file("trace.txt")) + " " + quote(GLOAMFELL_CLI_PATH) + " " + args +
                                 " >/dev/null 2>" + quote(io.file("err.txt"));
     EXPECT_EQ(exitCodeOf(command), 0) << io.readText("err.txt");
