@@ -62,6 +62,9 @@ const std::vector<CommandOption>& commandOptions() {
     static const std::vector<CommandOption> options = {
         {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
+        {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
         {"export-all-images", "--format", "png|bmp",
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
@@ -112,6 +115,14 @@ std::string optionsSynopsis(const std::string& command) {
 std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
     const auto it = in.options.find(name);
     return it == in.options.end() ? fallback : it->second;
+}
+
+// --format: png or bmp; error 9 for anything else.
+ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
+    const std::string format = optionValue(in, "--format", fallback);
+    if (format == "png") return ImageFormat::Png;
+    if (format != "bmp") throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
+    return ImageFormat::Bmp;
 }
 
 int32_t parseNumber(const std::string& text, const char* what) {
@@ -170,39 +181,39 @@ const ImageGroup& listedGroup(GameSession& session, int32_t group) {
                                                    gamePath(session, kImageFileTemplate) + ".");
 }
 
-void cmdEpisodes(Invocation& in) {
+void listEpisodes(Invocation& in) {
     const GameSession session = openFolder(in.args[0]);
     for (int32_t episode = 1; episode <= 3; ++episode)
         if (episodeAvailable(session, episode)) in.out << episode << '\n';
 }
 
-void cmdSounds(Invocation& in) {
+void listSounds(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     printList(loadSoundList(session), in.out);
 }
 
-void cmdGroups(Invocation& in) {
+void listGroups(Invocation& in) {
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     printList(loadImageGroups(session), in.out);
 }
 
-void cmdImages(Invocation& in) {
+void listImages(Invocation& in) {
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     const ImageGroup& group = listedGroup(session, parseNumber(in.args[2], "GROUP"));
     for (size_t j = 0; j < group.images.size(); ++j) in.out << j << '\n';
 }
 
-void cmdCodes(Invocation& in) {
+void printCodes(Invocation& in) {
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     in.out << codesText(listedGroup(session, parseNumber(in.args[2], "GROUP")).codes) << '\n';
 }
 
-void cmdMaps(Invocation& in) {
+void listMaps(Invocation& in) {
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     printList(loadMapList(session), in.out);
 }
 
-void cmdExportImage(Invocation& in) {
+void exportImage(Invocation& in) {
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     const int32_t group = parseNumber(in.args[2], "GROUP");
     const int32_t image = parseNumber(in.args[3], "IMAGE");
@@ -212,7 +223,7 @@ void cmdExportImage(Invocation& in) {
               true);
 }
 
-void cmdExportSound(Invocation& in) {
+void exportSound(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
     loadSoundList(session);
@@ -227,13 +238,9 @@ void cmdExportSound(Invocation& in) {
         saveBytes(in.args[2], readSoundEntry(session, entry), true);
 }
 
-void cmdExportAllImages(Invocation& in) {
+void exportEveryImage(Invocation& in) {
     ExportAllOptions options;
-    const std::string format = optionValue(in, "--format", "bmp");
-    if (format == "png")
-        options.format = ImageFormat::Png;
-    else if (format != "bmp")
-        throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
+    options.format = parseFormat(in, "bmp");
     GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
     requireFolder(in.args[2]);
     loadPalette(session);
@@ -241,14 +248,13 @@ void cmdExportAllImages(Invocation& in) {
     exportAllImages(session, in.args[2], options);
 }
 
-void cmdExportAllSounds(Invocation& in) {
+void exportEverySound(Invocation& in) {
     GameSession session = openFolder(in.args[0]);
     requireFolder(in.args[1]);
     loadSoundList(session);
-    if (in.options.count("--wav") != 0)
-        exportAllSoundsAsWav(session, in.args[1]);
-    else
-        exportAllSounds(session, in.args[1]);
+    ExportAllOptions options;
+    if (in.options.count("--wav") != 0) options.sounds = SoundFileForm::Wave;
+    exportAllSounds(session, in.args[1], options);
 }
 
 // --zoom: a whole number from 1 to 6; error 9 for anything else.
@@ -285,7 +291,7 @@ MapCellTable readListedMap(GameSession& session, int32_t map, const Invocation& 
     return readMap(session, map);
 }
 
-void cmdRenderMap(Invocation& in) {
+void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
     MapView view;
@@ -297,7 +303,23 @@ void cmdRenderMap(Invocation& in) {
     saveBytes(in.args[3], encodeMapImage(renderMapView(cells, symbols, view), in.args[3]), true);
 }
 
-void cmdLegend(Invocation& in) {
+void renderAllMaps(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    MapView view;
+    view.zoom = parseZoom(in);
+    view.planes = parsePlanes(in);
+    ExportAllOptions options;
+    options.format = parseFormat(in, "png");
+    GameSession session = openEpisode(in.args[0], episode);
+    requireFolder(in.args[2]);
+    SymbolSet symbols;
+    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, session.episode)
+                                                      : symbolFilePath(in.symbolsFolder, session.episode));
+    loadMapList(session);
+    exportAllMaps(session, symbols, view, in.args[2], options);
+}
+
+void printLegend(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
     GameSession session = openEpisode(in.args[0], episode);
@@ -307,7 +329,7 @@ void cmdLegend(Invocation& in) {
         in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
-void cmdMakeDemo(Invocation& in) {
+void makeDemo(Invocation& in) {
     demo::writeDemoGame(in.args[0]);
     demo::writeDemoSymbols(in.args[0]);
     const std::string symbols = in.symbolsFolder.empty() ? in.paths.writableDataFolder() : in.symbolsFolder;
@@ -326,44 +348,48 @@ struct Command {
 const std::vector<Command>& commands() {
     static const std::vector<Command> commands = {
         {"episodes", "GAME", "the episodes the game folder offers: 1, then 2 and 3 when their archives exist",
-         "episodes ~/games/gloamfell", cmdEpisodes},
+         "episodes ~/games/gloamfell", listEpisodes},
         {"sounds", "GAME", "the sound list of SND.DAT (InstBank n, MIDI n, VOC n; n is the entry number)",
-         "sounds ~/games/gloamfell", cmdSounds},
-        {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", cmdGroups},
+         "sounds ~/games/gloamfell", listSounds},
+        {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", listGroups},
         {"images", "GAME EP GROUP", "the images of a listed group (0, 1, 2, ...)",
-         "images ~/games/gloamfell 1 7", cmdImages},
+         "images ~/games/gloamfell 1 7", listImages},
         {"codes", "GAME EP GROUP", "the group's 90 code bytes as one line of 0xNN entries",
-         "codes ~/games/gloamfell 1 7", cmdCodes},
-        {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", cmdMaps},
+         "codes ~/games/gloamfell 1 7", printCodes},
+        {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", listMaps},
         {"export-image", "GAME EP GROUP IMAGE FILE",
          "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does;\n"
          "      an indexed PNG with the palette in the game's order when FILE ends in .png",
-         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", cmdExportImage},
+         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", exportImage},
         {"export-sound", "GAME ENTRY FILE",
          "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed.\n"
          "      When FILE ends in .wav (any case): the sound as a wave file instead, a voice at its own\n"
          "      rate and sample format, a song as the game played it (FM chip, the game's instrument\n"
          "      bank; 44100 Hz, 16-bit, stereo)",
-         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", cmdExportSound},
+         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", exportSound},
         {"export-all-images", "GAME EP FOLDER",
          "writes every image of every listed group of episode EP into FOLDER, as Export All does",
-         "export-all-images ~/games/gloamfell 1 out/pictures --format png", cmdExportAllImages},
+         "export-all-images ~/games/gloamfell 1 out/pictures --format png", exportEveryImage},
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
-         "export-all-sounds ~/games/gloamfell out/sounds --wav", cmdExportAllSounds},
+         "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
          "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
-         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", cmdRenderMap},
+         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
+        {"render-all-maps", "GAME EP FOLDER",
+         "draws every map of episode EP as render-map does into FOLDER, as Map EP-mm.png (or .bmp),\n"
+         "      as File > Export All of the Maps panel writes them",
+         "render-all-maps ~/games/gloamfell 1 out/maps --zoom 2 --format png", renderAllMaps},
         {"legend", "GAME EP MAP",
          "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
          "      tab-separated; NAME from Episode<EP>.gfm of the symbols folder (\"Nothing\" for an\n"
          "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
          "      the overlay, has no line",
-         "legend ~/games/gloamfell 1 0", cmdLegend},
+         "legend ~/games/gloamfell 1 0", printLegend},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
-         "make-demo demo-game", cmdMakeDemo},
+         "make-demo demo-game", makeDemo},
     };
     return commands;
 }

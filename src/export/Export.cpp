@@ -75,6 +75,10 @@ std::string pictureFileName(int32_t episode, int32_t group, int32_t image, Image
            zeroPad(image + 1, 2) + imageFileExtension(format);
 }
 
+std::string mapFileName(int32_t episode, int32_t map, ImageFormat format) {
+    return "Map " + std::to_string(episode) + "-" + zeroPad(map, 2) + imageFileExtension(format);
+}
+
 const char* imageFileExtension(ImageFormat format) { return format == ImageFormat::Png ? ".png" : ".bmp"; }
 
 ImageFormat imageFormatOfFile(const std::string& fileName) {

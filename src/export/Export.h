@@ -24,6 +24,10 @@ enum class ImageFormat { Bmp, Png };
 std::string pictureFileName(int32_t episode, int32_t group, int32_t image,
                             ImageFormat format = ImageFormat::Bmp);
 
+// "Map " & episode & "-" & zeroPad(map, 2) & ".png" (".bmp" for a bitmap); map counts from 0 as the
+// map list does.
+std::string mapFileName(int32_t episode, int32_t map, ImageFormat format = ImageFormat::Png);
+
 // ".bmp" or ".png".
 const char* imageFileExtension(ImageFormat format);
 

@@ -14,6 +14,8 @@
 #include "export/SoundWavExport.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "mapview/MapImageFile.h"
 
 namespace gf {
 
@@ -120,6 +122,28 @@ private:
     std::vector<Item> items_;
 };
 
+// Every listed map drawn as the viewer shows it.
+class MapList final : public ExportList {
+public:
+    MapList(const GameSession& session, const SymbolSet& symbols, const MapView& view, ImageFormat format)
+        : session_(session), symbols_(symbols), view_(view), format_(format) {}
+
+    size_t size() const override { return session_.mapEntries.size(); }
+    std::string name(size_t i) const override {
+        return mapFileName(session_.episode, static_cast<int32_t>(i), format_);
+    }
+    void produce(size_t i, ByteSink& sink) const override {
+        const RgbImage image = renderMapView(readMap(session_, static_cast<int>(i)), symbols_, view_);
+        sink.write(format_ == ImageFormat::Png ? encodePng(image) : encodeBmp24(image));
+    }
+
+private:
+    const GameSession& session_;
+    const SymbolSet& symbols_;
+    const MapView view_;
+    const ImageFormat format_;
+};
+
 ExportRunOptions runOptions(const ExportAllOptions& options) { return {options.progress, options.threads}; }
 
 }  // namespace
@@ -147,6 +171,12 @@ ExportAllResult exportAllSounds(const GameSession& session, const std::string& f
         run.threads = std::min(run.threads != 0 ? run.threads : cores, kWaveThreads);
     }
     return runExport(list, folder, run);
+}
+
+ExportAllResult exportAllMaps(const GameSession& session, const SymbolSet& symbols, const MapView& view,
+                              const std::string& folder, const ExportAllOptions& options) {
+    MapList list(session, symbols, view, options.format);
+    return runExport(list, folder, runOptions(options));
 }
 
 }  // namespace gf

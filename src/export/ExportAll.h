@@ -7,6 +7,8 @@
 #include "export/Export.h"
 #include "export/ExportEngine.h"
 #include "gamedata/GameSession.h"
+#include "mapview/MapView.h"
+#include "mapview/SymbolSet.h"
 
 namespace gf {
 
@@ -42,5 +44,11 @@ ExportAllResult exportAllImages(const GameSession& session, const std::string& f
 // failing entry.
 ExportAllResult exportAllSounds(const GameSession& session, const std::string& folder,
                                 const ExportAllOptions& options);
+
+// Writes the image of every map of the episode's map list (mapEntries, as loadMapList filled it)
+// into folder, named mapFileName(..., format): drawn as view says (planes, zoom, grid) with the
+// episode's symbols, a PNG or a 24-bit bitmap. Stops at the first failing map.
+ExportAllResult exportAllMaps(const GameSession& session, const SymbolSet& symbols, const MapView& view,
+                              const std::string& folder, const ExportAllOptions& options);
 
 }  // namespace gf
