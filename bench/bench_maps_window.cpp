@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -43,6 +44,12 @@ public:
     GameSession& session() override { return session_; }
     const SymbolSet& symbols() const override { return symbols_; }
     void runCommand(const std::function<void()>& command) override { command(); }
+    // The benchmark redraws the map and never exports.
+    UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
+    std::string exportStartFolder() const override { return session_.folder; }
+    void rememberExportFolder(const std::string&) override {}
+    ExportAllResult runExportWork(const ExportWork&) override { throw std::logic_error("no exports in the benchmark"); }
+    void showStatus(const std::string&) override {}
 
 private:
     fs::path folder_;

@@ -48,7 +48,8 @@ std::string soundFileName(int32_t entry, SoundKind kind);
 // that an interrupted export left in the file's folder are removed first.
 bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
 
-// The settings of the save dialog for one kind of item.
+// The settings of the save dialog for one kind of item. The filter is in the toolkit's form:
+// name filters "Label (*.ext)" separated by ";;".
 struct SaveDialogSpec {
     const char* title;
     const char* filter;
@@ -57,6 +58,22 @@ struct SaveDialogSpec {
 
 // The save dialog for an image of the Walls/Sprites panel.
 const SaveDialogSpec& imageSaveDialog();
+
+// The extension of a dialog's name filter, its first pattern's: "png" for "PNG Files (*.png)",
+// "" for "All Files (*)".
+std::string filterExtension(const std::string& nameFilter);
+
+// True when the file name part of path has no "." at all.
+bool hasNoExtension(const std::string& path);
+
+// What an image save dialog's answer asks for: a name ending in ".png" (any case) is a PNG; with the
+// PNG filter chosen, a name without an extension gets ".png" and is one too; anything else is a
+// bitmap under the name given.
+struct ImageSaveTarget {
+    std::string path;
+    ImageFormat format = ImageFormat::Bmp;
+};
+ImageSaveTarget imageSaveTarget(const std::string& chosenPath, const std::string& selectedFilter);
 
 // The save dialog for a sound entry of the given kind; nullptr for an entry of no recognised kind
 // (no dialog is shown for it).

@@ -144,7 +144,9 @@ private:
     const ImageFormat format_;
 };
 
-ExportRunOptions runOptions(const ExportAllOptions& options) { return {options.progress, options.threads}; }
+ExportRunOptions runOptions(const ExportAllOptions& options) {
+    return {options.progress, options.threads, options.cancel};
+}
 
 }  // namespace
 

@@ -21,6 +21,7 @@ struct ExportAllOptions {
     SoundFileForm sounds = SoundFileForm::Stored;  // sounds only
     ExportProgressReport progress;             // none: no reports, no stopping
     unsigned threads = 0;                      // 0: one per core of the machine
+    const std::atomic<bool>* cancel = nullptr; // see ExportRunOptions
 };
 
 // The title of Export All's progress window.

@@ -39,6 +39,27 @@ size_t windowSize(unsigned threads) {
 // often, so reports (and the chance to stop) keep coming.
 constexpr auto kLongestBatch = std::chrono::milliseconds(250);
 
+// How often the run's thread looks at the cancel flag while it waits for items.
+constexpr auto kCancelLook = std::chrono::milliseconds(40);
+
+// Raised inside an item's making once the run is cancelled; never leaves the engine.
+struct Cancelled {};
+
+// Passes an item's bytes on to its file until the run is cancelled.
+class CancellableSink final : public ByteSink {
+public:
+    CancellableSink(ByteSink& to, const std::atomic<bool>* cancel) : to_(to), cancel_(cancel) {}
+    using ByteSink::write;
+    void write(const uint8_t* data, size_t size) override {
+        if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
+        to_.write(data, size);
+    }
+
+private:
+    ByteSink& to_;
+    const std::atomic<bool>* cancel_;
+};
+
 unsigned threadCount(unsigned wanted, size_t items) {
     unsigned count = wanted != 0 ? wanted : std::thread::hardware_concurrency();
     if (count == 0) count = 1;
@@ -50,8 +71,9 @@ unsigned threadCount(unsigned wanted, size_t items) {
 // another, so every item before a failing one is made.
 class StretchRun {
 public:
-    StretchRun(const ExportList& list, const FolderWriter& writer, size_t begin, size_t end, unsigned threads)
-        : list_(list), writer_(writer), begin_(begin), end_(end), next_(begin), named_(begin),
+    StretchRun(const ExportList& list, const FolderWriter& writer, size_t begin, size_t end, unsigned threads,
+               const std::atomic<bool>* cancel)
+        : list_(list), writer_(writer), cancel_(cancel), begin_(begin), end_(end), next_(begin), named_(begin),
           window_(windowSize(threads)), slots_(end - begin) {
         workers_.reserve(threads);
         try {
@@ -84,6 +106,10 @@ public:
         bool batchReplaces = false;
         Clock::time_point batchStart{};
         while (named_ < end_) {
+            if (cancelled()) {
+                stopAndJoin();
+                return false;
+            }
             std::exception_ptr failure;
             bool exhausted = false;  // nothing more will come
             {
@@ -92,10 +118,17 @@ public:
                     const size_t k = named_ + batch.size();
                     return k == end_ || slots_[k - begin_].done || running_ == 0;
                 };
-                if (batch.empty() || !batchReplaces)
-                    changed_.wait(lock, arrived);
-                else
-                    changed_.wait_until(lock, batchStart + kLongestBatch, arrived);
+                const auto arrivedOrCancelled = [&] { return arrived() || cancelled(); };
+                if (batch.empty() || !batchReplaces) {
+                    if (cancel_ == nullptr)
+                        changed_.wait(lock, arrived);
+                    else
+                        while (!changed_.wait_for(lock, kCancelLook, arrivedOrCancelled)) {}
+                } else {
+                    changed_.wait_until(lock, std::min(batchStart + kLongestBatch, Clock::now() + kCancelLook),
+                                        arrivedOrCancelled);
+                }
+                if (cancelled()) continue;
                 size_t k = named_ + batch.size();
                 for (; k < end_ && slots_[k - begin_].done; ++k) {
                     Slot& slot = slots_[k - begin_];
@@ -141,6 +174,7 @@ public:
             }
             if (failure) {
                 stopAndJoin();
+                if (cancelled()) return false;
                 std::rethrow_exception(failure);
             }
             if (exhausted && batch.empty()) break;
@@ -169,8 +203,12 @@ private:
             std::exception_ptr error;
             try {
                 file = writer_.begin(list_.name(item));
-                list_.produce(item, *file);
+                CancellableSink sink(*file, cancel_);
+                list_.produce(item, sink);
                 file->finish();
+            } catch (const Cancelled&) {
+                file.reset();
+                error = std::make_exception_ptr(Cancelled{});
             } catch (...) {
                 file.reset();
                 error = std::current_exception();
@@ -190,6 +228,8 @@ private:
         --running_;
         changed_.notify_one();
     }
+
+    bool cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
 
     void markNamed(size_t count) {
         {
@@ -212,6 +252,7 @@ private:
 
     const ExportList& list_;
     const FolderWriter& writer_;
+    const std::atomic<bool>* cancel_;
     const size_t begin_, end_;
     std::mutex mutex_;
     std::condition_variable changed_;  // an item is done or a worker has ended
@@ -233,7 +274,7 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
     auto report = [&](const std::string& name) {
         return !options.progress || options.progress(ExportProgress{result.written, result.total, name});
     };
-    if (!report({})) {
+    if ((options.cancel != nullptr && options.cancel->load()) || !report({})) {
         result.cancelled = true;
         return result;
     }
@@ -243,14 +284,17 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
     size_t begin = 0;
     while (begin < result.total) {
         const size_t end = std::min(std::max(list.prepare(begin), begin + 1), result.total);
-        StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin));
+        StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin), options.cancel);
         const bool goOn = stretch.run([&](size_t i) {
             // Files named together with one whose report stopped the run are counted, not reported.
             ++result.written;
             if (!result.cancelled && !report(list.name(i))) result.cancelled = true;
             return !result.cancelled;
         });
-        if (!goOn) return result;
+        if (!goOn) {
+            result.cancelled = true;
+            return result;
+        }
         begin = end;
     }
     return result;

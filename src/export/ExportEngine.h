@@ -2,6 +2,7 @@
 // FolderWriter, named in list order, with one way to report progress and to stop.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -45,6 +46,9 @@ public:
 struct ExportRunOptions {
     ExportProgressReport progress;  // none: no reports, no stopping
     unsigned threads = 0;           // 0: one per core of the machine
+    // Set from any thread to stop the run as soon as it can: items being made stop at their next
+    // piece and are dropped, and the run returns cancelled. None: only a report stops it.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Writes every item of list into folder. Temporary files that a killed run left there are

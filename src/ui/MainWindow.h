@@ -64,9 +64,10 @@ public:
     void switchEpisodeFromMenu(int index);
     // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
     void showPanel(int index);
-    // File > Export: the selected image or sound, to a file the user names.
+    // File > Export: the panel on show exports its selection to a file the user names.
     void exportSelected();
-    // File > Export All: every image or sound of the panel on show, into a folder the user picks.
+    // File > Export All: every file of the panel on show (images, sound entries, maps), into a
+    // folder the user picks, on a worker thread under the progress window.
     void exportAll();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
@@ -92,7 +93,14 @@ public:
 
     // Where the export dialogs start: the folder last used for an export in this run, the
     // program's folder before the first.
-    std::string exportStartFolder() const { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+    std::string exportStartFolder() const override { return exportFolder_.empty() ? app_.folder : exportFolder_; }
+    void rememberExportFolder(const std::string& folder) override { exportFolder_ = folder; }
+    UiServices& services() override { return *services_; }
+    // Runs work on a worker thread while this thread shows its reports in the progress window
+    // (made at the first report) and passes Cancel on; returns when the work has ended. No other
+    // export starts meanwhile.
+    ExportAllResult runExportWork(const ExportWork& work) override;
+    void showStatus(const std::string& text) override;
 
     // A small text of what the window shows: the panel, the episode, and each list's item count
     // and selected item text, one "name=value" line each.
@@ -181,6 +189,7 @@ private:
     std::unique_ptr<IniDocument> settings_;
     bool shutDown_ = false;
     std::string exportFolder_;  // the folder of the last export chosen in this run
+    bool exporting_ = false;    // export work is running
     std::string stateFile_;     // where stateText() is kept, "" for nowhere
     void writeState() const;
 

@@ -1,86 +1,105 @@
-// File > Export and File > Export All of the main window.
+// File > Export and File > Export All of the main window: the panel on show answers them, and long
+// work runs on a worker thread under the progress window.
 #include "ui/MainWindow.h"
 
-#include <optional>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
+#include <QEventLoop>
 #include <QStatusBar>
 
-#include "export/Export.h"
 #include "export/ExportAll.h"
-#include "export/SoundWavExport.h"
-#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
 void MainWindow::exportSelected() {
-    std::string fileName;
-    Bytes data;
-    int32_t filterIndex = 0;
-    if (currentPanel_ == layout::kImagesPanel) {
-        const int32_t g = imagesPanel_->selectedGroup();
-        const int32_t j = imagesPanel_->selectedImage();
-        // Should the last selection have failed to show, the selected image is read now rather
-        // than saving another image under its name.
-        data = imagesPanel_->bitmapFileOf(g, j);
-        const SaveDialogSpec& dialog = imageSaveDialog();
-        fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, exportStartFolder(),
-                                              dialog.defaultExt, pictureFileName(session_.episode, g, j), filterIndex);
-        // The name's ending chooses the format, as the command-line tool's does.
-        if (!fileName.empty() && imageFormatOfFile(fileName) == ImageFormat::Png)
-            data = imagesPanel_->imageFileOf(g, j, ImageFormat::Png);
-    } else if (currentPanel_ == layout::kSoundsPanel) {
-        const int32_t n = soundsPanel_->selectedEntry();
-        const SoundKind kind = soundEntryAt(session_, n).kind;
-        if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
-            fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, exportStartFolder(),
-                                                  dialog->defaultExt, soundFileName(n, kind), filterIndex);
-        if (fileName.empty()) return;
-        // The wave filter or a .wav name asks for the sound itself rather than the entry's bytes.
-        const SoundSaveTarget target = soundSaveTarget(fileName, filterIndex, kind);
-        fileName = target.path;
-        if (target.wav) {
-            // Rendering a long song takes a moment.
-            BusyPointer busy(*services_);
-            data = soundWavFile(session_, n);
-        } else {
-            data = readSoundEntry(session_, n);
-        }
-    }
-    if (fileName.empty()) return;
-    // The next export starts where this one went, not beside the program again.
-    exportFolder_ = toFsPath(fileName).parent_path().u8string();
-    saveBytes(fileName, data, true);
+    Panel* panel = panels_[static_cast<size_t>(currentPanel_)];
+    if (exporting_ || !panel->canExport()) return;
+    panel->exportSelected();
 }
 
 void MainWindow::exportAll() {
+    Panel* panel = panels_[static_cast<size_t>(currentPanel_)];
+    if (exporting_ || !panel->canExportAll()) return;
     const std::string folder = services_->askFolder(exportStartFolder(), this, kExportAllFolderTitle, true);
     if (folder.empty()) return;
     exportFolder_ = folder;
-    ExportAllOptions options;
-    if (currentPanel_ == layout::kImagesPanel) {
-        const std::optional<ImageFormat> format = services_->askImageFormat(this);
-        if (!format) return;
-        options.format = *format;
-    }
+    const ExportWork work = panel->exportAllInto(folder);
+    if (!work) return;
     services_->processPendingEvents();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);
-    std::unique_ptr<ProgressWindow> progress;
-    options.progress = [&](const ExportProgress& p) {
-        if (!progress) progress = services_->showProgress(this, kExportAllProgressTitle, p.total);
-        return progress->update(p.done, p.total, p.fileName);
-    };
-    ExportAllResult result;
-    if (currentPanel_ == layout::kSoundsPanel)
-        result = exportAllSounds(session_, folder, options);
-    else if (currentPanel_ == layout::kImagesPanel)
-        result = exportAllImages(session_, folder, options);
-    else
-        return;
-    progress.reset();
+    const ExportAllResult result = runExportWork(work);
     statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
     if (!result.cancelled)
         showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok, {}});
+}
+
+ExportAllResult MainWindow::runExportWork(const ExportWork& work) {
+    exporting_ = true;
+    struct Done {
+        bool& exporting;
+        ~Done() { exporting = false; }
+    } done{exporting_};
+    struct Reports {
+        std::mutex mutex;
+        std::deque<ExportProgress> waiting;
+        bool finished = false;
+    } reports;
+    std::atomic<bool> cancel{false};
+    std::unique_ptr<ProgressWindow> progress;
+    bool stopped = false;  // the user said Cancel: later reports are not shown
+    QEventLoop loop;
+    // On this thread: the reports that came, then the end of the work.
+    const auto showReports = [&] {
+        std::deque<ExportProgress> now;
+        bool finished = false;
+        {
+            std::lock_guard<std::mutex> lock(reports.mutex);
+            now.swap(reports.waiting);
+            finished = reports.finished;
+        }
+        for (const ExportProgress& p : now) {
+            if (stopped) break;
+            if (!progress) progress = services_->showProgress(this, kExportAllProgressTitle, p.total);
+            if (!progress->update(p.done, p.total, p.fileName)) {
+                stopped = true;
+                cancel = true;
+            }
+        }
+        if (finished) loop.quit();
+    };
+    const auto wake = [&] { QMetaObject::invokeMethod(&loop, showReports, Qt::QueuedConnection); };
+    ExportAllResult result;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            result = work(
+                [&](const ExportProgress& p) {
+                    {
+                        std::lock_guard<std::mutex> lock(reports.mutex);
+                        reports.waiting.push_back(p);
+                    }
+                    wake();
+                    return !cancel.load();
+                },
+                cancel);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(reports.mutex);
+            reports.finished = true;
+        }
+        wake();
+    });
+    loop.exec();
+    worker.join();
+    progress.reset();
+    if (error) std::rethrow_exception(error);
+    return result;
 }
 
 }  // namespace gf

@@ -69,10 +69,10 @@ void MainWindow::choosePlanes(int choice) {
 
 void MainWindow::saveMapImage() {
     if (!mapsPanel_->hasMap()) return;
-    int32_t filterIndex = 1;
+    std::string filter;
     const std::string fileName =
         services_->askSaveFileName(this, layout::kMapImageFilter, layout::kMapImageTitle, app_.folder,
-                                   layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filterIndex);
+                                   layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filter);
     if (fileName.empty()) return;
     BusyPointer busy(*services_);
     saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);

@@ -28,6 +28,18 @@ public:
     virtual void zoomOut() {}
     virtual void resetZoom() {}
 
+    // File > Export and File > Export All of the panel on show; a panel without them has them
+    // disabled. exportSelected asks for a file and writes the selection; exportAllInto asks what
+    // else it needs (a format) after the folder and returns the work the window runs with its
+    // progress window, none when the user cancels.
+    virtual bool canExport() const { return false; }
+    virtual void exportSelected() {}
+    virtual bool canExportAll() const { return false; }
+    virtual ExportWork exportAllInto(const std::string& folder) {
+        (void)folder;
+        return {};
+    }
+
     // Moves and sizes the controls for the panel's size now (also while it is hidden).
     void arrangeControls();
 

@@ -81,13 +81,13 @@ TEST(ExportDialogs, SettingsPerItem) {
     };
     const Case cases[] = {
         {&imageSaveDialog(), "Save Image As...",
-         "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"},
+         "Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*)", "bmp"},
         {soundSaveDialog(SoundKind::Voice), "Save VOC As...",
-         "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc"},
+         "VOC Files (*.voc);;Wave Files (*.wav);;All Files (*)", "voc"},
         {soundSaveDialog(SoundKind::Midi), "Save MIDI As...",
-         "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid"},
+         "MIDI Files (*.mid);;Wave Files (*.wav);;All Files (*)", "mid"},
         {soundSaveDialog(SoundKind::InstrumentBank), "Save Instrument Bank As...",
-         "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"},
+         "Instrument Bank Files (*.ibk);;All Files (*)", "ibk"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.dialog, nullptr) << c.title;

@@ -257,7 +257,7 @@ TEST_F(SoundsPanelTest, ExportAsWaveByTheFilterOrTheName) {
     clickRow(list(), kVoiceRow);
     // The proposal stays the entry's own name and format.
     fake.saveAnswers.push_back(outDir.file("Sound 005.voc"));
-    fake.filterAnswers.push_back(2);  // Wave Files (*.wav)
+    fake.filterAnswers.push_back("Wave Files (*.wav)");
     window->exportAction()->trigger();
     ASSERT_EQ(fake.saves.size(), 1u);
     EXPECT_EQ(fake.saves[0].fileName, "Sound 005.voc");

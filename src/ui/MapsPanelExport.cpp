@@ -1,0 +1,20 @@
+// File > Export All of the Maps panel.
+#include "export/ExportAll.h"
+#include "ui/MapsPanel.h"
+
+namespace gf {
+
+ExportWork MapsPanel::exportAllInto(const std::string& folder) {
+    const GameSession& session = host_.session();
+    const SymbolSet& symbols = host_.symbols();
+    const MapView view = view_;
+    return [&session, &symbols, view, folder](const ExportProgressReport& progress, const std::atomic<bool>& cancel) {
+        ExportAllOptions options;
+        options.format = ImageFormat::Png;
+        options.progress = progress;
+        options.cancel = &cancel;
+        return exportAllMaps(session, symbols, view, folder, options);
+    };
+}
+
+}  // namespace gf
