@@ -48,7 +48,7 @@ public:
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
     std::string exportStartFolder() const override { return session_.folder; }
     void rememberExportFolder(const std::string&) override {}
-    ExportAllResult runExportWork(const ExportWork&) override { throw std::logic_error("no exports in the benchmark"); }
+    ExportAllResult runExportWork(const std::string&, const ExportWork&) override { throw std::logic_error("no exports in the benchmark"); }
     void showStatus(const std::string&) override {}
 
 private:

@@ -26,6 +26,8 @@ struct ExportAllOptions {
 
 // The title of Export All's progress window.
 inline constexpr const char* kExportAllProgressTitle = "Export All";
+// The title of the progress window of File > Export of a wave file.
+inline constexpr const char* kExportProgressTitle = "Export";
 
 // What the status bar says after a run: "6 files written to FOLDER", or "Export All cancelled: 2 of
 // 6 files written to FOLDER".

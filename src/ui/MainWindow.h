@@ -99,7 +99,7 @@ public:
     // Runs work on a worker thread while this thread shows its reports in the progress window
     // (made at the first report) and passes Cancel on; returns when the work has ended. No other
     // export starts meanwhile.
-    ExportAllResult runExportWork(const ExportWork& work) override;
+    ExportAllResult runExportWork(const std::string& title, const ExportWork& work) override;
     void showStatus(const std::string& text) override;
 
     // A small text of what the window shows: the panel, the episode, and each list's item count

@@ -31,13 +31,13 @@ void MainWindow::exportAll() {
     services_->processPendingEvents();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);
-    const ExportAllResult result = runExportWork(work);
+    const ExportAllResult result = runExportWork(kExportAllProgressTitle, work);
     statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
     if (!result.cancelled)
         showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok, {}});
 }
 
-ExportAllResult MainWindow::runExportWork(const ExportWork& work) {
+ExportAllResult MainWindow::runExportWork(const std::string& title, const ExportWork& work) {
     exporting_ = true;
     struct Done {
         bool& exporting;
@@ -63,7 +63,7 @@ ExportAllResult MainWindow::runExportWork(const ExportWork& work) {
         }
         for (const ExportProgress& p : now) {
             if (stopped) break;
-            if (!progress) progress = services_->showProgress(this, kExportAllProgressTitle, p.total);
+            if (!progress) progress = services_->showProgress(this, title, p.total);
             if (!progress->update(p.done, p.total, p.fileName)) {
                 stopped = true;
                 cancel = true;

@@ -31,9 +31,10 @@ public:
     // Where the export dialogs start; an export tells where it went, for the next to start there.
     virtual std::string exportStartFolder() const = 0;
     virtual void rememberExportFolder(const std::string& folder) = 0;
-    // Runs work on a worker thread while the window shows the progress and stays responsive;
+    // Runs work on a worker thread while the window shows the progress (a window of that title)
+    // and stays responsive;
     // returns what it wrote, or raises its error here.
-    virtual ExportAllResult runExportWork(const ExportWork& work) = 0;
+    virtual ExportAllResult runExportWork(const std::string& title, const ExportWork& work) = 0;
     // A message in the window's status bar.
     virtual void showStatus(const std::string& text) = 0;
 

@@ -28,7 +28,7 @@ void SoundsPanel::exportSelected() {
     const std::string path = target.path;
     BusyPointer busy(host_.services());
     const ExportAllResult result =
-        host_.runExportWork([&session, entry, path](const ExportProgressReport& progress, const std::atomic<bool>& cancel) {
+        host_.runExportWork(kExportProgressTitle, [&session, entry, path](const ExportProgressReport& progress, const std::atomic<bool>& cancel) {
             ExportAllOptions options;
             options.progress = progress;
             options.cancel = &cancel;

@@ -246,5 +246,33 @@ TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
     EXPECT_TRUE(namesIn(outDir.path()).empty());
 }
 
+// With "PNG Files" chosen, a bare name gets .png and the file is a PNG; a name ending in .png is
+// one whatever the filter; anything else stays a bitmap.
+TEST_F(ExportTest, ThePngFilterWithABareNameWritesAPng) {
+    MainWindow& w = openOn(1);
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* written;
+        bool png;
+    } cases[] = {
+        {"typed", "PNG Files (*.png)", "typed.png", true},
+        {"shot.PNG", "Bitmap Files (*.bmp)", "shot.PNG", true},
+        {"kept.bmp", "PNG Files (*.png)", "kept.bmp", false},
+        {"plain", "Bitmap Files (*.bmp)", "plain", false},
+    };
+    for (const auto& c : cases) {
+        fake.saveAnswers.push_back(outDir.file(c.typed));
+        fake.filterAnswers.push_back(c.filter);
+        w.exportAction()->trigger();
+        const Bytes file = outDir.read(c.written);
+        ASSERT_GT(file.size(), 8u) << c.typed;
+        EXPECT_EQ(file[1] == 'P' && file[2] == 'N' && file[3] == 'G', c.png) << c.typed;
+        EXPECT_EQ(file[0] == 'B' && file[1] == 'M', !c.png) << c.typed;
+    }
+    EXPECT_EQ(namesIn(outDir.path()).size(), 4u);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 }  // namespace
 }  // namespace gf::test
