@@ -6,6 +6,7 @@
 
 #include "base/ByteReader.h"
 #include "base/RuntimeError.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -59,6 +60,12 @@ int songBankEntry(const GameSession& session) {
         if (e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0) return i;
     }
     return -1;
+}
+
+InstrumentBank readSongBank(const GameSession& session) {
+    const int entry = songBankEntry(session);
+    if (entry < 0) return defaultInstrumentBank();
+    return readInstrumentBank(readSoundEntry(session, entry), soundEntryName(session, entry));
 }
 
 }  // namespace gf

@@ -60,4 +60,9 @@ InstrumentBank defaultInstrumentBank();
 // Export All keeps), or -1 when the sound archive lists none (then defaultInstrumentBank()).
 int songBankEntry(const GameSession& session);
 
+// The instruments songs play with: the listed instrument bank of the highest entry number (the one
+// Export All keeps), read from SND.DAT; the built-in default bank when none is listed. A listed
+// bank that cannot be read is an error naming it ("InstBank 0: ...").
+InstrumentBank readSongBank(const GameSession& session);
+
 }  // namespace gf

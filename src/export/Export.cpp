@@ -47,15 +47,6 @@ const SoundExportKind* findSoundExportKind(SoundKind kind) {
     return nullptr;
 }
 
-const SoundEntry& soundAt(const GameSession& session, int32_t entry) {
-    if (entry < 0 || entry >= kSoundEntryCount)
-        throw RuntimeError(ErrorKind::BadValue,
-                           "Subscript out of range: sound entry " + std::to_string(entry) +
-                               " (the directory of " + kSoundFile + " has entries 0 to " +
-                               std::to_string(kSoundEntryCount - 1) + ").");
-    return session.sounds[static_cast<size_t>(entry)];
-}
-
 }  // namespace
 
 std::string zeroPad(int32_t value, int32_t width) {
@@ -147,32 +138,12 @@ const SaveDialogSpec* soundSaveDialog(SoundKind kind) {
     return row == nullptr ? nullptr : &row->dialog;
 }
 
-Bytes readSoundEntry(const GameSession& session, int32_t entry) {
-    const SoundEntry& sound = soundAt(session, entry);
-    GameFile file(gamePath(session, kSoundFile));
-    return file.readExact(sound.offset, static_cast<size_t>(sound.length < 0 ? 0 : sound.length),
-                          "sound entry " + std::to_string(entry));
-}
-
 void exportAllImages(const GameSession& session, const std::string& folder) {
     exportAllImages(session, folder, ExportAllOptions{});
 }
 
 void exportAllSounds(const GameSession& session, const std::string& folder) {
     exportAllSounds(session, folder, ExportAllOptions{});
-}
-
-std::string codesText(const std::array<uint8_t, kCodeBytes>& codes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(codes.size() * 5);
-    for (uint8_t b : codes) {
-        text += "0x";
-        text += kHex[b >> 4];
-        text += kHex[b & 0x0F];
-        text += ' ';
-    }
-    return text;
 }
 
 }  // namespace gf

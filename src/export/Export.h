@@ -7,6 +7,8 @@
 
 #include "base/FileSystem.h"
 #include "gamedata/GameSession.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -83,11 +85,6 @@ const SaveDialogSpec* soundSaveDialog(SoundKind kind);
 inline constexpr const char* kExportAllFolderTitle = "Export Path";
 inline constexpr const char* kExportAllDoneText = "Done";
 
-// The Length bytes of sound entry `entry` read from SND.DAT at its Offset. Error 9 for an entry
-// outside the directory, 53 when SND.DAT has gone, 62 (naming the file and the entry) when the
-// entry runs past the end of the file.
-Bytes readSoundEntry(const GameSession& session, int32_t entry);
-
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode
 // into folder, named by pictureFileName and holding readImage's bitmap file image: the run of
 // ExportAll.h with its default options. Stops with the error of the first item that fails; the
@@ -99,9 +96,5 @@ void exportAllImages(const GameSession& session, const std::string& folder);
 // in increasing entry order and named by soundFileName: of several instrument banks the one with
 // the highest entry number is what remains. Stops at the first failing item, like the images.
 void exportAllSounds(const GameSession& session, const std::string& folder);
-
-// The codes text of a group: per code byte "0x", two upper-case hex digits and a space
-// (90 * 5 = 450 characters, ending in a space).
-std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
 
 }  // namespace gf

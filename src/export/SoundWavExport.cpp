@@ -11,19 +11,6 @@
 
 namespace gf {
 
-std::string soundEntryName(const GameSession& session, int32_t entry) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
-    for (const SoundKindInfo& info : kSoundKinds)
-        if (info.kind == kind) return info.listText + std::to_string(entry);
-    return "entry " + std::to_string(entry);
-}
-
-InstrumentBank readSongBank(const GameSession& session) {
-    const int entry = songBankEntry(session);
-    if (entry < 0) return defaultInstrumentBank();
-    return readInstrumentBank(readSoundEntry(session, entry), soundEntryName(session, entry));
-}
-
 bool isWavFileName(const std::string& path) { return hasExtension(path, ".wav"); }
 
 std::string wavFileName(int32_t entry, SoundKind kind) {

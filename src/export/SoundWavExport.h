@@ -17,14 +17,6 @@ namespace gf {
 // several songs at once (the fast emulator's library code keeps global tables and could not).
 inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
 
-// The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
-std::string soundEntryName(const GameSession& session, int32_t entry);
-
-// The instruments songs play with: the listed instrument bank of the highest entry number (the one
-// Export All keeps), read from SND.DAT; the built-in default bank when none is listed. A listed
-// bank that cannot be read is an error naming it ("InstBank 0: ...").
-InstrumentBank readSongBank(const GameSession& session);
-
 // True when path ends in ".wav", in any case.
 bool isWavFileName(const std::string& path);
 

@@ -1,7 +1,9 @@
 // The image archive IMG.<episode>: its group directory and its column-major images.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <exception>
 #include <vector>
 
@@ -15,6 +17,10 @@ namespace gf {
 inline constexpr int kGroupTableOffset = 0;
 inline constexpr int kCodeTableOffset = 2048;
 inline constexpr int kImageRecordHeader = 10;
+
+// The codes text of a group: per code byte "0x", two upper-case hex digits and a space
+// (90 * 5 = 450 characters, ending in a space).
+std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
 
 // Fills session.groups from the current episode's archive and returns the groups to list,
 // "Group n" with data n, in order; none when the archive lists no group. Error 9 for a group with

@@ -61,4 +61,23 @@ const SoundEntry& soundEntryAt(const GameSession& session, int32_t entry) {
     return session.sounds[static_cast<size_t>(entry)];
 }
 
+std::string soundEntryName(const GameSession& session, int32_t entry) {
+    const SoundKind kind = soundEntryAt(session, entry).kind;
+    for (const SoundKindInfo& info : kSoundKinds)
+        if (info.kind == kind) return info.listText + std::to_string(entry);
+    return "entry " + std::to_string(entry);
+}
+
+Bytes readSoundEntry(const GameSession& session, int32_t entry) {
+    if (entry < 0 || entry >= kSoundEntryCount)
+        throw RuntimeError(ErrorKind::BadValue,
+                           "Subscript out of range: sound entry " + std::to_string(entry) +
+                               " (the directory of " + kSoundFile + " has entries 0 to " +
+                               std::to_string(kSoundEntryCount - 1) + ").");
+    const SoundEntry& sound = session.sounds[static_cast<size_t>(entry)];
+    GameFile file(gamePath(session, kSoundFile));
+    return file.readExact(sound.offset, static_cast<size_t>(sound.length < 0 ? 0 : sound.length),
+                          "sound entry " + std::to_string(entry));
+}
+
 }  // namespace gf

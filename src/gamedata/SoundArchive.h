@@ -29,4 +29,12 @@ ListItems loadSoundList(GameSession& session);
 // session.sounds[entry]; error 9 naming the entry for one outside the directory.
 const SoundEntry& soundEntryAt(const GameSession& session, int32_t entry);
 
+// The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
+std::string soundEntryName(const GameSession& session, int32_t entry);
+
+// The Length bytes of sound entry `entry` read from SND.DAT at its Offset. Error 9 for an entry
+// outside the directory, 53 when SND.DAT has gone, 62 (naming the file and the entry) when the
+// entry runs past the end of the file.
+Bytes readSoundEntry(const GameSession& session, int32_t entry);
+
 }  // namespace gf

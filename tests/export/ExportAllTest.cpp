@@ -1,6 +1,7 @@
 // Tests of Export All with options: PNG files against the bitmaps, thread counts, the order of
 // errors, progress reports and stopping between files.
 #include "export/ExportAll.h"
+#include "export/ExportEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,81 @@ TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.written, 1u);
     EXPECT_EQ(namesIn(stopped.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+}
+
+// The cancel flag stops a run from another thread: whole files only, no temporary file, and the
+// count written is what the folder holds.
+TEST(ExportEngine, TheCancelFlagStopsTheRunLeavingOnlyWholeFiles) {
+    LargeGame game;
+    TempDir out;
+    std::atomic<bool> cancel{false};
+    ExportAllOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](const ExportProgress& p) {
+        if (p.done == 20) cancel = true;  // as the window's Cancel does, from outside the reports
+        return true;
+    };
+    const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_GE(result.written, 20u);
+    EXPECT_LT(result.written, kLargeGroupsImageCount);
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.size(), result.written);
+    for (const std::string& name : names) ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;
+
+    // Set before the run: nothing is written at all.
+    TempDir none;
+    const ExportAllResult early = exportAllImages(game.session, none.path(), options);
+    EXPECT_TRUE(early.cancelled);
+    EXPECT_EQ(early.written, 0u);
+    EXPECT_TRUE(namesIn(none.path()).empty());
+}
+
+// Items that stream their bytes in pieces are written as they come, and an item that fails half-way
+// leaves nothing of itself: the items before it are written, none after it.
+TEST(ExportEngine, StreamedItemsAreWrittenWholeAndAFailureHalfWayLeavesNothingOfIt) {
+    class Pieces final : public ExportList {
+    public:
+        size_t size() const override { return 40; }
+        std::string name(size_t i) const override { return "piece " + std::to_string(i); }
+        void produce(size_t i, ByteSink& sink) const override {
+            for (uint8_t k = 0; k < 10; ++k) {
+                if (i == 25 && k == 5) throw RuntimeError(ErrorKind::BadValue, "item 25 breaks");
+                const Bytes piece(1000, static_cast<uint8_t>(i + k));
+                sink.write(piece);
+            }
+        }
+    } list;
+    TempDir out;
+    const auto error = raisedBy([&] { runExport(list, out.path(), {}); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), "item 25 breaks");
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.size(), 25u);
+    for (size_t i = 0; i < 25; ++i) {
+        const Bytes file = out.read("piece " + std::to_string(i));
+        ASSERT_EQ(file.size(), 10000u) << i;
+        for (size_t k = 0; k < 10; ++k) EXPECT_EQ(file[k * 1000], static_cast<uint8_t>(i + k)) << i;
+    }
+}
+
+// Two runs into one folder at once, the second starting while the first replaces files: neither
+// may fail, and every file ends up whole.
+TEST(ExportEngine, TwoRunsIntoOneFolderAtOnceBothSucceed) {
+    LargeGame game;
+    TempDir out;
+    exportAllImages(game.session, out.path(), {});
+    std::optional<RuntimeError> first, second;
+    std::thread other([&] {
+        for (int run = 0; run < 5 && !second; ++run) second = raisedBy([&] { exportAllImages(game.session, out.path(), {}); });
+    });
+    for (int run = 0; run < 5 && !first; ++run) first = raisedBy([&] { exportAllImages(game.session, out.path(), {}); });
+    other.join();
+    EXPECT_FALSE(first.has_value()) << first->description();
+    EXPECT_FALSE(second.has_value()) << second->description();
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.size(), kLargeGroupsImageCount);
+    for (const std::string& name : names) ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;
 }
 
 }  // namespace

@@ -414,5 +414,38 @@ TEST(ExportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
     EXPECT_EQ(out.read("Picture 1-005-01.bmp"), expectedBitmap(1, 5, 0));
 }
 
+TEST(ExportNames, MapFilesAndTheExtensionOfAFilter) {
+    EXPECT_EQ(mapFileName(1, 0), "Map 1-00.png");
+    EXPECT_EQ(mapFileName(3, 7, ImageFormat::Bmp), "Map 3-07.bmp");
+    EXPECT_EQ(mapFileName(2, 123), "Map 2-123.png");
+    const struct {
+        const char* filter;
+        const char* extension;
+    } cases[] = {{"PNG Files (*.png)", "png"}, {"Wave Files (*.wav)", "wav"}, {"All Files (*)", ""},
+                 {"Pictures (*.bmp *.dib)", "bmp"}, {"Odd (*.*)", ""}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(filterExtension(c.filter), c.extension) << c.filter;
+}
+
+TEST(ExportNames, AnImageIsAPngByItsNameOrByThePngFilterForABareName) {
+    const struct {
+        const char* path;
+        const char* filter;
+        const char* expected;
+        ImageFormat format;
+    } cases[] = {
+        {"/o/typed", "PNG Files (*.png)", "/o/typed.png", ImageFormat::Png},
+        {"/o/typed", "Bitmap Files (*.bmp)", "/o/typed", ImageFormat::Bmp},
+        {"/o/a.PNG", "Bitmap Files (*.bmp)", "/o/a.PNG", ImageFormat::Png},
+        {"/o/a.bmp", "PNG Files (*.png)", "/o/a.bmp", ImageFormat::Bmp},
+        {"/o.d/typed", "PNG Files (*.png)", "/o.d/typed.png", ImageFormat::Png},
+        {"", "PNG Files (*.png)", "", ImageFormat::Bmp},
+    };
+    for (const auto& c : cases) {
+        const ImageSaveTarget t = imageSaveTarget(c.path, c.filter);
+        EXPECT_EQ(t.path, c.expected) << c.path;
+        EXPECT_EQ(t.format, c.format) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace gf
