@@ -60,8 +60,12 @@ inline void writeFileAtomic(const std::string& path, const Bytes& data) {
 // many files at once: the contents that replace a file are flushed to the disk together, the
 // files take their names in order, and the folder is flushed once. Where the system allows it, a
 // file of a new name is written without a name and linked under its name when committed. The
-// folder is opened once. begin() may be called from several threads at once; commit() from one.
+// folder is opened once. begin() and write() may be called from several threads at once; commit()
+// from one at a time, as it lets go of the replaced files on threads of its own while the caller
+// goes on (the last of them are waited for when the writer goes).
 // Errors are those of writeFileAtomic for the same path.
+class OldFileCloser;
+
 class FolderWriter {
 public:
     class File;
@@ -90,6 +94,7 @@ private:
     int folderHandle_ = -1;                        // the open folder; -1 when it cannot be opened
     mutable std::atomic<bool> namesTaken_{false};  // a file has met a name that exists
     mutable std::atomic<bool> firstLooked_{false}; // the first begin has looked at its target
+    std::unique_ptr<OldFileCloser> oldFiles_;      // closes the files replaced, beside the export
 };
 
 // A file on its way into a FolderWriter's folder. Dropped before it is committed, it leaves

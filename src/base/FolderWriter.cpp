@@ -136,6 +136,42 @@ bool lockOwnTemporary(int fd, const std::string& temporary) {
 
 }  // namespace
 
+// Lets go of replaced files on threads of its own, so that the system frees their blocks while the
+// export goes on; the last batch is waited for when the closer goes. Each close frees a file's
+// blocks, which takes long enough that several threads at once save time.
+class OldFileCloser {
+public:
+    ~OldFileCloser() { wait(); }
+
+    void close(std::vector<int> handles) {
+        wait();
+        handles_ = std::move(handles);
+        next_ = 0;
+        constexpr size_t kPerThread = 64;
+        const size_t threadCount = std::min<size_t>(16, (handles_.size() + kPerThread - 1) / kPerThread);
+        try {
+            for (size_t t = 0; t < threadCount; ++t) threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads, or this one, close the rest.
+        }
+        if (threads_.empty()) work();
+    }
+
+    void wait() {
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
+
+private:
+    void work() {
+        for (size_t i; (i = next_.fetch_add(1)) < handles_.size();) ::close(handles_[i]);
+    }
+
+    std::vector<int> handles_;
+    std::atomic<size_t> next_{0};
+    std::vector<std::thread> threads_;
+};
+
 // How Files are made and committed, for FolderWriter and the single-file writes alike.
 struct FileWriting {
     using File = FolderWriter::File;
@@ -258,28 +294,18 @@ struct FileWriting {
         if (handle >= 0 && ::close(handle) != 0) raiseNotWritten(file.path_, errno);
     }
 
-    // Lets go of the replaced files, on several threads for many: each close frees a file's blocks.
-    static void closeOldFiles(std::vector<std::unique_ptr<File>>& files) {
+    // The handles of the files replaced, taken from the files.
+    static std::vector<int> oldHandles(std::vector<std::unique_ptr<File>>& files) {
         std::vector<int> handles;
         for (const auto& file : files)
             if (file->oldHandle_ >= 0) handles.push_back(std::exchange(file->oldHandle_, -1));
-        constexpr size_t kPerThread = 64;
-        const size_t threadCount = std::min<size_t>(16, handles.size() / kPerThread);
-        std::atomic<size_t> next{0};
-        const auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < handles.size();) ::close(handles[i]);
-        };
-        std::vector<std::thread> threads;
-        try {
-            for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer threads close the rest.
-        }
-        work();
-        for (std::thread& thread : threads) thread.join();
+        return handles;
     }
 
-    static void commit(int folderHandle, const std::string& folder, std::vector<std::unique_ptr<File>>& files) {
+    // The handles of replaced files are handed to oldFiles, which closes them: for one file that
+    // is done at once, for a batch while the export goes on.
+    static void commit(int folderHandle, const std::string& folder, std::vector<std::unique_ptr<File>>& files,
+                       OldFileCloser* oldFiles = nullptr) {
         // The first failure in the order of the files: nothing from it on takes a name.
         size_t failed = files.size();
         std::exception_ptr error;
@@ -338,7 +364,11 @@ struct FileWriting {
         }
         // The new names themselves reach the disk with one flush of the folder.
         if (renamed && folderHandle >= 0) (void)::fsync(folderHandle);
-        closeOldFiles(files);
+        std::vector<int> handles = oldHandles(files);
+        if (oldFiles != nullptr)
+            oldFiles->close(std::move(handles));
+        else
+            for (int handle : handles) ::close(handle);
         files.clear();
         if (error) std::rethrow_exception(error);
     }
@@ -362,13 +392,14 @@ void FolderWriter::File::write(const uint8_t* data, size_t size) {
     if (!writeAll(handle_, data, size, err)) raiseNotWritten(path_, err);
 }
 
-FolderWriter::FolderWriter(const std::string& folder) : folder_(folder) {
+FolderWriter::FolderWriter(const std::string& folder) : folder_(folder), oldFiles_(std::make_unique<OldFileCloser>()) {
     // Without the folder every file names its error when begun.
     folderHandle_ = ::open(toFsPath(folder.empty() ? std::string(".") : folder).c_str(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 FolderWriter::~FolderWriter() {
+    oldFiles_.reset();
     if (folderHandle_ >= 0) ::close(folderHandle_);
 }
 
@@ -386,14 +417,16 @@ std::unique_ptr<FolderWriter::File> FolderWriter::begin(const std::string& name)
 void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
     for (const auto& file : files)
         if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
-    FileWriting::commit(folderHandle_, folder_.empty() ? "." : folder_, files);
+    FileWriting::commit(folderHandle_, folder_.empty() ? "." : folder_, files, oldFiles_.get());
 }
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
+    // May run on several threads at once: the replaced file is let go of here and now.
     std::vector<std::unique_ptr<File>> files;
     files.push_back(begin(name));
     files.back()->write(data, size);
-    commit(files);
+    if (files.back()->replacing_) namesTaken_.store(true, std::memory_order_relaxed);
+    FileWriting::commit(folderHandle_, folder_.empty() ? "." : folder_, files);
 }
 
 void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
@@ -501,6 +534,7 @@ void FolderWriter::File::write(const uint8_t* data, size_t size) {
         raiseNotWritten(path_, errno);
 }
 
+class OldFileCloser {};
 FolderWriter::FolderWriter(const std::string& folder) : folder_(folder) {}
 FolderWriter::~FolderWriter() = default;
 
