@@ -62,7 +62,7 @@ struct PanelFixture {
     MapsPanel panel{host, nullptr};
     PanelFixture() {
         // A large window: the map area shows 1280 x 900 of the 2688 x 2688 drawing.
-        panel.resize(layout::kPanel.pixels().size() + QSize(1280 - 448, 900 - 448));
+        panel.resize(panel.sizeForColumns(kMapPixels) + QSize(1280 - 448, 900 - 448));
         panel.show();
         panel.listMaps(loadMapList(host.session()));
         panel.setZoom(kZoom);

@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 try {
                     one = readImage(*session, g, k);
                 } catch (const RuntimeError& e) {
-                    oneError = std::to_string(e.number()) + e.description();
+                    oneError = std::to_string(errorNumber(e)) + e.description();
                 }
                 try {
                     many = pixels.image(k);
                 } catch (const RuntimeError& e) {
-                    manyError = std::to_string(e.number()) + e.description();
+                    manyError = std::to_string(errorNumber(e)) + e.description();
                 }
                 if (oneError != manyError || one.has_value() != many.has_value()) std::abort();
                 if (!one) continue;

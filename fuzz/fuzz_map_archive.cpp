@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             (void)readMap(*session, bad);
         } catch (const RuntimeError& e) {
-            raised = e.number() == ErrorKind::BadValue;
+            raised = e.kind() == ErrorKind::BadValue;
         }
         if (!raised) std::abort();
     }

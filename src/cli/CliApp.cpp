@@ -21,6 +21,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
+#include "mapview/CodeSearch.h"
 #include "mapview/MapImageFile.h"
 #include "mapview/MapLegend.h"
 #include "mapview/MapRenderer.h"
@@ -329,6 +330,22 @@ void printLegend(Invocation& in) {
         in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
+void findCells(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    const int32_t plane = parseNumber(in.args[2], "PLANE");
+    GameSession session = openEpisode(in.args[0], episode);
+    SymbolSet symbols;
+    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode)
+                                                      : symbolFilePath(in.symbolsFolder, episode));
+    // A bad plane, code or name fails before the archive is read.
+    const CodeQuery query = codeQuery(symbols, plane, in.args[3]);
+    std::vector<MapCellTable> maps;
+    for (const ListItem& map : loadMapList(session)) maps.push_back(readMap(session, map.data));
+    for (const MapCodeMatches& found : findCodes(maps, query))
+        for (const int cell : found.cells)
+            in.out << found.map << '\t' << cell % kMapSide << '\t' << cell / kMapSide << '\n';
+}
+
 void makeDemo(Invocation& in) {
     demo::writeDemoGame(in.args[0]);
     demo::writeDemoSymbols(in.args[0]);
@@ -386,6 +403,14 @@ const std::vector<Command>& commands() {
          "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
          "      the overlay, has no line",
          "legend ~/games/gloamfell 1 0", printLegend},
+        {"find", "GAME EP PLANE CODE",
+         "every cell of every map of episode EP holding CODE on PLANE (0 or 1), one line each:\n"
+         "      MAP X Y, tab-separated, in map order, then row by row (y, then x); no line when no\n"
+         "      map holds it. CODE is a number, 0 to 255 or 0x00 to 0xFF, or a name as\n"
+         "      Episode<EP>.gfm of the symbols folder gives it (any case): every code of the plane\n"
+         "      with that name is found (\"Unknown\" finds every undefined code; plane-1 code 0, the\n"
+         "      empty overlay, only by its number)",
+         "find ~/games/gloamfell 1 1 Key", findCells},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",

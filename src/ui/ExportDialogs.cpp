@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/WindowFocus.h"
+
 namespace gf {
 
 namespace {
@@ -23,6 +25,7 @@ public:
     QtProgressWindow(QWidget* owner, const std::string& title, size_t total)
         : dialog_(QString(), QStringLiteral("Cancel"), 0, static_cast<int>(total), owner) {
         dialog_.setObjectName(QStringLiteral("exportProgress"));
+        takeFocusWhenShown(dialog_);
         dialog_.setWindowTitle(QString::fromStdString(title));
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setMinimumDuration(0);
@@ -61,6 +64,7 @@ namespace {
 int askChoice(QWidget* owner, const char* objectName, const char* question, const char* first, const char* second) {
     QDialog dialog(owner);
     dialog.setObjectName(QString::fromUtf8(objectName));
+    takeFocusWhenShown(dialog);
     dialog.setWindowTitle(QStringLiteral("Export All"));
     auto* column = new QVBoxLayout(&dialog);
     column->addWidget(new QLabel(QString::fromUtf8(question), &dialog));

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "ui/WindowFocus.h"
+
 namespace gf {
 
 FolderDialog::FolderDialog(const std::string& startFolder, QWidget* owner, const std::string& title,
@@ -13,6 +15,7 @@ FolderDialog::FolderDialog(const std::string& startFolder, QWidget* owner, const
     // The toolkit's own dialog, so that the start folder can be selected and the
     // create-folder choice follows the style.
     setOption(QFileDialog::DontUseNativeDialog, true);
+    takeFocusWhenShown(*this);
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly, true);
     setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,12 +1,17 @@
 // The Walls/Sprites panel's controls and its group and image selections.
 #include "ui/ImagesPanel.h"
 
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTextDocument>
 
 #include "export/Export.h"
@@ -33,6 +38,18 @@ std::string imageDetailsText(int32_t group, int32_t image, const ImageEntry& ent
            std::to_string(entry.dataOffset) + ", extra values " + std::to_string(entry.extra1) + " and " +
            std::to_string(entry.extra2);
 }
+
+// The widths the columns open with: the two lists, and the picture with what is under it.
+constexpr int kGroupListWidth = 81;
+constexpr int kImageListWidth = 41;
+constexpr int kShownColumnWidth = 711;
+// The codes box holds the 90 codes, eight to a line, without a scroll bar; a gap parts it from
+// the picture.
+constexpr QSize kCodesViewSize(321, 173);
+constexpr int kCodesGap = 27;
+// Room under the zoom buttons, as the panel always had; the picture takes the rest.
+constexpr int kBottomGap = 37;
+constexpr int kZoomButtonWidth = 32;
 
 // A fixed-pitch font lines the codes up in columns.
 QFont codesFont() {
@@ -62,42 +79,61 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
       zoomFitButton_(new QPushButton(QStringLiteral("Fit"), this)),
       zoomLabel_(new QLabel(this)) {
     groupList_.widget()->setObjectName(QStringLiteral("groupList"));
-    place(groupList_.widget(), layout::kGroupList);
-    // The narrow list must still show the longest group name whole.
-    groupList_.fitWidestText(QStringLiteral("Group 511"));
+    // The narrow list opens wide enough to show the longest group name whole.
+    addColumn(groupList_.widget(), kGroupListWidth, false);
+    const int groupListWidth = std::max(kGroupListWidth, groupList_.widthFor(QStringLiteral("Group 511")));
+    setOpeningWidth(0, groupListWidth);
     imageList_.widget()->setObjectName(QStringLiteral("imageList"));
-    place(imageList_.widget(), layout::kImageList);
+    addColumn(imageList_.widget(), kImageListWidth, false);
+
+    // Right of the lists, one under the other: the picture, which takes what a larger window
+    // gains, the codes, the image's details and the zoom.
+    QBoxLayout* shown = addStackColumn(kShownColumnWidth - (groupListWidth - kGroupListWidth), true);
+    shown->setSpacing(8);
     picture_->setObjectName(QStringLiteral("picture"));
     picture_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    place(picture_, layout::kPicture);
+    picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    shown->addWidget(picture_, 1);
+    shown->addSpacing(kCodesGap);
     codesLabel_->setObjectName(QStringLiteral("codesLabel"));
-    place(codesLabel_, layout::kCodesLabel);
+    shown->addWidget(codesLabel_, 0, Qt::AlignLeft);
     codesView_->setObjectName(QStringLiteral("codesView"));
     codesView_->setReadOnly(true);
-    place(codesView_, layout::kCodesView);
     codesView_->setFont(codesFont());
     // Narrow margins let the 90 codes fit the box without a scroll bar.
     codesView_->document()->setDocumentMargin(1);
+    codesView_->setFixedSize(kCodesViewSize);
+    shown->addWidget(codesView_);
 
     detailsLabel_->setObjectName(QStringLiteral("imageDetails"));
     detailsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    place(detailsLabel_, layout::kImageDetails);
+    // Two lines whether an image is shown or not, so the picture keeps its height.
+    detailsLabel_->setMinimumHeight(2 * QFontMetrics(columns()->font()).lineSpacing() + 2);
+    shown->addWidget(detailsLabel_, 0, Qt::AlignLeft);
+    auto* zoomRow = new QHBoxLayout;
+    shown->addLayout(zoomRow);
     const struct {
         QPushButton* button;
         const char* name;
         const char* tip;
-        const layout::Place& where;
-    } buttons[] = {{zoomOutButton_, "zoomOut", "Zoom out (Ctrl+-)", layout::kZoomOutButton},
-                   {zoomInButton_, "zoomIn", "Zoom in (Ctrl++)", layout::kZoomInButton},
-                   {zoomFitButton_, "zoomFit", "Whole factor that fits (Ctrl+0)", layout::kZoomFitButton}};
+    } buttons[] = {{zoomOutButton_, "zoomOut", "Zoom out (Ctrl+-)"},
+                   {zoomInButton_, "zoomIn", "Zoom in (Ctrl++)"},
+                   {zoomFitButton_, "zoomFit", "Whole factor that fits (Ctrl+0)"}};
     for (const auto& b : buttons) {
         b.button->setObjectName(QString::fromUtf8(b.name));
         b.button->setToolTip(QString::fromUtf8(b.tip));
-        b.button->setFocusPolicy(Qt::NoFocus);
-        place(b.button, b.where);
+        // As narrow as their short captions, not as wide as a dialog's buttons.
+        b.button->setFixedWidth(std::max(kZoomButtonWidth,
+                                         QFontMetrics(columns()->font()).horizontalAdvance(b.button->text()) + 24));
+        zoomRow->addWidget(b.button);
     }
     zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
-    place(zoomLabel_, layout::kZoomLabel);
+    zoomRow->addSpacing(4);
+    zoomRow->addWidget(zoomLabel_);
+    zoomRow->addStretch(1);
+    shown->addSpacing(kBottomGap);
+    // The factor fitting gives depends on the picture's size, which the window's size sets.
+    picture_->installEventFilter(this);
     connect(zoomOutButton_, &QPushButton::clicked, this, [this] { zoomOut(); });
     connect(zoomInButton_, &QPushButton::clicked, this, [this] { zoomIn(); });
     connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
@@ -187,8 +223,18 @@ int ImagesPanel::fitFactor() const {
     return fitted.width() < image.width() ? 0 : fitted.width() / image.width();
 }
 
+bool ImagesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picture_ && event->type() == QEvent::Resize) showZoom();
+    return Panel::eventFilter(watched, event);
+}
+
 void ImagesPanel::setZoom(int zoom) {
     picture_->setZoom(zoom);
+    showZoom();
+}
+
+void ImagesPanel::showZoom() {
+    const int zoom = this->zoom();
     const int factor = shownFactor();
     QString text = zoom > 0 ? QStringLiteral("Zoom %1\u00d7").arg(zoom) : QStringLiteral("Zoom: fit");
     if (zoom == 0 && picture_->hasImage())

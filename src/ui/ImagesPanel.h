@@ -81,6 +81,9 @@ signals:
     // An image has been read and shown: image of group.
     void imageShown(int group, int image);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ItemList groupList_;
     ItemList imageList_;
@@ -99,6 +102,8 @@ private:
     // The factor fitting gives the image on show; 0 when it reduces it.
     int fitFactor() const;
     void setZoom(int zoom);
+    // The zoom label and buttons for the zoom and the picture's size now.
+    void showZoom();
 
     Bytes currentBitmap_;
     // The image currentBitmap_ holds (group, image), or -1 when it holds none.

@@ -7,8 +7,6 @@
 #include <QStyle>
 #include <QSignalBlocker>
 
-#include <algorithm>
-
 #include "base/RuntimeError.h"
 
 namespace gf {
@@ -29,18 +27,14 @@ void ItemList::checkIndex(int index) const {
                                std::to_string(count()) + " items)");
 }
 
-void ItemList::fitWidestText(const QString& text) {
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+int ItemList::widthFor(const QString& text) const {
     list_->ensurePolished();
     const QStyle* style = list_->style();
-    // A row's text keeps a margin on either side; the scroll bar takes its width from the rest.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
-    const int room = list_->width() - 2 * list_->frameWidth() -
-                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) - 2 * margin;
-    QFont font = list_->font();
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6.0)
-        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
-    list_->setFont(font);
+    // A row's text keeps a margin on either side, and its glyphs may reach a pixel beyond their
+    // advance; the scroll bar and the frame come beside it.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 2;
+    return QFontMetrics(list_->font()).horizontalAdvance(text) + 2 * margin + 2 * list_->frameWidth() +
+           style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
 }
 
 void ItemList::setItems(const ListItems& items) {

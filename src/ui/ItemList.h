@@ -36,9 +36,8 @@ public:
     // code that selected.
     std::function<void(const std::function<void()>&)> runUserCommand;
 
-    // Never scrolls sideways, and makes the font as much smaller as it takes for text to show
-    // whole in one row beside a vertical scroll bar (no smaller than 6 points).
-    void fitWidestText(const QString& text);
+    // The width the list takes to show text whole in one row beside a vertical scroll bar.
+    int widthFor(const QString& text) const;
 
     // Replaces the items, in order, with nothing selected.
     void setItems(const ListItems& items);

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QStackedLayout>
 #include <QStatusBar>
 
 #include "ui/PaletteView.h"
 #include "ui/ProgramIdentity.h"
+#include "ui/WindowFocus.h"
 
 namespace gf {
 
@@ -48,9 +50,12 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
     connect(mapsPanel_, &MapsPanel::statusText, this, [this](const QString& text) {
         if (currentPanel_ == layout::kMapsPanel) statusBar()->showMessage(text);
     });
-    // The window grows from its default size, never below it: the panels' controls keep their
-    // designed places, and the map and the picture take what the window gains.
+    // The window opens at the size that shows the map whole at zoom 1 beside the list and the
+    // legend, and grows from there, never below it: the map, the picture and the waveform take
+    // what it gains.
     placingWindow_ = true;
+    centralWidget()->setMinimumSize(
+        mapsPanel_->sizeForColumns(kMapPixels).grownBy(centralWidget()->contentsMargins()));
     layout()->activate();
     resize(minimumSizeHint());
     defaultSize_ = size();
@@ -64,16 +69,17 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildPanels() {
+    // The panels lie on top of each other, one shown at a time, with a margin around them.
     auto* client = new QWidget(this);
-    client->setMinimumSize(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
-                           layout::kClientHeight / layout::kTwipsPerPixel);
-    client->installEventFilter(this);
+    client->setContentsMargins(8, 8, 8, 7);
     setCentralWidget(client);
+    panelStack_ = new QStackedLayout(client);
     mapsPanel_ = new MapsPanel(*this, client);
     imagesPanel_ = new ImagesPanel(*this, client);
     soundsPanel_ = new SoundsPanel(*this, *audio_, client);
     panels_ = {mapsPanel_, imagesPanel_, soundsPanel_};
-    for (int i = 0; i < layout::kPanelCount; ++i) panels_[i]->setVisible(i == layout::kMapsPanel);
+    for (Panel* panel : panels_) panelStack_->addWidget(panel);
+    panelStack_->setCurrentIndex(layout::kMapsPanel);
 }
 
 void MainWindow::buildMenus() {
@@ -118,8 +124,8 @@ void MainWindow::buildMenus() {
 void MainWindow::showPaletteWindow() {
     if (paletteWindow_ == nullptr) paletteWindow_ = new PaletteWindow(this);
     paletteWindow_->setColours(session_.palette);
-    paletteWindow_->show();
-    paletteWindow_->raise();
+    // Also when it is open already, behind the main window: it comes to the front with the keys.
+    bringToFront(*paletteWindow_);
 }
 
 void MainWindow::showAbout() { showMessage(aboutMessage(app_)); }
@@ -171,10 +177,8 @@ void MainWindow::showPanel(int index) {
     currentPanel_ = index;
     exportAction_->setEnabled(panels_[static_cast<size_t>(index)]->canExport());
     exportAllAction_->setEnabled(panels_[static_cast<size_t>(index)]->canExportAll());
-    for (int i = 0; i < layout::kPanelCount; ++i) {
-        panelActions_[i]->setChecked(i == index);
-        panels_[i]->setVisible(i == index);
-    }
+    for (int i = 0; i < layout::kPanelCount; ++i) panelActions_[i]->setChecked(i == index);
+    panelStack_->setCurrentIndex(index);
     // Keys must not keep going to a list of a panel that is no longer shown.
     const QWidget* focused = focusWidget();
     if (focused != nullptr && !panels_[index]->isAncestorOf(focused) && focused->window() == this &&

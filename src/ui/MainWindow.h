@@ -1,5 +1,5 @@
-// The main window: the File and View menus over three panels (Maps, Walls/Sprites, Sounds), and
-// the sequences that open a game folder, switch the episode and export.
+// The main window: the File, Edit and View menus over three panels (Maps, Walls/Sprites, Sounds),
+// and the sequences that open a game folder, switch the episode and export.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include "base/AppInfo.h"
 #include "gamedata/GameSession.h"
 #include "base/RuntimeError.h"
+#include "mapview/CodeSearch.h"
 #include "mapview/SymbolSet.h"
 #include "settings/AppPaths.h"
 #include "settings/IniDocument.h"
@@ -26,9 +27,11 @@
 
 class QAction;
 class QMenu;
+class QStackedLayout;
 
 namespace gf {
 
+class FindWindow;
 class PaletteWindow;
 
 class MainWindow : public QMainWindow, public PanelHost {
@@ -74,6 +77,11 @@ public:
     // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
     // user names; a cancel writes nothing.
     void saveMapImage();
+    // Edit > Find...: the find window, not modal, for a code or a name across the episode's maps.
+    void showFindWindow();
+    // What the find window lists: every map of the episode holding the text (a code or a name of
+    // the episode's symbols) on plane, its cells in drawing order.
+    std::vector<MapCodeMatches> findInEpisode(int plane, const std::string& text);
     // View > Plane 0 Only, Plane 1 Only, Both Planes (layout::kPlaneCommands order).
     void choosePlanes(int choice);
     // Help > About: title, version and licences.
@@ -143,6 +151,11 @@ public:
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
     QAction* actualSizeAction() const { return actualSizeAction_; }
+    QAction* zoomToFitAction() const { return zoomToFitAction_; }
+    QMenu* editMenu() const { return editMenu_; }
+    QAction* findAction() const { return findAction_; }
+    // The find window once Edit > Find has made it, nullptr before.
+    FindWindow* findWindow() const { return findWindow_; }
 
     // The size the window opens with: today's panels with room for the legend, and the status bar.
     QSize defaultSize() const { return defaultSize_; }
@@ -159,7 +172,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPanels();
@@ -172,9 +184,11 @@ private:
     void buildMapCommands();
     // Enables the commands that depend on the panel on show.
     void updatePanelCommands();
+    // What the find window offers as the user types: the names of the episode's symbols.
+    void offerSymbolNames();
     // The window's place and size from the settings file, if the user ever changed its size.
-    void restoreGeometry();
-    void storeGeometry();
+    void restoreWindowPlace();
+    void storeWindowPlace();
 
     const AppInfo app_;
     const AppPaths paths_;
@@ -197,6 +211,7 @@ private:
     ImagesPanel* imagesPanel_ = nullptr;
     SoundsPanel* soundsPanel_ = nullptr;
     std::array<Panel*, layout::kPanelCount> panels_{};
+    QStackedLayout* panelStack_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QAction* openAction_ = nullptr;
@@ -214,6 +229,10 @@ private:
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     QAction* actualSizeAction_ = nullptr;
+    QAction* zoomToFitAction_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QAction* findAction_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
 
     QSize defaultSize_;
     bool sizeChangedByUser_ = false;

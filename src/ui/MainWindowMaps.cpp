@@ -1,13 +1,18 @@
-// The main window's map commands (planes, grid, zoom, Save Map Image) and its size: default,
-// grown by the user, and remembered in the settings file once the user has changed it.
+// The main window's map commands: find, planes, grid, zoom and Save Map Image.
 #include "ui/MainWindow.h"
+
+#include <algorithm>
+#include <set>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QResizeEvent>
+#include <QMenuBar>
+#include <QScreen>
 
 #include "export/Export.h"
+#include "gamedata/MapArchive.h"
+#include "ui/FindWindow.h"
 
 namespace gf {
 
@@ -19,9 +24,33 @@ QAction* addMenuCommand(QMenu* menu, const layout::Command& command) {
     return action;
 }
 
+// Puts a window right of the main window where the screen has room, so it hides no map.
+void placeBeside(QWidget* window) {
+    const QWidget* main = window->parentWidget();
+    const QScreen* screen = main->screen();
+    if (screen == nullptr) return;
+    const QRect room = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    QPoint at = main->frameGeometry().topRight() + QPoint(8, 0);
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() - size.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - size.height())));
+    window->move(at);
+}
+
 }  // namespace
 
 void MainWindow::buildMapCommands() {
+    editMenu_ = new QMenu(QString::fromUtf8(layout::kEditMenu), this);
+    menuBar()->insertMenu(viewMenu_->menuAction(), editMenu_);
+    findAction_ = addMenuCommand(editMenu_, layout::kFindCommand);
+    onTriggered(findAction_, [this] { showFindWindow(); });
+    // Results point into the maps of the episode they were found in.
+    connect(mapsPanel_, &MapsPanel::mapsReplaced, this, [this] {
+        if (findWindow_ == nullptr) return;
+        findWindow_->clearResults();
+        offerSymbolNames();
+    });
+
     viewMenu_->addSeparator();
     auto* planes = new QActionGroup(this);
     for (int i = 0; i < layout::kPlaneChoiceCount; ++i) {
@@ -41,9 +70,11 @@ void MainWindow::buildMapCommands() {
                                  QKeySequence(QString::fromUtf8(layout::kZoomInOtherShortcut))});
     zoomOutAction_ = addMenuCommand(viewMenu_, layout::kZoomOutCommand);
     actualSizeAction_ = addMenuCommand(viewMenu_, layout::kActualSizeCommand);
+    zoomToFitAction_ = viewMenu_->addAction(QString::fromUtf8(layout::kZoomToFitCommand.caption));
     onViewTriggered(zoomInAction_, [this] { panels_[currentPanel_]->zoomIn(); });
     onViewTriggered(zoomOutAction_, [this] { panels_[currentPanel_]->zoomOut(); });
     onViewTriggered(actualSizeAction_, [this] { panels_[currentPanel_]->resetZoom(); });
+    onViewTriggered(zoomToFitAction_, [this] { panels_[currentPanel_]->zoomToFit(); });
 
     onTriggered(saveMapImageAction_, [this] { saveMapImage(); });
     updatePanelCommands();
@@ -56,7 +87,54 @@ void MainWindow::updatePanelCommands() {
     for (QAction* action : planeActions_) action->setEnabled(maps);
     gridAction_->setEnabled(maps);
     const bool zooms = panels_[currentPanel_]->canZoom();
-    for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_}) action->setEnabled(zooms);
+    for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_, zoomToFitAction_})
+        action->setEnabled(zooms);
+    // Finding needs an episode, whatever panel is on show.
+    findAction_->setEnabled(enabled);
+    editMenu_->menuAction()->setEnabled(enabled);
+    if (findWindow_ != nullptr) findWindow_->setEnabled(enabled);
+}
+
+void MainWindow::showFindWindow() {
+    if (findWindow_ == nullptr) {
+        findWindow_ = new FindWindow([this](int plane, const std::string& text) { return findInEpisode(plane, text); },
+                                     this);
+        connect(findWindow_, &FindWindow::cellChosen, this, [this](int map, MapCellPos cell) {
+            runCommand([this, map, cell] {
+                if (currentPanel_ != layout::kMapsPanel) showPanel(layout::kMapsPanel);
+                mapsPanel_->showMapCell(map, cell);
+            });
+        });
+    }
+    offerSymbolNames();
+    if (!findWindow_->isVisible()) placeBeside(findWindow_);
+    findWindow_->show();
+    findWindow_->raise();
+    findWindow_->activateWindow();
+}
+
+void MainWindow::offerSymbolNames() {
+    // The names the episode's symbol file gives, each once, in code order.
+    std::vector<std::string> names[kSymbolPlanes];
+    for (int plane = 0; plane < kSymbolPlanes; ++plane) {
+        std::set<std::string> seen;
+        for (int code = plane == 1 ? 1 : 0; code < kSymbolCodes; ++code) {
+            const MapSymbol& symbol = symbols_.symbol(plane, code);
+            if (symbol.defined && !symbol.name.empty() && seen.insert(symbol.name).second)
+                names[plane].push_back(symbol.name);
+        }
+    }
+    findWindow_->setNames(names[0], names[1]);
+}
+
+std::vector<MapCodeMatches> MainWindow::findInEpisode(int plane, const std::string& text) {
+    // A bad code or name fails before any map is read.
+    const CodeQuery query = codeQuery(symbols_, plane, text);
+    BusyPointer busy(*services_);
+    std::vector<MapCellTable> maps;
+    maps.reserve(session_.mapEntries.size());
+    for (size_t i = 0; i < session_.mapEntries.size(); ++i) maps.push_back(readMap(session_, static_cast<int>(i)));
+    return findCodes(maps, query);
 }
 
 void MainWindow::choosePlanes(int choice) {
@@ -76,58 +154,6 @@ void MainWindow::saveMapImage() {
     if (fileName.empty()) return;
     BusyPointer busy(*services_);
     saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::Resize) {
-        const QRect designed = layout::kPanel.pixels();
-        const QSize client = centralWidget()->size();
-        const QSize defaultClient(layout::kDefaultClientWidth / layout::kTwipsPerPixel,
-                                  layout::kClientHeight / layout::kTwipsPerPixel);
-        // The margins around the panels stay as designed; the panels take the rest.
-        const QRect area(designed.topLeft(), designed.size() + (client - defaultClient).expandedTo(QSize(0, 0)));
-        for (Panel* panel : panels_) {
-            if (panel == nullptr) continue;  // a resize before the panels exist
-            panel->setGeometry(area);
-            panel->arrangeControls();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (!placingWindow_ && defaultSize_.isValid() && event->size() != defaultSize_) sizeChangedByUser_ = true;
-}
-
-void MainWindow::restoreGeometry() {
-    const IniDocument& ini = *settings_;
-    const int width = ini.readLong(layout::kWindowSection, layout::kWindowWidthKey);
-    const int height = ini.readLong(layout::kWindowSection, layout::kWindowHeightKey);
-    if (width <= 0 || height <= 0) return;
-    // The user changed the size once; the file keeps following the window from now on.
-    sizeChangedByUser_ = true;
-    placingWindow_ = true;
-    move(ini.readLong(layout::kWindowSection, layout::kWindowLeftKey),
-         ini.readLong(layout::kWindowSection, layout::kWindowTopKey));
-    resize(QSize(width, height).expandedTo(minimumSizeHint()));
-    if (ini.readLong(layout::kWindowSection, layout::kWindowMaximizedKey) != 0) setWindowState(Qt::WindowMaximized);
-    placingWindow_ = false;
-}
-
-void MainWindow::storeGeometry() {
-    if (!settings_ || !sizeChangedByUser_) return;
-    // A maximised window keeps the size it returns to.
-    const QRect normal = isMaximized() ? normalGeometry() : geometry();
-    const struct {
-        const char* key;
-        int value;
-    } values[] = {
-        {layout::kWindowLeftKey, normal.x()},       {layout::kWindowTopKey, normal.y()},
-        {layout::kWindowWidthKey, normal.width()},  {layout::kWindowHeightKey, normal.height()},
-        {layout::kWindowMaximizedKey, isMaximized() ? 1 : 0},
-    };
-    for (const auto& v : values) settings_->writeValue(layout::kWindowSection, v.key, std::to_string(v.value));
 }
 
 }  // namespace gf

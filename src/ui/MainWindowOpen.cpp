@@ -36,7 +36,7 @@ void MainWindow::startUp() {
         showMessage({title, text, MessageIcon::Stop, MessageButtons::Ok, {}});
     });
     settings_->load(paths_.prepareSettingsFile());
-    restoreGeometry();
+    restoreWindowPlace();
     session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
     if (!session_.folder.empty())
         openGameFolder();
@@ -47,7 +47,7 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
-    storeGeometry();
+    storeWindowPlace();
     settings_.reset();
 }
 

@@ -24,7 +24,7 @@ QRect toQRect(const PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
 MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);  // every exposed pixel is painted
     setFixedSize(sizeHint());
 }

@@ -3,11 +3,18 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -25,9 +32,48 @@ enum LegendColumn { kPlaneColumn, kCodeColumn, kNameColumn, kCountColumn, kLegen
 constexpr int kPlaneRole = Qt::UserRole;
 constexpr int kCodeRole = Qt::UserRole + 1;
 constexpr int kLegendTileZoom = 2;  // 14 x 14 tiles in the legend
+constexpr int kLegendTileSide = kSymbolSide * kLegendTileZoom;
+// Each swatch has a frame, so that a white one ("Unknown") shows on the list's white.
+constexpr int kSwatchFrame = 1;
+constexpr QRgb kSwatchFrameColour = 0xff808080;
+// The widths the columns open with: the list, the map at zoom 1 and the legend with the cell.
+constexpr int kMapListWidth = 129;
+constexpr int kLegendWidth = 256;
+
+// A legend tile, enlarged, in its frame.
+QIcon swatch(const RgbImage& tile) {
+    QImage framed(kLegendTileSide + 2 * kSwatchFrame, kLegendTileSide + 2 * kSwatchFrame, QImage::Format_RGB32);
+    framed.fill(kSwatchFrameColour);
+    QPainter painter(&framed);
+    painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(scaled(tile, kLegendTileZoom)));
+    painter.end();
+    return QIcon(QPixmap::fromImage(framed));
+}
 
 // "0x0C": the hexadecimal form the cell inspector also uses.
 QString hexCode(int code) { return QStringLiteral("0x") + QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper(); }
+
+// A legend row that sorts by the value of its column rather than by its text: codes and counts
+// as numbers, names without regard to case; rows that tie keep plane-then-code order.
+class LegendRow : public QTreeWidgetItem {
+public:
+    explicit LegendRow(const MapLegendRow& row) : plane_(row.plane), code_(row.code), count_(row.count) {}
+
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const auto& o = static_cast<const LegendRow&>(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : kPlaneColumn;
+        if (column == kCodeColumn && code_ != o.code_) return code_ < o.code_;
+        if (column == kCountColumn && count_ != o.count_) return count_ < o.count_;
+        if (column == kNameColumn) {
+            const int byName = text(kNameColumn).compare(o.text(kNameColumn), Qt::CaseInsensitive);
+            if (byName != 0) return byName < 0;
+        }
+        return plane_ != o.plane_ ? plane_ < o.plane_ : code_ < o.code_;
+    }
+
+private:
+    int plane_, code_, count_;
+};
 
 }  // namespace
 
@@ -36,19 +82,25 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
       mapList_(this),
       mapArea_(new QScrollArea(this)),
       mapPicture_(new MapCanvas(mapArea_)),
+      legendFilter_(new QLineEdit(this)),
       legend_(new QTreeWidget(this)),
+      zoomLabel_(new QLabel(this)),
+      zoomFitButton_(new QPushButton(QStringLiteral("Zoom to Fit"), this)),
       cellInfo_(new QLabel(this)) {
     mapList_.widget()->setObjectName(QStringLiteral("mapList"));
-    place(mapList_.widget(), layout::kMapList);
+    addColumn(mapList_.widget(), kMapListWidth, false);
 
-    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did.
+    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did. The map
+    // takes what a larger window gains.
     mapArea_->setObjectName(QStringLiteral("mapArea"));
     mapArea_->setFrameShape(QFrame::NoFrame);
     mapArea_->setWidgetResizable(false);
     mapArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mapArea_->setWidget(mapPicture_);
     mapArea_->viewport()->installEventFilter(this);
-    place(mapArea_, layout::kMapPicture);
+    // Tab goes to the map itself, whose arrow keys move the selected cell; the area scrolls to it.
+    mapArea_->setFocusPolicy(Qt::NoFocus);
+    addColumn(mapArea_, kMapPixels, true);
     mapPicture_->setObjectName(QStringLiteral("mapPicture"));
 
     legend_->setObjectName(QStringLiteral("mapLegend"));
@@ -58,29 +110,67 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legend_->setRootIsDecorated(false);
     legend_->setUniformRowHeights(true);
     legend_->setSelectionMode(QAbstractItemView::SingleSelection);
-    legend_->setIconSize(QSize(kSymbolSide * kLegendTileZoom, kSymbolSide * kLegendTileZoom));
+    legend_->setIconSize(QSize(kLegendTileSide + 2 * kSwatchFrame, kLegendTileSide + 2 * kSwatchFrame));
     legend_->header()->setStretchLastSection(false);
     legend_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    legend_->setColumnWidth(kPlaneColumn, 38);
-    legend_->setColumnWidth(kCodeColumn, 70);
-    legend_->setColumnWidth(kCountColumn, 42);
-    place(legend_, layout::kMapLegend);
-
+    // Room for the header's sort mark beside "Plane" and "Cells".
+    legend_->setColumnWidth(kPlaneColumn, 50);
+    legend_->setColumnWidth(kCodeColumn, 66);
+    legend_->setColumnWidth(kCountColumn, 48);
+    legend_->setSortingEnabled(true);
+    legend_->sortByColumn(kPlaneColumn, Qt::AscendingOrder);
+    legendFilter_->setObjectName(QStringLiteral("legendFilter"));
+    legendFilter_->setPlaceholderText(QStringLiteral("Filter by code or name"));
+    legendFilter_->setClearButtonEnabled(true);
+    zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
+    zoomFitButton_->setObjectName(QStringLiteral("zoomFitButton"));
+    showZoom();
     cellInfo_->setObjectName(QStringLiteral("cellInfo"));
     cellInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cellInfo_->setTextFormat(Qt::PlainText);
-    place(cellInfo_, layout::kCellInfo);
+    // Three lines whether a cell is selected or not, so the legend above keeps its height.
+    cellInfo_->setMinimumHeight(3 * QFontMetrics(columns()->font()).lineSpacing() + 2);
+    // The legend over the selected cell, which keeps the height of its three lines.
+    // It shares what a larger window gains with the map, up to the width that shows every name
+    // of the legend whole.
+    QBoxLayout* side = addStackColumn(kLegendWidth, true);
+    legendColumn_ = side->parentWidget();
+    side->setSpacing(12);
+    // The filter sits close over the legend it filters; the zoom under them, by the map.
+    auto* filtered = new QVBoxLayout;
+    filtered->setSpacing(4);
+    filtered->addWidget(legendFilter_);
+    filtered->addWidget(legend_, 1);
+    side->addLayout(filtered, 1);
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(zoomLabel_, 1);
+    zoomRow->addWidget(zoomFitButton_);
+    side->addLayout(zoomRow);
+    side->addWidget(cellInfo_);
     showSelection();
 
     onSelect(mapList_, [this] { selectMap(); });
     connect(legend_, &QTreeWidget::itemSelectionChanged, this, [this] { highlightLegendCode(); });
+    connect(legendFilter_, &QLineEdit::textChanged, this, [this] { filterLegend(); });
+    connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
     connect(mapPicture_, &MapCanvas::cellHovered, this, [this](std::optional<MapCellPos> cell) { hoverCell(cell); });
     connect(mapPicture_, &MapCanvas::cellChosen, this, [this](MapCellPos cell) { selectCell(cell); });
 }
 
 void MapsPanel::listMaps(const ListItems& maps) {
     mapList_.setItems(maps);
+    emit mapsReplaced();
     if (!maps.empty()) mapList_.select(0);
+}
+
+void MapsPanel::showMapCell(int mapIndex, MapCellPos cell) {
+    if (mapIndex != shownMap_ || mapList_.selectedIndex() != mapIndex) mapList_.select(mapIndex);
+    if (shownMap_ != mapIndex) return;
+    selectCell(cell);
+    // A cell found elsewhere is brought to the middle of the area, where the eye finds it.
+    const QRect r = mapPicture_->cellArea(cell);
+    const QSize room = mapArea_->viewport()->size();
+    mapArea_->ensureVisible(r.center().x(), r.center().y(), room.width() / 2, room.height() / 2);
 }
 
 void MapsPanel::selectMap() {
@@ -105,6 +195,7 @@ void MapsPanel::clear() {
     shownMap_ = -1;
     showSelection();
     emit statusText({});
+    emit mapsReplaced();
 }
 
 void MapsPanel::showDrawing() {
@@ -137,6 +228,19 @@ void MapsPanel::setZoom(int zoom, std::optional<QPoint> anchor) {
     mapPicture_->setZoom(zoom);
     across->setValue(static_cast<int>(mapX * zoom) - at.x());
     down->setValue(static_cast<int>(mapY * zoom) - at.y());
+    showZoom();
+}
+
+int MapsPanel::fittingZoom() const {
+    // The room of the area without scroll bars, which a fitting map does not need.
+    const QSize room = mapArea_->maximumViewportSize();
+    return std::clamp(std::min(room.width(), room.height()) / kMapPixels, kMinMapZoom, kMaxMapZoom);
+}
+
+void MapsPanel::zoomToFit() { setZoom(fittingZoom(), selectionAnchor()); }
+
+void MapsPanel::showZoom() {
+    zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7").arg(view_.zoom));
 }
 
 std::optional<QPoint> MapsPanel::selectionAnchor() const {
@@ -164,7 +268,7 @@ void MapsPanel::fillLegend() {
     const SymbolSet& symbols = host_.symbols();
     QList<QTreeWidgetItem*> rows;
     for (const MapLegendRow& row : buildMapLegend(cells_, symbols)) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new LegendRow(row);
         item->setText(kPlaneColumn, QString::number(row.plane));
         item->setText(kCodeColumn, QStringLiteral("%1 (%2)").arg(row.code).arg(hexCode(row.code)));
         item->setText(kNameColumn, QString::fromStdString(row.name));
@@ -172,13 +276,41 @@ void MapsPanel::fillLegend() {
         item->setText(kCountColumn, QString::number(row.count));
         item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
         const RgbImage& tile = symbols.symbol(row.plane, row.code).tile;
-        if (!tile.isNull()) item->setIcon(kNameColumn, QIcon(QPixmap::fromImage(toQImage(scaled(tile, kLegendTileZoom)))));
+        if (!tile.isNull()) item->setIcon(kNameColumn, swatch(tile));
         item->setData(kPlaneColumn, kPlaneRole, row.plane);
         item->setData(kPlaneColumn, kCodeRole, row.code);
         rows.append(item);
     }
     legend_->addTopLevelItems(rows);
+    filterLegend();
     mapPicture_->setHighlightedCells({});
+    fitLegendColumn();
+}
+
+void MapsPanel::fitLegendColumn() {
+    // The widest name with its swatch, the text's margins on either side and the swatch's own.
+    const QFontMetrics metrics(legend_->font());
+    int name = 0;
+    for (int row = 0; row < legend_->topLevelItemCount(); ++row)
+        name = std::max(name, metrics.horizontalAdvance(legend_->topLevelItem(row)->text(kNameColumn)));
+    const int margin = legend_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend_) + 1;
+    name += legend_->iconSize().width() + 4 * margin + 2;
+    // Every column whole, beside a vertical scroll bar, inside the frame.
+    int needed = 2 * legend_->frameWidth() + legend_->verticalScrollBar()->sizeHint().width() + name;
+    for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);
+    legendColumn_->setMaximumWidth(std::max(kLegendWidth, needed));
+}
+
+void MapsPanel::filterLegend() {
+    const QString wanted = legendFilter_->text().trimmed();
+    for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = legend_->topLevelItem(i);
+        const bool shown = wanted.isEmpty() || item->text(kCodeColumn).contains(wanted, Qt::CaseInsensitive) ||
+                           item->text(kNameColumn).contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        // A row filtered out no longer marks its cells.
+        if (!shown && item->isSelected()) item->setSelected(false);
+    }
 }
 
 void MapsPanel::highlightLegendCode() {

@@ -17,6 +17,8 @@
 #include "ui/Panel.h"
 
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QTreeWidget;
 
@@ -32,8 +34,14 @@ public:
     // The map picture, inside the scrollable map area.
     MapCanvas* mapPicture() const { return mapPicture_; }
     QScrollArea* mapArea() const { return mapArea_; }
-    // One row per code of the map: plane, code, tile and name, cells holding it.
+    // One row per code of the map: plane, code, tile and name, cells holding it. Sorted by any
+    // column (a click on its header); plane then code to begin with.
     QTreeWidget* legend() const { return legend_; }
+    // Keeps the legend rows whose code (decimal or 0x hex) or name contains its text, in any case.
+    QLineEdit* legendFilter() const { return legendFilter_; }
+    // "Zoom 2x", and the button that fits the whole map into its area.
+    QLabel* zoomLabel() const { return zoomLabel_; }
+    QPushButton* zoomFitButton() const { return zoomFitButton_; }
     // What the selected cell holds.
     QLabel* cellInfo() const { return cellInfo_; }
     // The drawing mapPicture shows: the renderer's 448 x 448 picture of the planes shown.
@@ -66,6 +74,13 @@ public:
     void zoomIn() override { setZoom(zoomedIn(view_.zoom), selectionAnchor()); }
     void zoomOut() override { setZoom(zoomedOut(view_.zoom), selectionAnchor()); }
     void resetZoom() override { setZoom(kMinMapZoom, selectionAnchor()); }
+    // The largest zoom at which the whole map shows in its area without scrolling (1 at least).
+    void zoomToFit() override;
+    int fittingZoom() const;
+
+    // Shows map mapIndex of the list (reading it when another is on show) with cell selected,
+    // scrolled to the middle of the map area as far as the map allows.
+    void showMapCell(int mapIndex, MapCellPos cell);
 
     // Selects a cell (none: no selection): outlined, described in cellInfo and the status bar.
     void selectCell(std::optional<MapCellPos> cell);
@@ -84,6 +99,8 @@ signals:
     void mapShown(int mapIndex);
     // The line the status bar shows for the panel (empty: nothing).
     void statusText(const QString& text);
+    // The list of maps was filled anew or emptied: what pointed into the old maps is stale.
+    void mapsReplaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,7 +108,11 @@ protected:
 private:
     void showDrawing();
     void fillLegend();
+    // Lets the legend's column grow as far as its widest row needs.
+    void fitLegendColumn();
     void highlightLegendCode();
+    void filterLegend();
+    void showZoom();
     void hoverCell(std::optional<MapCellPos> cell);
     void showSelection();
     // The selected cell's middle in the map area, when it is in view.
@@ -100,7 +121,11 @@ private:
     ItemList mapList_;
     QScrollArea* mapArea_;
     MapCanvas* mapPicture_;
+    QLineEdit* legendFilter_;
     QTreeWidget* legend_;
+    QWidget* legendColumn_ = nullptr;
+    QLabel* zoomLabel_;
+    QPushButton* zoomFitButton_;
     QLabel* cellInfo_;
     RgbImage mapSurface_{kMapPixels, kMapPixels};
     MapCellTable cells_{};

@@ -1,57 +1,67 @@
-// The common part of the main window's panels.
+// The common part of the main window's panels: caption, columns and the plain font inside.
 #include "ui/Panel.h"
 
-#include <algorithm>
+#include <numeric>
 
-#include <QResizeEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 #include "ui/ItemList.h"
 
 namespace gf {
 
+namespace {
+
+// Room between the frame and the columns, and between neighbouring columns (the handle).
+constexpr QMargins kColumnMargins(5, 0, 7, 2);
+constexpr int kHandleWidth = 7;
+
+}  // namespace
+
 Panel::Panel(const char* caption, PanelHost& host, QWidget* parent)
-    : QGroupBox(QString::fromUtf8(caption), parent), host_(host), plainFont_(parent ? parent->font() : font()) {
+    : QGroupBox(QString::fromUtf8(caption), parent), host_(host), columns_(new QSplitter(Qt::Horizontal, this)) {
     // Only the caption is bold: the controls inside take the window's plain font.
-    QFont captionFont = plainFont_;
-    plainFont_.setBold(false);
+    QFont plainFont = parent ? parent->font() : font();
+    plainFont.setBold(false);
+    QFont captionFont = plainFont;
     captionFont.setBold(true);
     setFont(captionFont);
-    setGeometry(layout::kPanel.pixels());
+    columns_->setObjectName(QStringLiteral("columns"));
+    columns_->setFont(plainFont);
+    columns_->setHandleWidth(kHandleWidth);
+    // A column can be made narrow, never to nothing.
+    columns_->setChildrenCollapsible(false);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(kColumnMargins);
+    frame->addWidget(columns_);
 }
 
-void Panel::place(QWidget* control, const layout::Place& where) {
-    // The designed places were measured for a thinner caption: a control that would cover the
-    // frame's top border moves below it, and gets shorter only when the frame has no room left.
+void Panel::addColumn(QWidget* column, int width, bool stretches) {
+    columns_->addWidget(column);
+    columns_->setStretchFactor(columns_->count() - 1, stretches ? 1 : 0);
+    widths_.push_back(width);
+    columns_->setSizes(QList<int>(widths_.begin(), widths_.end()));
+}
+
+void Panel::setOpeningWidth(int column, int width) {
+    widths_.at(static_cast<size_t>(column)) = width;
+    columns_->setSizes(QList<int>(widths_.begin(), widths_.end()));
+}
+
+QBoxLayout* Panel::addStackColumn(int width, bool stretches) {
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    addColumn(column, width, stretches);
+    return stack;
+}
+
+QSize Panel::sizeForColumns(int contentHeight) const {
     ensurePolished();
-    const QRect inside = contentsRect();
-    QRect at = where.pixels();
-    if (at.top() < inside.top()) {
-        at.moveTop(inside.top());
-        if (at.bottom() > inside.bottom()) at.setBottom(inside.bottom());
-    }
-    placed_.push_back({control, at, layout::stretchOf(where)});
-    applyStretch(placed_.back());
-    control->setFont(plainFont_);
-}
-
-void Panel::applyStretch(const Placed& placed) const {
-    const QSize designed = layout::kPanel.pixels().size();
-    const int extraWidth = std::max(0, width() - designed.width());
-    const int extraHeight = std::max(0, height() - designed.height());
-    const layout::Stretch& s = placed.stretch;
-    QRect r = placed.designed;
-    r.translate(s.moveX * extraWidth, s.moveY * extraHeight);
-    r.setSize(r.size() + QSize(s.growX * extraWidth, s.growY * extraHeight));
-    placed.control->setGeometry(r);
-}
-
-void Panel::arrangeControls() {
-    for (const Placed& placed : placed_) applyStretch(placed);
-}
-
-void Panel::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
-    arrangeControls();
+    const int handles = columns_->count() > 1 ? (columns_->count() - 1) * columns_->handleWidth() : 0;
+    const QSize content(std::accumulate(widths_.begin(), widths_.end(), 0) + handles, contentHeight);
+    // The frame's own margins hold the caption.
+    return content.grownBy(layout()->contentsMargins()).grownBy(contentsMargins());
 }
 
 void Panel::onSelect(ItemList& list, std::function<void()> handler) {

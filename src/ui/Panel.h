@@ -1,12 +1,17 @@
-// What the panels of the main window share: a bold caption over controls in the plain font.
+// What the panels of the main window share: a bold caption over columns of controls in the plain
+// font, which the user can make wider or narrower by dragging the handles between them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QGroupBox>
 
 #include "ui/PanelHost.h"
 #include "ui/WindowLayout.h"
+
+class QBoxLayout;
+class QSplitter;
 
 namespace gf {
 
@@ -15,7 +20,7 @@ class ItemList;
 class Panel : public QGroupBox {
     Q_OBJECT
 public:
-    // A panel with caption, placed where every panel sits.
+    // A panel with caption; its columns are added by the panel that it is.
     Panel(const char* caption, PanelHost& host, QWidget* parent);
 
     // Empties the panel's lists and pictures.
@@ -27,6 +32,8 @@ public:
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void resetZoom() {}
+    // View > Zoom to Fit: the largest zoom at which the whole picture shows.
+    virtual void zoomToFit() {}
 
     // File > Export and File > Export All of the panel on show; a panel without them has them
     // disabled. exportSelected asks for a file and writes the selection; exportAllInto asks what
@@ -40,29 +47,29 @@ public:
         return {};
     }
 
-    // Moves and sizes the controls for the panel's size now (also while it is hidden).
-    void arrangeControls();
+    // The columns side by side, with the handles between them.
+    QSplitter* columns() const { return columns_; }
+    // The size of the whole panel when every column has the width it opens with and the columns
+    // are contentHeight high.
+    QSize sizeForColumns(int contentHeight) const;
 
 protected:
-    // Puts a control of the panel at its designed place, in the plain font. When the panel is
-    // larger than its default size, the control moves and grows by layout::stretchOf(where).
-    void place(QWidget* control, const layout::Place& where);
-    void resizeEvent(QResizeEvent* event) override;
+    // Adds a column at the right: it opens width pixels wide, and when the panel grows, a column
+    // that stretches shares the new room with the other stretching ones (the others keep their
+    // width until the user drags a handle).
+    void addColumn(QWidget* column, int width, bool stretches);
+    // Changes the width column opens with.
+    void setOpeningWidth(int column, int width);
+    // A column of controls one under the other: add them to the layout returned.
+    QBoxLayout* addStackColumn(int width, bool stretches);
     // Makes list's selections from the user run handler as a command of the window.
     void onSelect(ItemList& list, std::function<void()> handler);
 
     PanelHost& host_;
 
 private:
-    struct Placed {
-        QWidget* control;
-        QRect designed;
-        layout::Stretch stretch;
-    };
-    void applyStretch(const Placed& placed) const;
-
-    QFont plainFont_;
-    std::vector<Placed> placed_;
+    QSplitter* columns_;
+    std::vector<int> widths_;
 };
 
 }  // namespace gf

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "export/Export.h"
+#include "ui/WindowFocus.h"
 
 namespace gf {
 
@@ -74,6 +75,7 @@ SaveDialog::SaveDialog(QWidget* owner, const std::string& filter, const std::str
                        const std::string& selectedFilter)
     : QFileDialog(owner), defaultExt_(defaultExt) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    takeFocusWhenShown(*this);
     // Both questions are asked by accept(), so the toolkit's own overwrite question is off.
     setOption(QFileDialog::DontConfirmOverwrite, true);
     setAcceptMode(QFileDialog::AcceptSave);

@@ -1,6 +1,9 @@
 // The Sounds panel's controls: the list, Play and Stop, the details table and the waveform.
 #include "ui/SoundsPanel.h"
 
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +15,7 @@
 #include "audio/SoundSource.h"
 #include "audio/VoiceDecoder.h"
 #include "export/Export.h"
+#include "gamedata/SoundArchive.h"
 #include "export/SoundWavExport.h"
 #include "base/RuntimeError.h"
 #include "ui/WaveformView.h"
@@ -20,11 +24,17 @@ namespace gf {
 
 namespace {
 
+// The widths the columns open with: the list, and what is shown of the selected sound.
+constexpr int kSoundListWidth = 89;
+constexpr int kShownColumnWidth = 751;
+// The details table opens with room for a voice's seven rows.
+constexpr int kDetailsHeight = 233;
+
 QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromUtf8(name));
-    // The keys stay with the list, where Space and Enter mean play and stop.
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab like every control; Space still plays and stops from anywhere in the panel.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -45,21 +55,35 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     status_->setWordWrap(true);
     details_->setObjectName(QStringLiteral("soundDetails"));
     waveform_->setObjectName(QStringLiteral("waveform"));
-    place(soundList_.widget(), layout::kSoundList);
-    place(playButton_, layout::kPlayButton);
-    place(stopButton_, layout::kStopButton);
-    place(status_, layout::kSoundStatus);
-    place(details_, layout::kSoundDetails);
-    place(waveformLabel_, layout::kWaveformLabel);
-    place(waveform_, layout::kWaveform);
-
+    // The list opens wide enough for the longest name an entry of the archive can have.
+    addColumn(soundList_.widget(), kSoundListWidth, false);
+    int listWidth = kSoundListWidth;
+    for (const SoundKindInfo& kind : kSoundKinds)
+        listWidth = std::max(listWidth, soundList_.widthFor(QString::fromUtf8(kind.listText) +
+                                                            QString::number(kSoundEntryCount - 1)));
+    setOpeningWidth(0, listWidth);
+    // Right of the list: Play and Stop with what plays, the details, and the waveform, which
+    // takes what a larger window gains.
+    QBoxLayout* shown = addStackColumn(kShownColumnWidth - (listWidth - kSoundListWidth), true);
+    auto* playRow = new QHBoxLayout;
+    shown->addLayout(playRow);
+    playRow->addWidget(playButton_);
+    playRow->addWidget(stopButton_);
+    playRow->addSpacing(4);
+    playRow->addWidget(status_, 1);
+    waveformLabel_->setObjectName(QStringLiteral("waveformLabel"));
+    shown->addWidget(details_);
+    details_->setMinimumHeight(kDetailsHeight);
+    shown->addWidget(waveformLabel_);
+    shown->addWidget(waveform_, 1);
     details_->horizontalHeader()->hide();
     details_->verticalHeader()->hide();
     details_->horizontalHeader()->setStretchLastSection(true);
-    details_->setColumnWidth(0, layout::kSoundDetails.pixels().width() / 3);
+    details_->setColumnWidth(0, kShownColumnWidth / 3);
     details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->setSelectionMode(QAbstractItemView::NoSelection);
-    details_->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that a long list of instruments can be scrolled with the keys.
+    details_->setFocusPolicy(Qt::StrongFocus);
     details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
 
     // Choosing a sound shows what it is; File > Export saves the chosen one.

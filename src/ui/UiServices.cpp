@@ -3,17 +3,40 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/SaveDialog.h"
+#include "ui/WindowFocus.h"
 
 namespace gf {
 
 namespace {
 
 constexpr int kProgramIconSize = 64;
+
+// The toolkit's "Show Details..." and "Hide Details..." have no access key: they get D, which
+// no other button of a message has.
+void giveDetailsAccessKey(QAbstractButton& button) {
+    QString text = button.text();
+    if (text.contains(QLatin1Char('&'))) return;
+    const qsizetype at = text.indexOf(QStringLiteral("Details"));
+    if (at < 0) return;
+    button.setText(text.insert(at, QLatin1Char('&')));
+}
+
+// The details button of box, once it has details; the toolkit names it anew at every click.
+void keepDetailsAccessKey(QMessageBox& box) {
+    for (QPushButton* button : box.findChildren<QPushButton*>()) {
+        if (!button->text().contains(QStringLiteral("Details"))) continue;
+        giveDetailsAccessKey(*button);
+        // Queued: the toolkit's own handler of the click names the button after this one has run.
+        QObject::connect(
+            button, &QPushButton::clicked, button, [button] { giveDetailsAccessKey(*button); }, Qt::QueuedConnection);
+    }
+}
 
 class SilentProgress : public ProgressWindow {
 public:
@@ -31,7 +54,11 @@ public:
         QMessageBox box(icon, QString::fromStdString(request.title), text, QMessageBox::Ok, owner);
         if (request.icon == MessageIcon::Program && owner != nullptr)
             box.setIconPixmap(owner->windowIcon().pixmap(kProgramIconSize));
-        if (!request.details.empty()) box.setDetailedText(QString::fromStdString(request.details));
+        if (!request.details.empty()) {
+            box.setDetailedText(QString::fromStdString(request.details));
+            keepDetailsAccessKey(box);
+        }
+        takeFocusWhenShown(box);
         box.exec();
     }
 

@@ -31,5 +31,8 @@ int main(int argc, char** argv) {
     // The first folder browser and any error of the first open appear before the window does.
     window.runCommand([&window] { window.startUp(); });
     window.show();
+    // The keys go to the window from the start, also after a folder browser or an error shown
+    // before it, which took them.
+    window.activateWindow();
     return QApplication::exec();
 }

@@ -1,5 +1,5 @@
-// One run of the real program under a virtual X server: real key presses through the real
-// shortcuts, checked from the state the program writes after every command.
+// Runs of the real program under a virtual X server: real key presses through the real shortcuts
+// and dialogs, checked from the state the program writes after every command.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -100,53 +100,74 @@ bool holds(const std::string& state, const std::vector<std::string>& lines) {
     return true;
 }
 
-TEST(EndToEndTest, RealShortcutsOnTheRealProgramChangeWhatItShows) {
-    for (const char* tool : {"Xvfb", "xdotool"})
-        if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh test); no end-to-end run";
+// A virtual X server on a free display, without a window manager; the test is skipped where
+// none can be started.
+class EndToEndTest : public ::testing::Test {
+private:
+    Child server_;  // goes last, after the program
 
-    // A virtual X server on a free display, which it names through a pipe.
-    int displayPipe[2];
-    ASSERT_EQ(::pipe(displayPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, displayPipe[0]);
-    Child server;
-    const bool serverStarted = server.start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
-                                             "1024x768x24", "-nolisten", "tcp"},
-                                            {}, &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(displayPipe[1]);
-    std::string number;
-    pollfd ready{displayPipe[0], POLLIN, 0};
-    while (serverStarted && ::poll(&ready, 1, 10000) > 0) {
-        char c = 0;
-        if (::read(displayPipe[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh test); no end-to-end run";
+        // The server names its display through a pipe.
+        int displayPipe[2];
+        ASSERT_EQ(::pipe(displayPipe), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, displayPipe[0]);
+        const bool serverStarted = server_.start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen",
+                                                  "0", "1024x768x24", "-nolisten", "tcp"},
+                                                 {}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(displayPipe[1]);
+        std::string number;
+        pollfd ready{displayPipe[0], POLLIN, 0};
+        while (serverStarted && ::poll(&ready, 1, 10000) > 0) {
+            char c = 0;
+            if (::read(displayPipe[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        ::close(displayPipe[0]);
+        if (number.empty()) GTEST_SKIP() << "no X server could be started here; no end-to-end run";
+        display = ":" + number;
     }
-    ::close(displayPipe[0]);
-    if (number.empty()) GTEST_SKIP() << "no X server could be started here; no end-to-end run";
-    const std::string display = ":" + number;
 
+    // Starts a copy of the real program from program's folder, writing its state file there.
+    void startProgram() {
+        const std::string exe = program.file("gloamfell");
+        fs::copy_file(GLOAMFELL_UI_PATH, exe);
+        ASSERT_TRUE(window.start({exe}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                         "GLOAMFELL_STATE_FILE=" + program.file("state.txt"),
+                                         "XDG_RUNTIME_DIR=" + runtime.file("xdg")}));
+    }
+
+    // The program's visible window whose title holds title; "" when none appeared.
+    std::string windowNamed(const std::string& title) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string id = output(display, "xdotool search --onlyvisible --name '" + title + "'");
+            id = id.substr(0, id.find('\n'));
+            if (!id.empty()) return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
+
+    std::string display;
     // The program runs from a folder of its own, which holds its settings file.
     TempDir program, game, runtime;
-    writeGameFolder(game, GameFolderOptions::allEpisodes());
-    const std::string exe = program.file("gloamfell");
-    fs::copy_file(GLOAMFELL_UI_PATH, exe);
-    program.writeText("gloamfell.ini", "[Settings]\r\nOpenPath=" + game.path() + "\r\n");
     Child window;
-    ASSERT_TRUE(window.start({exe}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
-                                     "GLOAMFELL_STATE_FILE=" + program.file("state.txt"),
-                                     "XDG_RUNTIME_DIR=" + runtime.file("xdg")}));
+};
+
+TEST_F(EndToEndTest, RealShortcutsOnTheRealProgramChangeWhatItShows) {
+    writeGameFolder(game, GameFolderOptions::allEpisodes());
+    program.writeText("gloamfell.ini", "[Settings]\r\nOpenPath=" + game.path() + "\r\n");
+    startProgram();
 
     ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
         return holds(s, {"panel=Maps", "episode=1", "enabled=yes", "groups=3 Group 1"});
     })) << program.readText("state.txt");
-    std::string id;
-    for (int attempt = 0; attempt < 100 && id.empty(); ++attempt) {
-        id = output(display, "xdotool search --onlyvisible --class gloamfell");
-        id = id.substr(0, id.find('\n'));
-        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string id = windowNamed("Gloamfell Extractor");
     ASSERT_FALSE(id.empty()) << "the window never appeared";
 
     struct Step {
@@ -167,6 +188,33 @@ TEST(EndToEndTest, RealShortcutsOnTheRealProgramChangeWhatItShows) {
                             std::chrono::seconds(5)))
             << program.readText("state.txt");
     }
+}
+
+TEST_F(EndToEndTest, AfterTheFirstFolderBrowserTheKeysGoToTheWindow) {
+    // No settings yet: the folder browser comes first, before the window, and has the keys.
+    writeGameFolder(game, GameFolderOptions::allEpisodes());
+    startProgram();
+    ASSERT_FALSE(windowNamed("Select the Gloamfell Folder").empty()) << "the folder browser never appeared";
+    output(display, "xdotool type --delay 5 '" + game.path() + "'");
+    output(display, "xdotool key Return");
+    ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"panel=Maps", "enabled=yes"});
+    })) << program.readText("state.txt");
+    const std::string id = windowNamed("Gloamfell Extractor");
+    ASSERT_FALSE(id.empty());
+    // Nobody gives the window the focus here: it takes it itself, once the server shows it.
+    bool focused = false;
+    for (int attempt = 0; attempt < 100 && !focused; ++attempt) {
+        std::string now = output(display, "xdotool getwindowfocus");
+        focused = now.substr(0, now.find('\n')) == id;
+        if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(focused) << "the keys went to window " << output(display, "xdotool getwindowfocus");
+    // The next key, given to nobody in particular, reaches the window.
+    output(display, "xdotool key ctrl+w");
+    EXPECT_TRUE(waitFor(program, "state.txt", [](const std::string& s) { return holds(s, {"panel=Walls/Sprites"}); },
+                        std::chrono::seconds(5)))
+        << program.readText("state.txt");
 }
 
 }  // namespace

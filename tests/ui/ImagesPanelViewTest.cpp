@@ -70,7 +70,10 @@ TEST_F(ImagesViewTest, DetailsNameGroupImageSizeOffsetAndExtras) {
     EXPECT_EQ(panel().detailsLabel()->text().toStdString(),
               "Group 1, image 1: 255 \u00d7 1 pixels\ndata offset " + std::to_string(kFirstPixels + 256 + 10) +
                   ", extra values 123456 and -7");
-    EXPECT_EQ(panel().detailsLabel()->geometry(), QRect(144, 356, 448, 40));
+    // Under the codes, beginning where they begin.
+    const QRect details = panel().detailsLabel()->geometry();
+    EXPECT_GT(details.top(), panel().codesView()->geometry().bottom());
+    EXPECT_EQ(details.left(), panel().codesView()->geometry().left());
     w.setControlsEnabled(false);
     EXPECT_EQ(panel().detailsLabel()->text(), QString());
 }
@@ -79,17 +82,21 @@ TEST_F(ImagesViewTest, DetailsAndZoomControlsMoveDownWithTheCodesWhenTheWindowGr
     MainWindow& w = openImages();
     const std::vector<QWidget*> below = {panel().detailsLabel(), panel().zoomOutButton(), panel().zoomInButton(),
                                          panel().zoomFitButton(), panel().zoomLabel()};
+    const auto inPanel = [&](QWidget* widget) { return QRect(widget->mapTo(&panel(), QPoint(0, 0)), widget->size()); };
     std::vector<QRect> before;
-    for (QWidget* widget : below) before.push_back(widget->geometry());
-    const QRect codesBefore = panel().codesView()->geometry();
+    for (QWidget* widget : below) before.push_back(inPanel(widget));
+    const QRect codesBefore = inPanel(panel().codesView());
     const QSize extra(150, 90);
     w.resize(w.defaultSize() + extra);
     QApplication::processEvents();
-    ASSERT_EQ(panel().codesView()->geometry(), codesBefore.translated(0, extra.height()));
+    ASSERT_EQ(inPanel(panel().codesView()), codesBefore.translated(0, extra.height()));
     for (size_t i = 0; i < below.size(); ++i) {
-        EXPECT_EQ(below[i]->geometry(), before[i].translated(0, extra.height())) << below[i]->objectName().toStdString();
-        EXPECT_GT(below[i]->geometry().top(), panel().codesView()->geometry().bottom());
-        EXPECT_LE(below[i]->geometry().bottom(), panel().height());
+        // Labels take the width of their text, which the size may change ("fit (3×)").
+        EXPECT_EQ(inPanel(below[i]).topLeft(), before[i].topLeft() + QPoint(0, extra.height()))
+            << below[i]->objectName().toStdString();
+        EXPECT_EQ(inPanel(below[i]).height(), before[i].height()) << below[i]->objectName().toStdString();
+        EXPECT_GT(inPanel(below[i]).top(), inPanel(panel().codesView()).bottom());
+        EXPECT_LE(inPanel(below[i]).bottom(), panel().height());
     }
 }
 
@@ -97,7 +104,7 @@ TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     openImages();
     PictureBox& box = *panel().picture();
     const QRect contents = box.contentsRect();
-    // As at start: the largest whole factor that fits (the box is 111 pixels high inside its frame).
+    // As at start: the largest whole factor that fits the box inside its frame.
     EXPECT_EQ(panel().zoom(), 0);
     const int fit = contents.height() / 16;
     ASSERT_GE(fit, 2);
@@ -134,8 +141,11 @@ TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
     EXPECT_FALSE(panel().zoomInButton()->isEnabled());
     panel().zoomFitButton()->click();
     EXPECT_EQ(panel().zoom(), 0);
-    EXPECT_EQ(box.imageRect().height(), 1);  // 255 wide leaves factor 1
-    EXPECT_FALSE(panel().zoomOutButton()->isEnabled());
+    // 255 pixels across: the whole factor that fits the box's width.
+    const int lineFit = contents.width() / 255;
+    ASSERT_GE(lineFit, 1);
+    EXPECT_EQ(box.imageRect().height(), lineFit);
+    EXPECT_EQ(panel().zoomOutButton()->isEnabled(), lineFit > 1);
 }
 
 TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {

@@ -141,7 +141,7 @@ TEST_F(WindowTest, HelpMenuShowsTheAboutBoxWithTheLicences) {
     MainWindow& w = start();  // no folder chosen: the window's controls are disabled
     fake.messages.clear();
     const QList<QAction*> menus = w.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);  // File, Edit, View, Help
     EXPECT_EQ(menus.back(), w.helpMenu()->menuAction());
     EXPECT_EQ(w.helpMenu()->title(), "&Help");
     EXPECT_TRUE(w.helpMenu()->menuAction()->isEnabled());

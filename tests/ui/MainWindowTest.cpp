@@ -5,8 +5,11 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
 
@@ -17,11 +20,9 @@ namespace {
 
 using WindowLayoutTest = WindowTest;
 
-TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
+TEST_F(WindowLayoutTest, ControlsBelongToTheirPanelsUnderTheirNames) {
     MainWindow& w = create();
-    // Today's panels with a column for the legend and the selected cell: 16 twips of gap and
-    // 256 pixels beside the map. The window can grow from there, not shrink.
-    EXPECT_EQ(w.centralWidget()->size(), QSize(881, 488));
+    // The window can grow from its default size, not shrink.
     EXPECT_EQ(w.size(), w.defaultSize());
     EXPECT_EQ(w.minimumSizeHint(), w.defaultSize());
     EXPECT_NE(w.minimumSize(), w.maximumSize());
@@ -32,40 +33,37 @@ TEST_F(WindowLayoutTest, ControlsSitWhereDesigned) {
     const struct {
         const char* name;  // the widget's role, also its object name
         QWidget* widget;
-        QWidget* parent;
-        QRect place;
+        QWidget* panel;
     } cases[] = {
-        // The designed top of 16 pixels lies on the frame's top border: the controls there sit
-        // just below it, at the frame's inside (20 pixels with the bold caption).
-        {"mapList", maps.mapList().widget(), w.mapsPanel(), {8, 20, 129, 446}},
-        {"mapArea", maps.mapArea(), w.mapsPanel(), {144, 20, 448, 448}},
-        {"mapLegend", maps.legend(), w.mapsPanel(), {600, 20, 256, 368}},
-        {"cellInfo", maps.cellInfo(), w.mapsPanel(), {600, 400, 256, 62}},
-        {"groupList", images.groupList().widget(), w.imagesPanel(), {8, 20, 81, 446}},
-        {"imageList", images.imageList().widget(), w.imagesPanel(), {96, 20, 41, 446}},
-        {"picture", images.picture(), w.imagesPanel(), {144, 20, 321, 113}},
-        {"codesLabel", images.codesLabel(), w.imagesPanel(), {144, 160, 185, 21}},
-        {"codesView", images.codesView(), w.imagesPanel(), {144, 176, 321, 173}},
-        {"soundList", sounds.soundList().widget(), w.soundsPanel(), {8, 20, 89, 446}},
+        {"mapList", maps.mapList().widget(), w.mapsPanel()},
+        {"mapArea", maps.mapArea(), w.mapsPanel()},
+        {"legendFilter", maps.legendFilter(), w.mapsPanel()},
+        {"mapLegend", maps.legend(), w.mapsPanel()},
+        {"zoomLabel", maps.zoomLabel(), w.mapsPanel()},
+        {"zoomFitButton", maps.zoomFitButton(), w.mapsPanel()},
+        {"cellInfo", maps.cellInfo(), w.mapsPanel()},
+        {"groupList", images.groupList().widget(), w.imagesPanel()},
+        {"imageList", images.imageList().widget(), w.imagesPanel()},
+        {"picture", images.picture(), w.imagesPanel()},
+        {"codesLabel", images.codesLabel(), w.imagesPanel()},
+        {"codesView", images.codesView(), w.imagesPanel()},
+        {"soundList", sounds.soundList().widget(), w.soundsPanel()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.widget->geometry(), c.place) << c.name;
-        EXPECT_EQ(c.widget->parentWidget(), c.parent) << c.name;
+        EXPECT_TRUE(c.panel->isAncestorOf(c.widget)) << c.name;
         EXPECT_EQ(c.widget->objectName().toStdString(), c.name);
     }
 
     // Every panel covers the same rectangle; they are listed in the order of the View menu.
     EXPECT_EQ(w.panels(), (std::array<Panel*, 3>{w.mapsPanel(), w.imagesPanel(), w.soundsPanel()}));
-    for (const Panel* panel : w.panels()) {
-        EXPECT_EQ(panel->geometry(), QRect(8, 8, 865, 473)) << panel->title().toStdString();
+    showWindow();
+    for (int i = 0; i < layout::kPanelCount; ++i) {
+        w.panelActions()[i]->trigger();
+        const Panel* panel = w.panels()[i];
+        EXPECT_EQ(panel->geometry(), w.mapsPanel()->geometry()) << panel->title().toStdString();
         EXPECT_EQ(panel->parentWidget(), w.centralWidget());
     }
-    // The map is shown pixel for pixel: no frame eats into its 448 x 448, and at zoom 1 it fills
-    // its area without scroll bars.
-    showWindow();
     EXPECT_EQ(w.size(), w.defaultSize());
-    EXPECT_EQ(maps.mapArea()->viewport()->size(), QSize(448, 448));
-    EXPECT_EQ(maps.mapPicture()->geometry(), QRect(0, 0, 448, 448));
     EXPECT_EQ(maps.mapPicture()->objectName().toStdString(), "mapPicture");
 }
 
@@ -88,18 +86,28 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     MainWindow& w = create();
     EXPECT_EQ(w.fileMenu()->title().toStdString(), "&File");
     EXPECT_EQ(w.viewMenu()->title().toStdString(), "&View");
+    EXPECT_EQ(w.editMenu()->title().toStdString(), "&Edit");
+    // File, Edit, View, Help: each with an access key of its own.
+    const QList<QAction*> bar = w.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(bar[0], w.fileMenu()->menuAction());
+    EXPECT_EQ(bar[1], w.editMenu()->menuAction());
+    EXPECT_EQ(bar[2], w.viewMenu()->menuAction());
+    EXPECT_EQ(bar[3], w.helpMenu()->menuAction());
 
     const auto captions = [](QMenu* menu) {
         std::vector<std::string> texts;
         for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export All",
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "-", "&Export", "Export &All",
                                                              "Save Map &Image...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
-                                        "&Sounds", "-", "Plane &0 Only", "&Plane 1 Only", "&Both Planes", "&Grid",
-                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "-", "&Palette"}));
+                                        "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid",
+                                        "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
+                                        "&Palette"}));
+    EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Find..."}));
 
     const struct {
         QAction* action;
@@ -123,6 +131,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.zoomInAction(), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
         {w.zoomOutAction(), QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {w.zoomToFitAction(), QKeySequence()},
+        {w.findAction(), QKeySequence(Qt::CTRL | Qt::Key_F)},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
 

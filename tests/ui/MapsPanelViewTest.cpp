@@ -93,10 +93,11 @@ TEST_F(MapsViewTest, LegendListsEveryCodeWithItsTileNameAndCount) {
                 << row << " " << column;
         EXPECT_FALSE(item->icon(2).isNull()) << row;
     }
-    // The key's tile: black with a yellow centre, shown at twice its size.
-    const QImage keyTile = legend->topLevelItem(4)->icon(2).pixmap(QSize(14, 14)).toImage();
-    EXPECT_EQ(keyTile.pixel(7, 7) & 0xFFFFFF, 0xFCFC56u);
-    EXPECT_EQ(keyTile.pixel(0, 0) & 0xFFFFFF, 0u);
+    // The key's tile: black with a yellow centre, shown at twice its size inside a one-pixel frame.
+    ASSERT_EQ(legend->iconSize(), QSize(16, 16));
+    const QImage keyTile = legend->topLevelItem(4)->icon(2).pixmap(QSize(16, 16)).toImage();
+    EXPECT_EQ(keyTile.pixel(1 + 7, 1 + 7) & 0xFFFFFF, 0xFCFC56u);
+    EXPECT_EQ(keyTile.pixel(1 + 0, 1 + 0) & 0xFFFFFF, 0u);
 
     // Another map, another legend: map 1 of episode 1 holds (x + 2y + 2) mod 8 on plane 0 and 2 on the diagonal.
     clickRow(maps().mapList().widget(), 1);

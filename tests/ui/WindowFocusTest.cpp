@@ -1,0 +1,118 @@
+// Windows opened over the main window take the keyboard focus when they open and give it back to
+// the main window when they close.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "WindowFixture.h"
+#include "ui/ExportDialogs.h"
+#include "ui/PaletteView.h"
+#include "ui/UiServices.h"
+
+namespace gf::test {
+namespace {
+
+using WindowFocusTest = WindowTest;
+
+bool becomesActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+}
+
+TEST_F(WindowFocusTest, ThePaletteWindowComesToTheFrontWhenChosenAgain) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.paletteAction()->trigger();
+    ASSERT_NE(w.paletteWindow(), nullptr);
+    EXPECT_TRUE(becomesActive(w.paletteWindow()));
+    // The user goes back to the main window; the palette stays open behind it.
+    w.activateWindow();
+    ASSERT_TRUE(becomesActive(&w));
+    w.paletteAction()->trigger();
+    EXPECT_TRUE(becomesActive(w.paletteWindow()));
+}
+
+// What a modal prompt found while it was open: whether it was the active window and where the
+// keys went.
+struct Seen {
+    bool active = false;
+    bool focusInside = false;  // the focus widget lies in the prompt
+    QString focusText;         // the text of the focused button, if it is one
+};
+
+// Looks at the prompt once it is open and closes it; ok: accepts instead of closing.
+void inspectPrompt(QWidget* context, Seen& seen) {
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, &seen] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (prompt == nullptr || QApplication::activeWindow() != prompt) return;  // not there yet
+        timer->stop();
+        seen.active = true;
+        QWidget* focus = QApplication::focusWidget();
+        seen.focusInside = focus != nullptr && focus->window() == prompt;
+        if (auto* button = qobject_cast<QAbstractButton*>(focus)) seen.focusText = button->text();
+        if (auto* box = qobject_cast<QMessageBox*>(prompt))
+            box->accept();
+        else if (auto* dialog = qobject_cast<QDialog*>(prompt))
+            dialog->reject();
+    });
+    timer->start(10);
+    // Never left open, even when it does not become active.
+    QTimer::singleShot(3000, context, [timer] {
+        timer->stop();
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+}
+
+TEST_F(WindowFocusTest, AMessageTakesTheKeysAndGivesThemBackWhenItCloses) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.activateWindow();
+    ASSERT_TRUE(becomesActive(&w));
+    const std::unique_ptr<UiServices> qt = makeQtUiServices();
+    Seen seen;
+    inspectPrompt(&w, seen);
+    qt->showMessage(&w, {"Error", "Error: 53\r\nDescription: x not found.", MessageIcon::Stop, MessageButtons::Ok, {}});
+    EXPECT_TRUE(seen.active);
+    EXPECT_TRUE(seen.focusInside);
+    EXPECT_EQ(seen.focusText.remove(QLatin1Char('&')).toStdString(), "OK");
+    EXPECT_TRUE(becomesActive(&w));
+}
+
+TEST_F(WindowFocusTest, ShowDetailsOfAMessageHasAnAccessKeyEitherWay) {
+    MainWindow& w = startOn();
+    showWindow();
+    const std::unique_ptr<UiServices> qt = makeQtUiServices();
+    std::vector<std::string> captions;
+    QTimer::singleShot(50, &w, [&captions] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            if (!button->text().contains(QStringLiteral("Details"))) continue;
+            captions.push_back(button->text().toStdString());
+            button->click();  // shows the details: the button is named again
+            QApplication::processEvents();
+            captions.push_back(button->text().toStdString());
+        }
+        box->accept();
+    });
+    qt->showMessage(&w, {"About", "Gloamfell Extractor", MessageIcon::None, MessageButtons::Ok, "the licences"});
+    EXPECT_EQ(captions, (std::vector<std::string>{"Show &Details...", "Hide &Details..."}));
+}
+
+TEST_F(WindowFocusTest, TheImageFormatQuestionTakesTheKeysOnItsFirstChoice) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.activateWindow();
+    ASSERT_TRUE(becomesActive(&w));
+    Seen seen;
+    inspectPrompt(&w, seen);
+    EXPECT_EQ(askImageFormat(&w), std::nullopt);  // closed: no format
+    EXPECT_TRUE(seen.active);
+    EXPECT_TRUE(seen.focusInside);
+    EXPECT_TRUE(seen.focusText.startsWith(QStringLiteral("&Bitmap"))) << seen.focusText.toStdString();
+    EXPECT_TRUE(becomesActive(&w));
+}
+
+}  // namespace
+}  // namespace gf::test
