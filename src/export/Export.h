@@ -21,13 +21,13 @@ std::string zeroPad(int32_t value, int32_t width);
 // 256-entry palette in the game's order.
 enum class ImageFormat { Bmp, Png };
 
-// "Picture " & episode & "-" & zeroPad(group, 3) & "-" & zeroPad(image + 1, 2) & ".bmp" (".png" for
-// PNG); image counts from 0.
+// "Picture e-ggg-jj.bmp" (".png" for PNG): the episode, the group in three digits and the image
+// counted from 1 in two (zeroPad); image counts from 0 here.
 std::string pictureFileName(int32_t episode, int32_t group, int32_t image,
                             ImageFormat format = ImageFormat::Bmp);
 
-// "Map " & episode & "-" & zeroPad(map, 2) & ".png" (".bmp" for a bitmap); map counts from 0 as the
-// map list does.
+// "Map e-mm.png" (".bmp" for a bitmap): the episode and the map in two digits (zeroPad), counted
+// from 0 as the map list does.
 std::string mapFileName(int32_t episode, int32_t map, ImageFormat format = ImageFormat::Png);
 
 // ".bmp" or ".png".

@@ -2,6 +2,7 @@
 // work runs on a worker thread under the progress window.
 #include "ui/MainWindow.h"
 
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -43,32 +44,44 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
         bool& exporting;
         ~Done() { exporting = false; }
     } done{exporting_};
+    // The work runs at most this many reports ahead of the window, so that a Cancel stops it within
+    // as many files, however busy the machine.
+    constexpr size_t kReportsAhead = 32;
     struct Reports {
         std::mutex mutex;
+        std::condition_variable taken;  // the window has taken the reports waiting
         std::deque<ExportProgress> waiting;
         bool finished = false;
     } reports;
     std::atomic<bool> cancel{false};
     std::unique_ptr<ProgressWindow> progress;
     bool stopped = false;  // the user said Cancel: later reports are not shown
+    bool showing = false;  // the progress window runs events while it updates: no report overtakes another
     QEventLoop loop;
-    // On this thread: the reports that came, then the end of the work.
+    // On this thread: the reports that came, in order, then the end of the work.
     const auto showReports = [&] {
-        std::deque<ExportProgress> now;
+        if (showing) return;
+        showing = true;
         bool finished = false;
-        {
-            std::lock_guard<std::mutex> lock(reports.mutex);
-            now.swap(reports.waiting);
-            finished = reports.finished;
-        }
-        for (const ExportProgress& p : now) {
-            if (stopped) break;
-            if (!progress) progress = services_->showProgress(this, title, p.total);
-            if (!progress->update(p.done, p.total, p.fileName)) {
-                stopped = true;
-                cancel = true;
+        while (true) {
+            std::deque<ExportProgress> now;
+            {
+                std::lock_guard<std::mutex> lock(reports.mutex);
+                now.swap(reports.waiting);
+                finished = reports.finished;
+            }
+            reports.taken.notify_all();
+            if (now.empty()) break;
+            for (const ExportProgress& p : now) {
+                if (stopped) break;
+                if (!progress) progress = services_->showProgress(this, title, p.total);
+                if (!progress->update(p.done, p.total, p.fileName)) {
+                    stopped = true;
+                    cancel = true;
+                }
             }
         }
+        showing = false;
         if (finished) loop.quit();
     };
     const auto wake = [&] { QMetaObject::invokeMethod(&loop, showReports, Qt::QueuedConnection); };
@@ -78,11 +91,13 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
         try {
             result = work(
                 [&](const ExportProgress& p) {
-                    {
-                        std::lock_guard<std::mutex> lock(reports.mutex);
-                        reports.waiting.push_back(p);
-                    }
-                    wake();
+                    std::unique_lock<std::mutex> lock(reports.mutex);
+                    reports.waiting.push_back(p);
+                    const bool first = reports.waiting.size() == 1;
+                    lock.unlock();
+                    if (first) wake();
+                    lock.lock();
+                    reports.taken.wait(lock, [&] { return reports.waiting.size() < kReportsAhead || cancel.load(); });
                     return !cancel.load();
                 },
                 cancel);
