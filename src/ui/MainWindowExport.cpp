@@ -49,7 +49,8 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
     constexpr size_t kReportsAhead = 32;
     struct Reports {
         std::mutex mutex;
-        std::condition_variable taken;  // the window has taken the reports waiting
+        std::condition_variable taken;    // the window has taken the reports waiting
+        std::condition_variable arrived;  // a report has come, or the work has ended
         std::deque<ExportProgress> waiting;
         bool finished = false;
     } reports;
@@ -57,6 +58,7 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
     std::unique_ptr<ProgressWindow> progress;
     bool stopped = false;  // the user said Cancel: later reports are not shown
     bool showing = false;  // the progress window runs events while it updates: no report overtakes another
+    bool ended = false;    // the end of the work has been seen
     QEventLoop loop;
     // On this thread: the reports that came, in order, then the end of the work.
     const auto showReports = [&] {
@@ -82,7 +84,10 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
             }
         }
         showing = false;
-        if (finished) loop.quit();
+        if (finished) {
+            ended = true;
+            loop.quit();
+        }
     };
     const auto wake = [&] { QMetaObject::invokeMethod(&loop, showReports, Qt::QueuedConnection); };
     ExportAllResult result;
@@ -95,6 +100,7 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
                     reports.waiting.push_back(p);
                     const bool first = reports.waiting.size() == 1;
                     lock.unlock();
+                    reports.arrived.notify_all();
                     if (first) wake();
                     lock.lock();
                     reports.taken.wait(lock, [&] { return reports.waiting.size() < kReportsAhead || cancel.load(); });
@@ -108,9 +114,17 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
             std::lock_guard<std::mutex> lock(reports.mutex);
             reports.finished = true;
         }
+        reports.arrived.notify_all();
         wake();
     });
-    loop.exec();
+    // The first report comes at once: the window-modal progress window is up before this thread
+    // runs any event, so no other command can start while the work reads the game's data.
+    {
+        std::unique_lock<std::mutex> lock(reports.mutex);
+        reports.arrived.wait(lock, [&] { return !reports.waiting.empty() || reports.finished; });
+    }
+    showReports();
+    if (!ended) loop.exec();
     worker.join();
     progress.reset();
     if (error) std::rethrow_exception(error);
