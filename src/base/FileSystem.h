@@ -85,6 +85,11 @@ public:
     // temporary files removed) and the old files of those names are untouched. files is emptied.
     void commit(std::vector<std::unique_ptr<File>>& files) const;
 
+    // Gives a finished file of a new name its name at once, on any thread, and returns true: a new
+    // name costs no flush and waits for no other file. False for a file that replaces another
+    // (also one whose name was taken meanwhile), which waits for commit(). Errors as commit's.
+    bool nameIfNew(File& file) const;
+
     // begin, the whole data, commit.
     void write(const std::string& name, const uint8_t* data, size_t size) const;
     void write(const std::string& name, const Bytes& data) const { write(name, data.data(), data.size()); }

@@ -288,6 +288,18 @@ struct FileWriting {
         return ::fchmod(file.handle_, file.oldMode_) == 0 ? 0 : errno;
     }
 
+    static bool nameIfNew(int folderHandle, const std::string& folder, File& file) {
+        if (file.replacing_ || !file.temporary_.empty() || folderHandle < 0) return false;
+        if (linkHandle(file.handle_, folderHandle, file.name_) == 0) {
+            close(file);
+            return true;
+        }
+        if (errno != EEXIST) raiseNotWritten(file.path_, errno);
+        // Taken meanwhile: it replaces what is there, flushed with the other replacements.
+        nameUnnamedTemporarily(file, folderHandle, folder);
+        return false;
+    }
+
     static void close(File& file) {
         const int handle = file.handle_;
         file.handle_ = -1;
@@ -418,6 +430,12 @@ void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
     for (const auto& file : files)
         if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
     FileWriting::commit(folderHandle_, folder_.empty() ? "." : folder_, files, oldFiles_.get());
+}
+
+bool FolderWriter::nameIfNew(File& file) const {
+    const bool named = FileWriting::nameIfNew(folderHandle_, folder_.empty() ? "." : folder_, file);
+    if (!named) namesTaken_.store(true, std::memory_order_relaxed);
+    return named;
 }
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
@@ -573,6 +591,8 @@ void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
     }
     files.clear();
 }
+
+bool FolderWriter::nameIfNew(File&) const { return false; }
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
     std::vector<std::unique_ptr<File>> files;

@@ -74,7 +74,7 @@ public:
     StretchRun(const ExportList& list, const FolderWriter& writer, size_t begin, size_t end, unsigned threads,
                const std::atomic<bool>* cancel)
         : list_(list), writer_(writer), cancel_(cancel), begin_(begin), end_(end), next_(begin), named_(begin),
-          window_(windowSize(threads)), slots_(end - begin) {
+          window_(windowSize(threads)), namedAheadLimit_(2 * static_cast<size_t>(threads)), slots_(end - begin) {
         workers_.reserve(threads);
         try {
             for (unsigned t = 0; t < threads; ++t) {
@@ -106,10 +106,7 @@ public:
         bool batchReplaces = false;
         Clock::time_point batchStart{};
         while (named_ < end_) {
-            if (cancelled()) {
-                stopAndJoin();
-                return false;
-            }
+            if (cancelled()) return stopCounting(written);
             std::exception_ptr failure;
             bool exhausted = false;  // nothing more will come
             {
@@ -137,13 +134,14 @@ public:
                         break;
                     }
                     if (batch.empty()) batchStart = Clock::now();
-                    batchReplaces = batchReplaces || slot.file->replacesAFile();
+                    // A file its worker has named already keeps its place in the reports only.
+                    if (!slot.named) batchReplaces = batchReplaces || slot.file->replacesAFile();
                     batch.push_back(std::move(slot.file));
                 }
                 exhausted = k == end_ || failure || (running_ == 0 && !slots_[k - begin_].done);
             }
-            // New names cost no flush and are given at once; replacements gather until the batch
-            // is large, old, or the last one.
+            // New names cost no flush: the workers give them, and they are reported at once;
+            // replacements gather until the batch is large, old, or the last one.
             const bool nameNow = !batch.empty() && (!batchReplaces || exhausted || batch.size() >= window_ / 2 ||
                                                     Clock::now() - batchStart >= kLongestBatch);
             if (nameNow) {
@@ -151,30 +149,33 @@ public:
                 const size_t count = batch.size();
                 bool goOn = true;
                 if (!batchReplaces) {
-                    // One at a time, so that a stop leaves exactly the files reported.
+                    // One at a time, so that a stop comes between two files.
                     for (size_t i = first; i < first + count && goOn; ++i) {
-                        std::vector<std::unique_ptr<FolderWriter::File>> one;
-                        one.push_back(std::move(batch[i - first]));
-                        writer_.commit(one);
+                        if (batch[i - first]) {
+                            std::vector<std::unique_ptr<FolderWriter::File>> one;
+                            one.push_back(std::move(batch[i - first]));
+                            writer_.commit(one);
+                        }
                         markNamed(1);
                         goOn = written(i);
                     }
                     batch.clear();
                 } else {
                     // Named together: all of them are written, also after a stop in their reports.
-                    writer_.commit(batch);
+                    std::vector<std::unique_ptr<FolderWriter::File>> files;
+                    for (auto& file : batch)
+                        if (file) files.push_back(std::move(file));
+                    batch.clear();
+                    writer_.commit(files);
                     markNamed(count);
                     for (size_t i = first; i < first + count; ++i) goOn = written(i) && goOn;
                 }
                 batchReplaces = false;
-                if (!goOn) {
-                    stopAndJoin();
-                    return false;
-                }
+                if (!goOn) return stopCounting(written);
             }
             if (failure) {
+                if (cancelled()) return stopCounting(written);
                 stopAndJoin();
-                if (cancelled()) return false;
                 std::rethrow_exception(failure);
             }
             if (exhausted && batch.empty()) break;
@@ -184,8 +185,17 @@ public:
     }
 
 private:
+    // Stops the workers; the files they named meanwhile are counted as written, not reported.
+    bool stopCounting(const std::function<bool(size_t)>& written) {
+        stopAndJoin();
+        for (size_t i = named_; i < end_; ++i)
+            if (slots_[i - begin_].named) written(i);
+        return false;
+    }
+
     struct Slot {
         bool done = false;
+        bool named = false;  // its worker gave it its name
         std::unique_ptr<FolderWriter::File> file;
         std::exception_ptr error;
     };
@@ -195,17 +205,22 @@ private:
             size_t item;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [this] { return stop_ || next_ >= end_ || next_ < named_ + window_; });
+                room_.wait(lock, [this] {
+                    return stop_ || next_ >= end_ || (next_ < named_ + window_ && namedAhead_ < namedAheadLimit_);
+                });
                 if (stop_ || next_ >= end_) break;
                 item = next_++;
             }
             std::unique_ptr<FolderWriter::File> file;
             std::exception_ptr error;
+            bool named = false;
             try {
                 file = writer_.begin(list_.name(item));
                 CancellableSink sink(*file, cancel_);
                 list_.produce(item, sink);
                 file->finish();
+                named = writer_.nameIfNew(*file);
+                if (named) file.reset();
             } catch (const Cancelled&) {
                 file.reset();
                 error = std::make_exception_ptr(Cancelled{});
@@ -216,6 +231,8 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             Slot& slot = slots_[item - begin_];
             slot.done = true;
+            slot.named = named && !error;
+            if (slot.named) ++namedAhead_;
             slot.file = std::move(file);
             slot.error = error;
             if (error) {
@@ -234,6 +251,8 @@ private:
     void markNamed(size_t count) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            for (size_t i = named_; i < named_ + count; ++i)
+                if (slots_[i - begin_].named) --namedAhead_;
             named_ += count;
         }
         room_.notify_all();
@@ -260,6 +279,10 @@ private:
     size_t next_;                      // the next item to take
     size_t named_;                     // the items before it have their names
     const size_t window_;
+    // Files the workers have named and the run has not yet reported: few, so that a stop comes
+    // while few files are being written.
+    size_t namedAhead_ = 0;
+    const size_t namedAheadLimit_;
     bool stop_ = false;
     int running_ = 0;
     std::vector<Slot> slots_;  // made files waiting for their names, per item of the stretch

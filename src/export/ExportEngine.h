@@ -53,10 +53,11 @@ struct ExportRunOptions {
 
 // Writes every item of list into folder. Temporary files that a killed run left there are
 // removed first. Items are made on several threads at once, each straight into its own temporary
-// file (a worker makes one item at a time, so memory is bounded by the threads, not the list),
-// and take their names in list order; contents that replace earlier files are flushed to the
-// disk together before they take the old names. On an error the run stops and raises the error of
-// the first failing item in list order: every item before it has been written, none after it.
+// file (a worker makes one item at a time, so memory is bounded by the threads, not the list). A
+// file of a new name is named by its worker at once; contents that replace earlier files are
+// flushed to the disk together and take the old names in list order. Reports come in list order.
+// On an error the run stops and raises the error of the first failing item in list order: every
+// item before it has been written, and some after it, made meanwhile on other threads, may be too.
 ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options);
 
 }  // namespace gf

@@ -305,11 +305,15 @@ TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {
     EXPECT_EQ(exportAllSounds(game.session, all.path(), options).written, 4u);
     EXPECT_EQ(names, (std::vector<std::string>{"", "Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
 
+    // Files finished on other threads when the stop comes are written too, and counted.
     options.progress = [](const ExportProgress& p) { return p.done < 1; };
     const ExportAllResult result = exportAllSounds(game.session, stopped.path(), options);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(result.written, 1u);
-    EXPECT_EQ(namesIn(stopped.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+    EXPECT_GE(result.written, 1u);
+    const std::set<std::string> stoppedNames = namesIn(stopped.path());
+    EXPECT_EQ(stoppedNames.size(), result.written);
+    EXPECT_EQ(stoppedNames.count("Gloamfell.ibk"), 1u);
+    for (const std::string& name : stoppedNames) EXPECT_EQ(stopped.read(name), all.read(name)) << name;
 }
 
 // The cancel flag stops a run from another thread: whole files only, no temporary file, and the
@@ -341,7 +345,8 @@ TEST(ExportEngine, TheCancelFlagStopsTheRunLeavingOnlyWholeFiles) {
 }
 
 // Items that stream their bytes in pieces are written as they come, and an item that fails half-way
-// leaves nothing of itself: the items before it are written, none after it.
+// leaves nothing of itself: the items before it are all written (some after it, made meanwhile on
+// other threads, may be too).
 TEST(ExportEngine, StreamedItemsAreWrittenWholeAndAFailureHalfWayLeavesNothingOfIt) {
     class Pieces final : public ExportList {
     public:
@@ -360,12 +365,15 @@ TEST(ExportEngine, StreamedItemsAreWrittenWholeAndAFailureHalfWayLeavesNothingOf
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->description(), "item 25 breaks");
     const std::set<std::string> names = namesIn(out.path());
-    EXPECT_EQ(names.size(), 25u);
-    for (size_t i = 0; i < 25; ++i) {
+    EXPECT_EQ(names.count("piece 25"), 0u);
+    for (size_t i = 0; i < 40; ++i) {
+        if (i >= 25 && names.count("piece " + std::to_string(i)) == 0) continue;
         const Bytes file = out.read("piece " + std::to_string(i));
         ASSERT_EQ(file.size(), 10000u) << i;
         for (size_t k = 0; k < 10; ++k) EXPECT_EQ(file[k * 1000], static_cast<uint8_t>(i + k)) << i;
     }
+    EXPECT_GE(names.size(), 25u);
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("piece ", 0), 0u) << name;
 }
 
 // Two runs into one folder at once, the second starting while the first replaces files: neither
