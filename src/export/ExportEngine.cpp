@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -71,10 +72,11 @@ unsigned threadCount(unsigned wanted, size_t items) {
 // another, so every item before a failing one is made.
 class StretchRun {
 public:
+    // watched: someone reads the reports or may cancel, so few files go ahead of the reports.
     StretchRun(const ExportList& list, const FolderWriter& writer, size_t begin, size_t end, unsigned threads,
-               const std::atomic<bool>* cancel)
+               const std::atomic<bool>* cancel, bool watched)
         : list_(list), writer_(writer), cancel_(cancel), begin_(begin), end_(end), next_(begin), named_(begin),
-          window_(windowSize(threads)), namedAheadLimit_(2 * static_cast<size_t>(threads)), slots_(end - begin) {
+          window_(windowSize(threads)), namedAheadLimit_(watched ? 4 * static_cast<size_t>(threads) : SIZE_MAX), slots_(end - begin) {
         workers_.reserve(threads);
         try {
             for (unsigned t = 0; t < threads; ++t) {
@@ -147,29 +149,16 @@ public:
             if (nameNow) {
                 const size_t first = named_;
                 const size_t count = batch.size();
+                // The files its workers named are named already; the others are named together.
+                // All of them are written, so all are counted, also after a stop in their reports.
+                std::vector<std::unique_ptr<FolderWriter::File>> files;
+                for (auto& file : batch)
+                    if (file) files.push_back(std::move(file));
+                batch.clear();
+                if (!files.empty()) writer_.commit(files);
+                markNamed(count);
                 bool goOn = true;
-                if (!batchReplaces) {
-                    // One at a time, so that a stop comes between two files.
-                    for (size_t i = first; i < first + count && goOn; ++i) {
-                        if (batch[i - first]) {
-                            std::vector<std::unique_ptr<FolderWriter::File>> one;
-                            one.push_back(std::move(batch[i - first]));
-                            writer_.commit(one);
-                        }
-                        markNamed(1);
-                        goOn = written(i);
-                    }
-                    batch.clear();
-                } else {
-                    // Named together: all of them are written, also after a stop in their reports.
-                    std::vector<std::unique_ptr<FolderWriter::File>> files;
-                    for (auto& file : batch)
-                        if (file) files.push_back(std::move(file));
-                    batch.clear();
-                    writer_.commit(files);
-                    markNamed(count);
-                    for (size_t i = first; i < first + count; ++i) goOn = written(i) && goOn;
-                }
+                for (size_t i = first; i < first + count; ++i) goOn = written(i) && goOn;
                 batchReplaces = false;
                 if (!goOn) return stopCounting(written);
             }
@@ -307,7 +296,8 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
     size_t begin = 0;
     while (begin < result.total) {
         const size_t end = std::min(std::max(list.prepare(begin), begin + 1), result.total);
-        StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin), options.cancel);
+        StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin), options.cancel,
+                           options.progress || options.cancel != nullptr);
         const bool goOn = stretch.run([&](size_t i) {
             // Files named together with one whose report stopped the run are counted, not reported.
             ++result.written;
