@@ -99,7 +99,12 @@ public:
             if (sound.offset <= 0 || sound.length <= 0) continue;
             const bool wave = form == SoundFileForm::Wave && sound.kind != SoundKind::InstrumentBank;
             std::string name = wave ? wavFileName(i, sound.kind) : soundFileName(i, sound.kind);
-            if (!name.empty()) items_.push_back({i, wave, std::move(name)});
+            if (name.empty()) continue;
+            // Every instrument bank is Gloamfell.ibk: the one of the highest entry number is the
+            // file, so an earlier one of the same name is no item of its own.
+            items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const Item& item) { return item.name == name; }),
+                         items_.end());
+            items_.push_back({i, wave, std::move(name)});
         }
     }
 

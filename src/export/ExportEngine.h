@@ -33,7 +33,8 @@ class ExportList {
 public:
     virtual ~ExportList() = default;
     virtual size_t size() const = 0;
-    // The file name of item i in the folder.
+    // The file name of item i in the folder; no two items share one (the workers name new files
+    // in whatever order they finish them).
     virtual std::string name(size_t i) const = 0;
     // Readies the items from begin on, on the run's thread, and returns the end of what is ready
     // (more than begin): a list whose items need much memory holds a stretch of them at a time.
