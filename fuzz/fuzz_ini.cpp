@@ -20,7 +20,10 @@ using gf::IniDocument;
 struct Key {
     std::string_view name;
     std::string_view value;
-    std::string_view line;  // "name=value", which tells the pair apart (no name holds "=")
+    // "name=value", which tells the pair apart (no name holds "=").
+    std::string_view line() const {
+        return std::string_view(name.data(), name.size() + 1 + value.size());
+    }
 };
 
 struct Section {
@@ -41,6 +44,7 @@ struct Saved {
 // an empty line between sections.
 Saved savedSections(std::string_view text) {
     Saved saved;
+    saved.keys.reserve(text.size() / 3);  // a key line takes 3 bytes at least
     while (!text.empty()) {
         const size_t end = text.find("\r\n");
         if (end == std::string_view::npos) std::abort();  // every saved line ends in CR LF
@@ -54,7 +58,7 @@ Saved savedSections(std::string_view text) {
         }
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos || saved.sections.empty()) std::abort();
-        saved.keys.push_back({line.substr(0, equals), line.substr(equals + 1), line});
+        saved.keys.push_back({line.substr(0, equals), line.substr(equals + 1)});
         ++saved.sections.back().keyCount;
     }
     return saved;
@@ -154,7 +158,7 @@ std::pair<uint64_t, uint64_t> linesFingerprint(const Key* keys, size_t count) {
     uint64_t sum = 0;
     uint64_t squares = 0;
     for (size_t k = 0; k < count; ++k) {
-        const uint64_t h = mixed(std::hash<std::string_view>{}(keys[k].line));
+        const uint64_t h = mixed(std::hash<std::string_view>{}(keys[k].line()));
         sum += h;
         squares += mixed(h ^ 0x9e3779b97f4a7c15u);
     }
