@@ -17,7 +17,8 @@
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
 #include "gamedata/PaletteFiles.h"
@@ -40,13 +41,13 @@ class ExportFixture {
 public:
     ExportFixture() {
         root_ = fs::temp_directory_path() / ("gloamfell-bench-export-" + std::to_string(std::random_device{}()));
-        game_ = (root_ / "game").u8string();
-        fs::create_directories(game_);
+        gameFolder_ = (root_ / "game").u8string();
+        fs::create_directories(gameFolder_);
 
         std::array<demo::Rgb, 256> colours{};
         for (size_t i = 0; i < 256; ++i)
             colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)};
-        demo::writeBytes(joinPath(game_, "GAME.PAL"), demo::buildPaletteFile(colours));
+        demo::writeBytes(joinPath(gameFolder_, "GAME.PAL"), demo::buildPaletteFile(colours));
 
         std::vector<demo::GroupSpec> groups;
         for (int g = 1; g < kGroupCount; ++g) {
@@ -63,27 +64,29 @@ public:
             }
             groups.push_back(std::move(group));
         }
-        demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(groups));
+        demo::writeBytes(joinPath(gameFolder_, "IMG.1"), demo::buildImageArchive(groups));
 
-        session_.folder = game_;
-        session_.episode = 1;
-        loadPalette(session_);
-        loadImageGroups(session_);
+        game_.folder = GameFolder(gameFolder_);
+        game_.palette = loadPalette(game_.folder);
+        episode_.number = 1;
+        episode_.groups = loadImageDirectory(game_.folder, 1);
 
         // The same files Export All writes, built once, for the plain-write floor, and one export
         // on disk for the copy floor to copy.
         for (int g = 1; g < kGroupCount; ++g)
             for (int k = 0; k < imagesIn(g); ++k)
-                files_.push_back({pictureFileName(1, g, k), bitmapFile(readImage(session_, g, k), session_.palette)});
+                files_.push_back({pictureFileName(1, g, k),
+                                  bitmapFile(readEpisodeImage(game_.folder, episode_, g, k), game_.palette)});
         source_ = folder("source");
-        exportAllImages(session_, source_);
+        exportAllImages(game_, episode_, source_);
     }
     ~ExportFixture() {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
-    const GameSession& session() const { return session_; }
+    const Game& game() const { return game_; }
+    const Episode& episode() const { return episode_; }
     const std::string& source() const { return source_; }
     const std::vector<std::pair<std::string, Bytes>>& files() const { return files_; }
 
@@ -102,8 +105,9 @@ public:
 
 private:
     fs::path root_;
-    std::string game_, source_;
-    GameSession session_;
+    std::string gameFolder_, source_;
+    Game game_;
+    Episode episode_;
     std::vector<std::pair<std::string, Bytes>> files_;
 };
 
@@ -149,15 +153,15 @@ ExportAllOptions options(ImageFormat format, unsigned threads) {
 void BM_ExportAllImages(benchmark::State& state) {
     std::string out;
     timed(state, g_figures.fresh, [&] { out = fixture().folder("out"); },
-          [&] { exportAllImages(fixture().session(), out); });
+          [&] { exportAllImages(fixture().game(), fixture().episode(), out); });
 }
 BENCHMARK(BM_ExportAllImages)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 // The same over the files of an earlier run, each replaced as a whole.
 void BM_ExportAllOverEarlierExport(benchmark::State& state) {
     const std::string out = fixture().existingFolder("over");
-    exportAllImages(fixture().session(), out);
-    timed(state, g_figures.overEarlier, [] {}, [&] { exportAllImages(fixture().session(), out); });
+    exportAllImages(fixture().game(), fixture().episode(), out);
+    timed(state, g_figures.overEarlier, [] {}, [&] { exportAllImages(fixture().game(), fixture().episode(), out); });
 }
 BENCHMARK(BM_ExportAllOverEarlierExport)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
@@ -165,14 +169,14 @@ BENCHMARK(BM_ExportAllOverEarlierExport)->Unit(benchmark::kMillisecond)->UseManu
 void BM_ExportAllOneThread(benchmark::State& state) {
     std::string out;
     timed(state, g_figures.sequential, [&] { out = fixture().folder("out"); },
-          [&] { exportAllImages(fixture().session(), out, options(ImageFormat::Bmp, 1)); });
+          [&] { exportAllImages(fixture().game(), fixture().episode(), out, options(ImageFormat::Bmp, 1)); });
 }
 BENCHMARK(BM_ExportAllOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 void BM_ExportAllPng(benchmark::State& state) {
     std::string out;
     timed(state, g_figures.png, [&] { out = fixture().folder("out"); },
-          [&] { exportAllImages(fixture().session(), out, options(ImageFormat::Png, 0)); });
+          [&] { exportAllImages(fixture().game(), fixture().episode(), out, options(ImageFormat::Png, 0)); });
 }
 BENCHMARK(BM_ExportAllPng)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
@@ -209,7 +213,7 @@ void BM_ExportThenCopyInTurns(benchmark::State& state) {
     for (auto _ : state) {
         const std::string out = fixture().folder("turns-export");
         auto start = std::chrono::steady_clock::now();
-        exportAllImages(fixture().session(), out);
+        exportAllImages(fixture().game(), fixture().episode(), out);
         const double exportSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string copy = fixture().folder("turns-copy");
         start = std::chrono::steady_clock::now();
@@ -247,7 +251,8 @@ void BM_LoadImagesOnly(benchmark::State& state) {
     double unused = 0;
     timed(state, unused, [] {}, [&] {
         for (int g = 1; g < kGroupCount; ++g)
-            for (int k = 0; k < imagesIn(g); ++k) benchmark::DoNotOptimize(readImage(fixture().session(), g, k));
+            for (int k = 0; k < imagesIn(g); ++k)
+                benchmark::DoNotOptimize(readEpisodeImage(fixture().game().folder, fixture().episode(), g, k));
     });
 }
 BENCHMARK(BM_LoadImagesOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -13,7 +13,7 @@
 
 #include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
 #include "gamedata/MapArchive.h"
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"
@@ -62,16 +62,17 @@ public:
             empty[static_cast<size_t>(i)] = demo::cell(plane0, 0);
         }
         demo::writeBytes((folder_ / "MAP.1").u8string(), demo::buildMapArchive({worst, empty}));
-        session.folder = folder_.u8string();
-        session.episode = 1;
-        loadMapList(session);
+        game = GameFolder(folder_.u8string());
+        episode.number = 1;
+        episode.maps = loadMapDirectory(game, 1);
     }
     ~MapFixture() {
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
 
-    GameSession session;
+    GameFolder game;
+    Episode episode;
     SymbolSet symbols;
     std::string symbolPath;
     MapCellTable worst{}, empty{};
@@ -107,11 +108,11 @@ void BM_DrawMapPlaneOneEmpty(benchmark::State& st) {
 }
 BENCHMARK(BM_DrawMapPlaneOneEmpty)->Unit(benchmark::kMillisecond);
 
-// As the viewer does on selecting a map: the cells read from MAP.1 (the session's folder), then drawn.
+// As the viewer does on selecting a map: the cells read from MAP.1 of the game folder, then drawn.
 void BM_ReadAndDrawMapWorstCase(benchmark::State& st) {
     MapFixture& f = fixture();
     for (auto _ : st) {
-        drawMap(f.session, 0, f.symbols, f.surface);
+        drawMap(f.game, f.episode, 0, f.symbols, f.surface);
         benchmark::DoNotOptimize(f.surface.pixels().data());
         benchmark::ClobberMemory();
     }
@@ -121,7 +122,7 @@ BENCHMARK(BM_ReadAndDrawMapWorstCase)->Unit(benchmark::kMillisecond);
 void BM_ReadAndDrawMapPlaneOneEmpty(benchmark::State& st) {
     MapFixture& f = fixture();
     for (auto _ : st) {
-        drawMap(f.session, 1, f.symbols, f.surface);
+        drawMap(f.game, f.episode, 1, f.symbols, f.surface);
         benchmark::DoNotOptimize(f.surface.pixels().data());
         benchmark::ClobberMemory();
     }
@@ -131,7 +132,7 @@ BENCHMARK(BM_ReadAndDrawMapPlaneOneEmpty)->Unit(benchmark::kMillisecond);
 // The part of drawMap that reads the cells from MAP.1.
 void BM_ReadMap(benchmark::State& st) {
     MapFixture& f = fixture();
-    for (auto _ : st) benchmark::DoNotOptimize(readMap(f.session, 0));
+    for (auto _ : st) benchmark::DoNotOptimize(readEpisodeMap(f.game, f.episode, 0));
 }
 BENCHMARK(BM_ReadMap)->Unit(benchmark::kMicrosecond);
 

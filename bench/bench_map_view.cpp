@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 #include "mapview/MapView.h"
 #include "mapview/SymbolSet.h"
 

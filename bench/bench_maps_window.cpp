@@ -32,21 +32,23 @@ public:
         fs::create_directories(folder_);
         demo::writeDemoGame(folder_.u8string());
         demo::writeDemoSymbols(folder_.u8string());
-        session_.folder = folder_.u8string();
-        session_.episode = 1;
-        symbols_.load(symbolFilePath(session_.folder, 1));
+        game_.folder = GameFolder(folder_.u8string());
+        episode_ = loadEpisode(game_.folder, 1);
+        symbols_.load(symbolFilePath(folder_.u8string(), 1));
     }
     ~BenchHost() {
         std::error_code ec;
         fs::remove_all(folder_, ec);
     }
-    GameSession& session() override { return session_; }
+    const Game& game() const override { return game_; }
+    const Episode& episode() const override { return episode_; }
     const SymbolSet& symbols() const override { return symbols_; }
     void runCommand(const std::function<void()>& command) override { command(); }
 
 private:
     fs::path folder_;
-    GameSession session_;
+    Game game_;
+    Episode episode_;
     SymbolSet symbols_;
 };
 
@@ -57,7 +59,7 @@ struct PanelFixture {
         // A large window: the map area shows 1280 x 900 of the 2688 x 2688 drawing.
         panel.resize(panel.sizeForColumns(kMapPixels) + QSize(1280 - 448, 900 - 448));
         panel.show();
-        panel.listMaps(loadMapList(host.session()));
+        panel.listMaps(mapItems(host.episode().maps));
         panel.setZoom(kZoom);
         QApplication::processEvents();
     }

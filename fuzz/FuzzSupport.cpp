@@ -1,5 +1,7 @@
-// The scratch game folder of a fuzz process.
+// The scratch folder of a fuzz process and the shared palette.
 #include "FuzzSupport.h"
+
+#include <adplug/emuopl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +16,6 @@ namespace gf::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kErrorSource = "gloamfell-fuzz";
 
 std::string makeFolder() {
     std::string pattern = (fs::temp_directory_path() / "gloamfell-fuzz-XXXXXX").string();
@@ -56,12 +56,18 @@ void removeScratchFile(const std::string& name) {
     fs::remove(fs::path(scratchFolder()) / name, ec);
 }
 
-std::unique_ptr<GameSession> scratchGame() {
-    auto session = std::make_unique<GameSession>();
-    session->folder = scratchFolder();
-    session->episode = 1;
-    session->errorSource = kErrorSource;
-    return session;
+// The samples are the decoder's own vector, read within its size: no address check on each one.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool lowBytesAreZero(const std::vector<int16_t>& samples) {
+    int any = 0;
+    const int16_t* p = samples.data();
+    const size_t count = samples.size();
+    for (size_t i = 0; i < count; ++i) any |= p[i];
+    return (any & 0xFF) == 0;
+}
+
+void keepFastEmulatorTables() {
+    static CEmuopl kept(44100, true, true);
+    (void)kept;
 }
 
 Palette distinctPalette() {

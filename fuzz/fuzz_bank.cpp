@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
+    fuzz::keepFastEmulatorTables();
     fuzz::expectOnlyRuntimeErrors([&] {
         const InstrumentBank bank = readInstrumentBank(data, size, "InstBank 0");
         for (const std::string& name : describeBank(bank).names)

@@ -1,73 +1,93 @@
-// Fuzz target: the input as IMG.1, its groups listed and their images read, wrapped and decoded.
+// Fuzz target: the input as the bytes of IMG.1, its groups listed and their images read, wrapped
+// and decoded.
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "FuzzChecks.h"
 #include "FuzzSupport.h"
-#include "gamedata/GameFolder.h"
+#include "base/ByteSource.h"
 #include "gamedata/ImageArchive.h"
 #include "picture/BitmapDecoder.h"
 #include "picture/BitmapFile.h"
 
 namespace {
 
-// Enough to reach every group of a small archive; an archive of thousands of tiny images would
-// otherwise spend the time budget reopening the file.
+// Enough to reach every group of a small archive while each input stays quick: a directory may
+// announce 130,000 images of up to 65,025 pixels. Bitmap files are built and decoded back for the
+// first images only, as they do not look at the archive's bytes beyond the pixels, and only a few
+// of the images that must fail are read (each failure is a thrown error).
 constexpr int kMaxDecodesPerInput = 2048;
+constexpr size_t kMaxPixelsPerInput = 1u << 18;
+constexpr int kMaxBitmapsPerInput = 64;
+constexpr int kMaxFailuresPerInput = 8;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    fuzz::writeScratchFile("IMG.1", data, size);
-    auto session = fuzz::scratchGame();
-    session->palette = fuzz::distinctPalette();
+    const MemorySource archive(data, size, "IMG.1");
+    static const Palette palette = fuzz::distinctPalette();
 
-    ListItems listed;
-    bool complete = false;
-    fuzz::expectOnlyRuntimeErrors([&] {
-        listed = loadImageGroups(*session);
-        complete = true;
-    });
+    std::optional<ImageDirectory> read;
+    fuzz::expectOnlyRuntimeErrors([&] { read = readImageDirectory(archive); });
+    // Numbers outside the table are subscript errors, not reads, whatever the directory holds.
+    static const ImageDirectory none{};
+    const ImageDirectory& groups = read ? *read : none;
+    for (int32_t bad : {-1, 0, kGroupCount}) fuzz::expectOnlyRuntimeErrors([&] { readImage(groups, archive, bad, 0); });
+    if (!read) return 0;
 
-    // The groups with images: on success exactly the listed ones, in order; after a failure the
-    // groups read before it, which are read all the same.
-    std::vector<int32_t> groups;
+    // Exactly the present groups that are no alias are listed, in order, and each has images.
+    const ListItems listed = groupItems(groups);
+    std::vector<int32_t> expected;
     for (int32_t g = 1; g < kGroupCount; ++g) {
-        const ImageGroup& group = session->groups[static_cast<size_t>(g)];
-        if (group.offset > 0 && !group.duplicate && !group.images.empty()) groups.push_back(g);
+        const ImageGroup& group = groups[static_cast<size_t>(g)];
+        if (group.offset <= 0) {
+            if (!group.images.empty() || group.duplicate) std::abort();
+            continue;
+        }
+        if (group.images.size() != group.codes[2] || group.images.empty()) std::abort();
+        if (!group.duplicate) expected.push_back(g);
     }
-    if (complete) {
-        if (listed.size() != groups.size()) std::abort();
-        for (size_t i = 0; i < listed.size(); ++i)
-            if (listed[i].data != groups[i] || listed[i].text != "Group " + std::to_string(groups[i])) std::abort();
-    }
+    if (listed.size() != expected.size()) std::abort();
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i].data != expected[i] || listed[i].text != "Group " + std::to_string(expected[i])) std::abort();
 
-    int decodes = 0;
-    for (size_t n = 0; n < groups.size() && decodes < kMaxDecodesPerInput; ++n) {
-        const int32_t group = groups[n];
-        const ImageGroup& g = session->groups[static_cast<size_t>(group)];
+    int decodes = 0, failures = 0;
+    size_t pixels = 0;
+    for (size_t n = 0; n < expected.size() && decodes < kMaxDecodesPerInput && pixels < kMaxPixelsPerInput; ++n) {
+        const int32_t group = expected[n];
+        const ImageGroup& g = groups[static_cast<size_t>(group)];
         for (size_t image = 0; image < g.images.size() && decodes < kMaxDecodesPerInput; ++image, ++decodes) {
             const ImageEntry& entry = g.images[image];
+            const size_t count = static_cast<size_t>(entry.width) * entry.height;
+            const bool whole = count > 0 && archive.holds(entry.dataOffset, count);
+            if (!whole && ++failures > kMaxFailuresPerInput) continue;
+            pixels += count;
+            bool raised = true;
             fuzz::expectOnlyRuntimeErrors([&] {
-                const IndexedImage indexed = readImage(*session, group, static_cast<int32_t>(image));
+                const IndexedImage indexed = readImage(groups, archive, group, static_cast<int32_t>(image));
                 if (indexed.width != entry.width || indexed.height != entry.height ||
                     indexed.pixels.size() != static_cast<size_t>(entry.width) * entry.height)
                     std::abort();
-                const Bytes bmp = bitmapFile(indexed, session->palette);
-                const size_t expected = kBmpHeaderSize + static_cast<size_t>(bmpRowSize(entry.width)) * entry.height;
-                if (bmp.size() != expected) std::abort();
+                fuzz::checkColumnsAsRows(indexed, data + entry.dataOffset);
+                raised = false;
+                if (decodes >= kMaxBitmapsPerInput) return;
+                const Bytes bmp = bitmapFile(indexed, palette);
+                const size_t bmpSize = kBmpHeaderSize + static_cast<size_t>(bmpRowSize(entry.width)) * entry.height;
+                if (bmp.size() != bmpSize) std::abort();
                 // The bitmap file decodes back to the image's pixels in the palette's colours.
-                const RgbImage picture = decodeBitmapFile(bmp, session->palette);
+                const RgbImage picture = decodeBitmapFile(bmp, palette);
                 if (picture.width() != indexed.width || picture.height() != indexed.height) std::abort();
                 for (int y = 0; y < indexed.height; ++y)
                     for (int x = 0; x < indexed.width; ++x) {
                         const uint8_t index = indexed.pixels[static_cast<size_t>(y) * indexed.width + x];
-                        if (picture.pixel(x, y) != paletteColour(session->palette, index)) std::abort();
+                        if (picture.pixel(x, y) != paletteColour(palette, index)) std::abort();
                     }
             });
+            // An image fails exactly when its pixels are not all in the file.
+            if (raised == whole) std::abort();
         }
     }
-    // Numbers outside the table are subscript errors, not reads.
-    for (int32_t bad : {-1, 0, kGroupCount}) fuzz::expectOnlyRuntimeErrors([&] { readImage(*session, bad, 0); });
     return 0;
 }

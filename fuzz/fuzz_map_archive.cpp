@@ -1,7 +1,11 @@
-// Fuzz target: the input as MAP.1, its maps listed, read and drawn with the default symbols.
+// Fuzz target: the input as the bytes of MAP.1, its maps listed and read, and map 0 drawn with the
+// default symbols.
 #include <cstdlib>
+#include <optional>
 
+#include "FuzzChecks.h"
 #include "FuzzSupport.h"
+#include "base/ByteSource.h"
 #include "gamedata/MapArchive.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
@@ -9,6 +13,13 @@
 namespace {
 
 using namespace gf;
+
+// Reading a map is cheap; drawing one is the slow part under the sanitizers and reads nothing of
+// the archive but its cells, so map 0 is drawn for one input in eight (chosen by the input's size,
+// so that a failing input draws again when it is run alone), and a few more maps are read.
+constexpr size_t kDrawEvery = 8;
+constexpr size_t kMaxMapsReadPerInput = 3;
+constexpr size_t kMaxMapsListedPerInput = 256;
 
 // With no symbol file every code but 0 is drawn as a full tile of the last colour, and code 0 of
 // plane 0 black; so a cell's tile is black exactly when the cell is 0 on both planes.
@@ -22,66 +33,50 @@ const SymbolSet& defaultSymbols() {
     return symbols;
 }
 
-// The cell c of map m as the file stores it: two bytes, plane 0 first, zero past the end.
-uint16_t storedCell(const uint8_t* data, size_t size, size_t m, size_t c) {
-    const size_t at = kFirstMapOffset + kMapRecordSize * m + 2 * c;
-    const uint8_t plane0 = at < size ? data[at] : 0;
-    const uint8_t plane1 = at + 1 < size ? data[at + 1] : 0;
-    return static_cast<uint16_t>(plane0 | plane1 << 8);
-}
-
-// The drawing of map m is the map the file holds, cell by cell.
-void checkDrawing(const GameSession& session, const RgbImage& surface, const uint8_t* data, size_t size,
-                  size_t m) {
-    if (surface.width() != kMapPixels || surface.height() != kMapPixels) std::abort();
-    for (int y = 0; y < kMapSide; ++y)
-        for (int x = 0; x < kMapSide; ++x) {
-            const size_t c = static_cast<size_t>(y * kMapSide + x);
-            const uint16_t cell = storedCell(data, size, m, c);
-            if (session.mapCells[c] != cell) std::abort();
-            const Colour expected = cell == 0 ? kSymbolColours[0] : kSymbolColours[15];
-            if (surface.pixel(kSymbolSide * x, kSymbolSide * y) != expected) std::abort();
-        }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SymbolSet& symbols = defaultSymbols();
-    fuzz::writeScratchFile("MAP.1", data, size);
-    auto session = fuzz::scratchGame();
+    const MemorySource archive(data, size, "MAP.1");
 
-    ListItems maps;
-    bool listed = false;
-    fuzz::expectOnlyRuntimeErrors([&] {
-        maps = loadMapList(*session);
-        listed = true;
-    });
-    if (!listed) return 0;
-    if (maps.empty() || maps.size() != session->mapEntries.size()) std::abort();
-    for (size_t m = 0; m < maps.size(); ++m)
-        if (maps[m].data != static_cast<int32_t>(m) || maps[m].text != "Map " + std::to_string(m)) std::abort();
-
-    // Map 0 is drawn, as the window draws it first, and then every other map the file holds.
-    RgbImage surface(1, 1);
-    const size_t firstMap = kFirstMapOffset;
-    const size_t inFile = size > firstMap ? (size - firstMap + kMapRecordSize - 1) / kMapRecordSize : 0;
-    size_t m = 0;
-    for (; m < maps.size() && (m == 0 || m < inFile); ++m) {
-        drawMap(*session, maps[m].data, symbols, surface);
-        checkDrawing(*session, surface, data, size, m);
+    std::optional<MapDirectory> read;
+    fuzz::expectOnlyRuntimeErrors([&] { read = readMapDirectory(archive); });
+    if (!read) {
+        // Only a count below 1 refuses the archive.
+        if (readMapCount(archive) >= 1) std::abort();
+        return 0;
+    }
+    const MapDirectory& maps = *read;
+    if (maps.empty() || static_cast<int32_t>(maps.size()) != readMapCount(archive)) std::abort();
+    fuzz::checkMapDirectory(maps);
+    // The list of up to 32,767 maps is checked for archives of a size the window meets.
+    if (maps.size() <= kMaxMapsListedPerInput) {
+        const ListItems listed = mapItems(maps);
+        if (listed.size() != maps.size()) std::abort();
+        for (size_t m = 0; m < listed.size(); ++m)
+            if (listed[m].data != static_cast<int32_t>(m) || listed[m].text != "Map " + std::to_string(m)) std::abort();
     }
 
-    // The first map past the end of the file is listed all the same; its cells read as 0.
-    if (m < maps.size())
-        for (uint16_t cell : readMap(*session, maps[m].data))
-            if (cell != 0) std::abort();
+    // Map 0 is read and drawn, as the window shows it first.
+    const MapCellTable first = readMap(maps, archive, 0);
+    fuzz::checkMapCells(first, data, size, 0);
+    if (size % kDrawEvery == 0) {
+        // One surface for every input, as the window keeps one: a map is drawn into it in place.
+        static RgbImage surface(kMapPixels, kMapPixels);
+        renderMapInto(surface, first, symbols);
+        fuzz::checkDefaultDrawing(first, surface);
+    }
+
+    // Further maps the file holds, and the first one past its end, whose cells read as 0.
+    const size_t inFile = size > kFirstMapOffset ? (size - kFirstMapOffset + kMapRecordSize - 1) / kMapRecordSize : 0;
+    for (size_t m = 1; m < maps.size() && m <= inFile && m < kMaxMapsReadPerInput; ++m)
+        fuzz::checkMapCells(readMap(maps, archive, static_cast<int>(m)), data, size, m);
 
     // Nothing selected, or a map the list does not hold, is a subscript error.
     for (int bad : {-1, static_cast<int>(maps.size())}) {
         bool raised = false;
         try {
-            (void)readMap(*session, bad);
+            (void)readMap(maps, archive, bad);
         } catch (const RuntimeError& e) {
             raised = e.kind() == ErrorKind::BadValue;
         }

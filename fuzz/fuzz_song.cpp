@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
+    fuzz::keepFastEmulatorTables();
     static const InstrumentBank bank = defaultInstrumentBank();
     fuzz::expectOnlyRuntimeErrors([&] {
         const MidiSong song = readMidiFile(data, size, "MIDI 1");

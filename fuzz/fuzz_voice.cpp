@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pcm.channels < 1 || pcm.sampleRate < 1 || pcm.samples.size() > kMaxVoiceSamples) std::abort();
         if (pcm.samples.size() % static_cast<size_t>(pcm.channels) != 0) std::abort();
         if (pcm.bitsPerSample != 8 && pcm.bitsPerSample != 16) std::abort();
-        if (pcm.bitsPerSample == 8)
-            for (int16_t s : pcm.samples)
-                if ((s & 0xFF) != 0) std::abort();  // 8-bit samples come back exactly
+        if (pcm.bitsPerSample == 8 && !fuzz::lowBytesAreZero(pcm.samples)) std::abort();  // 8-bit samples come back exactly
 
         const std::vector<WaveColumn> columns = waveformColumns(pcm, 97);
         if (columns.size() != (pcm.frames() > 0 ? 97u : 0u)) std::abort();

@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets and runs each one for a fixed time on a working copy of its seeds.
 # Usage: scripts/fuzz.sh [SECONDS]   (per target; default 20). Fails on any crash, leak,
 # sanitizer report, timeout or single allocation over 256 MB; the input that caused it is kept in
-# build-fuzz/artifacts/<target>/.
+# build-fuzz/artifacts/<target>/. The summary gives each target's inputs per second and marks those
+# under the goal of 5,000; speed never fails the run, as machines differ. FUZZ_JOBS limits how many
+# targets run (and compile) at once, all cores by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +15,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 1
 fi
 
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}
+case "$jobs" in '' | *[!0-9]* | 0) echo "FUZZ_JOBS must be a positive number" >&2; exit 2 ;; esac
+min_rate=5000
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DGLOAMFELL_FUZZ=ON -DGLOAMFELL_BUILD_UI=OFF -DGLOAMFELL_BUILD_TESTS=OFF -DGLOAMFELL_BUILD_BENCHMARKS=OFF >/dev/null
@@ -58,11 +62,19 @@ done
 wait
 
 failed=()
+slow=()
 for name in "${targets[@]}"; do
   status=$(cat "$build/logs/$name.status" 2>/dev/null || echo "none")
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
+  # libFuzzer's own figure from its final stats: inputs run per second over the whole run.
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
+  mark=""
+  if [ -n "$rate" ] && [ "$rate" -lt "$min_rate" ]; then
+    mark="  SLOW: under $min_rate runs/s"
+    slow+=("$name")
+  fi
   if [ "$status" = 0 ]; then
-    printf '  %-22s ok      %s runs\n' "$name" "${runs:-?}"
+    printf '  %-22s ok      %9s runs  %7s runs/s%s\n' "$name" "${runs:-?}" "${rate:-?}" "$mark"
   else
     printf '  %-22s FAILED  exit %s after %s runs; log %s\n' "$name" "$status" "${runs:-?}" "$build/logs/$name.log"
     failed+=("$name")
@@ -78,4 +90,5 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "Fuzzing found faults in: ${failed[*]}"
   exit 1
 fi
+[ ${#slow[@]} -gt 0 ] && echo "Under $min_rate runs/s (not a failure): ${slow[*]}"
 echo "Fuzzing found nothing."

@@ -4,7 +4,7 @@
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
 #include "audio/WavFile.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
@@ -21,9 +21,18 @@ Pcm entryPcm(SoundKind kind, const Bytes& bytes, const std::string& name, const 
     }
 }
 
+WavWriteResult writeEntryWav(SoundKind kind, const Bytes& bytes, const std::string& name,
+                             const InstrumentBank& songBank, FmEmulator emulator, ByteSink& sink,
+                             const WavProgress& progress) {
+    if (kind == SoundKind::Midi) return writeSongWav(readMidiFile(bytes, name), songBank, emulator, sink, progress);
+    return writePcmWav(entryPcm(kind, bytes, name, songBank, emulator), sink, progress);
+}
+
 Bytes entryWavImage(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
                     FmEmulator emulator) {
-    return wavFileImage(entryPcm(kind, bytes, name, songBank, emulator));
+    MemorySink sink;
+    writeEntryWav(kind, bytes, name, songBank, emulator, sink);
+    return std::move(sink.bytes);
 }
 
 }  // namespace gf

@@ -7,6 +7,8 @@
 #include "audio/InstrumentBank.h"
 #include "audio/Pcm.h"
 #include "audio/SongRenderer.h"
+#include "audio/WavStream.h"
+#include "base/ByteSink.h"
 #include "base/FileSystem.h"
 
 namespace gf {
@@ -19,7 +21,14 @@ namespace gf {
 Pcm entryPcm(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
              FmEmulator emulator = FmEmulator::Precise);
 
-// The wave file image of entryPcm.
+// The wave file of entryPcm written into sink block by block: a song is rendered as it is written,
+// so its length costs no memory. The errors of entryPcm, raised before anything is written (the
+// song is read first), and the sink's.
+WavWriteResult writeEntryWav(SoundKind kind, const Bytes& bytes, const std::string& name,
+                             const InstrumentBank& songBank, FmEmulator emulator, ByteSink& sink,
+                             const WavProgress& progress = {});
+
+// The wave file image of entryPcm: writeEntryWav into memory.
 Bytes entryWavImage(SoundKind kind, const Bytes& bytes, const std::string& name, const InstrumentBank& songBank,
                     FmEmulator emulator = FmEmulator::Precise);
 

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/ByteReader.h"
 #include "base/RuntimeError.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -20,14 +22,14 @@ bool FmInstrument::operator==(const FmInstrument& o) const {
 
 InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::string& name) {
     ByteReader r(data, size, name);
-    if (size < 4 || std::memcmp(data, "IBK\x1A", 4) != 0)
+    // Too short for the signature is no bank at all, not a bank cut short.
+    if (r.remaining() < 4 || std::memcmp(r.take(4, "the signature"), "IBK\x1A", 4) != 0)
         throw RuntimeError(ErrorKind::Unsupported, name + ": not an instrument bank (no \"IBK\" signature).");
     if (size < kBankFileSize)
         throw RuntimeError(ErrorKind::CutShort, name + ": the bank is " + std::to_string(size) +
                                                       " bytes long, shorter than its " +
                                                       std::to_string(kBankInstruments) + " instruments and names (" +
                                                       std::to_string(kBankFileSize) + " bytes).");
-    r.skip(4, "the signature");
     InstrumentBank bank;
     for (FmInstrument& in : bank.instruments) {
         const uint8_t* b = r.take(kBankRecordSize, "an instrument");
@@ -53,12 +55,45 @@ InstrumentBank readInstrumentBank(const uint8_t* data, size_t size, const std::s
     return bank;
 }
 
-int songBankEntry(const GameSession& session) {
-    for (int i = kSoundEntryCount - 1; i >= 0; --i) {
-        const SoundEntry& e = session.sounds[static_cast<size_t>(i)];
-        if (e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0) return i;
-    }
+namespace {
+
+bool listedBank(const SoundDirectory& sounds, int entry) {
+    const SoundEntry& e = sounds[static_cast<size_t>(entry)];
+    return e.kind == SoundKind::InstrumentBank && e.offset > 0 && e.length > 0;
+}
+
+std::string bankListText(int entry) {
+    for (const SoundKindInfo& info : kSoundKinds)
+        if (info.kind == SoundKind::InstrumentBank) return info.listText + std::to_string(entry);
+    return "entry " + std::to_string(entry);
+}
+
+}  // namespace
+
+int songBankEntry(const SoundDirectory& sounds) {
+    for (int i = kSoundEntryCount - 1; i >= 0; --i)
+        if (listedBank(sounds, i)) return i;
     return -1;
+}
+
+SongBankChoice chooseSongBank(const SoundDirectory& sounds, const std::function<InstrumentBank(int entry)>& read) {
+    SongBankChoice choice;
+    std::optional<RuntimeError> firstError;
+    for (int i = kSoundEntryCount - 1; i >= 0; --i) {
+        if (!listedBank(sounds, i)) continue;
+        try {
+            choice.bank = read(i);
+            choice.entry = i;
+            choice.name = bankListText(i);
+            return choice;
+        } catch (const RuntimeError& e) {
+            if (!firstError) firstError = e;
+            choice.passedOver.push_back(bankListText(i));
+        }
+    }
+    if (firstError) throw *firstError;
+    choice.bank = defaultInstrumentBank();
+    return choice;
 }
 
 }  // namespace gf

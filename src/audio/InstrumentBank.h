@@ -4,10 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -58,6 +60,20 @@ InstrumentBank defaultInstrumentBank();
 
 // The entry songs play with: the listed instrument bank of the highest entry number (the one
 // Export All keeps), or -1 when the sound archive lists none (then defaultInstrumentBank()).
-int songBankEntry(const GameSession& session);
+int songBankEntry(const SoundDirectory& sounds);
+
+// The bank songs play with, and which entry it is.
+struct SongBankChoice {
+    InstrumentBank bank;
+    int entry = -1;                 // -1: the archive lists no bank, and bank is the built-in one
+    std::string name;               // "InstBank 7"; empty for the built-in bank
+    std::vector<std::string> passedOver;  // higher-numbered listed banks that could not be read
+};
+
+// Chooses among the listed banks: the one of the highest entry number that read(entry) reads,
+// those above it that raise being passed over (a damaged bank does not silence the songs when
+// another good one is listed). defaultInstrumentBank() when none is listed; when none reads, the
+// error of the highest-numbered one.
+SongBankChoice chooseSongBank(const SoundDirectory& sounds, const std::function<InstrumentBank(int entry)>& read);
 
 }  // namespace gf

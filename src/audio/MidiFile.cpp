@@ -93,8 +93,10 @@ Track TrackReader::read() {
                       where() + ": the data byte " + hex(status) + " has no status byte before it");
             status = running;
         }
+        // The standard has meta and sysex events cancel running status, but many files go on in
+        // running status right after them, and lenient readers play those with the status from
+        // before: so does this one (a file that keeps to the standard never meets the difference).
         if (status == 0xFF) {
-            running = 0;  // meta events and sysex cancel running status
             const uint8_t type = r_.u8("a meta event's type");
             const uint32_t length = varLen("a meta event's length");
             const uint8_t* body = r_.take(length, "a meta event");
@@ -110,7 +112,6 @@ Track TrackReader::read() {
             continue;
         }
         if (status == 0xF0 || status == 0xF7) {
-            running = 0;
             r_.skip(varLen("a sysex event's length"), "a sysex event");
             continue;
         }

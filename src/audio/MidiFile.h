@@ -40,7 +40,8 @@ struct MidiSong {
 // skipped). Formats 0 and 1 play their tracks together under one tempo map gathered from all
 // tracks; format 2 plays its tracks one after another, each with its own tempos. Running status,
 // sysex (skipped), meta events (tempo 0x51 and end of track 0x2F used, the rest skipped) and
-// time-code divisions are understood; key pressure and channel pressure are dropped.
+// time-code divisions are understood; key pressure and channel pressure are dropped. Running
+// status goes on across meta and sysex events, as lenient readers take it.
 // name (e.g. "MIDI 3") starts every error description: 13 for no header, an unknown format or
 // a status byte that has no place in a file; 62 for a chunk or event past the end, or fewer
 // tracks than announced; 9 for bad values (no tracks, a division or tempo of 0, a

@@ -28,15 +28,24 @@ void RenderAhead::work() {
     const size_t channels = static_cast<size_t>(channels_);
     std::vector<int16_t> chunk(kChunkFrames * channels);
     for (;;) {
+        int64_t seekTo = -1;
+        uint64_t generation = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || buffer_.size() - readFrom_ < aheadSamples_; });
+            // After the end the worker stays for a seek back into the sound.
+            changed_.wait(lock, [&] {
+                return stopping_ || seekTo_ >= 0 || (!sourceEnded_ && buffer_.size() - readFrom_ < aheadSamples_);
+            });
             if (stopping_) return;
+            std::swap(seekTo, seekTo_);
+            generation = generation_;
         }
         // The source is read outside the lock: the player takes buffered frames meanwhile.
+        if (seekTo >= 0) source_->seek(seekTo);
         const size_t frames = source_->read(chunk.data(), kChunkFrames);
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (generation != generation_) continue;  // read from before a seek: not wanted
             // Taken samples are dropped once they are half the buffer, so appending stays cheap.
             if (readFrom_ > 0 && readFrom_ >= buffer_.size() / 2) {
                 buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(readFrom_));
@@ -47,8 +56,26 @@ void RenderAhead::work() {
             if (frames == 0) sourceEnded_ = true;
         }
         changed_.notify_all();
-        if (frames == 0) return;
     }
+}
+
+void RenderAhead::seek(int64_t frame) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        frame = std::clamp<int64_t>(frame, 0, totalFrames_);
+        seekTo_ = frame;
+        ++generation_;
+        buffer_.clear();
+        readFrom_ = 0;
+        sourceEnded_ = false;
+        nextFrame_ = frame;
+    }
+    changed_.notify_all();
+}
+
+int64_t RenderAhead::nextFrame() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return nextFrame_;
 }
 
 size_t RenderAhead::read(int16_t* out, size_t maxFrames) {
@@ -59,6 +86,7 @@ size_t RenderAhead::read(int16_t* out, size_t maxFrames) {
         frames = std::min(maxFrames, (buffer_.size() - readFrom_) / channels);
         if (frames > 0) std::memcpy(out, buffer_.data() + readFrom_, frames * channels * sizeof(int16_t));
         readFrom_ += frames * channels;
+        nextFrame_ += static_cast<int64_t>(frames);
     }
     if (frames > 0) changed_.notify_all();
     return frames;

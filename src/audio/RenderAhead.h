@@ -15,7 +15,8 @@ namespace gf {
 
 // Owns the source and a worker that reads it into a buffer of at most aheadFrames frames, refilled
 // as the player takes them. The player's read() takes only what is buffered and never blocks on
-// the source. Destroying it stops the worker (within one chunk). One player thread at a time.
+// the source. Destroying it stops the worker (within one chunk). One player thread at a time; the
+// worker alone touches the source after construction.
 class RenderAhead {
 public:
     static constexpr size_t kChunkFrames = 1024;
@@ -37,6 +38,11 @@ public:
     bool waitForFrames(size_t frames) const;
     // The source has ended and every frame of it has been read.
     bool finished() const;
+    // Drops what is buffered and goes on from frame: the worker seeks the source and reads ahead
+    // from there. Reads see only frames from frame on.
+    void seek(int64_t frame);
+    // The frame the next read() starts with: where the player has got to in the source.
+    int64_t nextFrame() const;
 
 private:
     void work();
@@ -53,6 +59,9 @@ private:
     size_t readFrom_ = 0;
     bool sourceEnded_ = false;
     bool stopping_ = false;
+    int64_t seekTo_ = -1;        // a seek the worker has still to make
+    uint64_t generation_ = 0;    // counts seeks: a chunk read before the latest one is dropped
+    int64_t nextFrame_ = 0;
     std::thread worker_;
 };
 

@@ -53,6 +53,18 @@ void SongRenderer::restart() {
     released_ = false;
 }
 
+void SongRenderer::seek(int64_t frame) {
+    restart();
+    position_ = std::clamp<int64_t>(frame, 0, totalFrames_);
+    // The events of the frame itself are render()'s, as they would be when playing on.
+    while (nextEvent_ < song_.events.size() && eventFrames_[nextEvent_] < position_)
+        driver_->play(song_.events[nextEvent_++]);
+    if (position_ > endFrame_) {
+        driver_->releaseAll();
+        released_ = true;
+    }
+}
+
 size_t SongRenderer::render(int16_t* out, size_t maxFrames) {
     size_t done = 0;
     while (done < maxFrames && position_ < totalFrames_) {

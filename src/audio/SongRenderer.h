@@ -48,6 +48,9 @@ public:
 
     // Back to the start of the song.
     void restart();
+    // Goes on from frame (clamped to the song's frames): the events before it are played on the
+    // chip at once, without the time between them, so the notes sounding there start afresh.
+    void seek(int64_t frame);
 
 private:
     MidiSong song_;

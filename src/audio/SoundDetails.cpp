@@ -69,6 +69,15 @@ SoundDetails describeSound(SoundKind kind, int entry, const Bytes& bytes, const 
     return d;
 }
 
+std::string songBankText(const SongBankChoice& choice) {
+    if (choice.entry < 0) return "built-in (SND.DAT lists none)";
+    std::string text = choice.name;
+    for (size_t i = 0; i < choice.passedOver.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + choice.passedOver[i];
+    if (!choice.passedOver.empty()) text += " cannot be read)";
+    return text;
+}
+
 std::string durationText(double seconds) {
     const long tenths = std::lround(std::max(0.0, seconds) * 10);
     char text[32];
@@ -125,6 +134,7 @@ std::vector<DetailRow> detailRows(const SoundDetails& d) {
         rows.push_back(
             {"Duration", durationText(s.seconds) + (s.cut ? " (cut at " + durationText(kMaxSongSeconds) + ")" : "")});
         rows.push_back({"Instruments", instrumentsText(s.instruments)});
+        if (!s.bank.empty()) rows.push_back({"Instrument bank", s.bank});
     }
     if (d.bank)
         for (int i = 0; i < kBankInstruments; ++i)

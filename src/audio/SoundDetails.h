@@ -42,6 +42,7 @@ struct SongDetails {
     bool cut = false;  // longer than kMaxSongSeconds
     // Instruments that sound a note, melodic ones by program number, then the percussion ones.
     std::vector<UsedInstrument> instruments;
+    std::string bank;  // which bank plays it (songBankText); empty when not known
 };
 
 struct BankDetails {
@@ -77,6 +78,10 @@ struct DetailRow {
 // The details as label and value rows, in the order they are shown: kind, entry, size, then
 // the kind's own (a bank's 128 names one per row), then the error if there is one.
 std::vector<DetailRow> detailRows(const SoundDetails& details);
+
+// The bank a choice took, as the details name it: "InstBank 7", "InstBank 2 (InstBank 7 cannot be
+// read)", or "built-in (SND.DAT lists none)".
+std::string songBankText(const SongBankChoice& choice);
 
 // "m:ss.s", e.g. "0:01.5" and "3:05.2".
 std::string durationText(double seconds);

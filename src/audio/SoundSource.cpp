@@ -19,6 +19,10 @@ size_t PcmSource::read(int16_t* out, size_t maxFrames) {
     return frames;
 }
 
+void PcmSource::seek(int64_t frame) {
+    position_ = static_cast<size_t>(std::clamp<int64_t>(frame, 0, static_cast<int64_t>(pcm_.frames())));
+}
+
 std::unique_ptr<SoundSource> entrySoundSource(SoundKind kind, const Bytes& bytes, const std::string& name,
                                               const InstrumentBank& songBank, FmEmulator emulator) {
     if (kind == SoundKind::Midi) return std::make_unique<SongSource>(readMidiFile(bytes, name), songBank, emulator);

@@ -10,7 +10,7 @@
 #include "audio/Pcm.h"
 #include "audio/SongRenderer.h"
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
@@ -23,6 +23,8 @@ public:
     virtual int64_t totalFrames() const = 0;
     // The next frames, at most maxFrames, into out (channels() samples a frame); 0 at the end.
     virtual size_t read(int16_t* out, size_t maxFrames) = 0;
+    // Goes on from frame (clamped to 0 and totalFrames()) at the next read.
+    virtual void seek(int64_t frame) = 0;
 };
 
 // A decoded sound, already whole in memory.
@@ -33,6 +35,7 @@ public:
     int channels() const override { return pcm_.channels; }
     int64_t totalFrames() const override { return static_cast<int64_t>(pcm_.frames()); }
     size_t read(int16_t* out, size_t maxFrames) override;
+    void seek(int64_t frame) override;
 
 private:
     Pcm pcm_;
@@ -48,6 +51,7 @@ public:
     int channels() const override { return SongRenderer::kChannels; }
     int64_t totalFrames() const override { return renderer_.totalFrames(); }
     size_t read(int16_t* out, size_t maxFrames) override { return renderer_.render(out, maxFrames); }
+    void seek(int64_t frame) override { renderer_.seek(frame); }
 
 private:
     SongRenderer renderer_;

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "audio/WavStream.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
@@ -58,22 +59,10 @@ Bytes wavHeader(int sampleRate, int channels, int bitsPerSample, uint64_t frames
 }
 
 Bytes wavFileImage(const Pcm& pcm) {
-    const size_t frames = pcm.frames();
-    const size_t count = frames * static_cast<size_t>(pcm.channels);
-    Bytes image = wavHeader(pcm.sampleRate, pcm.channels, pcm.bitsPerSample, frames);
-    const size_t dataSize = count * static_cast<size_t>(pcm.bitsPerSample / 8);
-    image.resize(kWavHeaderSize + dataSize + (dataSize & 1), 0);
-    uint8_t* out = image.data() + kWavHeaderSize;
-    if (pcm.bitsPerSample == 8) {
-        for (size_t i = 0; i < count; ++i) out[i] = u8FromSample(pcm.samples[i]);
-    } else {
-        for (size_t i = 0; i < count; ++i) {
-            const auto s = static_cast<uint16_t>(pcm.samples[i]);
-            out[2 * i] = static_cast<uint8_t>(s);
-            out[2 * i + 1] = static_cast<uint8_t>(s >> 8);
-        }
-    }
-    return image;
+    MemorySink sink;
+    sink.bytes.reserve(kWavHeaderSize + pcm.samples.size() * static_cast<size_t>(pcm.bitsPerSample / 8) + 1);
+    writePcmWav(pcm, sink);
+    return std::move(sink.bytes);
 }
 
 }  // namespace gf

@@ -19,3 +19,28 @@ struct WaveColumn {
 std::vector<WaveColumn> waveformColumns(const Pcm& pcm, int columns);
 
 }  // namespace gf
+
+namespace gf {
+
+// waveformColumns made as a sound comes, block by block: after the frames up to a column's end
+// have been added, that column is the one waveformColumns gives for the whole sound.
+class WaveformBuilder {
+public:
+    WaveformBuilder(uint64_t totalFrames, int channels, int columns);
+
+    // The next frames of the sound (channels samples a frame); frames past totalFrames are ignored.
+    void add(const int16_t* samples, size_t frames);
+    // The columns done so far, in order: all of them once totalFrames have been added.
+    std::vector<WaveColumn> doneColumns() const;
+    size_t doneCount() const { return done_; }
+    int columns() const { return static_cast<int>(columns_.size()); }
+
+private:
+    uint64_t totalFrames_;
+    size_t channels_;
+    uint64_t added_ = 0;  // frames added
+    size_t done_ = 0;     // columns complete
+    std::vector<WaveColumn> columns_;
+};
+
+}  // namespace gf

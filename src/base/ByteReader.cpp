@@ -1,12 +1,14 @@
-// The bounded reader of bytes in memory.
+// The bounded forward reader over bytes in memory.
 #include "base/ByteReader.h"
+
+#include "base/ByteRange.h"
 
 #include "base/RuntimeError.h"
 
 namespace gf {
 
 const uint8_t* ByteReader::take(size_t count, const char* what) {
-    if (count > size_ - offset_) raisePastEnd(count, what);
+    if (!rangeInside(size_, offset_, count)) raisePastEnd(count, what);
     const uint8_t* at = data_ + offset_;
     offset_ += count;
     return at;

@@ -1,4 +1,4 @@
-// A bounded reader over bytes in memory: every read is checked against the end.
+// A bounded forward reader over bytes in memory: every read is checked against the end.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,9 @@
 namespace gf {
 
 // Reads forward through [data, data + size). A read that would pass the end raises an error of
-// kind pastEnd (error 62 unless told otherwise) naming the data (name), what was being read and
-// the byte offset; nothing is read outside.
+// kind pastEnd (error 62 unless told otherwise) naming the data (name: a sound, a file), what was
+// being read and the byte offset; nothing is read outside. Bytes at offsets, zero past the end of
+// a short file, are ByteSource's (the same end check, rangeInside).
 class ByteReader {
 public:
     // base: where data starts in the whole file, so that messages give offsets in the file.

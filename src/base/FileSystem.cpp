@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/ByteSink.h"
 #include "base/RuntimeError.h"
 #include "base/TextExcerpt.h"
 
@@ -181,9 +182,25 @@ struct PreparedWrite {
     fs::path target;
 };
 
-// Everything of writeFileAtomic but the rename: the checks, the temporary file with its content,
-// for a replacement the old file's owner and bits and the flush to the disk.
-PreparedWrite prepareWrite(const std::string& path, const uint8_t* data, size_t size) {
+// The content of a file being written, taken into its temporary file as it comes.
+class DescriptorSink final : public ByteSink {
+public:
+    DescriptorSink(int fd, const std::string& path) : fd_(fd), path_(path) {}
+    using ByteSink::write;
+    void write(const uint8_t* data, size_t size) override {
+        int err = 0;
+        if (!writeAll(fd_, data, size, err)) raiseNotWritten(path_, err);
+    }
+
+private:
+    int fd_;
+    const std::string& path_;
+};
+
+// Everything of writeFileAtomic but the rename: the checks, the temporary file with the content
+// that produce writes, for a replacement the old file's owner and bits and the flush to the disk.
+// Nothing when produce gives up (returns false): no temporary file remains.
+std::optional<PreparedWrite> prepareWrite(const std::string& path, const std::function<bool(ByteSink&)>& produce) {
     PreparedWrite prepared;
     prepared.target = toFsPath(path);
     std::error_code ec;
@@ -215,9 +232,23 @@ PreparedWrite prepareWrite(const std::string& path, const uint8_t* data, size_t 
     // Held while the file is unfinished: the clean-up of a later export leaves a locked file alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
 
+    bool produced = false;
+    try {
+        DescriptorSink sink(fd, path);
+        produced = produce(sink);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(prepared.temp.c_str());
+        throw;
+    }
+    if (!produced) {
+        ::close(fd);
+        ::unlink(prepared.temp.c_str());
+        return std::nullopt;
+    }
     int err = 0;
-    bool ok = writeAll(fd, data, size, err);
-    if (ok && replacing) {
+    bool ok = true;
+    if (replacing) {
         // The owner first: a change of owner may clear permission bits. Who may not give a file
         // away may still keep its group.
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
@@ -233,6 +264,13 @@ PreparedWrite prepareWrite(const std::string& path, const uint8_t* data, size_t 
     return prepared;
 }
 
+std::optional<PreparedWrite> prepareWrite(const std::string& path, const uint8_t* data, size_t size) {
+    return prepareWrite(path, [&](ByteSink& sink) {
+        sink.write(data, size);
+        return true;
+    });
+}
+
 void commitWrite(const PreparedWrite& prepared, const std::string& path) {
     if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
         const int err = errno;
@@ -244,7 +282,14 @@ void commitWrite(const PreparedWrite& prepared, const std::string& path) {
 }  // namespace
 
 void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
-    commitWrite(prepareWrite(path, data, size), path);
+    commitWrite(*prepareWrite(path, data, size), path);
+}
+
+bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&)>& produce) {
+    const std::optional<PreparedWrite> prepared = prepareWrite(path, produce);
+    if (!prepared) return false;
+    commitWrite(*prepared, path);
+    return true;
 }
 
 void writeFilesAtomic(const std::vector<FileContent>& files) {
@@ -333,6 +378,14 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
 
 void writeFilesAtomic(const std::vector<FileContent>& files) {
     for (const FileContent& file : files) writeFileAtomic(file.path, file.data);
+}
+
+// The content in memory first: this system writes its files whole.
+bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&)>& produce) {
+    MemorySink sink;
+    if (!produce(sink)) return false;
+    writeFileAtomic(path, sink.bytes);
+    return true;
 }
 
 int removeLeftoverTemporaryFiles(const std::string& folder) {

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace gf {
+
+class ByteSink;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -50,6 +53,12 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size);
 inline void writeFileAtomic(const std::string& path, const Bytes& data) {
     writeFileAtomic(path, data.data(), data.size());
 }
+
+// writeFileAtomic for content made piece by piece (a long song's wave file): produce writes the
+// content into the sink it is given, which goes straight to the temporary file, so the content
+// is never whole in memory. When produce returns false (the user cancelled) or raises, the
+// temporary file is removed and path is left as it was; true when the file was written.
+bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&)>& produce);
 
 // Writes whole files into one folder as writeFileAtomic does, for exports of many files: the folder
 // is opened once, and where the system allows it a file of a new name is written without a name

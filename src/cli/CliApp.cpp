@@ -10,10 +10,13 @@
 #include <map>
 #include <system_error>
 
+#include "audio/SoundDetails.h"
 #include "demo/DemoGame.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
 #include "export/SoundWavExport.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
@@ -48,6 +51,7 @@ struct Invocation {
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
     std::map<std::string, std::string> options;  // option name -> value, of the options given
+    std::ostream* err = nullptr;                   // notes beside the output (a song cut short)
 };
 
 // An option a command takes besides its arguments, anywhere after the command's name, with one
@@ -138,94 +142,112 @@ void requireFolder(const std::string& folder) {
         throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (no such folder).");
 }
 
-GameSession openFolder(const std::string& folder) {
+GameFolder openFolder(const std::string& folder) {
     requireFolder(folder);
-    GameSession session;
-    session.folder = folder;
-    return session;
+    return GameFolder(folder);
 }
 
-// The folder and episode the window would be showing; an episode it would not offer is refused
-// with the file that is missing.
-GameSession openEpisode(const std::string& folder, int32_t episode) {
-    GameSession session = openFolder(folder);
-    if (!episodeAvailable(session, episode)) {
+// The folder of an episode the window would be showing; an episode it would not offer is
+// refused with the file that is missing.
+GameFolder openEpisode(const std::string& folder, int32_t episode) {
+    GameFolder game = openFolder(folder);
+    if (!episodeAvailable(game, episode)) {
         for (const char* name : {kMapFileTemplate, kImageFileTemplate}) {
-            const std::string path = gamePath(session, name, episode);
+            const std::string path = gamePath(game, name, episode);
             requireFile(path);
         }
     }
-    session.episode = episode;
-    return session;
+    return game;
 }
 
 void printList(const ListItems& items, std::ostream& out) {
     for (const ListItem& item : items) out << item.text << '\n';
 }
 
-// The groups of the episode loaded, and the listed group `group` (error 9 when it is not listed).
-const ImageGroup& listedGroup(GameSession& session, int32_t group) {
-    for (const ListItem& item : loadImageGroups(session))
-        if (item.data == group) return session.groups[static_cast<size_t>(group)];
+// The listed group `group` of an episode's groups (error 9 when it is not listed).
+const ImageGroup& listedGroup(const ImageDirectory& groups, const GameFolder& folder, int32_t episode,
+                              int32_t group) {
+    for (const ListItem& item : groupItems(groups))
+        if (item.data == group) return groups[static_cast<size_t>(group)];
     throw RuntimeError(ErrorKind::BadValue, "Group " + std::to_string(group) + " is not listed in " +
-                                                   gamePath(session, kImageFileTemplate) + ".");
+                                                gamePath(folder, kImageFileTemplate, episode) + ".");
 }
 
 void cmdEpisodes(Invocation& in) {
-    const GameSession session = openFolder(in.args[0]);
+    const GameFolder folder = openFolder(in.args[0]);
     for (int32_t episode = 1; episode <= 3; ++episode)
-        if (episodeAvailable(session, episode)) in.out << episode << '\n';
+        if (episodeAvailable(folder, episode)) in.out << episode << '\n';
 }
 
 void cmdSounds(Invocation& in) {
-    GameSession session = openFolder(in.args[0]);
-    printList(loadSoundList(session), in.out);
+    const GameFolder folder = openFolder(in.args[0]);
+    printList(soundItems(loadSoundDirectory(folder)), in.out);
 }
 
 void cmdGroups(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    printList(loadImageGroups(session), in.out);
+    const int32_t episode = parseEpisode(in.args[1]);
+    const GameFolder folder = openEpisode(in.args[0], episode);
+    printList(groupItems(loadImageDirectory(folder, episode)), in.out);
 }
 
 void cmdImages(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    const ImageGroup& group = listedGroup(session, parseNumber(in.args[2], "GROUP"));
+    const int32_t episode = parseEpisode(in.args[1]);
+    const GameFolder folder = openEpisode(in.args[0], episode);
+    const ImageDirectory groups = loadImageDirectory(folder, episode);
+    const ImageGroup& group = listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP"));
     for (size_t j = 0; j < group.images.size(); ++j) in.out << j << '\n';
 }
 
 void cmdCodes(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    in.out << codesText(listedGroup(session, parseNumber(in.args[2], "GROUP")).codes) << '\n';
+    const int32_t episode = parseEpisode(in.args[1]);
+    const GameFolder folder = openEpisode(in.args[0], episode);
+    const ImageDirectory groups = loadImageDirectory(folder, episode);
+    in.out << codesText(listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP")).codes) << '\n';
 }
 
 void cmdMaps(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
-    printList(loadMapList(session), in.out);
+    const int32_t episode = parseEpisode(in.args[1]);
+    const GameFolder folder = openEpisode(in.args[0], episode);
+    printList(mapItems(loadMapDirectory(folder, episode)), in.out);
 }
 
 void cmdExportImage(Invocation& in) {
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    const int32_t number = parseEpisode(in.args[1]);
+    const GameFolder folder = openEpisode(in.args[0], number);
     const int32_t group = parseNumber(in.args[2], "GROUP");
     const int32_t image = parseNumber(in.args[3], "IMAGE");
-    loadPalette(session);
-    listedGroup(session, group);
-    saveBytes(in.args[4], imageFile(readImage(session, group, image), session.palette, imageFormatOfFile(in.args[4])),
-              true);
+    const Palette palette = loadPalette(folder);
+    Episode episode;
+    episode.number = number;
+    episode.groups = loadImageDirectory(folder, number);
+    listedGroup(episode.groups, folder, number, group);
+    saveBytes(in.args[4],
+              imageFile(readEpisodeImage(folder, episode, group, image), palette, imageFormatOfFile(in.args[4])), true);
+}
+
+// A song whose events go on past the length limit was written as its first part: said on the
+// error stream, which leaves the output and the exit status as they are.
+void noteSongCut(const Invocation& in, const Game& game, int32_t entry) {
+    *in.err << kToolName << ": " << soundEntryName(game, entry) << " is cut at "
+            << durationText(kMaxSongSeconds) << ": its events go on longer than a song is played.\n";
 }
 
 void cmdExportSound(Invocation& in) {
-    GameSession session = openFolder(in.args[0]);
+    Game game;
+    game.folder = openFolder(in.args[0]);
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
-    loadSoundList(session);
-    if (entry < 0 || entry >= kSoundEntryCount || soundSaveDialog(session.sounds[static_cast<size_t>(entry)].kind) == nullptr)
+    game.sounds = loadSoundDirectory(game.folder);
+    if (entry < 0 || entry >= kSoundEntryCount ||
+        soundSaveDialog(game.sounds[static_cast<size_t>(entry)].kind) == nullptr)
         throw RuntimeError(ErrorKind::BadValue,
-                           "Sound entry " + std::to_string(entry) + " of " + gamePath(session, kSoundFile) +
+                           "Sound entry " + std::to_string(entry) + " of " + gamePath(game.folder, kSoundFile) +
                                " is not listed: it is absent or of no recognised kind.");
     // A wave file is the sound the entry makes; any other name gets the entry's bytes unchanged.
-    if (isWavFileName(in.args[2]))
-        saveBytes(in.args[2], soundWavFile(session, entry), true);
-    else
-        saveBytes(in.args[2], readSoundEntry(session, entry), true);
+    if (isWavFileName(in.args[2])) {
+        if (writeSoundWavFile(game, entry, in.args[2]).cut) noteSongCut(in, game, entry);
+    } else {
+        saveBytes(in.args[2], readSoundEntry(game, entry), true);
+    }
 }
 
 void cmdExportAllImages(Invocation& in) {
@@ -235,21 +257,26 @@ void cmdExportAllImages(Invocation& in) {
         options.format = ImageFormat::Png;
     else if (format != "bmp")
         throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
-    GameSession session = openEpisode(in.args[0], parseEpisode(in.args[1]));
+    const int32_t number = parseEpisode(in.args[1]);
+    Game game;
+    game.folder = openEpisode(in.args[0], number);
     requireFolder(in.args[2]);
-    loadPalette(session);
-    loadImageGroups(session);
-    exportAllImages(session, in.args[2], options);
+    game.palette = loadPalette(game.folder);
+    Episode episode;
+    episode.number = number;
+    episode.groups = loadImageDirectory(game.folder, number);
+    exportAllImages(game, episode, in.args[2], options);
 }
 
 void cmdExportAllSounds(Invocation& in) {
-    GameSession session = openFolder(in.args[0]);
+    Game game;
+    game.folder = openFolder(in.args[0]);
     requireFolder(in.args[1]);
-    loadSoundList(session);
+    game.sounds = loadSoundDirectory(game.folder);
     if (in.options.count("--wav") != 0)
-        exportAllSoundsAsWav(session, in.args[1]);
+        exportAllSoundsAsWav(game, in.args[1], [&](int32_t entry) { noteSongCut(in, game, entry); });
     else
-        exportAllSounds(session, in.args[1]);
+        exportAllSounds(game, in.args[1]);
 }
 
 // --zoom: a whole number from 1 to 6; error 9 for anything else.
@@ -275,15 +302,18 @@ MapPlanes parsePlanes(const Invocation& in) {
 
 // The symbols of the episode (from the symbols folder when one is given), and the cells of map `map` (error 9 when it
 // is not listed).
-MapCellTable readListedMap(GameSession& session, int32_t map, const Invocation& in, SymbolSet& symbols) {
-    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, session.episode)
-                                                      : symbolFilePath(in.symbolsFolder, session.episode));
-    const ListItems maps = loadMapList(session);
-    if (map < 0 || static_cast<size_t>(map) >= maps.size())
+MapCellTable readListedMap(const GameFolder& folder, int32_t number, int32_t map, const Invocation& in,
+                           SymbolSet& symbols) {
+    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, number)
+                                                      : symbolFilePath(in.symbolsFolder, number));
+    Episode episode;
+    episode.number = number;
+    episode.maps = loadMapDirectory(folder, number);
+    if (map < 0 || static_cast<size_t>(map) >= episode.maps.size())
         throw RuntimeError(ErrorKind::BadValue, "Map " + std::to_string(map) + " is not listed in " +
-                                                       gamePath(session, kMapFileTemplate) + " (it holds " +
-                                                       std::to_string(maps.size()) + " maps).");
-    return readMap(session, map);
+                                                    gamePath(folder, kMapFileTemplate, number) + " (it holds " +
+                                                    std::to_string(episode.maps.size()) + " maps).");
+    return readEpisodeMap(folder, episode, map);
 }
 
 void cmdRenderMap(Invocation& in) {
@@ -292,18 +322,18 @@ void cmdRenderMap(Invocation& in) {
     MapView view;
     view.zoom = parseZoom(in);
     view.planes = parsePlanes(in);
-    GameSession session = openEpisode(in.args[0], episode);
+    const GameFolder folder = openEpisode(in.args[0], episode);
     SymbolSet symbols;
-    const MapCellTable cells = readListedMap(session, map, in, symbols);
+    const MapCellTable cells = readListedMap(folder, episode, map, in, symbols);
     saveBytes(in.args[3], rgbImageFile(renderMapView(cells, symbols, view), in.args[3]), true);
 }
 
 void cmdLegend(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
-    GameSession session = openEpisode(in.args[0], episode);
+    const GameFolder folder = openEpisode(in.args[0], episode);
     SymbolSet symbols;
-    const MapCellTable cells = readListedMap(session, map, in, symbols);
+    const MapCellTable cells = readListedMap(folder, episode, map, in, symbols);
     for (const MapLegendRow& row : buildMapLegend(cells, symbols))
         in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
@@ -311,14 +341,17 @@ void cmdLegend(Invocation& in) {
 void cmdFind(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t plane = parseNumber(in.args[2], "PLANE");
-    GameSession session = openEpisode(in.args[0], episode);
+    const GameFolder folder = openEpisode(in.args[0], episode);
     SymbolSet symbols;
     loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode)
                                                       : symbolFilePath(in.symbolsFolder, episode));
     // A bad plane, code or name fails before the archive is read.
     const CodeQuery query = codeQuery(symbols, plane, in.args[3]);
+    Episode read;
+    read.number = episode;
+    read.maps = loadMapDirectory(folder, episode);
     std::vector<MapCellTable> maps;
-    for (const ListItem& map : loadMapList(session)) maps.push_back(readMap(session, map.data));
+    for (const ListItem& map : mapItems(read.maps)) maps.push_back(readEpisodeMap(folder, read, map.data));
     for (const MapCodeMatches& found : findCodes(maps, query))
         for (const int cell : found.cells)
             in.out << found.map << '\t' << cell % kMapSide << '\t' << cell / kMapSide << '\n';
@@ -486,7 +519,8 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (i == args.size()) throw UsageError{"no command given"};
         const Command* command = findCommand(args[i]);
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
-        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {}};
+        Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {},
+                      &err};
         in.options = takeOptions(command->name, in.args);
         if (in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 
 namespace gf::demo {
 

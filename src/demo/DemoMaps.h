@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 
 namespace gf::demo {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "export/ExportAll.h"
-#include "base/GameFile.h"
+#include "base/FileSource.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "base/RuntimeError.h"
@@ -46,15 +46,6 @@ const SoundExportKind* findSoundExportKind(SoundKind kind) {
     for (const SoundExportKind& row : kSoundExportKinds)
         if (row.kind == kind) return &row;
     return nullptr;
-}
-
-const SoundEntry& soundAt(const GameSession& session, int32_t entry) {
-    if (entry < 0 || entry >= kSoundEntryCount)
-        throw RuntimeError(ErrorKind::BadValue,
-                           "Subscript out of range: sound entry " + std::to_string(entry) +
-                               " (the directory of " + kSoundFile + " has entries 0 to " +
-                               std::to_string(kSoundEntryCount - 1) + ").");
-    return session.sounds[static_cast<size_t>(entry)];
 }
 
 }  // namespace
@@ -114,20 +105,17 @@ const SaveDialogSpec* soundSaveDialog(SoundKind kind) {
     return row == nullptr ? nullptr : &row->dialog;
 }
 
-Bytes readSoundEntry(const GameSession& session, int32_t entry) {
-    const SoundEntry& sound = soundAt(session, entry);
-    GameFile file(gamePath(session, kSoundFile));
-    return file.readExact(sound.offset, static_cast<size_t>(sound.length < 0 ? 0 : sound.length),
-                          "sound entry " + std::to_string(entry));
+Bytes readSoundEntry(const Game& game, int32_t entry) {
+    // A bad number is refused before the archive is looked for.
+    requireSoundEntryNumber(entry);
+    return readSoundEntry(game.sounds, FileSource(gamePath(game.folder, kSoundFile)), entry);
 }
 
-void exportAllImages(const GameSession& session, const std::string& folder) {
-    exportAllImages(session, folder, ExportAllOptions{});
+void exportAllImages(const Game& game, const Episode& episode, const std::string& folder) {
+    exportAllImages(game, episode, folder, ExportAllOptions{});
 }
 
-void exportAllSounds(const GameSession& session, const std::string& folder) {
-    exportAllSounds(session, folder, ExportAllOptions{});
-}
+void exportAllSounds(const Game& game, const std::string& folder) { exportAllSounds(game, folder, ExportAllOptions{}); }
 
 std::string codesText(const std::array<uint8_t, kCodeBytes>& codes) {
     static constexpr char kHex[] = "0123456789ABCDEF";

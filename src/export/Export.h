@@ -6,7 +6,8 @@
 #include <string>
 
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 
 namespace gf {
 
@@ -65,19 +66,19 @@ inline constexpr const char* kExportAllDoneText = "Done";
 // The Length bytes of sound entry `entry` read from SND.DAT at its Offset. Error 9 for an entry
 // outside the directory, 53 when SND.DAT has gone, 62 (naming the file and the entry) when the
 // entry runs past the end of the file.
-Bytes readSoundEntry(const GameSession& session, int32_t entry);
+Bytes readSoundEntry(const Game& game, int32_t entry);
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode
 // into folder, named by pictureFileName and holding readImage's bitmap file image: the run of
 // ExportAll.h with its default options. Stops with the error of the first item that fails; the
 // files written before it remain, and files of later items written meanwhile may remain too. Like
 // saveBytes, it first removes the temporary files an interrupted export left in folder.
-void exportAllImages(const GameSession& session, const std::string& folder);
+void exportAllImages(const Game& game, const Episode& episode, const std::string& folder);
 
 // Writes every present sound entry (Offset > 0, Length > 0) of a recognised kind into folder,
 // in increasing entry order and named by soundFileName: of several instrument banks the one with
 // the highest entry number is what remains. Stops at the first failing item, like the images.
-void exportAllSounds(const GameSession& session, const std::string& folder);
+void exportAllSounds(const Game& game, const std::string& folder);
 
 // The codes text of a group: per code byte "0x", two upper-case hex digits and a space
 // (90 * 5 = 450 characters, ending in a space).

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/GameFile.h"
+#include "base/FileSource.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 
@@ -32,13 +32,13 @@ struct ImageItem {
 };
 
 // Exactly the images the group list shows, in the order of the lists.
-std::vector<ImageItem> listedImages(const GameSession& session, ImageFormat format) {
+std::vector<ImageItem> listedImages(const Episode& episode, ImageFormat format) {
     std::vector<ImageItem> items;
     for (int32_t g = 1; g < kGroupCount; ++g) {
-        const ImageGroup& group = session.groups[static_cast<size_t>(g)];
+        const ImageGroup& group = episode.groups[static_cast<size_t>(g)];
         if (group.offset <= 0 || group.duplicate) continue;
         const int32_t count = static_cast<int32_t>(group.images.size());
-        for (int32_t k = 0; k < count; ++k) items.push_back({g, k, pictureFileName(session.episode, g, k, format)});
+        for (int32_t k = 0; k < count; ++k) items.push_back({g, k, pictureFileName(episode.number, g, k, format)});
     }
     return items;
 }
@@ -164,11 +164,11 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
            " written to " + folder;
 }
 
-ExportAllResult exportAllImages(const GameSession& session, const std::string& folder,
+ExportAllResult exportAllImages(const Game& game, const Episode& episode, const std::string& folder,
                                 const ExportAllOptions& options) {
     // What a killed export left in that folder goes with the next export into it.
     removeLeftoverTemporaryFiles(folder);
-    const std::vector<ImageItem> items = listedImages(session, options.format);
+    const std::vector<ImageItem> items = listedImages(episode, options.format);
     ExportAllResult result;
     result.total = items.size();
     auto report = [&](const std::string& name) {
@@ -180,7 +180,7 @@ ExportAllResult exportAllImages(const GameSession& session, const std::string& f
     }
     if (items.empty()) return result;
 
-    GameFile file(requireGameFile(session, kImageFileTemplate));
+    const FileSource file(requireGameFile(game.folder, kImageFileTemplate, episode.number));
     const FolderWriter writer(folder);
     size_t begin = 0;
     while (begin < items.size()) {
@@ -193,7 +193,7 @@ ExportAllResult exportAllImages(const GameSession& session, const std::string& f
         while (end < items.size() && (end == begin || bytes < kStretchBytes)) {
             const int32_t g = items[end].group;
             try {
-                auto pixels = std::make_unique<GroupPixels>(file, session, g);
+                auto pixels = std::make_unique<GroupPixels>(file, episode.groups, g);
                 bytes += pixels->byteCount();
                 groups[g] = std::move(pixels);
             } catch (...) {
@@ -206,7 +206,7 @@ ExportAllResult exportAllImages(const GameSession& session, const std::string& f
             const ImageItem& item = items[i];
             const auto error = groupErrors.find(item.group);
             if (error != groupErrors.end()) std::rethrow_exception(error->second);
-            const Bytes data = imageFile(groups.at(item.group)->image(item.image), session.palette, options.format);
+            const Bytes data = imageFile(groups.at(item.group)->image(item.image), game.palette, options.format);
             writer.write(item.name, data);
         };
         const unsigned threads = threadCount(options.threads, end - begin);
@@ -223,11 +223,10 @@ ExportAllResult exportAllImages(const GameSession& session, const std::string& f
     return result;
 }
 
-ExportAllResult exportAllSounds(const GameSession& session, const std::string& folder,
-                                const ExportAllOptions& options) {
+ExportAllResult exportAllSounds(const Game& game, const std::string& folder, const ExportAllOptions& options) {
     std::vector<std::pair<int32_t, std::string>> entries;
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
+        const SoundEntry& sound = game.sounds[static_cast<size_t>(i)];
         if (sound.offset <= 0 || sound.length <= 0) continue;
         std::string name = soundFileName(i, sound.kind);
         if (!name.empty()) entries.emplace_back(i, std::move(name));
@@ -244,7 +243,7 @@ ExportAllResult exportAllSounds(const GameSession& session, const std::string& f
     // What a killed export left in that folder goes with the next export into it, once per run.
     removeLeftoverTemporaryFiles(folder);
     for (const auto& [entry, name] : entries) {
-        writeFileAtomic(joinPath(folder, name), readSoundEntry(session, entry));
+        writeFileAtomic(joinPath(folder, name), readSoundEntry(game, entry));
         ++result.written;
         if (!report(name)) {
             result.cancelled = true;

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "export/Export.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 
 namespace gf {
 
@@ -41,18 +42,17 @@ inline constexpr const char* kExportAllProgressTitle = "Export All";
 // 6 files written to FOLDER".
 std::string exportAllStatusText(const ExportAllResult& result, const std::string& folder);
 
-// Writes every image of every listed group (Offset > 0, not Duplicate) of the current episode into
+// Writes every image of every listed group (Offset > 0, not Duplicate) of the episode into
 // folder, named pictureFileName(..., format). The archive is opened once and read a group at a
 // time; the files are built and written by several threads, each file replacing any old one only
 // as a whole. On an error the run stops and raises the error of the first failing item in list
 // order; the files of the items before it are all written, and files of some later items, written
 // meanwhile by other threads, may remain as well.
-ExportAllResult exportAllImages(const GameSession& session, const std::string& folder,
+ExportAllResult exportAllImages(const Game& game, const Episode& episode, const std::string& folder,
                                 const ExportAllOptions& options);
 
 // Writes every present sound entry of a recognised kind into folder in increasing entry order (see
 // Export.h); one thread, the format option unused. Stops at the first failing entry.
-ExportAllResult exportAllSounds(const GameSession& session, const std::string& folder,
-                                const ExportAllOptions& options);
+ExportAllResult exportAllSounds(const Game& game, const std::string& folder, const ExportAllOptions& options);
 
 }  // namespace gf

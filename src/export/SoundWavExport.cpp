@@ -2,7 +2,10 @@
 #include "export/SoundWavExport.h"
 
 #include <algorithm>
-#include <future>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,17 +26,17 @@ bool hasNoExtension(const std::string& path) {
 
 }  // namespace
 
-std::string soundEntryName(const GameSession& session, int32_t entry) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
+std::string soundEntryName(const Game& game, int32_t entry) {
+    const SoundKind kind = soundEntryAt(game.sounds, entry).kind;
     for (const SoundKindInfo& info : kSoundKinds)
         if (info.kind == kind) return info.listText + std::to_string(entry);
     return "entry " + std::to_string(entry);
 }
 
-InstrumentBank readSongBank(const GameSession& session) {
-    const int entry = songBankEntry(session);
-    if (entry < 0) return defaultInstrumentBank();
-    return readInstrumentBank(readSoundEntry(session, entry), soundEntryName(session, entry));
+SongBankChoice readSongBankChoice(const Game& game) {
+    return chooseSongBank(game.sounds, [&game](int entry) {
+        return readInstrumentBank(readSoundEntry(game, entry), soundEntryName(game, entry));
+    });
 }
 
 bool isWavFileName(const std::string& path) { return hasExtension(path, ".wav"); }
@@ -56,44 +59,119 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
     return {chosenPath, true};
 }
 
-Bytes soundWavFile(const GameSession& session, int32_t entry) {
-    const SoundKind kind = soundEntryAt(session, entry).kind;
-    const std::string name = soundEntryName(session, entry);
+namespace {
+
+// The wave file of a listed voice or song with the bank songs play with (unused for a voice).
+WavWriteResult writeEntryWavWith(const Game& game, int32_t entry, const InstrumentBank& bank, ByteSink& sink,
+                                 const WavProgress& progress) {
+    const SoundKind kind = soundEntryAt(game.sounds, entry).kind;
+    const std::string name = soundEntryName(game, entry);
     if (kind != SoundKind::Voice && kind != SoundKind::Midi)
-        return entryWavImage(kind, {}, name, InstrumentBank{}, kWavExportEmulator);  // raises error 13
-    const Bytes bytes = readSoundEntry(session, entry);
-    // Only songs need the bank: a voice is written even when the bank is damaged.
-    const InstrumentBank bank = kind == SoundKind::Midi ? readSongBank(session) : InstrumentBank{};
-    return entryWavImage(kind, bytes, name, bank, kWavExportEmulator);
+        return writeEntryWav(kind, {}, name, bank, kWavExportEmulator, sink, progress);  // raises error 13
+    return writeEntryWav(kind, readSoundEntry(game, entry), name, bank, kWavExportEmulator, sink, progress);
 }
 
-void exportAllSoundsAsWav(const GameSession& session, const std::string& folder) {
+// Only songs need the bank: a voice is written even when every bank is damaged.
+InstrumentBank bankFor(const Game& game, int32_t entry) {
+    return soundEntryAt(game.sounds, entry).kind == SoundKind::Midi ? readSongBank(game) : InstrumentBank{};
+}
+
+}  // namespace
+
+WavWriteResult writeSoundWav(const Game& game, int32_t entry, ByteSink& sink, const WavProgress& progress) {
+    return writeEntryWavWith(game, entry, bankFor(game, entry), sink, progress);
+}
+
+Bytes soundWavFile(const Game& game, int32_t entry) {
+    MemorySink sink;
+    writeSoundWav(game, entry, sink);
+    return std::move(sink.bytes);
+}
+
+WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::string& path,
+                            const WavProgress& progress) {
+    // The entry and the bank are read before the file is begun: their errors leave nothing behind.
+    const InstrumentBank bank = bankFor(game, entry);
+    WavWriteResult result;
+    removeLeftoverTemporaryFiles(toFsPath(path).parent_path().u8string());
+    writeFileAtomic(path, [&](ByteSink& sink) {
+        result = writeEntryWavWith(game, entry, bank, sink, progress);
+        return result.finished;
+    });
+    return result;
+}
+
+void exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut) {
     std::vector<int32_t> entries;
+    bool songs = false;
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = session.sounds[static_cast<size_t>(i)];
+        const SoundEntry& sound = game.sounds[static_cast<size_t>(i)];
         if (sound.offset > 0 && sound.length > 0 && sound.kind != SoundKind::None) entries.push_back(i);
+        songs = songs || sound.kind == SoundKind::Midi;
     }
-    auto fileOf = [&session](int32_t i) {
-        const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
-        return kind == SoundKind::InstrumentBank ? readSoundEntry(session, i) : soundWavFile(session, i);
-    };
-    // A song takes seconds to render on one core: the files of a batch are made side by side,
-    // then written in entry order, so an error still stops at the first failing entry with the
-    // ones before it written. Batches bound the memory of files waiting to be written.
-    const size_t batch = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    removeLeftoverTemporaryFiles(folder);  // once per run, not once per file
-    for (size_t first = 0; first < entries.size(); first += batch) {
-        std::vector<std::future<Bytes>> files;
-        for (size_t k = first; k < std::min(entries.size(), first + batch); ++k)
-            files.push_back(std::async(std::launch::async, fileOf, entries[k]));
-        for (size_t k = 0; k < files.size(); ++k) {
-            const int32_t i = entries[first + k];
-            const SoundKind kind = session.sounds[static_cast<size_t>(i)].kind;
-            const std::string name = kind == SoundKind::InstrumentBank ? soundFileName(i, kind) : wavFileName(i, kind);
-            // get() raises the entry's error; the futures not yet taken finish before it leaves.
-            writeFileAtomic(joinPath(folder, name), files[k].get());
+    // Read once for every song; an error in it is the first song's.
+    std::optional<InstrumentBank> bank;
+    std::optional<RuntimeError> bankError;
+    if (songs) {
+        try {
+            bank = readSongBank(game);
+        } catch (const RuntimeError& e) {
+            bankError = e;
         }
     }
+    removeLeftoverTemporaryFiles(folder);  // once per run, not once per file
+
+    // A song takes seconds to render on one core: several are rendered side by side, each straight
+    // into its temporary file, so memory stays small whatever their lengths. A finished file waits
+    // until the one before it has its name, so the names are taken in entry order and an error
+    // stops at the first failing entry with those before it written and none after it.
+    std::mutex mutex;
+    std::condition_variable turn;
+    size_t named = 0;  // entries[0, named) have their files
+    std::optional<RuntimeError> failure;
+    std::atomic<size_t> next{0};
+    const auto waitForTurn = [&](std::unique_lock<std::mutex>& lock, size_t k) {
+        turn.wait(lock, [&] { return named == k || failure.has_value(); });
+        return !failure.has_value();
+    };
+    const auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < entries.size();) {
+            const int32_t i = entries[k];
+            const SoundKind kind = game.sounds[static_cast<size_t>(i)].kind;
+            const std::string name = kind == SoundKind::InstrumentBank ? soundFileName(i, kind) : wavFileName(i, kind);
+            bool cut = false;
+            try {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    if (failure) return;
+                }
+                const bool written = writeFileAtomic(joinPath(folder, name), [&](ByteSink& sink) {
+                    if (kind == SoundKind::InstrumentBank) {
+                        sink.write(readSoundEntry(game, i));
+                    } else {
+                        if (kind == SoundKind::Midi && bankError) throw *bankError;
+                        cut = writeEntryWavWith(game, i, bank ? *bank : InstrumentBank{}, sink, {}).cut;
+                    }
+                    std::unique_lock<std::mutex> lock(mutex);
+                    return waitForTurn(lock, k);
+                });
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!written) return;  // a file before it failed
+                if (cut && onCut) onCut(i);
+                ++named;
+            } catch (const RuntimeError& e) {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (waitForTurn(lock, k)) failure = e;
+            }
+            turn.notify_all();
+        }
+    };
+    const size_t threadCount = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(threadCount, entries.size()); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    if (failure) throw *failure;
 }
 
 }  // namespace gf

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "audio/InstrumentBank.h"
 #include "audio/SongRenderer.h"
+#include "audio/WavStream.h"
+#include "base/ByteSink.h"
 #include "base/FileSystem.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Game.h"
 
 namespace gf {
 
@@ -20,12 +23,13 @@ inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
 inline constexpr int32_t kWavFilterIndex = 2;
 
 // The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
-std::string soundEntryName(const GameSession& session, int32_t entry);
+std::string soundEntryName(const Game& game, int32_t entry);
 
-// The instruments songs play with: the listed instrument bank of the highest entry number (the one
-// Export All keeps), read from SND.DAT; the built-in default bank when none is listed. A listed
-// bank that cannot be read is an error naming it ("InstBank 0: ...").
-InstrumentBank readSongBank(const GameSession& session);
+// The instruments songs play with: of the listed instrument banks, the one of the highest entry
+// number that reads, from SND.DAT (chooseSongBank); the built-in default bank when none is listed.
+// When no listed bank reads, the error of the highest-numbered one ("InstBank 0: ...").
+SongBankChoice readSongBankChoice(const Game& game);
+inline InstrumentBank readSongBank(const Game& game) { return readSongBankChoice(game).bank; }
 
 // True when path ends in ".wav", in any case.
 bool isWavFileName(const std::string& path);
@@ -43,14 +47,30 @@ struct SoundSaveTarget {
 SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterIndex, SoundKind kind);
 
 // The wave file of a voice (its own rate and sample format) or of a song (44100 Hz, 16-bit,
-// stereo, rendered with readSongBank). Error 13 for an instrument bank or an unlisted entry;
-// the readers' errors, naming the entry, for bad bytes.
-Bytes soundWavFile(const GameSession& session, int32_t entry);
+// stereo, rendered with readSongBank) written into sink block by block, so that a song of any
+// length costs a few hundred kilobytes of memory; progress may stop it (WavWriteResult::finished
+// false). Error 13 for an instrument bank or an unlisted entry; the readers' errors, naming the
+// entry, for bad bytes, raised before the first byte is written.
+WavWriteResult writeSoundWav(const Game& game, int32_t entry, ByteSink& sink,
+                             const WavProgress& progress = {});
+
+// writeSoundWav's file in memory.
+Bytes soundWavFile(const Game& game, int32_t entry);
+
+// writeSoundWav into the file path as writeFileAtomic writes it: nothing is written when an error
+// or progress stops it (finished false), and an existing file then stays as it was.
+WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::string& path,
+                            const WavProgress& progress = {});
+
+// Told of each song whose wave file was written cut at kMaxSongSeconds: its entry number.
+using SongCutNotice = std::function<void(int32_t entry)>;
 
 // Export All as wave files: every listed voice and song as wavFileName says, in entry order.
 // The instrument bank makes no sound, so it is written unchanged as Gloamfell.ibk, as Export
-// All writes it: the folder keeps what the songs were played with. Stops at the first failing
-// entry; the files written before it remain.
-void exportAllSoundsAsWav(const GameSession& session, const std::string& folder);
+// All writes it: the folder keeps what the songs were played with. The songs are rendered on
+// several cores, each straight into its file, and the files take their names in entry order.
+// Stops at the first failing entry; the files before it remain, none after it is written. onCut
+// hears, in entry order, of each song written cut at its length limit.
+void exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut = {});
 
 }  // namespace gf

@@ -31,35 +31,35 @@ std::string expandEpisode(const std::string& name, int32_t episode, int32_t curr
     return result.append(name, from, std::string::npos);
 }
 
-std::string gamePath(const GameSession& session, const std::string& name, int32_t episode) {
+std::string gamePath(const GameFolder& folder, const std::string& name, int32_t episode) {
     // The folder is kept as the user gave it; the separator is only added here. On a
     // case-sensitive file system a folder copied from the game's discs may hold img.1 for IMG.1.
-    return session.fileNames.resolve(session.folder, expandEpisode(name, episode, session.episode));
+    return folder.fileNames().resolve(folder.path(), expandEpisode(name, episode, episode));
 }
 
-std::string requireGameFile(const GameSession& session, const std::string& name) {
-    const std::string path = gamePath(session, name);
+std::string requireGameFile(const GameFolder& folder, const std::string& name, int32_t episode) {
+    const std::string path = gamePath(folder, name, episode);
     if (fileExists(path)) return path;
     // What keeps the file itself from being looked at is reported first; then a folder that may
     // not be listed, as it could hold the file under another case.
     std::error_code ec;
     (void)std::filesystem::status(toFsPath(path), ec);
     const bool looked = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-    const int listingError = session.fileNames.listingError();
+    const int listingError = folder.fileNames().listingError();
     if (looked && listingError != 0 && listingError != ENOENT && listingError != ENOTDIR)
         throw RuntimeError(errorKindOfErrno(listingError),
-                           session.folder + ": cannot be listed (" + std::strerror(listingError) + ").",
-                           session.errorSource);
-    requireFile(path, session.errorSource);
+                           folder.path() + ": cannot be listed (" + std::strerror(listingError) + ").",
+                           folder.errorSource());
+    requireFile(path, folder.errorSource());
     return path;
 }
 
-bool episodeAvailable(const GameSession& session, int32_t episode) {
+bool episodeAvailable(const GameFolder& folder, int32_t episode) {
     if (episode == 1) return true;
     if (episode < 1 || episode > kLastEpisode) return false;
     // Both archives are looked up, even when the first is already missing.
-    const bool hasMap = fileExists(gamePath(session, kMapFileTemplate, episode));
-    const bool hasImages = fileExists(gamePath(session, kImageFileTemplate, episode));
+    const bool hasMap = fileExists(gamePath(folder, kMapFileTemplate, episode));
+    const bool hasImages = fileExists(gamePath(folder, kImageFileTemplate, episode));
     return hasMap && hasImages;
 }
 

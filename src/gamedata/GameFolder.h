@@ -1,10 +1,11 @@
-// Game file names, their paths in the game folder, and which episodes are present.
+// A game folder as a value: the folder, who reports its errors, and its game files' paths.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "gamedata/GameSession.h"
+#include "base/FolderNameCache.h"
 
 namespace gf {
 
@@ -15,20 +16,42 @@ inline constexpr const char* kSoundFile = "SND.DAT";
 inline constexpr const char* kImageFileTemplate = "IMG.%EP%";
 inline constexpr const char* kMapFileTemplate = "MAP.%EP%";
 
+// The episode of a name without "%EP%" (GAME.PAL, UIF.DAT, SND.DAT): any number gives the same.
+inline constexpr int32_t kNoEpisode = 0;
+
+// One game folder, as chosen. Copies share the kept listing of the folder's real file names, read
+// once per folder rather than per file.
+class GameFolder {
+public:
+    GameFolder() = default;
+    // path: stored unchanged. errorSource: the source of its missing-file errors, the program's name.
+    explicit GameFolder(std::string path, std::string errorSource = {})
+        : path_(std::move(path)), errorSource_(std::move(errorSource)) {}
+
+    const std::string& path() const { return path_; }
+    const std::string& errorSource() const { return errorSource_; }
+    const FolderNameCache& fileNames() const { return *fileNames_; }
+
+private:
+    std::string path_;
+    std::string errorSource_;
+    std::shared_ptr<const FolderNameCache> fileNames_ = std::make_shared<const FolderNameCache>();
+};
+
 // Replaces every "%EP%" (case-sensitive) by episode in decimal; -1 means currentEpisode.
 std::string expandEpisode(const std::string& name, int32_t episode, int32_t currentEpisode);
 
-// The full path of a game file: the game folder, a separator where needed, the expanded name.
-// When no file of that exact name exists, a file whose name differs only in case is taken, found
-// through the session's kept listing of the folder.
-std::string gamePath(const GameSession& session, const std::string& name, int32_t episode = -1);
+// The full path of a game file of episode: the game folder, a separator where needed, the
+// expanded name. When no file of that exact name exists, a file whose name differs only in case is
+// taken, found through the folder's kept listing.
+std::string gamePath(const GameFolder& folder, const std::string& name, int32_t episode = kNoEpisode);
 
-// gamePath for the current episode, after checking that the file is there: error 53 (the path
-// followed by " not found.") when it is missing, 75 with the system's reason when the folder or
-// the file exists but may not be read.
-std::string requireGameFile(const GameSession& session, const std::string& name);
+// gamePath, after checking that the file is there: error 53 (the path followed by " not found.")
+// when it is missing, 75 with the system's reason when the folder or the file exists but may not
+// be read. Open the path with FileSource for the readers.
+std::string requireGameFile(const GameFolder& folder, const std::string& name, int32_t episode = kNoEpisode);
 
 // Episode 1 always; 2 and 3 when both their map and image archives exist (both are tested).
-bool episodeAvailable(const GameSession& session, int32_t episode);
+bool episodeAvailable(const GameFolder& folder, int32_t episode);
 
 }  // namespace gf

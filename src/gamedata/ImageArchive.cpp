@@ -3,11 +3,10 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "base/GameFile.h"
-#include "gamedata/GameFolder.h"
 #include "base/LittleEndian.h"
 #include "base/RuntimeError.h"
 
@@ -25,7 +24,7 @@ std::string imageText(int32_t group, int32_t image) {
 
 // Reads the image records of a group from its offset on. Each record is 10 header bytes
 // followed by Width x Height pixel bytes; a header past the end of the file reads as zeros.
-std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t offset, size_t count) {
+std::vector<ImageEntry> readImageEntries(const ByteSource& file, int32_t group, int32_t offset, size_t count) {
     std::vector<ImageEntry> images(count);
     int64_t at = offset;
     for (size_t j = 0; j < count; ++j) {
@@ -33,7 +32,7 @@ std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t 
         const int64_t dataOffset = at + kImageRecordHeader;
         if (dataOffset > std::numeric_limits<int32_t>::max())
             throw RuntimeError(ErrorKind::BadValue,
-                               file.path() + ": " + imageText(group, static_cast<int32_t>(j)) +
+                               file.name() + ": " + imageText(group, static_cast<int32_t>(j)) +
                                    " would start at offset " + std::to_string(dataOffset) +
                                    ", beyond the largest offset an archive can hold.");
         std::array<uint8_t, kImageRecordHeader> header{};
@@ -48,31 +47,35 @@ std::vector<ImageEntry> readImageEntries(GameFile& file, int32_t group, int32_t 
     return images;
 }
 
-void checkGroup(const GameFile& file, int32_t group) {
+void checkGroup(const ByteSource& file, int32_t group) {
     if (group < 0 || group >= kGroupCount)
         throw RuntimeError(ErrorKind::BadValue,
-                           file.path() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
+                           file.name() + ": there is no " + groupText(group) + " (groups are 0 to 511).");
+}
+
+// Error 9 for an image of no pixels, which names the end of the file when its header lies past it.
+std::optional<RuntimeError> shapeError(const ByteSource& file, const ImageEntry& entry, int32_t group, int32_t image) {
+    if (entry.width != 0 && entry.height != 0) return std::nullopt;
+    const int64_t headerAt = static_cast<int64_t>(entry.dataOffset) - kImageRecordHeader;
+    if (!file.holds(headerAt, kImageRecordHeader))
+        return RuntimeError(ErrorKind::BadValue, file.name() + " ends at byte " + std::to_string(file.size()) +
+                                                     ", before the header of " + imageText(group, image) +
+                                                     " (at byte " + std::to_string(headerAt) + ").");
+    return RuntimeError(ErrorKind::BadValue, file.name() + ": " + imageText(group, image) + " is " +
+                                                 std::to_string(entry.width) + " x " + std::to_string(entry.height) +
+                                                 " pixels; an image needs at least one of each.");
 }
 
 // The entry of an image that can be read: error 9 for a bad group or image, or one of no pixels.
-const ImageEntry& checkedEntry(const GameFile& file, const GameSession& session, int32_t group, int32_t image) {
+const ImageEntry& checkedEntry(const ByteSource& file, const ImageDirectory& groups, int32_t group, int32_t image) {
     checkGroup(file, group);
-    const std::vector<ImageEntry>& images = session.groups[static_cast<size_t>(group)].images;
+    const std::vector<ImageEntry>& images = groups[static_cast<size_t>(group)].images;
     if (image < 0 || static_cast<size_t>(image) >= images.size())
-        throw RuntimeError(ErrorKind::BadValue, file.path() + ": " + groupText(group) + " has no image " +
+        throw RuntimeError(ErrorKind::BadValue, file.name() + ": " + groupText(group) + " has no image " +
                                                        std::to_string(image) + " (it has " +
                                                        std::to_string(images.size()) + ").");
     const ImageEntry& entry = images[static_cast<size_t>(image)];
-    const int64_t headerAt = static_cast<int64_t>(entry.dataOffset) - kImageRecordHeader;
-    if ((entry.width == 0 || entry.height == 0) && !file.holds(headerAt, kImageRecordHeader))
-        throw RuntimeError(ErrorKind::BadValue, file.path() + " ends at byte " + std::to_string(file.size()) +
-                                                       ", before the header of " + imageText(group, image) +
-                                                       " (at byte " + std::to_string(headerAt) + ").");
-    if (entry.width == 0 || entry.height == 0)
-        throw RuntimeError(ErrorKind::BadValue, file.path() + ": " + imageText(group, image) + " is " +
-                                                       std::to_string(entry.width) + " x " +
-                                                       std::to_string(entry.height) +
-                                                       " pixels; an image needs at least one of each.");
+    if (std::optional<RuntimeError> error = shapeError(file, entry, group, image)) throw *error;
     return entry;
 }
 
@@ -95,19 +98,15 @@ IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns) {
 
 }  // namespace
 
-ListItems loadImageGroups(GameSession& session) {
-    ListItems listed;
-    GameFile file(requireGameFile(session, kImageFileTemplate));
-
-    // Group 0 is never loaded; its offset stays 0, so group 1 is always compared with 0. Table
+ImageDirectory readImageDirectory(const ByteSource& file) {
+    ImageDirectory groups{};
+    // Group 0 is never read; its offset stays 0, so group 1 is always compared with 0. Table
     // entries past the end of a short file read as zeros.
     for (int32_t i = 1; i < kGroupCount; ++i) {
-        ImageGroup& group = session.groups[static_cast<size_t>(i)];
-        group.offset = file.i32(kGroupTableOffset + 4 * static_cast<int64_t>(i));
+        ImageGroup& group = groups[static_cast<size_t>(i)];
+        group.offset = file.i32At(kGroupTableOffset + 4 * static_cast<int64_t>(i));
         file.readZeroFilled(kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i), group.codes.data(),
                             group.codes.size());
-
-        // An absent group keeps what an earlier load left in it; nothing reads that.
         if (group.offset <= 0) continue;
 
         const size_t count = group.codes[kImageCountCode];
@@ -117,36 +116,43 @@ ListItems loadImageGroups(GameSession& session) {
             const int64_t countAt = kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i) + kImageCountCode;
             if (!file.holds(countAt, 1))
                 throw RuntimeError(ErrorKind::BadValue,
-                                   file.path() + " ends at byte " + std::to_string(file.size()) +
+                                   file.name() + " ends at byte " + std::to_string(file.size()) +
                                        ", before the directory entry of " + groupText(i) + " (its image count at byte " +
                                        std::to_string(countAt) + ").");
             throw RuntimeError(ErrorKind::BadValue,
-                               file.path() + ": " + groupText(i) + " at offset " + std::to_string(group.offset) +
+                               file.name() + ": " + groupText(i) + " at offset " + std::to_string(group.offset) +
                                    " has an image count of 0.");
         }
         group.images = readImageEntries(file, i, group.offset, count);
 
         // A group repeating the offset of the group directly before it is an alias, not a new
         // group; an offset seen two or more groups earlier is listed again.
-        group.duplicate = group.offset == session.groups[static_cast<size_t>(i - 1)].offset;
-        if (!group.duplicate) listed.push_back({"Group " + std::to_string(i), i});
+        group.duplicate = group.offset == groups[static_cast<size_t>(i - 1)].offset;
     }
+    return groups;
+}
 
+ListItems groupItems(const ImageDirectory& groups) {
+    ListItems listed;
+    for (int32_t i = 1; i < kGroupCount; ++i) {
+        const ImageGroup& group = groups[static_cast<size_t>(i)];
+        if (group.offset > 0 && !group.duplicate) listed.push_back({"Group " + std::to_string(i), i});
+    }
     return listed;
 }
 
-IndexedImage readImage(const GameSession& session, int32_t group, int32_t image) {
-    GameFile file(requireGameFile(session, kImageFileTemplate));
-    const ImageEntry& entry = checkedEntry(file, session, group, image);
+IndexedImage readImage(const ImageDirectory& groups, const ByteSource& file, int32_t group, int32_t image) {
+    const ImageEntry& entry = checkedEntry(file, groups, group, image);
     // The pixels are read whole, never invented past the end of the file.
     const Bytes columns = file.readExact(entry.dataOffset, pixelCount(entry), imageText(group, image));
     return rowsFromColumns(entry, columns.data());
 }
 
-GroupPixels::GroupPixels(GameFile& file, const GameSession& session, int32_t group) : group_(group) {
+GroupPixels::GroupPixels(const ByteSource& file, const ImageDirectory& groups, int32_t group)
+    : archive_(file), group_(group) {
     checkGroup(file, group);
-    images_ = session.groups[static_cast<size_t>(group)].images;
-    errors_.resize(images_.size());
+    images_ = groups[static_cast<size_t>(group)].images;
+    whole_.assign(images_.size(), false);
     if (images_.empty()) return;
     // A group the list shows starts past the directory; the clamp only matters for one it hides.
     base_ = images_.front().dataOffset < 0 ? 0 : images_.front().dataOffset;
@@ -159,15 +165,11 @@ GroupPixels::GroupPixels(GameFile& file, const GameSession& session, int32_t gro
         bytes_.resize(static_cast<size_t>(readEnd - base_));
         file.readZeroFilled(base_, bytes_.data(), bytes_.size());
     }
+    // Which images read whole; the error of one that does not is only made when it is asked for,
+    // as a damaged archive may hold thousands of them.
     for (size_t k = 0; k < images_.size(); ++k) {
-        try {
-            const ImageEntry& entry = checkedEntry(file, session, group, static_cast<int32_t>(k));
-            // Raises the error of a read past the end, without reading.
-            if (!file.holds(entry.dataOffset, pixelCount(entry)))
-                file.readExact(entry.dataOffset, nullptr, pixelCount(entry), imageText(group, static_cast<int32_t>(k)));
-        } catch (const RuntimeError&) {
-            errors_[k] = std::current_exception();
-        }
+        const ImageEntry& entry = images_[k];
+        whole_[k] = entry.width != 0 && entry.height != 0 && file.holds(entry.dataOffset, pixelCount(entry));
     }
 }
 
@@ -175,8 +177,11 @@ IndexedImage GroupPixels::image(int32_t k) const {
     if (k < 0 || static_cast<size_t>(k) >= images_.size())
         throw RuntimeError(ErrorKind::BadValue, groupText(group_) + " has no image " + std::to_string(k) +
                                                        " (it has " + std::to_string(images_.size()) + ").");
-    if (errors_[static_cast<size_t>(k)]) std::rethrow_exception(errors_[static_cast<size_t>(k)]);
     const ImageEntry& entry = images_[static_cast<size_t>(k)];
+    if (!whole_[static_cast<size_t>(k)]) {
+        if (std::optional<RuntimeError> error = shapeError(archive_, entry, group_, k)) throw *error;
+        archive_.requireRange(entry.dataOffset, pixelCount(entry), imageText(group_, k));
+    }
     return rowsFromColumns(entry, bytes_.data() + (entry.dataOffset - base_));
 }
 

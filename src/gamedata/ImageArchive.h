@@ -1,12 +1,11 @@
 // The image archive IMG.<episode>: its group directory and its column-major images.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <exception>
 #include <vector>
 
-#include "base/GameFile.h"
-#include "gamedata/GameSession.h"
+#include "base/ByteSource.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
 
@@ -15,28 +14,52 @@ namespace gf {
 inline constexpr int kGroupTableOffset = 0;
 inline constexpr int kCodeTableOffset = 2048;
 inline constexpr int kImageRecordHeader = 10;
+inline constexpr int kGroupCount = 512;
+inline constexpr int kCodeBytes = 90;
 
-// Fills session.groups from the current episode's archive and returns the groups to list,
-// "Group n" with data n, in order; none when the archive lists no group. Error 9 for a group with
-// no images, which names the end of the file when its image count lies past it.
-ListItems loadImageGroups(GameSession& session);
+struct ImageEntry {
+    int32_t dataOffset = 0;  // the image's first pixel byte
+    uint8_t width = 0;
+    uint8_t height = 0;
+    int32_t extra1 = 0;
+    int32_t extra2 = 0;
+};
 
-// The pixels of an image of a listed group, top row first. Error 9 for a bad group or image, 53
-// for a missing archive, 62 when its pixels run past the end of the archive. Where a value read
-// as 0 because its bytes lie past the end of the archive, the description says where the file
-// ends and what it lacks.
-IndexedImage readImage(const GameSession& session, int32_t group, int32_t image);
+struct ImageGroup {
+    int32_t offset = 0;
+    std::array<uint8_t, kCodeBytes> codes{};
+    std::vector<ImageEntry> images;
+    bool duplicate = false;
+};
 
-// The pixel bytes of all images of one group, read from an archive kept open with one read, for
-// exports that go through many images. The group's records lie back to back, so the bytes are
-// one range of at most 255 * (10 + 255 * 255) bytes, bounded by the file. image(k) gives what
-// readImage gives for image k of the group, and raises the error readImage would raise for it;
-// those errors are kept until the image is asked for, so the images before a bad one still come
-// out. image() only reads what the constructor read: several threads may call it at once.
+// The groups of an archive, indexed by group number; group 0 is never read and stays empty.
+using ImageDirectory = std::array<ImageGroup, kGroupCount>;
+
+// The group directory of the bytes of an image archive. Table entries past the end of a short
+// archive read as zeros. Error 9 for a group with no images, which names the end of the file when
+// its image count lies past it.
+ImageDirectory readImageDirectory(const ByteSource& archive);
+
+// The groups to list, "Group n" with data n, in order: every present group that is no alias of
+// the one before it. None when the archive lists no group.
+ListItems groupItems(const ImageDirectory& groups);
+
+// The pixels of an image of a listed group, top row first. Error 9 for a bad group or image, 62
+// when its pixels run past the end of the archive. Where a value read as 0 because its bytes lie
+// past the end of the archive, the description says where the file ends and what it lacks.
+IndexedImage readImage(const ImageDirectory& groups, const ByteSource& archive, int32_t group, int32_t image);
+
+// The pixel bytes of all images of one group, read with one read, for exports that go through
+// many images. The group's records lie back to back, so the bytes are one range of at most
+// 255 * (10 + 255 * 255) bytes, bounded by the archive. image(k) gives what readImage gives for
+// image k of the group, and raises the error readImage would raise for it; those errors are kept
+// until the image is asked for, so the images before a bad one still come out. image() only
+// reads what the constructor read (the archive, which must outlive it, names the errors): several
+// threads may call it at once.
 class GroupPixels {
 public:
     // Error 9 for a group that is not in the table; 75 when the archive cannot be read.
-    GroupPixels(GameFile& file, const GameSession& session, int32_t group);
+    GroupPixels(const ByteSource& archive, const ImageDirectory& groups, int32_t group);
 
     int32_t group() const { return group_; }
     int32_t imageCount() const { return static_cast<int32_t>(images_.size()); }
@@ -47,9 +70,10 @@ public:
     size_t byteCount() const { return bytes_.size(); }
 
 private:
+    const ByteSource& archive_;
     int32_t group_;
     std::vector<ImageEntry> images_;
-    std::vector<std::exception_ptr> errors_;  // per image; null when it reads whole
+    std::vector<bool> whole_;  // per image: its pixels lie in the archive
     int64_t base_ = 0;                        // archive offset of bytes_[0]
     Bytes bytes_;
 };

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {

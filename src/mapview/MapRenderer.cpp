@@ -101,10 +101,11 @@ void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet
     drawCells(surface, cells, symbols, planes);
 }
 
-void drawMap(GameSession& session, int mapIndex, const SymbolSet& symbols, RgbImage& surface) {
-    const MapCellTable cells = readMap(session, mapIndex);
-    session.mapCells = cells;
-    renderMapInto(surface, session.mapCells, symbols);
+MapCellTable drawMap(const GameFolder& folder, const Episode& episode, int mapIndex, const SymbolSet& symbols,
+                     RgbImage& surface) {
+    const MapCellTable cells = readEpisodeMap(folder, episode, mapIndex);
+    renderMapInto(surface, cells, symbols);
+    return cells;
 }
 
 }  // namespace gf

@@ -1,7 +1,8 @@
 // The map renderer: a map's 64 x 64 cells drawn as 7 x 7 symbol tiles into a 448 x 448 image.
 #pragma once
 
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
+#include "gamedata/MapArchive.h"
 #include "image/Image.h"
 #include "mapview/SymbolSet.h"
 
@@ -27,9 +28,10 @@ RgbImage renderMap(const MapCellTable& cells, const SymbolSet& symbols, MapPlane
 // its pixel memory, and every pixel is drawn again, so nothing of an earlier map is left.
 void renderMapInto(RgbImage& surface, const MapCellTable& cells, const SymbolSet& symbols, MapPlanes planes = {});
 
-// Reads map mapIndex into session.mapCells, then replaces surface by the drawing of it (448 x 448).
-// Errors of the reading step (53 missing archive, 9 no such map) leave session.mapCells and
-// surface untouched.
-void drawMap(GameSession& session, int mapIndex, const SymbolSet& symbols, RgbImage& surface);
+// Reads map mapIndex of the episode from its archive, replaces surface by the drawing of it
+// (448 x 448) and returns its cells. Errors of the reading step (53 missing archive, 9 no such
+// map) leave surface untouched.
+MapCellTable drawMap(const GameFolder& folder, const Episode& episode, int mapIndex, const SymbolSet& symbols,
+                     RgbImage& surface);
 
 }  // namespace gf

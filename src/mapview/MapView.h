@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "gamedata/GameSession.h"
+#include "gamedata/MapArchive.h"
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"

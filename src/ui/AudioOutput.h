@@ -23,6 +23,11 @@ public:
     // Stops the sound; nothing when none plays.
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+    // Where the playing sound is, in seconds from its start, as far as the device has played it;
+    // 0 when none plays.
+    virtual double positionSeconds() const = 0;
+    // Moves the playing sound to seconds from its start; nothing when none plays.
+    virtual void seek(double seconds) = 0;
 
     // Runs when a sound has played to its end (not after stop() or play()).
     std::function<void()> onFinished;

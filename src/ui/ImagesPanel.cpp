@@ -2,6 +2,7 @@
 #include "ui/ImagesPanel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include "base/FileSource.h"
 #include "export/Export.h"
 #include "gamedata/ImageArchive.h"
 #include "base/RuntimeError.h"
@@ -29,12 +31,12 @@ namespace gf {
 
 namespace {
 
-const ImageGroup& groupAt(const GameSession& session, int32_t group) {
+const ImageGroup& groupAt(const Episode& episode, int32_t group) {
     if (group < 0 || group >= kGroupCount)
         throw RuntimeError(ErrorKind::BadValue, "Subscript out of range: image group " +
                                                        std::to_string(group) + " (groups are 0 to " +
                                                        std::to_string(kGroupCount - 1) + ").");
-    return session.groups[static_cast<size_t>(group)];
+    return episode.groups[static_cast<size_t>(group)];
 }
 
 // "Group 7, image 2: 64 × 64 pixels" and on a second line "data offset 4106, extra values 0 and 5".
@@ -198,12 +200,12 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
 void ImagesPanel::listGroups(const ListItems& groups) {
     groupList_.setItems(groups);
     groupSummaries_.clear();
-    const GameSession& session = host_.session();
+    const Episode& episode = host_.episode();
     for (int row = 0; row < groupList_.count(); ++row) {
         GroupSummary summary;
         summary.group = groups[static_cast<size_t>(row)].data;
         if (summary.group >= 0 && summary.group < kGroupCount) {
-            const std::vector<ImageEntry>& images = session.groups[static_cast<size_t>(summary.group)].images;
+            const std::vector<ImageEntry>& images = episode.groups[static_cast<size_t>(summary.group)].images;
             summary.imageCount = static_cast<int>(images.size());
             if (!images.empty()) {
                 summary.firstWidth = images.front().width;
@@ -233,20 +235,28 @@ void ImagesPanel::filterGroups() {
 void ImagesPanel::selectGroup() {
     // The old images go first, so a group that cannot be listed leaves none of them.
     imageList_.clear();
-    const ImageGroup& group = groupAt(host_.session(), selectedGroup());
+    const ImageGroup& group = groupAt(host_.episode(), selectedGroup());
     ListItems images;
     for (size_t j = 0; j < group.images.size(); ++j)
         images.push_back({std::to_string(j), static_cast<int32_t>(j)});
     imageList_.setItems(images);
-    // An image that cannot be read has no thumbnail; choosing it shows its error.
-    const GameSession& session = host_.session();
+    // An image that cannot be read has no thumbnail; choosing it shows its error. The archive is
+    // opened once for all of them.
+    const Game& game = host_.game();
+    const Episode& episode = host_.episode();
     const int32_t g = selectedGroup();
+    std::unique_ptr<FileSource> archive;
+    try {
+        archive = std::make_unique<FileSource>(requireGameFile(game.folder, kImageFileTemplate, episode.number));
+    } catch (const RuntimeError&) {
+    }
     for (int j = 0; j < imageList_.count(); ++j) {
         QListWidgetItem* item = imageList_.widget()->item(j);
         const ImageEntry& entry = group.images[static_cast<size_t>(j)];
         item->setToolTip(QStringLiteral("Image %1: %2 \u00d7 %3").arg(j).arg(entry.width).arg(entry.height));
+        if (!archive) continue;
         try {
-            item->setIcon(thumbnailOf(toQImage(toRgb(readImage(session, g, j), session.palette))));
+            item->setIcon(thumbnailOf(toQImage(toRgb(readImage(episode.groups, *archive, g, j), game.palette))));
         } catch (const RuntimeError&) {
         }
     }
@@ -261,13 +271,14 @@ void ImagesPanel::selectImage() {
     const int32_t j = selectedImage();
     // Both the bitmap file and its picture are made before anything shown changes, so a
     // failure leaves the panel as it was.
-    const GameSession& session = host_.session();
+    const Game& game = host_.game();
+    const Episode& episode = host_.episode();
     Bytes bitmap;
     QImage shown;
     try {
-        const IndexedImage image = readImage(session, g, j);
-        bitmap = bitmapFile(image, session.palette);
-        shown = toQImage(toRgb(image, session.palette));
+        const IndexedImage image = readEpisodeImage(game.folder, episode, g, j);
+        bitmap = bitmapFile(image, game.palette);
+        shown = toQImage(toRgb(image, game.palette));
     } catch (const RuntimeError&) {
         // What stays on show must belong to what is selected: nothing, rather than the image
         // and the codes of the selection before.
@@ -280,8 +291,8 @@ void ImagesPanel::selectImage() {
     currentImage_ = j;
     picture_->setImage(shown);
     picture_->repaint();
-    codesView_->setPlainText(QString::fromStdString(codesText(groupAt(session, g).codes)));
-    const ImageEntry& entry = groupAt(session, g).images[static_cast<size_t>(j)];
+    codesView_->setPlainText(QString::fromStdString(codesText(groupAt(episode, g).codes)));
+    const ImageEntry& entry = groupAt(episode, g).images[static_cast<size_t>(j)];
     detailsLabel_->setText(QString::fromStdString(imageDetailsText(g, j, entry)));
     setZoom(zoom());  // the label tells the factor fitting gives this image
     emit imageShown(g, j);
@@ -295,14 +306,14 @@ int32_t ImagesPanel::selectedImage() const { return imageList_.selectedIndex(); 
 
 Bytes ImagesPanel::bitmapFileOf(int32_t group, int32_t image) const {
     if (group == currentGroup_ && image == currentImage_) return currentBitmap_;
-    const GameSession& session = host_.session();
-    return gf::bitmapFile(readImage(session, group, image), session.palette);
+    const Game& game = host_.game();
+    return gf::bitmapFile(readEpisodeImage(game.folder, host_.episode(), group, image), game.palette);
 }
 
 Bytes ImagesPanel::imageFileOf(int32_t group, int32_t image, ImageFormat format) const {
     if (format == ImageFormat::Bmp) return bitmapFileOf(group, image);
-    const GameSession& session = host_.session();
-    return imageFile(readImage(session, group, image), session.palette, format);
+    const Game& game = host_.game();
+    return imageFile(readEpisodeImage(game.folder, host_.episode(), group, image), game.palette, format);
 }
 
 int ImagesPanel::shownFactor() const { return zoom() > 0 ? zoom() : fitFactor(); }

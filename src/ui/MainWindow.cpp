@@ -42,7 +42,6 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
       services_(services ? services : ownServices_.get()),
       ownAudio_(audio ? nullptr : makeQtAudioOutput()),
       audio_(audio ? audio : ownAudio_.get()) {
-    session_.errorSource = app_.exeName;
     setWindowTitle(QString::fromStdString(app_.title));
     setWindowIcon(programIcon());
     buildPanels();
@@ -113,7 +112,7 @@ void MainWindow::buildMenus() {
     onTriggered(exportAllAction_, [this] { exportAll(); });
     onTriggered(exitAction_, [this] { close(); });
     for (int i = 0; i < layout::kEpisodeCount; ++i)
-        onViewTriggered(episodeActions_[i], [this, i] { switchEpisodeFromMenu(i); });
+        onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
     for (int i = 0; i < layout::kPanelCount; ++i) onViewTriggered(panelActions_[i], [this, i] { showPanel(i); });
     buildMapCommands();
     viewMenu_->addSeparator();
@@ -127,7 +126,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::showPaletteWindow() {
     if (paletteWindow_ == nullptr) paletteWindow_ = new PaletteWindow(this);
-    paletteWindow_->setColours(session_.palette);
+    paletteWindow_->setColours(game_->palette);
     // Also when it is open already, behind the main window: it comes to the front with the keys.
     bringToFront(*paletteWindow_);
 }
@@ -168,13 +167,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::setControlsEnabled(bool enabled) {
+    controlsEnabled_ = enabled;
     for (Panel* panel : panels_) panel->setEnabled(enabled);
     exportAction_->setEnabled(enabled);
     exportAllAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
+    for (QAction* action : panelActions_) action->setEnabled(enabled);
+    paletteAction_->setEnabled(enabled);
     updatePanelCommands();
     if (enabled) return;
     for (Panel* panel : panels_) panel->clear();
+}
+
+void MainWindow::offerEpisodesOnly() {
+    // Every other command of the menu stays disabled, so its shortcut does nothing either.
+    viewMenu_->menuAction()->setEnabled(true);
 }
 
 void MainWindow::showPanel(int index) {

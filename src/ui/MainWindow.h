@@ -11,7 +11,9 @@
 #include <QMainWindow>
 
 #include "base/AppInfo.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
+#include "gamedata/ListItem.h"
 #include "base/RuntimeError.h"
 #include "mapview/CodeSearch.h"
 #include "mapview/SymbolSet.h"
@@ -60,15 +62,13 @@ public:
     // File > Open Recent: opens folder, one of the last five opened.
     void openRecentFolder(const std::string& folder);
     QMenu* recentMenu() const { return recentMenu_->menu(); }
-    // Loads everything from session().folder; true when the whole sequence ran. Reports its
-    // own errors.
+    // Loads everything from gameFolder(); true when the whole sequence ran. Reports its own
+    // errors. The new folder and its first episode are read whole before they replace what is on
+    // show; after a failure the window is disabled and empty.
     bool openGameFolder();
-    // View > Episode index + 1.
+    // View > Episode index + 1. The episode is read whole, then replaces the one on show; a
+    // failure raises its error and leaves the episode on show as it was, with its selections.
     void switchEpisode(int index);
-    // The switch as the View menu runs it: when it fails, the episode shown before is loaded and
-    // shown again (and when that fails too, the window is left disabled and empty); the error of
-    // the switch is raised all the same.
-    void switchEpisodeFromMenu(int index);
     // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
     void showPanel(int index);
     // File > Export: the selected image or sound, to a file the user names.
@@ -123,11 +123,15 @@ public:
 
     const AppInfo& appInfo() const { return app_; }
     const AppPaths& paths() const { return paths_; }
-    GameSession& session() override { return session_; }
-    const GameSession& session() const { return session_; }
+    // The game folder as chosen or remembered, kept unchanged when its opening failed.
+    const std::string& gameFolder() const { return folder_; }
+    void setGameFolder(std::string folder) { folder_ = std::move(folder); }
+    // The open folder and the episode on show, read-only; empty values while none is open.
+    const Game& game() const override { return *game_; }
+    const Episode& episode() const override { return *episode_; }
     // The map symbols of the current episode, read at each switch from the first of the
     // program's data folders that holds the episode's file.
-    const SymbolSet& symbols() const override { return symbols_; }
+    const SymbolSet& symbols() const override { return *symbols_; }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
     // The settings document between startUp and shutDown, nullptr otherwise.
@@ -184,6 +188,23 @@ private:
     void buildMapCommands();
     // Enables the commands that depend on the panel on show.
     void updatePanelCommands();
+    // With the controls disabled, the View menu still offers the episodes (and nothing else).
+    void offerEpisodesOnly();
+
+    // An episode read whole, not yet on show: what its panels list first.
+    struct EpisodeLoad {
+        std::shared_ptr<const Episode> episode;
+        std::shared_ptr<const SymbolSet> symbols;
+        ListItems groups;  // none: the switch stops there
+        ListItems maps;
+    };
+    // Reads the symbols, the image directory and the map directory of episode index + 1 of game,
+    // in this order, with the first image and map 0 as they will be shown.
+    EpisodeLoad readEpisode(const Game& game, int index);
+    // Puts a loaded episode on show: its lists, or, for one without groups, the stopped switch.
+    void showEpisode(EpisodeLoad load);
+    // The check marks of the episode commands follow the episode on show.
+    void showEpisodeChecks();
     // What the find window offers as the user types: the names of the episode's symbols.
     void offerSymbolNames();
     // The window's place and size from the settings file, if the user ever changed its size.
@@ -199,8 +220,14 @@ private:
     std::unique_ptr<AudioOutput> ownAudio_;
     AudioOutput* audio_;
 
-    GameSession session_;
-    SymbolSet symbols_;
+    std::string folder_;  // as chosen; kept when its opening failed
+    std::shared_ptr<const Game> game_ = std::make_shared<const Game>();
+    std::shared_ptr<const Episode> episode_ = std::make_shared<const Episode>();
+    std::shared_ptr<const SymbolSet> symbols_ = std::make_shared<const SymbolSet>();
+    // What the status bar says about the last episode switch that found an archive listing
+    // nothing ("IMG.2 lists no image group."); empty otherwise.
+    std::string episodeStopText_;
+    bool controlsEnabled_ = true;
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
     RecentFoldersMenu* recentMenu_ = nullptr;

@@ -24,13 +24,13 @@ void MainWindow::exportSelected() {
         data = imagesPanel_->bitmapFileOf(g, j);
         const SaveDialogSpec& dialog = imageSaveDialog();
         fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, exportStartFolder(),
-                                              dialog.defaultExt, pictureFileName(session_.episode, g, j), filterIndex);
+                                              dialog.defaultExt, pictureFileName(episode_->number, g, j), filterIndex);
         // The name's ending chooses the format, as the command-line tool's does.
         if (!fileName.empty() && imageFormatOfFile(fileName) == ImageFormat::Png)
             data = imagesPanel_->imageFileOf(g, j, ImageFormat::Png);
     } else if (currentPanel_ == layout::kSoundsPanel) {
         const int32_t n = soundsPanel_->selectedEntry();
-        const SoundKind kind = soundEntryAt(session_, n).kind;
+        const SoundKind kind = soundEntryAt(game_->sounds, n).kind;
         if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
             fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, exportStartFolder(),
                                                   dialog->defaultExt, soundFileName(n, kind), filterIndex);
@@ -41,9 +41,9 @@ void MainWindow::exportSelected() {
         if (target.wav) {
             // Rendering a long song takes a moment.
             BusyPointer busy(*services_);
-            data = soundWavFile(session_, n);
+            data = soundWavFile(*game_, n);
         } else {
-            data = readSoundEntry(session_, n);
+            data = readSoundEntry(*game_, n);
         }
     }
     if (fileName.empty()) return;
@@ -72,9 +72,9 @@ void MainWindow::exportAll() {
     };
     ExportAllResult result;
     if (currentPanel_ == layout::kSoundsPanel)
-        result = exportAllSounds(session_, folder, options);
+        result = exportAllSounds(*game_, folder, options);
     else if (currentPanel_ == layout::kImagesPanel)
-        result = exportAllImages(session_, folder, options);
+        result = exportAllImages(*game_, *episode_, folder, options);
     else
         return;
     progress.reset();

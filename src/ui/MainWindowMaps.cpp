@@ -81,12 +81,12 @@ void MainWindow::buildMapCommands() {
 }
 
 void MainWindow::updatePanelCommands() {
-    const bool enabled = viewMenu_->menuAction()->isEnabled();
+    const bool enabled = controlsEnabled_;
     const bool maps = currentPanel_ == layout::kMapsPanel;
     saveMapImageAction_->setEnabled(enabled && maps);
-    for (QAction* action : planeActions_) action->setEnabled(maps);
-    gridAction_->setEnabled(maps);
-    const bool zooms = panels_[currentPanel_]->canZoom();
+    for (QAction* action : planeActions_) action->setEnabled(enabled && maps);
+    gridAction_->setEnabled(enabled && maps);
+    const bool zooms = enabled && panels_[currentPanel_]->canZoom();
     for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_, zoomToFitAction_})
         action->setEnabled(zooms);
     // Finding needs an episode, whatever panel is on show.
@@ -119,7 +119,7 @@ void MainWindow::offerSymbolNames() {
     for (int plane = 0; plane < kSymbolPlanes; ++plane) {
         std::set<std::string> seen;
         for (int code = plane == 1 ? 1 : 0; code < kSymbolCodes; ++code) {
-            const MapSymbol& symbol = symbols_.symbol(plane, code);
+            const MapSymbol& symbol = symbols_->symbol(plane, code);
             if (symbol.defined && !symbol.name.empty() && seen.insert(symbol.name).second)
                 names[plane].push_back(symbol.name);
         }
@@ -129,11 +129,12 @@ void MainWindow::offerSymbolNames() {
 
 std::vector<MapCodeMatches> MainWindow::findInEpisode(int plane, const std::string& text) {
     // A bad code or name fails before any map is read.
-    const CodeQuery query = codeQuery(symbols_, plane, text);
+    const CodeQuery query = codeQuery(*symbols_, plane, text);
     BusyPointer busy(*services_);
     std::vector<MapCellTable> maps;
-    maps.reserve(session_.mapEntries.size());
-    for (size_t i = 0; i < session_.mapEntries.size(); ++i) maps.push_back(readMap(session_, static_cast<int>(i)));
+    maps.reserve(episode_->maps.size());
+    for (size_t i = 0; i < episode_->maps.size(); ++i)
+        maps.push_back(readEpisodeMap(game_->folder, *episode_, static_cast<int>(i)));
     return findCodes(maps, query);
 }
 

@@ -7,12 +7,9 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include "base/FileSource.h"
 #include "base/FileSystem.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/ImageArchive.h"
-#include "gamedata/MapArchive.h"
-#include "gamedata/PaletteFiles.h"
-#include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsFile.h"
@@ -24,6 +21,11 @@ namespace gf {
 namespace {
 
 constexpr const char* kOpenFolderTitle = "Select the Gloamfell Folder";
+
+// The name of a game file as the folder holds it ("IMG.2", or "img.2" in a folder of lower-case names).
+std::string gameFileName(const GameFolder& folder, const char* name, int32_t episode) {
+    return toFsPath(gamePath(folder, name, episode)).filename().u8string();
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ void MainWindow::startUp() {
     const std::string settingsNotice = loadSettings(*settings_, paths_);
     recentMenu_->setFolders(RecentFolders(*settings_).folders());
     restoreWindowPlace();
-    session_.folder = settings_->readString(kSettingsSection, kOpenPathKey);
-    if (!session_.folder.empty())
+    folder_ = settings_->readString(kSettingsSection, kOpenPathKey);
+    if (!folder_.empty())
         openGameFolder();
     else
         chooseFolder();
@@ -58,19 +60,19 @@ void MainWindow::shutDown() {
 
 void MainWindow::showTitle() {
     // The folder and episode on show; while nothing is shown, the caption alone.
-    const bool shown = viewMenu_->menuAction()->isEnabled();
-    setWindowTitle(shown ? gf::windowTitle(app_, session_.folder, session_.episode) : gf::windowTitle(app_));
+    setWindowTitle(controlsEnabled_ ? gf::windowTitle(app_, game_->folder.path(), episode_->number)
+                                    : gf::windowTitle(app_));
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {
-    session_.folder = folder;
+    folder_ = folder;
     openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
-    const std::string folder = services_->askFolder(session_.folder, this, kOpenFolderTitle, false);
+    const std::string folder = services_->askFolder(folder_, this, kOpenFolderTitle, false);
     if (folder.empty()) return;
-    session_.folder = folder;
+    folder_ = folder;
     openGameFolder();
 }
 
@@ -78,29 +80,37 @@ bool MainWindow::openGameFolder() {
     bool result = false;
     std::optional<RuntimeError> pending;
     BusyPointer busy(*services_);
+    episodeStopText_.clear();
     try {
         setControlsEnabled(false);
-        loadPalette(session_);
-        if (paletteWindow_ != nullptr) paletteWindow_->setColours(session_.palette);
-        loadInterfaceIndex(session_);
-        soundsPanel_->listSounds(loadSoundList(session_));
+        // The folder's palette, interface index and sound directory, then its first episode, are
+        // read whole before any of them is shown.
+        auto game = std::make_shared<const Game>(openGame(GameFolder(folder_, app_.exeName)));
+        EpisodeLoad first = readEpisode(*game, 0);
+        game_ = std::move(game);
+        if (paletteWindow_ != nullptr) paletteWindow_->setColours(game_->palette);
+        soundsPanel_->listSounds(soundItems(game_->sounds));
         episodeActions_[0]->setEnabled(true);
-        switchEpisode(0);
-        episodeActions_[1]->setEnabled(episodeAvailable(session_, 2));
-        episodeActions_[2]->setEnabled(episodeAvailable(session_, 3));
+        showEpisode(std::move(first));
+        episodeActions_[1]->setEnabled(episodeAvailable(game_->folder, 2));
+        episodeActions_[2]->setEnabled(episodeAvailable(game_->folder, 3));
         setControlsEnabled(true);
         showPanel(layout::kMapsPanel);
+        if (!episodeStopText_.empty()) statusBar()->showMessage(QString::fromStdString(episodeStopText_));
         if (settings_) {
             RecentFolders recent(*settings_);
-            recent.add(session_.folder);
+            recent.add(folder_);
             recent.store(*settings_);  // OpenPath, and the folders opened before it
             recentMenu_->setFolders(recent.folders());
         }
         result = true;
     } catch (const RuntimeError& error) {
         pending = error;
-        // Lists filled before the error belong to a folder that did not open.
+        // Nothing of a folder that did not open stays on show.
+        game_ = std::make_shared<const Game>();
+        episode_ = std::make_shared<const Episode>();
         setControlsEnabled(false);
+        if (!episodeStopText_.empty()) statusBar()->showMessage(QString::fromStdString(episodeStopText_));
     }
     busy.restore();
     showTitle();
@@ -108,43 +118,81 @@ bool MainWindow::openGameFolder() {
     return result;
 }
 
-void MainWindow::switchEpisode(int index) {
-    session_.episode = index + 1;
-    for (int i = 0; i < layout::kEpisodeCount; ++i) episodeActions_[i]->setChecked(i == index);
-    loadSymbolFile(symbols_, findSymbolFile(paths_, session_.episode));
-    // A list is emptied before it is read again, so a failed read leaves none of the old items.
-    // Listing selects the first item, which shows it; an episode without groups shows nothing.
-    imagesPanel_->groupList().clear();
-    const ListItems groups = loadImageGroups(session_);
-    if (groups.empty()) {
-        episodeActions_[index]->setEnabled(false);
-        setControlsEnabled(false);
-        return;
+MainWindow::EpisodeLoad MainWindow::readEpisode(const Game& game, int index) {
+    EpisodeLoad load;
+    Episode episode;
+    episode.number = index + 1;
+    episodeStopText_.clear();
+    auto symbols = std::make_shared<SymbolSet>();
+    loadSymbolFile(*symbols, findSymbolFile(paths_, episode.number));
+    load.symbols = symbols;
+    {
+        const FileSource images(requireGameFile(game.folder, kImageFileTemplate, episode.number));
+        episode.groups = readImageDirectory(images);
+        load.groups = groupItems(episode.groups);
+        if (load.groups.empty()) {
+            // The switch stops here; what the window shows then says why.
+            episodeStopText_ =
+                gameFileName(game.folder, kImageFileTemplate, episode.number) + " lists no image group.";
+            load.episode = std::make_shared<const Episode>(std::move(episode));
+            return load;
+        }
+        // The first image is read as the panel will show it, so that an episode that cannot be
+        // shown is never swapped in.
+        (void)readImage(episode.groups, images, load.groups.front().data, 0);
     }
-    imagesPanel_->listGroups(groups);
-    mapsPanel_->mapList().clear();
-    mapsPanel_->listMaps(loadMapList(session_));
+    const FileSource maps(requireGameFile(game.folder, kMapFileTemplate, episode.number));
+    if (readMapCount(maps) < 1)
+        episodeStopText_ = gameFileName(game.folder, kMapFileTemplate, episode.number) + " holds no map.";
+    episode.maps = readMapDirectory(maps);
+    (void)readMap(episode.maps, maps, 0);
+    load.maps = mapItems(episode.maps);
+    load.episode = std::make_shared<const Episode>(std::move(episode));
+    return load;
 }
 
-void MainWindow::switchEpisodeFromMenu(int index) {
-    const int previous = session_.episode - 1;
+void MainWindow::showEpisode(EpisodeLoad load) {
+    episode_ = std::move(load.episode);
+    symbols_ = std::move(load.symbols);
+    showEpisodeChecks();
+    const int index = episode_->number - 1;
+    if (load.groups.empty()) {
+        episodeActions_[index]->setEnabled(false);
+        setControlsEnabled(false);
+        // The other episodes can still be chosen from the View menu.
+        offerEpisodesOnly();
+        statusBar()->showMessage(QString::fromStdString(episodeStopText_));
+        return;
+    }
+    // A list is emptied before it is filled again, and filling selects the first item, which
+    // shows it. What the status bar said of another episode goes.
+    statusBar()->clearMessage();
+    imagesPanel_->groupList().clear();
+    imagesPanel_->listGroups(load.groups);
+    mapsPanel_->mapList().clear();
+    mapsPanel_->listMaps(load.maps);
+}
+
+void MainWindow::showEpisodeChecks() {
+    for (int i = 0; i < layout::kEpisodeCount; ++i) episodeActions_[i]->setChecked(i == episode_->number - 1);
+}
+
+void MainWindow::switchEpisode(int index) {
     try {
-        switchEpisode(index);
+        EpisodeLoad load = readEpisode(*game_, index);
+        const bool stopped = load.groups.empty();
+        showEpisode(std::move(load));
+        // After a switch that stopped, only the episode commands were left; a whole episode
+        // brings the rest back.
+        if (!stopped && !controlsEnabled_) {
+            setControlsEnabled(true);
+            showPanel(currentPanel_);
+        }
         showTitle();
     } catch (const RuntimeError&) {
-        // A switch that stopped half-way may have left one episode's tables under another's
-        // number, and exports would write them under the wrong names: the episode shown before
-        // comes back whole, or nothing is shown at all.
-        bool restored = false;
-        if (previous >= 0 && previous != index) {
-            try {
-                switchEpisode(previous);
-                restored = session_.episode == previous + 1 && viewMenu_->menuAction()->isEnabled();
-            } catch (const RuntimeError&) {
-                restored = false;
-            }
-        }
-        if (!restored) setControlsEnabled(false);
+        // The episode on show stays as it was, and so do its check mark and selections.
+        showEpisodeChecks();
+        if (!episodeStopText_.empty()) statusBar()->showMessage(QString::fromStdString(episodeStopText_));
         showTitle();
         throw;
     }

@@ -60,8 +60,8 @@ void MainWindow::storeWindowPlace() {
 
 std::string MainWindow::stateText() const {
     std::string text = "panel=" + std::string(layout::kPanelCaptions[currentPanel_]) + "\n";
-    text += "episode=" + std::to_string(session_.episode) + "\n";
-    text += std::string("enabled=") + (viewMenu_->menuAction()->isEnabled() ? "yes" : "no") + "\n";
+    text += "episode=" + std::to_string(episode_->number) + "\n";
+    text += std::string("enabled=") + (controlsEnabled_ ? "yes" : "no") + "\n";
     text += listState("maps", mapsPanel_->mapList());
     text += listState("groups", imagesPanel_->groupList());
     text += listState("images", imagesPanel_->imageList());

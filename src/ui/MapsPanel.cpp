@@ -175,8 +175,7 @@ void MapsPanel::showMapCell(int mapIndex, MapCellPos cell) {
 
 void MapsPanel::selectMap() {
     const int mapIndex = mapList_.selectedIndex();
-    drawMap(host_.session(), mapIndex, host_.symbols(), mapSurface_);
-    cells_ = host_.session().mapCells;
+    cells_ = drawMap(host_.game().folder, host_.episode(), mapIndex, host_.symbols(), mapSurface_);
     shownMap_ = mapIndex;
     if (!view_.planes.plane0 || !view_.planes.plane1)
         renderMapInto(mapSurface_, cells_, host_.symbols(), view_.planes);
@@ -369,7 +368,7 @@ Bytes MapsPanel::mapImageFile(const std::string& fileName) const {
 }
 
 std::string MapsPanel::mapImageFileName() const {
-    return "Map " + std::to_string(host_.session().episode) + "-" + zeroPad(shownMap_, 2) + "." +
+    return "Map " + std::to_string(host_.episode().number) + "-" + zeroPad(shownMap_, 2) + "." +
            layout::kMapImageDefaultExt;
 }
 

@@ -3,15 +3,18 @@
 
 #include <functional>
 
-#include "gamedata/GameSession.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
 
 class PanelHost {
 public:
-    // The open game folder and episode, which every panel reads and the map panel's reader fills.
-    virtual GameSession& session() = 0;
+    // The open game folder, read-only: an empty Game before one opened.
+    virtual const Game& game() const = 0;
+    // The episode on show, read-only: number 0 and nothing listed before the first switch.
+    virtual const Episode& episode() const = 0;
     // The map symbols of the episode on show.
     virtual const SymbolSet& symbols() const = 0;
     // Runs a command the user started from a panel: its errors are reported and the window goes on.

@@ -1,6 +1,8 @@
 // The sound output on Qt Multimedia: a push-mode audio sink fed from a read-ahead worker by a timer.
 #include "ui/AudioOutput.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <QAudioDevice>
@@ -24,8 +26,7 @@ constexpr double kSinkBufferSeconds = 0.1;
 // The first write waits for this much sound, a few milliseconds of rendering.
 constexpr double kFirstChunkSeconds = 0.04;
 constexpr int kFeedIntervalMs = 10;
-// The device reports its buffer empty while the last of it still sounds: the sound counts as
-// finished only once it has been empty this long.
+// A device whose count of played time stands still this long, its buffer empty, has played all.
 constexpr int kDrainedTicks = 15;
 
 class QtAudioOutput : public AudioOutput {
@@ -65,12 +66,39 @@ public:
             halt();
             throw RuntimeError(ErrorKind::Device, "The sound device could not be opened.");
         }
+        origin_ = 0;
+        written_ = 0;
+        lastProcessed_ = -1;
         feed();
         feedTimer_.start();
     }
 
     void stop() override { halt(); }
     bool isPlaying() const override { return sink_ != nullptr; }
+
+    double positionSeconds() const override {
+        if (!sink_) return 0.0;
+        // The device counts what it has played since it was started, which is at the sound's
+        // start or at the last seek; never past what it was given.
+        const double rate = ahead_->sampleRate();
+        const auto played = static_cast<int64_t>(static_cast<double>(sink_->processedUSecs()) * rate / 1e6);
+        return static_cast<double>(origin_ + std::min(played, written_)) / rate;
+    }
+
+    void seek(double seconds) override {
+        if (!sink_) return;
+        const auto frame = static_cast<int64_t>(seconds * ahead_->sampleRate());
+        ahead_->seek(frame);
+        origin_ = ahead_->nextFrame();
+        written_ = 0;
+        drainedTicks_ = 0;
+        lastProcessed_ = -1;
+        // What the device holds from before is dropped: it starts again at the new place.
+        sink_->stop();
+        device_ = sink_->start();
+        ahead_->waitForFrames(static_cast<size_t>(ahead_->sampleRate() * kFirstChunkSeconds));
+        feed();
+    }
 
 private:
     // Writes what the device takes and the worker has ready; ends the sound once the source is
@@ -83,12 +111,21 @@ private:
             buffer_.resize(static_cast<size_t>(free) * static_cast<size_t>(ahead_->channels()));
             const size_t frames = ahead_->read(buffer_.data(), static_cast<size_t>(free));
             if (frames > 0)
-                device_->write(reinterpret_cast<const char*>(buffer_.data()),
-                               static_cast<qint64>(frames) * frameBytes);
+                written_ += device_->write(reinterpret_cast<const char*>(buffer_.data()),
+                                           static_cast<qint64>(frames) * frameBytes) /
+                            frameBytes;
         }
+        // Ended once its buffer is empty and the device counts all it was given as played. A sound
+        // server plays what it holds after the buffer has emptied, a second and more of it, and
+        // says so in that count; only a count that stands still while the buffer stays empty (a
+        // device that never counts) ends the sound without it.
         const bool drained = sink_->bytesFree() >= sink_->bufferSize() || sink_->state() == QAudio::IdleState;
-        drainedTicks_ = ahead_->finished() && drained ? drainedTicks_ + 1 : 0;
-        if (drainedTicks_ >= kDrainedTicks) {
+        const qint64 processed = sink_->processedUSecs();
+        const bool counted = static_cast<double>(processed) * ahead_->sampleRate() / 1e6 >= static_cast<double>(written_);
+        const bool still = ahead_->finished() && drained && processed == lastProcessed_;
+        drainedTicks_ = still ? drainedTicks_ + 1 : 0;
+        lastProcessed_ = processed;
+        if ((ahead_->finished() && drained && counted) || drainedTicks_ >= kDrainedTicks) {
             halt();
             if (onFinished) onFinished();
         }
@@ -109,6 +146,9 @@ private:
     QIODevice* device_ = nullptr;  // owned by the sink
     std::vector<int16_t> buffer_;
     int drainedTicks_ = 0;
+    int64_t origin_ = 0;   // the sound's frame the device started with
+    int64_t written_ = 0;  // frames given to the device since it started
+    qint64 lastProcessed_ = -1;
 };
 
 }  // namespace

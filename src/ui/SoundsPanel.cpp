@@ -9,9 +9,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSlider>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <cmath>
 
 #include "audio/SoundDetails.h"
+#include "audio/SongWaveform.h"
 #include "audio/SoundSource.h"
 #include "audio/VoiceDecoder.h"
 #include "export/Export.h"
@@ -46,7 +51,10 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
       soundList_(this),
       playButton_(makeButton("&Play", "playButton", this)),
       stopButton_(makeButton("S&top", "stopButton", this)),
-      status_(new QLabel(this)),
+      status_(new QLabel),
+      elapsed_(new QLabel),
+      position_(new QSlider(Qt::Horizontal)),
+      progressTimer_(new QTimer(this)),
       details_(new QTableWidget(0, 2, this)),
       waveformLabel_(new QLabel(QStringLiteral("Waveform"), this)),
       waveform_(new WaveformView(this)) {
@@ -71,6 +79,12 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     playRow->addWidget(stopButton_);
     playRow->addSpacing(4);
     playRow->addWidget(status_, 1);
+    // Beside what plays: the elapsed time and the slider that moves the playing position.
+    playRow->addWidget(elapsed_);
+    playRow->addWidget(position_, 1);
+    elapsed_->setObjectName(QStringLiteral("elapsedTime"));
+    position_->setObjectName(QStringLiteral("positionSlider"));
+    position_->setEnabled(false);
     waveformLabel_->setObjectName(QStringLiteral("waveformLabel"));
     shown->addWidget(details_);
     details_->setMinimumHeight(kDetailsHeight);
@@ -99,14 +113,28 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     space->setContext(Qt::WidgetWithChildrenShortcut);
     connect(space, &QShortcut::activated, this, run(&SoundsPanel::togglePlaying));
 
+    // A drag moves the sound when the slider is let go; a click on its groove or a key at once.
+    connect(position_, &QSlider::sliderReleased, this, [this] { seekTo(position_->value() / 1000.0); });
+    connect(position_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove) seekTo(position_->sliderPosition() / 1000.0);
+    });
+    connect(position_, &QSlider::sliderMoved, this, [this](int ms) {
+        elapsed_->setText(QString::fromStdString(durationText(ms / 1000.0) + " / " + durationText(playingSeconds_)));
+    });
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { refreshProgress(); });
+
     audio_->onFinished = [this] {
         playingEntry_ = -1;
         showStatus("");
         updateButtons();
+        refreshProgress();
     };
     showStatus(audio_->unavailableReason());
     updateButtons();
 }
+
+SoundsPanel::~SoundsPanel() = default;
 
 void SoundsPanel::listSounds(const ListItems& sounds) {
     stopPlaying();
@@ -123,19 +151,20 @@ void SoundsPanel::clear() {
     songBank_.reset();
     soundList_.clear();
     details_->setRowCount(0);
+    songWaveform_.reset();
     waveform_->clearSound();
 }
 
-const InstrumentBank& SoundsPanel::songBank() {
-    if (!songBank_) songBank_ = readSongBank(host_.session());
+const SongBankChoice& SoundsPanel::songBank() {
+    if (!songBank_) songBank_ = readSongBankChoice(host_.game());
     return *songBank_;
 }
 
 void SoundsPanel::playSelected() {
     const int32_t entry = selectedEntry();
-    const GameSession& session = host_.session();
-    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
-    const std::string name = soundEntryName(session, entry);
+    const Game& game = host_.game();
+    const SoundKind kind = game.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(game, entry);
     if (kind == SoundKind::InstrumentBank) {
         showStatus(name + " is the instrument bank: it makes no sound itself, the songs play with it.");
         return;
@@ -147,15 +176,54 @@ void SoundsPanel::playSelected() {
     }
     // What played before stops first, also when this one turns out to be unplayable.
     stopPlaying();
-    const Bytes bytes = readSoundEntry(session, entry);
+    const Bytes bytes = readSoundEntry(game, entry);
     std::unique_ptr<SoundSource> source =
-        entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank() : InstrumentBank{});
-    const double seconds = static_cast<double>(source->totalFrames()) / source->sampleRate();
+        entrySoundSource(kind, bytes, name, kind == SoundKind::Midi ? songBank().bank : InstrumentBank{});
+    // A song's source rings out a moment past its end; the duration shown is the song's own.
+    const double tail = kind == SoundKind::Midi ? SongRenderer::kTailSeconds : 0.0;
+    soundingSeconds_ = static_cast<double>(source->totalFrames()) / source->sampleRate();
+    const double seconds = std::max(0.0, soundingSeconds_ - tail);
     audio_->play(std::move(source));
     playingEntry_ = entry;
+    playingSeconds_ = seconds;
     showStatus("Playing " + name + " (" + durationText(seconds) + ")");
     updateButtons();
+    refreshProgress();
 }
+
+void SoundsPanel::seekTo(double seconds) {
+    if (!audio_ || !audio_->isPlaying()) return;
+    audio_->seek(std::clamp(seconds, 0.0, playingSeconds_));
+    refreshProgress();
+}
+
+void SoundsPanel::refreshProgress() {
+    const bool playing = audio_ && audio_->isPlaying();
+    const double position = playing ? audio_->positionSeconds() : 0.0;
+    const double at = std::min(position, playingSeconds_);
+    elapsed_->setText(playing ? QString::fromStdString(durationText(at) + " / " + durationText(playingSeconds_))
+                              : QString());
+    position_->setEnabled(playing);
+    if (!position_->isSliderDown()) {
+        position_->setRange(0, static_cast<int>(std::lround(playingSeconds_ * 1000)));
+        position_->setValue(static_cast<int>(std::lround(at * 1000)));
+    }
+    // The line is drawn on the waveform of the sound that plays, when that one is shown.
+    const bool shown = playing && soundList_.selectedIndex() >= 0 && playingEntry_ == selectedEntry();
+    // The waveform spans all the sound makes, a song's release included.
+    waveform_->setPlayhead(shown && soundingSeconds_ > 0 ? std::min(1.0, position / soundingSeconds_) : -1.0);
+    if (songWaveform_) {
+        waveform_->setColumns(songWaveform_->doneColumns(), songWaveform_->columns());
+        if (songWaveform_->finished()) {
+            songWaveform_.reset();
+            waveformLabel_->setText(QStringLiteral("Waveform"));
+        }
+    }
+    if (!playing && !songWaveform_) progressTimer_->stop();
+    else if (!progressTimer_->isActive()) progressTimer_->start();
+}
+
+bool SoundsPanel::waveformFinished() const { return !songWaveform_; }
 
 void SoundsPanel::stopPlaying() {
     if (!audio_) return;
@@ -164,6 +232,7 @@ void SoundsPanel::stopPlaying() {
     playingEntry_ = -1;
     if (wasPlaying) showStatus("Stopped");
     updateButtons();
+    refreshProgress();
 }
 
 void SoundsPanel::togglePlaying() {
@@ -182,29 +251,30 @@ void SoundsPanel::detachAudio() {
 
 void SoundsPanel::showDetails() {
     const int32_t entry = selectedEntry();
-    const GameSession& session = host_.session();
-    const SoundKind kind = session.sounds[static_cast<size_t>(entry)].kind;
-    const std::string name = soundEntryName(session, entry);
+    const Game& game = host_.game();
+    const SoundKind kind = game.sounds[static_cast<size_t>(entry)].kind;
+    const std::string name = soundEntryName(game, entry);
     SoundDetails details;
     std::optional<Pcm> voice;
     try {
-        const Bytes bytes = readSoundEntry(session, entry);
+        const Bytes bytes = readSoundEntry(game, entry);
         // A damaged bank leaves the songs' instruments without names, not the song unshown.
-        InstrumentBank bank;
+        const SongBankChoice* bank = nullptr;
         if (kind == SoundKind::Midi) {
             try {
-                bank = songBank();
+                bank = &songBank();
             } catch (const RuntimeError&) {
             }
         }
-        details = describeSound(kind, entry, bytes, name, bank);
+        details = describeSound(kind, entry, bytes, name, bank ? bank->bank : InstrumentBank{});
+        if (details.song && bank) details.song->bank = songBankText(*bank);
         if (details.voice) voice = decodeVoice(bytes, name);
     } catch (const RuntimeError& error) {
         // The archive could not be read: what is known of the entry, and why no more.
         details = SoundDetails{};
         details.kind = kind;
         details.entry = entry;
-        details.size = static_cast<size_t>(session.sounds[static_cast<size_t>(entry)].length);
+        details.size = static_cast<size_t>(game.sounds[static_cast<size_t>(entry)].length);
         details.error = "error " + std::to_string(errorNumber(error)) + ": " + error.description();
     }
     const std::vector<DetailRow> rows = detailRows(details);
@@ -218,11 +288,30 @@ void SoundsPanel::showDetails() {
     // A long list of instruments wraps rather than being cut.
     details_->resizeRowsToContents();
     details_->scrollToTop();
-    if (voice)
+    songWaveform_.reset();
+    if (voice) {
         waveform_->setSound(*voice);
-    else
+        waveformLabel_->setText(QStringLiteral("Waveform"));
+    } else if (details.song && details.error.empty()) {
+        showSongWaveform(readSoundEntry(game, entry), name);
+    } else {
         waveform_->clearSound();
-    waveformLabel_->setText(voice ? QStringLiteral("Waveform") : QStringLiteral("Waveform (of voices only)"));
+        waveformLabel_->setText(QStringLiteral("Waveform (of voices and songs only)"));
+    }
+    refreshProgress();
+}
+
+void SoundsPanel::showSongWaveform(const Bytes& bytes, const std::string& name) {
+    // Rendered as it plays, on a worker: the columns fill in from the left as they come.
+    try {
+        songWaveform_ = std::make_unique<SongWaveform>(readMidiFile(bytes, name), songBank().bank,
+                                                       std::max(1, waveform_->width()));
+    } catch (const RuntimeError&) {
+        waveform_->clearSound();  // a damaged bank: its error is in the details
+        return;
+    }
+    waveform_->setColumns({}, songWaveform_->columns());
+    waveformLabel_->setText(QStringLiteral("Waveform (being drawn from the song's sound)"));
 }
 
 void SoundsPanel::showStatus(const std::string& text) {

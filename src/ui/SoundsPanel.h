@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,10 +14,13 @@
 
 class QLabel;
 class QPushButton;
+class QSlider;
 class QTableWidget;
+class QTimer;
 
 namespace gf {
 
+class SongWaveform;
 class WaveformView;
 
 class SoundsPanel : public Panel {
@@ -24,12 +28,16 @@ class SoundsPanel : public Panel {
 public:
     // audio: where sounds are played; it must outlive the panel or be let go with detachAudio().
     SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent);
+    ~SoundsPanel() override;
 
     ItemList& soundList() { return soundList_; }
     const ItemList& soundList() const { return soundList_; }
     QPushButton* playButton() const { return playButton_; }
     QPushButton* stopButton() const { return stopButton_; }
     QLabel* statusLabel() const { return status_; }
+    // The playing position: "elapsed / duration", and a slider in milliseconds that moves it.
+    QLabel* elapsedLabel() const { return elapsed_; }
+    QSlider* positionSlider() const { return position_; }
     QTableWidget* detailsTable() const { return details_; }
     WaveformView* waveform() const { return waveform_; }
 
@@ -52,23 +60,38 @@ public:
     // Stops and lets go of the output, which may then go before the panel.
     void detachAudio();
 
+    // Shows where the playing sound is (elapsed time, slider, the line on the waveform) and the
+    // song waveform's columns done so far; a timer calls it ten times a second.
+    void refreshProgress();
+    // Moves the playing sound to seconds from its start.
+    void seekTo(double seconds);
+    // The song waveform's worker is done (or there is none).
+    bool waveformFinished() const;
+
 private:
     void showDetails();
     void showStatus(const std::string& text);
     void updateButtons();
-    // The bank songs play with, read once per sound archive.
-    const InstrumentBank& songBank();
+    void showSongWaveform(const Bytes& bytes, const std::string& name);
+    // The bank songs play with and which entry it is, read once per sound archive.
+    const SongBankChoice& songBank();
 
     AudioOutput* audio_;
     ItemList soundList_;
     QPushButton* playButton_;
     QPushButton* stopButton_;
     QLabel* status_;
+    QLabel* elapsed_;
+    QSlider* position_;
+    QTimer* progressTimer_;
     QTableWidget* details_;
     QLabel* waveformLabel_;
     WaveformView* waveform_;
-    std::optional<InstrumentBank> songBank_;
+    std::optional<SongBankChoice> songBank_;
     int32_t playingEntry_ = -1;
+    double playingSeconds_ = 0;  // the playing sound's duration, as its details give it
+    double soundingSeconds_ = 0; // and with the release a song rings out after it, as drawn
+    std::unique_ptr<SongWaveform> songWaveform_;
 };
 
 }  // namespace gf

@@ -1,6 +1,8 @@
 // The waveform picture of a voice.
 #include "ui/WaveformView.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -16,6 +18,15 @@ WaveformView::WaveformView(QWidget* parent) : QWidget(parent) {
 void WaveformView::setSound(const Pcm& pcm) {
     sound_ = pcm;
     columns_ = waveformColumns(sound_, width());
+    total_ = 0;
+    hasSound_ = true;
+    update();
+}
+
+void WaveformView::setColumns(std::vector<WaveColumn> columns, int total) {
+    sound_ = Pcm{};
+    columns_ = std::move(columns);
+    total_ = total;
     hasSound_ = true;
     update();
 }
@@ -23,13 +34,22 @@ void WaveformView::setSound(const Pcm& pcm) {
 void WaveformView::clearSound() {
     sound_ = Pcm{};
     columns_.clear();
+    total_ = 0;
     hasSound_ = false;
+    playhead_ = -1;
+    update();
+}
+
+void WaveformView::setPlayhead(double fraction) {
+    if (fraction == playhead_) return;
+    playhead_ = fraction;
     update();
 }
 
 void WaveformView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (hasSound_) columns_ = waveformColumns(sound_, width());
+    // A song's columns were made for the width they were asked at and are drawn spread over this one.
+    if (hasSound_ && total_ == 0) columns_ = waveformColumns(sound_, width());
 }
 
 void WaveformView::paintEvent(QPaintEvent*) {
@@ -42,11 +62,18 @@ void WaveformView::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(0xC0, 0xC0, 0xC0));
     painter.drawLine(1, centre, width() - 2, centre);
     painter.setPen(QColor(0x20, 0x50, 0xA0));
-    for (size_t x = 0; x < columns_.size(); ++x) {
+    const double step = total_ > 0 ? static_cast<double>(width()) / total_ : 1.0;
+    for (size_t i = 0; i < columns_.size(); ++i) {
         // Samples grow upwards; a column of one value is still one pixel high.
-        const int top = centre - static_cast<int>(columns_[x].high * scale);
-        const int bottom = centre - static_cast<int>(columns_[x].low * scale);
-        painter.drawLine(static_cast<int>(x), top, static_cast<int>(x), bottom);
+        const int top = centre - static_cast<int>(columns_[i].high * scale);
+        const int bottom = centre - static_cast<int>(columns_[i].low * scale);
+        const int x = static_cast<int>(static_cast<double>(i) * step);
+        painter.drawLine(x, top, x, bottom);
+    }
+    if (playhead_ >= 0) {
+        painter.setPen(QColor(0xD0, 0x30, 0x30));
+        const int x = std::min(width() - 1, static_cast<int>(playhead_ * width()));
+        painter.drawLine(x, 1, x, height() - 2);
     }
 }
 

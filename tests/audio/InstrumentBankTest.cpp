@@ -6,6 +6,7 @@
 #include <set>
 
 #include "audio/AudioTestSupport.h"
+#include "base/RuntimeError.h"
 #include "demo/SoundBuilder.h"
 
 namespace gf {
@@ -114,18 +115,65 @@ TEST(InstrumentBank, DefaultBankHas128DistinctNamedInstruments) {
 }
 
 TEST(InstrumentBank, SongsUseTheListedBankOfTheHighestEntry) {
-    auto session = std::make_unique<GameSession>();
-    EXPECT_EQ(songBankEntry(*session), -1);
+    SoundDirectory sounds{};
+    EXPECT_EQ(songBankEntry(sounds), -1);
     auto put = [&](int entry, SoundKind kind, int32_t offset, int32_t length) {
-        session->sounds[static_cast<size_t>(entry)] = SoundEntry{length, offset, kind};
+        sounds[static_cast<size_t>(entry)] = SoundEntry{length, offset, kind};
     };
     put(2, SoundKind::InstrumentBank, 960, 3204);
-    EXPECT_EQ(songBankEntry(*session), 2);
+    EXPECT_EQ(songBankEntry(sounds), 2);
     put(7, SoundKind::InstrumentBank, 5000, 3204);
     put(9, SoundKind::Midi, 9000, 100);
     put(12, SoundKind::InstrumentBank, 0, 3204);  // absent: no offset
     put(13, SoundKind::InstrumentBank, 8000, 0);  // absent: no length
-    EXPECT_EQ(songBankEntry(*session), 7);
+    EXPECT_EQ(songBankEntry(sounds), 7);
+}
+
+TEST(InstrumentBank, SongsPassOverListedBanksThatCannotBeReadForTheHighestThatCan) {
+    SoundDirectory sounds{};
+    for (int entry : {2, 7, 9}) sounds[static_cast<size_t>(entry)] = {3204, 960 * entry, SoundKind::InstrumentBank};
+    sounds[5] = {100, 5000, SoundKind::Midi};
+    std::set<int> damaged;
+    std::vector<int> tried;
+    const auto read = [&](int entry) {
+        tried.push_back(entry);
+        if (damaged.count(entry) != 0)
+            throw RuntimeError(ErrorKind::Unsupported, "InstBank " + std::to_string(entry) + ": not an instrument bank.");
+        InstrumentBank bank;
+        bank.names[0] = "from " + std::to_string(entry);
+        return bank;
+    };
+    struct Case {
+        std::set<int> damaged;
+        int entry;
+        std::vector<std::string> passedOver;
+    };
+    const Case cases[] = {
+        {{}, 9, {}},
+        {{9}, 7, {"InstBank 9"}},
+        {{9, 7}, 2, {"InstBank 9", "InstBank 7"}},
+        {{7}, 9, {}},  // a damaged bank under a good one is never read
+    };
+    for (const Case& c : cases) {
+        damaged = c.damaged;
+        tried.clear();
+        const SongBankChoice choice = chooseSongBank(sounds, read);
+        EXPECT_EQ(choice.entry, c.entry);
+        EXPECT_EQ(choice.name, "InstBank " + std::to_string(c.entry));
+        EXPECT_EQ(choice.bank.names[0], "from " + std::to_string(c.entry));
+        EXPECT_EQ(choice.passedOver, c.passedOver);
+        EXPECT_EQ(tried.size(), c.passedOver.size() + 1);
+    }
+    // None reads: the error of the highest-numbered one.
+    damaged = {2, 7, 9};
+    EXPECT_EQ(test::errorOf([&] { chooseSongBank(sounds, read); }), "error 13: InstBank 9: not an instrument bank.");
+    // None listed: the built-in bank, nothing read.
+    tried.clear();
+    const SongBankChoice builtIn = chooseSongBank(SoundDirectory{}, read);
+    EXPECT_EQ(builtIn.entry, -1);
+    EXPECT_TRUE(builtIn.name.empty());
+    EXPECT_EQ(builtIn.bank.names, defaultInstrumentBank().names);
+    EXPECT_TRUE(tried.empty());
 }
 
 }  // namespace

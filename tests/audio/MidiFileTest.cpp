@@ -52,8 +52,7 @@ TEST(MidiFile, ReadsTheHeaderAndTheEventsOfOneTrack) {
 
 TEST(MidiFile, RunningStatusAndSilentNoteOnsAndSkippedEvents) {
     // Written byte by byte: note-on 60, then 62 and 60 (velocity 0: a note-off) in running
-    // status; a sysex, a text meta event, key pressure and channel pressure are not kept, and
-    // the sysex ends the running status.
+    // status; a sysex, a text meta event, key pressure and channel pressure are not kept.
     const Bytes track =
         bytesOf({0x00, 0x90, 60,   100,  0x60, 62,   101,  // delta 96
                  0x81, 0x00, 60,   0,                      // delta 128
@@ -67,6 +66,29 @@ TEST(MidiFile, RunningStatusAndSilentNoteOnsAndSkippedEvents) {
                         {224 / 192.0, 0x80, 60, 0},
                         {224 / 192.0, 0xB0, 64, 127},
                         {224 / 192.0, 0xB0, 65, 0}});
+}
+
+TEST(MidiFile, RunningStatusGoesOnAfterAMetaOrSysexEvent) {
+    // Many files leave out the status byte right after a meta or sysex event, though the standard
+    // cancels running status there: the status from before it goes on.
+    const Bytes track = bytesOf({0x00, 0x90, 60,   100,                          // note-on
+                                 0x00, 0xFF, 0x01, 0x01, 'x',  0x60, 62,   101,  // text, then note 62 at 96
+                                 0x00, 0xF0, 0x01, 0xF7, 0x60, 60,   0,          // sysex, then note 60 off at 192
+                                 0x00, 0xB0, 7,    90,   0x00, 0xFF, 0x06, 0x00, 0x00, 10, 20,  // a marker, control 10
+                                 0x00, 0xFF, 0x2F, 0x00});
+    const MidiSong song = readMidiFile(buildMidiFile(0, 96, {track}), "MIDI 4");
+    expectEvents(song, {{0, 0x90, 60, 100}, {0.5, 0x90, 62, 101}, {1.0, 0x80, 60, 0}, {1.0, 0xB0, 7, 90},
+                        {1.0, 0xB0, 10, 20}});
+}
+
+TEST(MidiFile, FormatOneTakesATempoFromASecondTrack) {
+    // The notes in track 1, the tempo in track 2: 250000 us a quarter from tick 480 on.
+    const Bytes notes = TrackBuilder().noteOn(0, 0, 60, 80).noteOn(480, 0, 62, 80).noteOn(480, 0, 64, 80).end().bytes();
+    const Bytes tempo = TrackBuilder().tempo(480, 250000).end().bytes();
+    const MidiSong song = readMidiFile(buildMidiFile(1, 480, {notes, tempo}), "MIDI 7");
+    // Tick 480 at 0.5 s, tick 960 a quarter of 0.25 s later.
+    expectEvents(song, {{0, 0x90, 60, 80}, {0.5, 0x90, 62, 80}, {0.75, 0x90, 64, 80}});
+    EXPECT_DOUBLE_EQ(song.seconds, 0.75);
 }
 
 TEST(MidiFile, TempoChangesMoveLaterEventsOnly) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -30,6 +31,7 @@ public:
         if (made_) *made_ = next_;
         return n;
     }
+    void seek(int64_t frame) override { next_ = std::clamp<int64_t>(frame, 0, frames_); }
 
 private:
     int64_t frames_;
@@ -141,6 +143,60 @@ TEST(RenderAhead, AnEmptySourceIsFinishedAtOnce) {
     RenderAhead ahead(std::make_unique<CountingSource>(0), 100);
     EXPECT_FALSE(ahead.waitForFrames(1));
     EXPECT_TRUE(ahead.finished());
+}
+
+TEST(RenderAhead, ASeekDropsWhatWasReadAheadAndGoesOnFromThere) {
+    constexpr int64_t kFrames = 20000;
+    RenderAhead ahead(std::make_unique<CountingSource>(kFrames), 3000);
+    std::vector<int16_t> buffer(2 * 500);
+    ahead.waitForFrames(500);
+    ASSERT_EQ(ahead.read(buffer.data(), 500), 500u);
+    EXPECT_EQ(ahead.nextFrame(), 500);
+    for (int64_t to : {int64_t{12345}, int64_t{100}, kFrames - 10}) {
+        ahead.seek(to);
+        EXPECT_EQ(ahead.nextFrame(), to);
+        ahead.waitForFrames(10);
+        ASSERT_EQ(ahead.read(buffer.data(), 10), 10u);
+        for (int64_t f = 0; f < 10; ++f) ASSERT_EQ(buffer[static_cast<size_t>(2 * f)], (to + f) % 32768) << to;
+    }
+    ahead.waitForFrames(10);
+    EXPECT_EQ(ahead.read(buffer.data(), 10), 0u);
+    EXPECT_TRUE(ahead.finished());
+    // After the end a seek back plays again.
+    ahead.seek(7);
+    EXPECT_FALSE(ahead.finished());
+    ahead.waitForFrames(1);
+    ASSERT_EQ(ahead.read(buffer.data(), 1), 1u);
+    EXPECT_EQ(buffer[0], 7);
+}
+
+TEST(SongRenderer, ASeekGoesOnFromThereWithTheNotesSoundingThere) {
+    // One long note from 0 to 1.5 s, and a second from 1 s.
+    const Bytes file =
+        demo::buildMidiFile(0, 480, {demo::noteTrack(0, 0, {{0, 1440, 60, 100}, {960, 480, 67, 100}})});
+    const MidiSong song = readMidiFile(file, "MIDI 1");
+    SongRenderer renderer(song, demo::demoInstrumentBank(), FmEmulator::Fast);
+    const int64_t total = renderer.totalFrames();
+    renderer.seek(44100);  // at 1 s: both notes start there afresh
+    EXPECT_EQ(renderer.renderedFrames(), 44100);
+    std::vector<int16_t> block(2 * 4410);
+    ASSERT_EQ(renderer.render(block.data(), 4410), 4410u);
+    double energy = 0;
+    for (int16_t s : block) energy += std::abs(s);
+    EXPECT_GT(energy, 0);
+    // The rest of the song, then nothing; a seek past the end leaves nothing to render.
+    size_t rest = 4410;
+    while (size_t n = renderer.render(block.data(), 4410)) rest += n;
+    EXPECT_EQ(static_cast<int64_t>(rest), total - 44100);
+    renderer.seek(total + 5);
+    EXPECT_TRUE(renderer.finished());
+    // Back to the start: the same sound as a fresh renderer.
+    renderer.seek(0);
+    SongRenderer fresh(song, demo::demoInstrumentBank(), FmEmulator::Fast);
+    std::vector<int16_t> again(2 * 4410), first(2 * 4410);
+    renderer.render(again.data(), 4410);
+    fresh.render(first.data(), 4410);
+    EXPECT_EQ(again, first);
 }
 
 }  // namespace

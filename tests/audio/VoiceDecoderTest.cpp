@@ -128,17 +128,17 @@ TEST(VoiceDecoder, HandMadeVoicesHoldExactlyTheirSamples) {
         {"stereo by an extended block",
          VoiceBuilder().extended(53927, 0, true).sound(0, 7, bytesOf({10, 250, 20, 240})).end().bytes(), 11026, 2, 8,
          from8({10, 250, 20, 240})},
-        // 4-bit ADPCM: the reference 128, then 0x12 and 0x7F: +1, +2, +7, -14 (see the ADPCM tests).
+        // 4-bit ADPCM: the reference 128, then 0x12 and 0x7F: +1, +2, +7, -15 (see the ADPCM tests).
         {"4-bit ADPCM",
          VoiceBuilder().sound(kTc10000, 1, bytesOf({128, 0x12})).continuation(bytesOf({0x7F})).end().bytes(), 10000, 1,
-         8, from8({128, 129, 131, 138, 124})},
+         8, from8({128, 129, 131, 138, 123})},
         {"2-bit ADPCM in a new-format block",
          VoiceBuilder().newSound(8000, 2, 1, 3, bytesOf({128, 0x5C})).end().bytes(), 8000, 1, 8,
-         from8({128, 132, 140, 124, 124})},
+         from8({128, 129, 132, 126, 130})},
         // A new sound block starts a new ADPCM run with its own reference byte.
         {"two ADPCM blocks",
          VoiceBuilder().sound(kTc10000, 1, bytesOf({128, 0x77})).sound(kTc10000, 1, bytesOf({50, 0x11})).end().bytes(),
-         10000, 1, 8, from8({128, 135, 149, 50, 51, 52})},
+         10000, 1, 8, from8({128, 135, 150, 50, 51, 52})},
     };
     for (const VoiceCase& c : cases) {
         SCOPED_TRACE(c.what);

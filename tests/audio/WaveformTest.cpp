@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gf {
 namespace {
 
@@ -39,6 +41,42 @@ TEST(Waveform, ColumnsHoldTheLowestAndHighestSampleOfTheirSpan) {
         {"no columns", pcmOf(1, {1, 2}), 0, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(lowHigh(waveformColumns(c.pcm, c.columns)), c.expected) << c.what;
+}
+
+TEST(WaveformBuilder, GivesTheWholeSoundsColumnsWhateverTheBlocks) {
+    // A sound of varied samples: frame f of channel k is (f * 7919 + k * 104729) mod 65536 - 32768.
+    const auto soundOf = [](int channels, size_t frames) {
+        Pcm pcm;
+        pcm.sampleRate = 8000;
+        pcm.channels = channels;
+        for (size_t f = 0; f < frames; ++f)
+            for (int k = 0; k < channels; ++k)
+                pcm.samples.push_back(static_cast<int16_t>((f * 7919 + static_cast<size_t>(k) * 104729) % 65536 - 32768));
+        return pcm;
+    };
+    struct Case {
+        int channels;
+        size_t frames;
+        int columns;
+        size_t block;
+    };
+    const Case cases[] = {{1, 1000, 97, 1}, {2, 1000, 97, 333}, {2, 5, 12, 2}, {1, 3, 3, 10}, {2, 44100, 640, 4410}};
+    for (const Case& c : cases) {
+        const Pcm pcm = soundOf(c.channels, c.frames);
+        const std::vector<WaveColumn> whole = waveformColumns(pcm, c.columns);
+        WaveformBuilder builder(c.frames, c.channels, c.columns);
+        size_t lastDone = 0;
+        for (size_t f = 0; f < c.frames; f += c.block) {
+            builder.add(pcm.samples.data() + f * static_cast<size_t>(c.channels), std::min(c.block, c.frames - f));
+            // The columns done so far never change afterwards.
+            const std::vector<WaveColumn> done = builder.doneColumns();
+            ASSERT_GE(done.size(), lastDone);
+            EXPECT_EQ(lowHigh(done), lowHigh({whole.begin(), whole.begin() + static_cast<long>(done.size())}));
+            lastDone = done.size();
+        }
+        EXPECT_EQ(lowHigh(builder.doneColumns()), lowHigh(whole)) << c.frames << " frames, " << c.columns;
+    }
+    EXPECT_TRUE(WaveformBuilder(0, 2, 10).doneColumns().empty());
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
+#include "base/ByteSink.h"
 #include "base/FileSystem.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 namespace {
@@ -218,6 +220,43 @@ TEST(FileReplaceTest, ABatchTakesItsNamesInOrderUpToTheFirstFailure) {
     }
     EXPECT_EQ(names(dir).size(), 303u);
     writeFilesAtomic({});
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+// Content made piece by piece: written whole when the maker finishes, not at all when it gives up
+// or fails, and the old file stays as it was.
+TEST(FileReplaceTest, ContentMadePieceByPieceReplacesTheFileOnlyWhenFinished) {
+    TempDir dir;
+    dir.write("a.wav", Bytes{1, 2, 3});
+    const auto inPieces = [](bool finish) {
+        return [finish](ByteSink& sink) {
+            sink.write(Bytes{9, 9});
+            sink.write(Bytes{8});
+            return finish;
+        };
+    };
+    EXPECT_FALSE(writeFileAtomic(dir.file("a.wav"), inPieces(false)));
+    EXPECT_EQ(dir.read("a.wav"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(test::errorOf([&] {
+                  writeFileAtomic(dir.file("a.wav"), [](ByteSink& sink) -> bool {
+                      sink.write(Bytes{7});
+                      throw RuntimeError(ErrorKind::BadValue, "MIDI 3: a bad event.");
+                  });
+              }),
+              "error 9: MIDI 3: a bad event.");
+    EXPECT_EQ(dir.read("a.wav"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(names(dir), std::vector<std::string>{"a.wav"});  // no temporary file is left
+
+    EXPECT_TRUE(writeFileAtomic(dir.file("a.wav"), inPieces(true)));
+    EXPECT_TRUE(writeFileAtomic(dir.file("new.wav"), inPieces(true)));
+    EXPECT_EQ(dir.read("a.wav"), (Bytes{9, 9, 8}));
+    EXPECT_EQ(dir.read("new.wav"), (Bytes{9, 9, 8}));
+    EXPECT_EQ(names(dir), (std::vector<std::string>{"a.wav", "new.wav"}));
 }
 
 }  // namespace

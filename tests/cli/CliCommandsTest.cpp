@@ -9,6 +9,8 @@
 #include "export/Export.h"
 #include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
@@ -70,9 +72,8 @@ TEST(CliLists, EpisodesOfferedOnlyWithBothArchives) {
     EXPECT_EQ(runTool({"episodes", game.path()}).out, "1\n3\n");
     const CliResult r = runTool({"groups", game.path(), "2"});
     EXPECT_EQ(r.code, cli::kExitError);
-    GameSession state;
-    state.folder = game.path();
-    EXPECT_EQ(r.err, "gloamfell-cli: error 53: " + gamePath(state, kMapFileTemplate, 2) + " not found.\n");
+    EXPECT_EQ(r.err,
+              "gloamfell-cli: error 53: " + gamePath(GameFolder(game.path()), kMapFileTemplate, 2) + " not found.\n");
 }
 
 TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
@@ -159,14 +160,12 @@ TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
 TEST(CliExports, SameBytesAsTheWindowsExports) {
     Game game;
     TempDir out;
-    GameSession session = fixtureSession(game.dir, 2);
-    loadPalette(session);
-    loadImageGroups(session);
-    loadSoundList(session);
+    const gf::Game opened = fixtureGame(game.dir);
+    const Episode episode = fixtureEpisode(game.dir, 2);
 
     out.write("image.bmp", Bytes(5000, 1));  // replaced wholly
     ASSERT_EQ(runTool({"export-image", game.path(), "2", "7", "1", out.file("image.bmp")}).code, 0);
-    EXPECT_EQ(out.read("image.bmp"), bitmapFile(readImage(session, 7, 1), session.palette));
+    EXPECT_EQ(out.read("image.bmp"), bitmapFile(readEpisodeImage(opened.folder, episode, 7, 1), opened.palette));
 
     for (int entry : {kFixtureSoundInstrumentBank, kFixtureSoundMidi, kFixtureSoundVoc}) {
         const std::string name = "entry" + std::to_string(entry);
@@ -177,9 +176,9 @@ TEST(CliExports, SameBytesAsTheWindowsExports) {
     // Export All through the tool and through the core give the same folders.
     TempDir toolImages, coreImages, toolSounds, coreSounds;
     ASSERT_EQ(runTool({"export-all-images", game.path(), "2", toolImages.path()}).code, 0);
-    exportAllImages(session, coreImages.path());
+    exportAllImages(opened, episode, coreImages.path());
     ASSERT_EQ(runTool({"export-all-sounds", game.path(), toolSounds.path()}).code, 0);
-    exportAllSounds(session, coreSounds.path());
+    exportAllSounds(opened, coreSounds.path());
     for (const auto& [tool, core] : {std::pair<const TempDir*, const TempDir*>{&toolImages, &coreImages},
                                      {&toolSounds, &coreSounds}}) {
         const std::set<std::string> names = namesIn(core->path());
@@ -241,9 +240,8 @@ TEST(CliRenderMap, WritesTheDrawnMapAsPngOrBmp) {
     // What the renderer draws for map 1 with the same symbols.
     SymbolSet symbolSet;
     symbolSet.load(symbolFilePath(symbols.path(), 1));
-    GameSession session = fixtureSession(game.dir, 1);
-    loadMapList(session);
-    const RgbImage expected = renderMap(readMap(session, 1), symbolSet);
+    const RgbImage expected =
+        renderMap(readEpisodeMap(fixtureFolder(game.dir), fixtureEpisode(game.dir, 1), 1), symbolSet);
 
     struct Case {
         const char* name;

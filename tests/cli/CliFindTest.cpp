@@ -113,9 +113,8 @@ TEST_F(CliFindTest, AMissingArchiveIsError53) {
     // Episode 2 has neither IMG.2 nor MAP.2; the tool names the archive, as its other commands do.
     const CliResult r = find("2", "0", "1");
     EXPECT_EQ(r.code, cli::kExitError);
-    GameSession session;
-    session.folder = game_.path();
-    EXPECT_EQ(r.err, "gloamfell-cli: error 53: " + gamePath(session, kMapFileTemplate, 2) + " not found.\n");
+    EXPECT_EQ(r.err,
+              "gloamfell-cli: error 53: " + gamePath(GameFolder(game_.path()), kMapFileTemplate, 2) + " not found.\n");
     EXPECT_EQ(r.out, "");
 }
 

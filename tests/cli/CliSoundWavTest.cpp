@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "cli/CliRun.h"
 #include "export/SoundWavExport.h"
 #include "fixtures/FolderListing.h"
 #include "fixtures/GameFixture.h"
+#include "demo/ArchiveBuilder.h"
 #include "gamedata/SoundArchive.h"
 
 namespace gf::test {
@@ -19,11 +27,9 @@ protected:
     TempDir out;
     void SetUp() override { writeGameFolder(game); }
 
-    // The wave file of an entry, made by the export core on a session of the test's own.
+    // The wave file of an entry, made by the export core on an opened folder of the test's own.
     Bytes wavOf(int entry) const {
-        GameSession session = fixtureSession(game);
-        loadSoundList(session);
-        return soundWavFile(session, entry);
+        return soundWavFile(fixtureGame(game), entry);
     }
 };
 
@@ -78,6 +84,71 @@ TEST_F(CliSoundWavTest, TheFlagBelongsToExportAllSoundsOnly) {
     EXPECT_NE(missing.err.find("  export-all-sounds GAME FOLDER [--wav]\n"), std::string::npos);
     EXPECT_TRUE(namesIn(out.path()).empty());
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves terabytes of address space, so a limit on it cannot be tried there.
+
+// A song of a few bytes whose one note is followed by a delta of 0x0FFFFFFF ticks and no end of its
+// track: it plays to the 30-minute limit.
+Bytes endlessSong() {
+    const Bytes events = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x8F, 0xFF, 0xFF, 0x7F, 0x3C, 0x00};
+    Bytes song = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
+                  static_cast<uint8_t>(events.size())};
+    song.insert(song.end(), events.begin(), events.end());
+    return song;
+}
+
+// Pages of address space the process holds now.
+size_t addressSpaceNow() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(CliSoundWavLength, AnEndlessSongIsWrittenToTheLimitInLittleMemoryAndSaidToBeCut) {
+    TempDir game, out;
+    game.write("SND.DAT", demo::buildSoundArchive({{4, endlessSong()}}));
+    // The whole song would be 318 MB of samples: the tool runs in a child allowed 64 MB more address
+    // space than it has, so a song made whole in memory fails there.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const size_t limit = addressSpaceNow() + (size_t{64} << 20);
+        const rlimit bound{limit, limit};
+        ::setrlimit(RLIMIT_AS, &bound);
+        int code = 99;
+        try {
+            const CliResult r = runTool({"export-sound", game.path(), "4", out.file("long.wav")});
+            std::ofstream(out.file("err.txt")) << r.err;
+            code = r.code;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out.readText("err.txt");
+    EXPECT_EQ(out.readText("err.txt"),
+              "gloamfell-cli: MIDI 4 is cut at 30:00.0: its events go on longer than a song is played.\n");
+
+    // 30 minutes and the second of release after them, 44100 frames a second of 4 bytes each.
+    const uint64_t dataSize = (30 * 60 + 1) * 44100ull * 4;
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(out.file("long.wav"), ec), 44 + dataSize);
+    std::ifstream wav(out.file("long.wav"), std::ios::binary);
+    uint8_t header[44] = {};
+    wav.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto u32At = [&](size_t at) {
+        return header[at] | header[at + 1] << 8 | header[at + 2] << 16 | uint32_t{header[at + 3]} << 24;
+    };
+    EXPECT_EQ(u32At(4), 36 + dataSize);
+    EXPECT_EQ(u32At(40), dataSize);
+    std::filesystem::remove(out.file("long.wav"), ec);
+}
+
+#endif
 
 TEST(CliSoundWavHelp, TellsOfTheWaveFiles) {
     const CliResult r = runTool({"--help"});

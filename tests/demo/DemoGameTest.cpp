@@ -15,6 +15,8 @@
 #include "demo/DemoAudio.h"
 #include "demo/DemoMaps.h"
 #include "fixtures/TempDir.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
@@ -30,10 +32,10 @@ using test::TempDir;
 
 struct DemoFolder {
     TempDir dir;
-    GameSession session;
+    GameFolder folder;
     DemoFolder() {
         writeDemoGame(dir.path());
-        session.folder = dir.path();
+        folder = GameFolder(dir.path());
     }
 };
 
@@ -47,23 +49,21 @@ Palette demoColourTable() {
 
 TEST(DemoGame, PaletteAndSoundsLoad) {
     DemoFolder demo;
-    ASSERT_TRUE(loadPalette(demo.session));
+    const Game game = openGame(demo.folder);
     const std::array<Rgb, 256> colours = demoGamePalette();
     for (size_t i = 0; i < 256; ++i) {
         const std::array<uint8_t, 4> expected = {colours[i][2], colours[i][1], colours[i][0], 0};
-        EXPECT_EQ(demo.session.palette[i], expected) << i;
+        EXPECT_EQ(game.palette[i], expected) << i;
     }
-    EXPECT_TRUE(loadInterfaceIndex(demo.session));
-
-    const ListItems sounds = loadSoundList(demo.session);
+    const ListItems sounds = soundItems(game.sounds);
     const std::vector<std::pair<int, Bytes>> entries = demoSounds();
     ASSERT_EQ(sounds.size(), entries.size());  // every entry is recognised
     std::set<SoundKind> kinds;
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& [entry, bytes] = entries[i];
         EXPECT_EQ(sounds[i].data, entry);  // listed in file order, which is entry order
-        kinds.insert(demo.session.sounds[static_cast<size_t>(entry)].kind);
-        EXPECT_EQ(demo.session.sounds[static_cast<size_t>(entry)].length, static_cast<int32_t>(bytes.size()));
+        kinds.insert(game.sounds[static_cast<size_t>(entry)].kind);
+        EXPECT_EQ(game.sounds[static_cast<size_t>(entry)].length, static_cast<int32_t>(bytes.size()));
     }
     EXPECT_EQ(kinds, (std::set<SoundKind>{SoundKind::InstrumentBank, SoundKind::Midi, SoundKind::Voice}));
     EXPECT_EQ(sounds[0].text, "InstBank 0");
@@ -71,14 +71,14 @@ TEST(DemoGame, PaletteAndSoundsLoad) {
 
 TEST(DemoGame, EveryEpisodeListsItsGroupsAndEveryImageLoads) {
     DemoFolder demo;
-    loadPalette(demo.session);
+    const Palette palette = loadPalette(demo.folder);
     const Palette colourTable = demoColourTable();
     bool banner = false;
     for (int32_t episode = 1; episode <= 3; ++episode) {
         SCOPED_TRACE("episode " + std::to_string(episode));
-        ASSERT_TRUE(episodeAvailable(demo.session, episode));
-        demo.session.episode = episode;
-        const ListItems groups = loadImageGroups(demo.session);
+        ASSERT_TRUE(episodeAvailable(demo.folder, episode));
+        const Episode loaded = loadEpisode(demo.folder, episode);
+        const ListItems groups = groupItems(loaded.groups);
         ASSERT_FALSE(groups.empty());
 
         std::vector<int32_t> listed, expected;
@@ -90,21 +90,21 @@ TEST(DemoGame, EveryEpisodeListsItsGroupsAndEveryImageLoads) {
         for (const GroupSpec& g : demoGroups(episode)) {
             if (g.aliasOf != 0) {
                 ++aliases;
-                EXPECT_TRUE(demo.session.groups[static_cast<size_t>(g.number)].duplicate) << g.number;
+                EXPECT_TRUE(loaded.groups[static_cast<size_t>(g.number)].duplicate) << g.number;
                 continue;
             }
             expected.push_back(g.number);
-            ASSERT_EQ(demo.session.groups[static_cast<size_t>(g.number)].images.size(), g.images.size());
+            ASSERT_EQ(loaded.groups[static_cast<size_t>(g.number)].images.size(), g.images.size());
             for (size_t k = 0; k < g.images.size(); ++k) {
                 const ImageSpec& picture = g.images[k];
                 ASSERT_EQ(picture.pixels.size(), static_cast<size_t>(picture.width) * picture.height);
-                const IndexedImage image = readImage(demo.session, g.number, static_cast<int32_t>(k));
+                const IndexedImage image = readEpisodeImage(demo.folder, loaded, g.number, static_cast<int32_t>(k));
                 EXPECT_EQ(image.width, picture.width);
                 EXPECT_EQ(image.height, picture.height);
                 EXPECT_EQ(image.pixels, picture.pixels) << "group " << g.number << " image " << k;
                 Bytes bmp = picture.pixels;
                 wrapInBitmapFile(picture.width, picture.height, bmp, colourTable);
-                EXPECT_EQ(bitmapFile(image, demo.session.palette), bmp)
+                EXPECT_EQ(bitmapFile(image, palette), bmp)
                     << "group " << g.number << " image " << k;
                 banner = banner || (picture.width == 255 && picture.height == 128);
             }
@@ -124,8 +124,8 @@ bool passable(uint8_t code) {
 TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
     DemoFolder demo;
     for (int32_t episode = 1; episode <= 3; ++episode) {
-        demo.session.episode = episode;
-        const ListItems maps = loadMapList(demo.session);
+        const Episode loaded = loadEpisode(demo.folder, episode);
+        const ListItems maps = mapItems(loaded.maps);
         const int count = static_cast<int>(maps.size());
         ASSERT_EQ(count, demoMapCount(episode));
         EXPECT_GE(count, 3);
@@ -133,7 +133,7 @@ TEST(DemoGame, MapsHaveRoomsJoinedFromTheStartAndThingsInThem) {
         for (int m = 0; m < count; ++m) {
             SCOPED_TRACE("episode " + std::to_string(episode) + " map " + std::to_string(m));
             ASSERT_EQ(maps[static_cast<size_t>(m)].data, m);
-            const MapCellTable cells = readMap(demo.session, m);
+            const MapCellTable cells = readEpisodeMap(demo.folder, loaded, m);
             std::array<int, 256> floor{}, objects{};
             int start = -1;
             for (int c = 0; c < kMapCellCount; ++c) {

@@ -28,13 +28,12 @@ namespace {
 
 struct LoadedGame {
     TempDir dir;
-    GameSession session;
+    Game game;
+    Episode episode;
     LoadedGame() {
         writeGameFolder(dir);
-        session = fixtureSession(dir);
-        loadPalette(session);
-        loadImageGroups(session);
-        loadSoundList(session);
+        game = fixtureGame(dir);
+        episode = fixtureEpisode(dir, 1);
     }
 };
 
@@ -119,12 +118,12 @@ TEST(ImageFormats, PngKeepsEveryIndexAndThePaletteInGameOrder) {
 
 // The PNG and the bitmap of the same image hold the same indices and the same 256 colours.
 TEST(ExportAllImagesWithOptions, PngFilesMatchTheBitmapsOfTheSameImages) {
-    LoadedGame game;
+    LoadedGame fixture;
     TempDir bmp, png;
     ExportAllOptions options;
-    EXPECT_EQ(exportAllImages(game.session, bmp.path(), options).written, kListed.size());
+    EXPECT_EQ(exportAllImages(fixture.game, fixture.episode, bmp.path(), options).written, kListed.size());
     options.format = ImageFormat::Png;
-    EXPECT_EQ(exportAllImages(game.session, png.path(), options).written, kListed.size());
+    EXPECT_EQ(exportAllImages(fixture.game, fixture.episode, png.path(), options).written, kListed.size());
     EXPECT_EQ(namesIn(bmp.path()), listedNames(".bmp"));
     EXPECT_EQ(namesIn(png.path()), listedNames(".png"));
     for (const auto& [g, k] : kListed) {
@@ -148,12 +147,12 @@ TEST(ExportAllImagesWithOptions, PngFilesMatchTheBitmapsOfTheSameImages) {
 }
 
 TEST(ExportAllImagesWithOptions, AnyNumberOfThreadsWritesTheSameFiles) {
-    LoadedGame game;
+    LoadedGame fixture;
     for (unsigned threads : {1u, 2u, 3u, 64u, 0u}) {
         TempDir out;
         ExportAllOptions options;
         options.threads = threads;
-        const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+        const ExportAllResult result = exportAllImages(fixture.game, fixture.episode, out.path(), options);
         EXPECT_EQ(result.written, kListed.size()) << threads;
         EXPECT_EQ(result.total, kListed.size()) << threads;
         EXPECT_FALSE(result.cancelled);
@@ -164,7 +163,7 @@ TEST(ExportAllImagesWithOptions, AnyNumberOfThreadsWritesTheSameFiles) {
             expected.width = spec.width;
             expected.height = spec.height;
             expected.pixels = spec.pixels;
-            EXPECT_EQ(out.read(pictureFileName(1, g, k)), bitmapFile(expected, game.session.palette)) << threads;
+            EXPECT_EQ(out.read(pictureFileName(1, g, k)), bitmapFile(expected, fixture.game.palette)) << threads;
         }
     }
 }
@@ -173,14 +172,14 @@ TEST(ExportAllImagesWithOptions, AnyNumberOfThreadsWritesTheSameFiles) {
 // first; on one thread nothing after it is written.
 TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
     for (unsigned threads : {1u, 4u, 0u}) {
-        LoadedGame game;
-        game.session.groups[5].images[0].width = 0;                  // error 9
-        game.session.groups[7].images[1].dataOffset = 0x7FFFFF00;    // error 62
-        game.session.groups[1].images[1].dataOffset = 0x7FFFFF00;    // error 62, first in the list
+        LoadedGame fixture;
+        fixture.episode.groups[5].images[0].width = 0;                  // error 9
+        fixture.episode.groups[7].images[1].dataOffset = 0x7FFFFF00;    // error 62
+        fixture.episode.groups[1].images[1].dataOffset = 0x7FFFFF00;    // error 62, first in the list
         TempDir out;
         ExportAllOptions options;
         options.threads = threads;
-        const std::optional<RuntimeError> e = raisedBy([&] { exportAllImages(game.session, out.path(), options); });
+        const std::optional<RuntimeError> e = raisedBy([&] { exportAllImages(fixture.game, fixture.episode, out.path(), options); });
         ASSERT_TRUE(e.has_value()) << threads;
         EXPECT_EQ(errorNumber(*e), 62) << threads;
         EXPECT_NE(e->description().find("group 1, image 1"), std::string::npos) << e->description();
@@ -198,18 +197,18 @@ TEST(ExportAllImagesWithOptions, TheFirstFailingItemInListOrderIsReported) {
 // The fixture folder with the large IMG.1, loaded.
 struct LargeGame {
     TempDir dir;
-    GameSession session;
+    Game game;
+    Episode episode;
     LargeGame() {
         writeGameFolder(dir);
         dir.write("IMG.1", demo::buildImageArchive(largeGroups()));
-        session = fixtureSession(dir);
-        loadPalette(session);
-        loadImageGroups(session);
+        game = fixtureGame(dir);
+        episode = fixtureEpisode(dir, 1);
     }
 };
 
 TEST(ExportAllImagesWithOptions, ProgressCountsEveryFileOnceOnTheCallingThread) {
-    LargeGame game;
+    LargeGame fixture;
     TempDir out;
     std::vector<ExportProgress> reports;
     const std::thread::id caller = std::this_thread::get_id();
@@ -220,7 +219,7 @@ TEST(ExportAllImagesWithOptions, ProgressCountsEveryFileOnceOnTheCallingThread) 
         reports.push_back(p);
         return true;
     };
-    const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+    const ExportAllResult result = exportAllImages(fixture.game, fixture.episode, out.path(), options);
     EXPECT_FALSE(otherThread);
     EXPECT_EQ(result.written, kLargeGroupsImageCount);
     EXPECT_FALSE(result.cancelled);
@@ -239,7 +238,7 @@ TEST(ExportAllImagesWithOptions, ProgressCountsEveryFileOnceOnTheCallingThread) 
 
 TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) {
     for (size_t stopAfter : {0u, 1u, 5u}) {
-        LargeGame game;
+        LargeGame fixture;
         TempDir out;
         ExportAllOptions options;
         size_t calls = 0;
@@ -247,7 +246,7 @@ TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) 
             ++calls;
             return p.done < stopAfter;
         };
-        const ExportAllResult result = exportAllImages(game.session, out.path(), options);
+        const ExportAllResult result = exportAllImages(fixture.game, fixture.episode, out.path(), options);
         EXPECT_TRUE(result.cancelled) << stopAfter;
         EXPECT_EQ(calls, stopAfter + 1) << "no report after the stop";
         EXPECT_GE(result.written, stopAfter);
@@ -265,14 +264,14 @@ TEST(ExportAllImagesWithOptions, StoppingEndsBetweenFilesLeavingOnlyWholeFiles) 
 }
 
 TEST(ExportAllImagesWithOptions, AReportThatRaisesEndsTheRunWithItsError) {
-    LargeGame game;
+    LargeGame fixture;
     TempDir out;
     ExportAllOptions options;
     options.progress = [](const ExportProgress& p) {
         if (p.done == 3) throw std::runtime_error("report failed");
         return true;
     };
-    EXPECT_THROW(exportAllImages(game.session, out.path(), options), std::runtime_error);
+    EXPECT_THROW(exportAllImages(fixture.game, fixture.episode, out.path(), options), std::runtime_error);
     for (const std::string& name : namesIn(out.path())) EXPECT_NE(name[0], '.') << name;
 }
 
@@ -292,7 +291,7 @@ TEST(ExportAllStatus, SaysHowManyFilesWentIntoWhichFolder) {
 }
 
 TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {
-    LoadedGame game;
+    LoadedGame fixture;
     TempDir all, stopped;
     std::vector<std::string> names;
     ExportAllOptions options;
@@ -301,11 +300,11 @@ TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {
         EXPECT_EQ(p.total, 4u);
         return true;
     };
-    EXPECT_EQ(exportAllSounds(game.session, all.path(), options).written, 4u);
+    EXPECT_EQ(exportAllSounds(fixture.game, all.path(), options).written, 4u);
     EXPECT_EQ(names, (std::vector<std::string>{"", "Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
 
     options.progress = [](const ExportProgress& p) { return p.done < 1; };
-    const ExportAllResult result = exportAllSounds(game.session, stopped.path(), options);
+    const ExportAllResult result = exportAllSounds(fixture.game, stopped.path(), options);
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.written, 1u);
     EXPECT_EQ(namesIn(stopped.path()), (std::set<std::string>{"Gloamfell.ibk"}));

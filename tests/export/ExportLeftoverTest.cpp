@@ -23,10 +23,8 @@ using test::TempDir;
 TEST(ExportLeftoverTest, EveryKindOfExportRemovesLeftoverTemporaryFilesOfItsFolder) {
     TempDir game;
     test::writeGameFolder(game);
-    GameSession session = test::fixtureSession(game);
-    loadPalette(session);
-    loadImageGroups(session);
-    loadSoundList(session);
+    const Game opened = test::fixtureGame(game);
+    const Episode episode = test::fixtureEpisode(game, 1);
 
     struct Case {
         const char* what;
@@ -34,9 +32,9 @@ TEST(ExportLeftoverTest, EveryKindOfExportRemovesLeftoverTemporaryFilesOfItsFold
         const char* written;  // one of the files it writes
     };
     const Case cases[] = {
-        {"Export All images", [&](const std::string& folder) { exportAllImages(session, folder); },
+        {"Export All images", [&](const std::string& folder) { exportAllImages(opened, episode, folder); },
          "Picture 1-007-03.bmp"},
-        {"Export All sounds", [&](const std::string& folder) { exportAllSounds(session, folder); }, "Song 003.mid"},
+        {"Export All sounds", [&](const std::string& folder) { exportAllSounds(opened, folder); }, "Song 003.mid"},
         {"one file", [&](const std::string& folder) { saveBytes(joinPath(folder, "one.bin"), Bytes{1}, true); },
          "one.bin"},
     };

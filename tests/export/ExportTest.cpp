@@ -168,19 +168,18 @@ TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"taken.bmp"});
 }
 
-// A game folder from the fixture with its sound list loaded.
+// A game folder from the fixture, opened.
 struct LoadedSounds {
     TempDir dir;
-    GameSession session;
+    Game game;
     LoadedSounds() {
         test::writeGameFolder(dir);
-        session = test::fixtureSession(dir);
-        loadSoundList(session);
+        game = test::fixtureGame(dir);
     }
 };
 
 TEST(ReadSoundEntry, GivesTheEntryBytesUnchanged) {
-    LoadedSounds game;
+    LoadedSounds fixture;
     struct Case {
         int entry;
         const char* signature;
@@ -190,7 +189,7 @@ TEST(ReadSoundEntry, GivesTheEntryBytesUnchanged) {
                           {test::kFixtureSoundVoc, "Creative Voice File"},
                           {test::kFixtureSoundVoc2, "Creative Voice File"}};
     for (const Case& c : cases) {
-        const Bytes data = readSoundEntry(game.session, c.entry);
+        const Bytes data = readSoundEntry(fixture.game, c.entry);
         EXPECT_EQ(data, test::fixtureSoundEntry(c.entry)) << c.entry;
         const std::string sig = c.signature;
         ASSERT_GE(data.size(), sig.size());
@@ -199,18 +198,18 @@ TEST(ReadSoundEntry, GivesTheEntryBytesUnchanged) {
 }
 
 TEST(ReadSoundEntry, EntryOutsideTheDirectoryIsASubscriptError) {
-    LoadedSounds game;
+    LoadedSounds fixture;
     for (int entry : {-1, kSoundEntryCount, INT32_MAX})
-        EXPECT_EQ(test::errorNumberOf([&] { readSoundEntry(game.session, entry); }),
+        EXPECT_EQ(test::errorNumberOf([&] { readSoundEntry(fixture.game, entry); }),
                   9)
             << entry;
 }
 
 TEST(ReadSoundEntry, VanishedArchiveIsFileNotFoundWithThePath) {
-    LoadedSounds game;
-    const std::string path = gamePath(game.session, kSoundFile);
+    LoadedSounds fixture;
+    const std::string path = gamePath(fixture.game.folder, kSoundFile);
     fs::remove(toFsPath(path));
-    const auto raised = test::raisedBy([&] { readSoundEntry(game.session, test::kFixtureSoundVoc); });
+    const auto raised = test::raisedBy([&] { readSoundEntry(fixture.game, test::kFixtureSoundVoc); });
     ASSERT_TRUE(raised);
     const RuntimeError& e = *raised;
     EXPECT_EQ(errorNumber(e), 53);
@@ -226,11 +225,10 @@ TEST(ReadSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
     snd.u16(6 * 4, 60000).i32(6 * 4 + 2, 960).put(960, voc);  // claims far more than the file has
     snd.u16(6 * 2, static_cast<uint16_t>(voc.size())).i32(6 * 2 + 2, 960);  // fits
     dir.write(kSoundFile, snd.data());
-    GameSession session = test::fixtureSession(dir);
-    loadSoundList(session);
-    ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
+    const Game game = test::fixtureGame(dir);
+    ASSERT_EQ(game.sounds[4].kind, SoundKind::Voice);
 
-    const auto raised = test::raisedBy([&] { readSoundEntry(session, 4); });
+    const auto raised = test::raisedBy([&] { readSoundEntry(game, 4); });
     ASSERT_TRUE(raised);
     const RuntimeError& e = *raised;
     EXPECT_EQ(errorNumber(e), 62);
@@ -239,18 +237,18 @@ TEST(ReadSoundEntry, EntryRunningPastTheEndNamesFileAndEntry) {
 
     // Export All writes what comes before the bad entry and stops there.
     TempDir out;
-    EXPECT_EQ(test::errorNumberOf([&] { exportAllSounds(session, out.path()); }),
+    EXPECT_EQ(test::errorNumberOf([&] { exportAllSounds(game, out.path()); }),
               62);
     EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"Sound 002.voc"});
     EXPECT_EQ(out.read("Sound 002.voc"), voc);
 }
 
 TEST(ExportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
-    LoadedSounds game;
+    LoadedSounds fixture;
     TempDir out;
     out.write("other.txt", Bytes{1});
     out.write("Sound 005.voc", Bytes(70000, 0));  // replaced without a question
-    exportAllSounds(game.session, out.path());
+    exportAllSounds(fixture.game, out.path());
     const std::set<std::string> expected = {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc",
                                             "Sound 006.voc", "other.txt"};
     EXPECT_EQ(namesIn(out.path()), expected);
@@ -261,7 +259,7 @@ TEST(ExportAllSounds, WritesEveryRecognisedEntryUnderItsName) {
     EXPECT_EQ(out.read("other.txt"), Bytes{1});
 
     // A second run gives the same files.
-    exportAllSounds(game.session, out.path());
+    exportAllSounds(fixture.game, out.path());
     EXPECT_EQ(namesIn(out.path()), expected);
     EXPECT_EQ(out.read("Sound 006.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc2));
 }
@@ -277,17 +275,16 @@ TEST(ExportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
     for (int i = 3; i <= 9; ++i) entries.push_back({i, demo::makeVoiceBeep(200 + 50 * i, 10)});
     entries.push_back({12, bankHigh});
     dir.write(kSoundFile, demo::buildSoundArchive(entries));
-    GameSession session = test::fixtureSession(dir);
-    loadSoundList(session);
+    const Game game = test::fixtureGame(dir);
 
     TempDir out;
-    exportAllSounds(session, out.path());
+    exportAllSounds(game, out.path());
     std::set<std::string> expected = {"Gloamfell.ibk", "Song 001.mid", "Song 002.mid"};
     for (int i = 3; i <= 9; ++i) expected.insert("Sound 00" + std::to_string(i) + ".voc");
     EXPECT_EQ(namesIn(out.path()), expected);
     EXPECT_EQ(out.read("Gloamfell.ibk"), bankHigh);
     for (const auto& [number, data] : entries) {
-        const std::string name = soundFileName(number, session.sounds[static_cast<size_t>(number)].kind);
+        const std::string name = soundFileName(number, game.sounds[static_cast<size_t>(number)].kind);
         if (number != 0) {
             EXPECT_EQ(out.read(name), data) << name;
         }
@@ -295,26 +292,26 @@ TEST(ExportAllSounds, BankThenSongsThenVoicesAndTheHigherBankWins) {
 }
 
 TEST(ExportAllSounds, SkipsAbsentAndUnrecognisedEntries) {
-    LoadedSounds game;
+    LoadedSounds fixture;
     // A kind left over with no data (length 0 or offset 0) is not written.
-    game.session.sounds[20] = {0, 960, SoundKind::Voice};
-    game.session.sounds[21] = {100, 0, SoundKind::Midi};
-    game.session.sounds[22] = {100, -5, SoundKind::Midi};
+    fixture.game.sounds[20] = {0, 960, SoundKind::Voice};
+    fixture.game.sounds[21] = {100, 0, SoundKind::Midi};
+    fixture.game.sounds[22] = {100, -5, SoundKind::Midi};
     TempDir out;
-    exportAllSounds(game.session, out.path());
+    exportAllSounds(fixture.game, out.path());
     EXPECT_EQ(namesIn(out.path()).size(), 4u);
     EXPECT_EQ(namesIn(out.path()).count("Sound 009.voc"), 0u);  // the junk entry
 }
 
-// A game folder from the fixture with episode e's groups and the palette loaded.
+// A game folder from the fixture, opened, with episode e loaded.
 struct LoadedImages {
     TempDir dir;
-    GameSession session;
-    explicit LoadedImages(int episode = 1) {
+    Game game;
+    Episode episode;
+    explicit LoadedImages(int number = 1) {
         test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
-        session = test::fixtureSession(dir, episode);
-        loadPalette(session);
-        loadImageGroups(session);
+        game = test::fixtureGame(dir);
+        episode = test::fixtureEpisode(dir, number);
     }
 };
 
@@ -338,9 +335,9 @@ Bytes expectedBitmap(int episode, int group, int image) {
 
 TEST(ExportAllImages, WritesEveryImageOfEveryListedGroup) {
     for (int episode : {1, 3}) {
-        LoadedImages game(episode);
+        LoadedImages fixture(episode);
         TempDir out;
-        exportAllImages(game.session, out.path());
+        exportAllImages(fixture.game, fixture.episode, out.path());
         const std::string e = std::to_string(episode);
         // Groups 1, 5 and 7 hold 2, 1 and 3 images; group 2 is a duplicate of group 1.
         const std::vector<std::tuple<int, int, std::string>> expected = {
@@ -351,7 +348,7 @@ TEST(ExportAllImages, WritesEveryImageOfEveryListedGroup) {
         for (const auto& [g, k, name] : expected) {
             names.insert(name);
             EXPECT_EQ(out.read(name), expectedBitmap(episode, g, k)) << name;
-            EXPECT_EQ(out.read(name), bitmapFile(readImage(game.session, g, k), game.session.palette))
+            EXPECT_EQ(out.read(name), bitmapFile(readEpisodeImage(fixture.game.folder, fixture.episode, g, k), fixture.game.palette))
                 << name;
         }
         EXPECT_EQ(namesIn(out.path()), names) << "episode " << episode;
@@ -359,23 +356,23 @@ TEST(ExportAllImages, WritesEveryImageOfEveryListedGroup) {
 }
 
 TEST(ExportAllImages, SkipsGroupsWithNoOffsetEvenWithImagesLeftOver) {
-    LoadedImages game;
+    LoadedImages fixture;
     // What an earlier episode may have left in a group that is absent now.
-    game.session.groups[9].offset = 0;
-    game.session.groups[9].images = game.session.groups[5].images;
-    game.session.groups[10].offset = -1;
-    game.session.groups[10].images = game.session.groups[5].images;
+    fixture.episode.groups[9].offset = 0;
+    fixture.episode.groups[9].images = fixture.episode.groups[5].images;
+    fixture.episode.groups[10].offset = -1;
+    fixture.episode.groups[10].images = fixture.episode.groups[5].images;
     TempDir out;
-    exportAllImages(game.session, out.path());
+    exportAllImages(fixture.game, fixture.episode, out.path());
     EXPECT_EQ(namesIn(out.path()).size(), 6u);
 }
 
 TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
-    LoadedImages game;
+    LoadedImages fixture;
     // Image 1 of group 7 now claims pixels beyond the end of the archive.
-    game.session.groups[7].images[1].dataOffset = 0x7FFFFF00;
+    fixture.episode.groups[7].images[1].dataOffset = 0x7FFFFF00;
     TempDir out;
-    EXPECT_EQ(test::errorNumberOf([&] { exportAllImages(game.session, out.path()); }),
+    EXPECT_EQ(test::errorNumberOf([&] { exportAllImages(fixture.game, fixture.episode, out.path()); }),
               62);
     const std::set<std::string> written = {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp",
                                            "Picture 1-005-01.bmp", "Picture 1-007-01.bmp"};
@@ -387,11 +384,11 @@ TEST(ExportAllImages, StopsAtTheFirstFailingImageKeepingWhatWasWritten) {
 
 TEST(ExportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
     {
-        LoadedImages game;
-        const std::string path = gamePath(game.session, kImageFileTemplate);
+        LoadedImages fixture;
+        const std::string path = gamePath(fixture.game.folder, kImageFileTemplate, 1);
         fs::remove(toFsPath(path));
         TempDir out;
-        const auto raised = test::raisedBy([&] { exportAllImages(game.session, out.path()); });
+        const auto raised = test::raisedBy([&] { exportAllImages(fixture.game, fixture.episode, out.path()); });
     ASSERT_TRUE(raised);
     const RuntimeError& e = *raised;
         EXPECT_EQ(errorNumber(e), 53);
@@ -399,17 +396,17 @@ TEST(ExportAllImages, MissingArchiveOrFolderFailsAtTheFirstItem) {
         EXPECT_TRUE(namesIn(out.path()).empty());
     }
     {
-        LoadedImages game;
+        LoadedImages fixture;
         TempDir out;
-        EXPECT_EQ(test::errorNumberOf([&] { exportAllImages(game.session, out.file("gone")); }),
+        EXPECT_EQ(test::errorNumberOf([&] { exportAllImages(fixture.game, fixture.episode, out.file("gone")); }),
                   76);
     }
 }
 
 TEST(ExportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
-    LoadedImages game;
+    LoadedImages fixture;
     TempDir out;
-    exportAllImages(game.session, out.path() + kPathSeparator);
+    exportAllImages(fixture.game, fixture.episode, out.path() + kPathSeparator);
     EXPECT_EQ(namesIn(out.path()).size(), 6u);
     EXPECT_EQ(out.read("Picture 1-005-01.bmp"), expectedBitmap(1, 5, 0));
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 
+#include "audio/EntryAudio.h"
+#include "audio/SoundDetails.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
 #include "fixtures/FolderListing.h"
@@ -64,12 +66,9 @@ class SoundWavExportTest : public ::testing::Test {
 protected:
     TempDir gameDir;
     TempDir outDir;
-    GameSession session;
+    Game game;
 
-    void open() {
-        session = test::fixtureSession(gameDir);
-        loadSoundList(session);
-    }
+    void open() { game = test::fixtureGame(gameDir); }
     void SetUp() override {
         test::writeGameFolder(gameDir);
         open();
@@ -123,12 +122,12 @@ TEST(SoundSaveTarget, TheWaveFilterIsTheSecondOfVoicesAndSongs) {
 }
 
 TEST_F(SoundWavExportTest, AVoiceIsItsOwnSamplesAtItsOwnRate) {
-    EXPECT_EQ(soundWavFile(session, test::kFixtureSoundVoc), expectedVoiceWav(test::kFixtureSoundVoc));
-    EXPECT_EQ(soundWavFile(session, test::kFixtureSoundVoc2), expectedVoiceWav(test::kFixtureSoundVoc2));
+    EXPECT_EQ(soundWavFile(game, test::kFixtureSoundVoc), expectedVoiceWav(test::kFixtureSoundVoc));
+    EXPECT_EQ(soundWavFile(game, test::kFixtureSoundVoc2), expectedVoiceWav(test::kFixtureSoundVoc2));
 }
 
 TEST_F(SoundWavExportTest, ASongIsRenderedAt44100HzSixteenBitStereo) {
-    const Bytes wav = soundWavFile(session, test::kFixtureSoundMidi);
+    const Bytes wav = soundWavFile(game, test::kFixtureSoundMidi);
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(le16(wav, 22), 2);           // channels
@@ -144,18 +143,18 @@ TEST_F(SoundWavExportTest, ASongIsRenderedAt44100HzSixteenBitStereo) {
 }
 
 TEST_F(SoundWavExportTest, WhatHasNoSoundIsAnErrorNamingTheEntry) {
-    EXPECT_EQ(errorOf([&] { soundWavFile(session, test::kFixtureSoundInstrumentBank); }),
+    EXPECT_EQ(errorOf([&] { soundWavFile(game, test::kFixtureSoundInstrumentBank); }),
               "error 13: InstBank 0: an instrument bank holds no sound to play or write as a wave file.");
-    EXPECT_EQ(errorOf([&] { soundWavFile(session, test::kFixtureSoundJunk); }),
+    EXPECT_EQ(errorOf([&] { soundWavFile(game, test::kFixtureSoundJunk); }),
               "error 13: entry 9: not a sound of a known kind.");
-    EXPECT_EQ(errorOf([&] { soundWavFile(session, 160); }), "error 9: Subscript out of range: sound entry 160.");
+    EXPECT_EQ(errorOf([&] { soundWavFile(game, 160); }), "error 9: Subscript out of range: sound entry 160.");
 }
 
 TEST_F(SoundWavExportTest, SongsPlayWithTheListedBankOrTheDefaultOne) {
     // The fixture's bank names its instruments inst0 to inst127.
-    EXPECT_EQ(readSongBank(session).names[7], "inst7");
-    session.sounds[test::kFixtureSoundInstrumentBank].kind = SoundKind::None;
-    EXPECT_EQ(readSongBank(session).names, defaultInstrumentBank().names);
+    EXPECT_EQ(readSongBank(game).names[7], "inst7");
+    game.sounds[test::kFixtureSoundInstrumentBank].kind = SoundKind::None;
+    EXPECT_EQ(readSongBank(game).names, defaultInstrumentBank().names);
 }
 
 TEST_F(SoundWavExportTest, BadEntriesStopTheWaveButNotTheRawBytes) {
@@ -167,26 +166,59 @@ TEST_F(SoundWavExportTest, BadEntriesStopTheWaveButNotTheRawBytes) {
                                                       {4, test::fixtureSoundEntry(test::kFixtureSoundMidi)},
                                                       {7, cutVoice}}));
     open();
-    const std::string voiceError = errorOf([&] { soundWavFile(session, 7); });
+    const std::string voiceError = errorOf([&] { soundWavFile(game, 7); });
     EXPECT_EQ(voiceError.rfind("error 62: VOC 7: ", 0), 0u) << voiceError;
-    EXPECT_EQ(errorOf([&] { soundWavFile(session, 4); }),
+    EXPECT_EQ(errorOf([&] { soundWavFile(game, 4); }),
               "error 62: InstBank 2: the bank is 1000 bytes long, shorter than its 128 instruments and names "
               "(3204 bytes).");
-    EXPECT_EQ(readSoundEntry(session, 7), cutVoice);
-    EXPECT_EQ(readSoundEntry(session, 2), shortBank);
+    EXPECT_EQ(readSoundEntry(game, 7), cutVoice);
+    EXPECT_EQ(readSoundEntry(game, 2), shortBank);
     // Export All as wave files stops at the first bad entry, the bank written before it.
-    EXPECT_EQ(errorOf([&] { exportAllSoundsAsWav(session, outDir.path()); }).rfind("error 62: InstBank 2", 0), 0u);
+    EXPECT_EQ(errorOf([&] { exportAllSoundsAsWav(game, outDir.path()); }).rfind("error 62: InstBank 2", 0), 0u);
     EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"Gloamfell.ibk"}));
 }
 
 TEST_F(SoundWavExportTest, ExportAllWritesVoicesAndSongsAsWaveFilesAndTheBankUnchanged) {
-    exportAllSoundsAsWav(session, outDir.path());
+    exportAllSoundsAsWav(game, outDir.path());
     EXPECT_EQ(namesIn(outDir.path()),
               (std::set<std::string>{"Gloamfell.ibk", "Song 003.wav", "Sound 005.wav", "Sound 006.wav"}));
     EXPECT_EQ(outDir.read("Gloamfell.ibk"), test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank));
     EXPECT_EQ(outDir.read("Sound 005.wav"), expectedVoiceWav(test::kFixtureSoundVoc));
     EXPECT_EQ(outDir.read("Sound 006.wav"), expectedVoiceWav(test::kFixtureSoundVoc2));
-    EXPECT_EQ(outDir.read("Song 003.wav"), soundWavFile(session, test::kFixtureSoundMidi));
+    EXPECT_EQ(outDir.read("Song 003.wav"), soundWavFile(game, test::kFixtureSoundMidi));
+}
+
+TEST_F(SoundWavExportTest, ADamagedBankLeavesTheSongsToTheHighestBankThatReads) {
+    const Bytes bank = test::fixtureSoundEntry(test::kFixtureSoundInstrumentBank);
+    Bytes damaged = bank;
+    damaged[3] = 'X';  // "IBK" without its fourth byte
+    const Bytes song = test::fixtureSoundEntry(test::kFixtureSoundMidi);
+    gameDir.write("SND.DAT", demo::buildSoundArchive({{2, bank}, {4, song}, {7, damaged}}));
+    open();
+    const SongBankChoice choice = readSongBankChoice(game);
+    EXPECT_EQ(choice.entry, 2);
+    EXPECT_EQ(choice.passedOver, std::vector<std::string>{"InstBank 7"});
+    EXPECT_EQ(songBankText(choice), "InstBank 2 (InstBank 7 cannot be read)");
+    EXPECT_EQ(soundWavFile(game, 4),
+              entryWavImage(SoundKind::Midi, song, "MIDI 4", readInstrumentBank(bank, "InstBank 2"), kWavExportEmulator));
+    exportAllSoundsAsWav(game, outDir.path());
+    // Export All keeps the bank of the highest entry, as it always did.
+    EXPECT_EQ(outDir.read("Gloamfell.ibk"), damaged);
+    EXPECT_EQ(outDir.read("Song 004.wav"), soundWavFile(game, 4));
+}
+
+TEST_F(SoundWavExportTest, SavingAWaveFileThatIsCancelledLeavesNothing) {
+    outDir.write("song.wav", Bytes{1, 2, 3});
+    int calls = 0;
+    const WavWriteResult stopped = writeSoundWavFile(game, test::kFixtureSoundMidi, outDir.file("song.wav"),
+                                                [&](uint64_t, uint64_t) { return ++calls < 1; });
+    EXPECT_FALSE(stopped.finished);
+    EXPECT_EQ(outDir.read("song.wav"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"song.wav"}));
+    const WavWriteResult done = writeSoundWavFile(game, test::kFixtureSoundMidi, outDir.file("song.wav"));
+    EXPECT_TRUE(done.finished);
+    EXPECT_FALSE(done.cut);
+    EXPECT_EQ(outDir.read("song.wav"), soundWavFile(game, test::kFixtureSoundMidi));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "fixtures/GameFixture.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/RaisedError.h"
-#include "base/GameFile.h"
+#include "base/FileSource.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/PaletteFiles.h"
@@ -18,7 +20,7 @@ namespace gf {
 namespace {
 
 namespace fs = std::filesystem;
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::GameFolderOptions;
 using test::raisedAsOrdinaryUser;
 using test::TempDir;
@@ -34,56 +36,54 @@ TEST(GameFolderListingTest, ALowerCaseFolderIsListedOncePerOpenHoweverManyFilesA
     TempDir dir;
     writeGameFolder(dir, lowerCase());
     for (int i = 0; i < 200; ++i) dir.write("other" + std::to_string(i) + ".txt", {1});
-    GameSession session = fixtureSession(dir);
+    const Game game = openGame(fixtureFolder(dir));
+    const GameFolder& folder = game.folder;
 
-    loadPalette(session);
-    loadImageGroups(session);
+    const Episode episode = loadEpisode(folder, 1);
     for (const int group : {1, 5, 7})
-        for (size_t image = 0; image < session.groups[static_cast<size_t>(group)].images.size(); ++image)
-            readImage(session, group, static_cast<int32_t>(image));
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(requireGameFile(session, kImageFileTemplate), dir.file("img.1"));
-    EXPECT_EQ(session.fileNames.listingCount(), 1);
+        for (size_t image = 0; image < episode.groups[static_cast<size_t>(group)].images.size(); ++image)
+            readEpisodeImage(folder, episode, group, static_cast<int32_t>(image));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(requireGameFile(folder, kImageFileTemplate, 1), dir.file("img.1"));
+    EXPECT_EQ(folder.fileNames().listingCount(), 1);
 
     // A file renamed behind the program's back is found again with one more listing.
     fs::rename(toFsPath(dir.file("img.1")), toFsPath(dir.file("Img.1")));
-    EXPECT_EQ(requireGameFile(session, kImageFileTemplate), dir.file("Img.1"));
-    EXPECT_EQ(requireGameFile(session, kImageFileTemplate), dir.file("Img.1"));
-    EXPECT_EQ(session.fileNames.listingCount(), 2);
+    EXPECT_EQ(requireGameFile(folder, kImageFileTemplate, 1), dir.file("Img.1"));
+    EXPECT_EQ(requireGameFile(folder, kImageFileTemplate, 1), dir.file("Img.1"));
+    EXPECT_EQ(folder.fileNames().listingCount(), 2);
+
+    // A copy of the folder shares the listing kept so far.
+    const GameFolder copy = folder;
+    EXPECT_EQ(gamePath(copy, kImageFileTemplate, 1), dir.file("Img.1"));
+    EXPECT_EQ(copy.fileNames().listingCount(), 2);
 
     // Another folder is listed afresh.
     TempDir second;
     writeGameFolder(second, lowerCase());
-    session.folder = second.path();
-    EXPECT_EQ(requireGameFile(session, kPaletteFile), second.file("game.pal"));
-    EXPECT_EQ(session.fileNames.listingCount(), 3);
-
-    // A copy of the session keeps none of it.
-    const GameSession copy = session;
-    EXPECT_EQ(copy.fileNames.listingCount(), 0);
-    EXPECT_EQ(gamePath(copy, kPaletteFile), second.file("game.pal"));
+    const GameFolder other = fixtureFolder(second);
+    EXPECT_EQ(requireGameFile(other, kPaletteFile), second.file("game.pal"));
+    EXPECT_EQ(other.fileNames().listingCount(), 1);
 }
 
 TEST(GameFolderListingTest, AnUpperCaseFolderIsNeverListed) {
     TempDir dir;
     writeGameFolder(dir);
     for (int i = 0; i < 20; ++i) dir.write("img.1." + std::to_string(i), {1});
-    GameSession session = fixtureSession(dir);
-    loadPalette(session);
-    loadImageGroups(session);
-    readImage(session, 1, 0);
-    EXPECT_EQ(session.fileNames.listingCount(), 0);
+    const Game game = openGame(fixtureFolder(dir));
+    readEpisodeImage(game.folder, loadEpisode(game.folder, 1), 1, 0);
+    EXPECT_EQ(game.folder.fileNames().listingCount(), 0);
 }
 
 TEST(GameFolderListingTest, AMissingFileIsLookedForAgainEachTime) {
     TempDir dir;
     writeGameFolder(dir, lowerCase());
-    GameSession session = fixtureSession(dir, 2);
-    EXPECT_FALSE(episodeAvailable(session, 2));
-    const int before = session.fileNames.listingCount();
+    const GameFolder folder = fixtureFolder(dir);
+    EXPECT_FALSE(episodeAvailable(folder, 2));
+    const int before = folder.fileNames().listingCount();
     dir.write("img.2", {0});
     dir.write("map.2", {0});
-    EXPECT_TRUE(episodeAvailable(session, 2));
-    EXPECT_GT(session.fileNames.listingCount(), before);
+    EXPECT_TRUE(episodeAvailable(folder, 2));
+    EXPECT_GT(folder.fileNames().listingCount(), before);
 }
 
 // Restores the rights of a path changed by a test, so that the folder can be removed.
@@ -117,13 +117,9 @@ TEST(GameFolderAccessTest, WhatExistsButMayNotBeReadIsError75WithTheSystemsReaso
         GameFolderOptions options;
         options.lowerCaseNames = c.lowerCaseNames;
         writeGameFolder(dir, options);
-        const GameSession session = fixtureSession(dir);
         const std::string changed = std::string(c.changed).empty() ? dir.path() : dir.file(c.changed);
         const ModeGuard guard(changed, c.mode);
-        const auto error = raisedAsOrdinaryUser([&] {
-            GameSession fresh = session;
-            loadImageGroups(fresh);
-        });
+        const auto error = raisedAsOrdinaryUser([&] { loadImageDirectory(fixtureFolder(dir), 1); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(errorNumber(*error), 75);
         EXPECT_EQ(error->description(), dir.path() + c.expected);
@@ -136,15 +132,11 @@ TEST(GameFolderAccessTest, OnlyAMissingFileIsError53) {
     options.images = {false, false, false};
     writeGameFolder(dir, options);
     dir.write("sub/IMG.1", {1});
-    const GameSession session = fixtureSession(dir);
-    const auto error = raisedAsOrdinaryUser([&] {
-        GameSession fresh = session;
-        loadImageGroups(fresh);
-    });
+    const auto error = raisedAsOrdinaryUser([&] { loadImageDirectory(fixtureFolder(dir), 1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 53);
     EXPECT_EQ(error->description(), dir.file("IMG.1") + " not found.");
-    const auto inFile = test::raisedBy([&] { GameFile file(dir.file("missing/IMG.1")); });
+    const auto inFile = test::raisedBy([&] { FileSource file(dir.file("missing/IMG.1")); });
     ASSERT_TRUE(inFile.has_value());
     EXPECT_EQ(errorNumber(*inFile), 53);
 }

@@ -8,6 +8,8 @@
 
 #include "fixtures/GameFixture.h"
 #include "fixtures/RaisedError.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
@@ -16,7 +18,7 @@
 namespace gf {
 namespace {
 
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::GameFolderOptions;
 using test::raisedBy;
 using test::TempDir;
@@ -51,8 +53,6 @@ TEST(ExpandEpisodeTest, ReplacesEveryCaseSensitiveToken) {
 
 TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
     const std::string sep(1, kPathSeparator);
-    GameSession session;
-    session.episode = 1;
     struct Case {
         std::string folder;
         std::string expected;
@@ -64,8 +64,7 @@ TEST(GamePathTest, AddsOneNativeSeparatorOnlyWhereNeeded) {
         {"", sep + "GAME.PAL"},   // an empty folder still gives a separator
     };
     for (const Case& c : cases) {
-        session.folder = c.folder;
-        EXPECT_EQ(gamePath(session, kPaletteFile), c.expected) << "folder '" << c.folder << "'";
+        EXPECT_EQ(gamePath(GameFolder(c.folder), kPaletteFile), c.expected) << "folder '" << c.folder << "'";
     }
 }
 
@@ -80,21 +79,19 @@ TEST(GamePathTest, BuildsOnTheFolderTextAsGivenNeverANormalisedForm) {
     for (const std::string& folder : {dir.path() + sep + "." + sep, dir.path() + sep + sep,
                                       dir.path() + sep + "sub" + sep + ".." + sep, dir.path() + sep + "sub" + sep + ".."}) {
         SCOPED_TRACE(folder);
-        GameSession session;
-        session.folder = folder;
-        session.episode = 1;
-        EXPECT_EQ(gamePath(session, kImageFileTemplate), joinPath(folder, "img.1"));
-        EXPECT_EQ(requireGameFile(session, kPaletteFile), joinPath(folder, "game.pal"));
-        EXPECT_EQ(gamePath(session, kSoundFile, 2), joinPath(folder, "snd.dat"));
+        const GameFolder game(folder);
+        EXPECT_EQ(gamePath(game, kImageFileTemplate, 1), joinPath(folder, "img.1"));
+        EXPECT_EQ(requireGameFile(game, kPaletteFile), joinPath(folder, "game.pal"));
+        EXPECT_EQ(gamePath(game, kSoundFile, 2), joinPath(folder, "snd.dat"));
     }
 }
 
-TEST(GamePathTest, ExpandsTheCurrentOrTheGivenEpisode) {
+TEST(GamePathTest, ExpandsTheGivenEpisode) {
     TempDir dir;
-    GameSession session = fixtureSession(dir, 3);
-    EXPECT_EQ(gamePath(session, kImageFileTemplate), dir.file("IMG.3"));
-    EXPECT_EQ(gamePath(session, kImageFileTemplate, 2), dir.file("IMG.2"));
-    EXPECT_EQ(gamePath(session, kMapFileTemplate, 2), dir.file("MAP.2"));
+    const GameFolder folder = fixtureFolder(dir);
+    EXPECT_EQ(gamePath(folder, kImageFileTemplate, 3), dir.file("IMG.3"));
+    EXPECT_EQ(gamePath(folder, kImageFileTemplate, 2), dir.file("IMG.2"));
+    EXPECT_EQ(gamePath(folder, kMapFileTemplate, 2), dir.file("MAP.2"));
 }
 
 TEST(GamePathTest, FindsAFileWhoseNameDiffersOnlyInCase) {
@@ -102,19 +99,19 @@ TEST(GamePathTest, FindsAFileWhoseNameDiffersOnlyInCase) {
     GameFolderOptions lower;
     lower.lowerCaseNames = true;
     writeGameFolder(dir, lower);
-    const GameSession session = fixtureSession(dir, 1);
-    EXPECT_EQ(gamePath(session, kImageFileTemplate), dir.file("img.1"));
-    EXPECT_EQ(gamePath(session, kPaletteFile), dir.file("game.pal"));
-    EXPECT_TRUE(fileExists(gamePath(session, kSoundFile)));
+    const GameFolder folder = fixtureFolder(dir);
+    EXPECT_EQ(gamePath(folder, kImageFileTemplate, 1), dir.file("img.1"));
+    EXPECT_EQ(gamePath(folder, kPaletteFile), dir.file("game.pal"));
+    EXPECT_TRUE(fileExists(gamePath(folder, kSoundFile)));
     // Absent in every spelling: the exact name comes back.
-    EXPECT_EQ(gamePath(session, kImageFileTemplate, 2), dir.file("IMG.2"));
+    EXPECT_EQ(gamePath(folder, kImageFileTemplate, 2), dir.file("IMG.2"));
 }
 
 TEST(GamePathTest, PrefersTheExactName) {
     TempDir dir;
     dir.write("img.1", {1});
     dir.write("IMG.1", {2});
-    EXPECT_EQ(gamePath(fixtureSession(dir, 1), kImageFileTemplate), dir.file("IMG.1"));
+    EXPECT_EQ(gamePath(fixtureFolder(dir), kImageFileTemplate, 1), dir.file("IMG.1"));
 }
 
 TEST(EpisodeAvailableTest, NeedsBothArchivesOfTheEpisode) {
@@ -136,67 +133,58 @@ TEST(EpisodeAvailableTest, NeedsBothArchivesOfTheEpisode) {
         o.maps[1] = c.map2;
         o.lowerCaseNames = c.lower;
         writeGameFolder(dir, o);
-        const GameSession session = fixtureSession(dir, 1);
-        EXPECT_EQ(episodeAvailable(session, 2), c.expected) << c.image2 << c.map2 << c.lower;
-        EXPECT_FALSE(episodeAvailable(session, 3));
+        const GameFolder folder = fixtureFolder(dir);
+        EXPECT_EQ(episodeAvailable(folder, 2), c.expected) << c.image2 << c.map2 << c.lower;
+        EXPECT_FALSE(episodeAvailable(folder, 3));
     }
 }
 
 TEST(EpisodeAvailableTest, EpisodeOneIsAlwaysOfferedAndNoOtherNumber) {
     TempDir dir;  // empty folder
-    const GameSession session = fixtureSession(dir, 1);
-    EXPECT_TRUE(episodeAvailable(session, 1));
+    const GameFolder folder = fixtureFolder(dir);
+    EXPECT_TRUE(episodeAvailable(folder, 1));
     dir.write("IMG.4", {1});
     dir.write("MAP.4", {1});
-    EXPECT_FALSE(episodeAvailable(session, 4));
-    EXPECT_FALSE(episodeAvailable(session, 0));
+    EXPECT_FALSE(episodeAvailable(folder, 4));
+    EXPECT_FALSE(episodeAvailable(folder, 0));
 }
 
-// Every reader of a game file reports it missing the same way, before it changes anything.
+// Every reader of a game file reports it missing the same way.
 TEST(MissingGameFileTest, EveryReaderRaises53NamingThePath) {
+    // An episode as an earlier read left it, for the readers of one image or map.
+    Episode episode;
+    episode.number = 1;
+    episode.groups[1].offset = 77;
+    episode.groups[1].images.resize(2);
+    episode.groups[1].images[0].width = 3;
+    episode.groups[1].images[0].height = 2;
+    episode.maps = {{514, 8192}, {8706, 8192}};
     struct Case {
         const char* file;  // the file left out
-        std::function<void(GameSession&)> read;
+        std::function<void(const GameFolder&)> read;
     };
     const Case cases[] = {
-        {"GAME.PAL", [](GameSession& s) { loadPalette(s); }},
-        {"UIF.DAT", [](GameSession& s) { loadInterfaceIndex(s); }},
-        {"SND.DAT", [](GameSession& s) { loadSoundList(s); }},
-        {"IMG.1", [](GameSession& s) { loadImageGroups(s); }},
-        {"IMG.1", [](GameSession& s) { readImage(s, 1, 0); }},
-        {"MAP.1", [](GameSession& s) { loadMapList(s); }},
-        {"MAP.1", [](GameSession& s) { readMap(s, 0); }},
+        {"GAME.PAL", [](const GameFolder& f) { loadPalette(f); }},
+        {"UIF.DAT", [](const GameFolder& f) { loadInterfaceIndex(f); }},
+        {"SND.DAT", [](const GameFolder& f) { loadSoundDirectory(f); }},
+        {"IMG.1", [](const GameFolder& f) { loadImageDirectory(f, 1); }},
+        {"IMG.1", [&](const GameFolder& f) { readEpisodeImage(f, episode, 1, 0); }},
+        {"MAP.1", [](const GameFolder& f) { loadMapDirectory(f, 1); }},
+        {"MAP.1", [&](const GameFolder& f) { readEpisodeMap(f, episode, 0); }},
+        {"GAME.PAL", [](const GameFolder& f) { openGame(f); }},
+        {"IMG.1", [](const GameFolder& f) { loadEpisode(f, 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir;
         writeGameFolder(dir, GameFolderOptions::allEpisodes());
-        GameSession session = fixtureSession(dir, 1);
-        session.errorSource = "gloamfell-under-test";
-        // Tables as an earlier folder left them.
-        session.groups[1].images.resize(2);
-        session.groups[1].offset = 77;
-        session.groups[1].images[0].width = 3;
-        session.groups[1].images[0].height = 2;
-        session.sounds[4] = {10, 20, SoundKind::Voice};
-        session.mapEntries = {{514, 8192}, {8706, 8192}};
-        session.interfaceIndex[3] = {5, 6};
-        session.palette[9] = {1, 2, 3, 0};
-        const Palette palette = session.palette;
-
+        const GameFolder folder(dir.path(), "gloamfell-under-test");
         ASSERT_TRUE(std::filesystem::remove(toFsPath(dir.file(c.file))));
-        const auto error = raisedBy([&] { c.read(session); });
+        const auto error = raisedBy([&] { c.read(folder); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(errorNumber(*error), 53);
         EXPECT_EQ(error->source(), "gloamfell-under-test");
         EXPECT_EQ(error->description(), dir.file(c.file) + " not found.");
-
-        EXPECT_EQ(session.groups[1].offset, 77);
-        EXPECT_EQ(session.groups[1].images.size(), 2u);
-        EXPECT_EQ(session.sounds[4].kind, SoundKind::Voice);
-        EXPECT_EQ(session.mapEntries.size(), 2u);
-        EXPECT_EQ(session.interfaceIndex[3].secondValue, 6);
-        EXPECT_EQ(session.palette, palette);
     }
 }
 

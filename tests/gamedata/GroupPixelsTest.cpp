@@ -8,8 +8,8 @@
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/RaisedError.h"
-#include "base/GameFile.h"
-#include "gamedata/GameFolder.h"
+#include "base/FileSource.h"
+#include "gamedata/Episode.h"
 #include "gamedata/ImageArchive.h"
 
 namespace gf::test {
@@ -17,13 +17,12 @@ namespace {
 
 struct LoadedArchive {
     TempDir dir;
-    GameSession session;
+    ImageDirectory groups;
     LoadedArchive() {
         writeGameFolder(dir);
-        session = fixtureSession(dir);
-        loadImageGroups(session);
+        groups = loadImageDirectory(fixtureFolder(dir), 1);
     }
-    std::string archive() const { return gamePath(session, kImageFileTemplate); }
+    std::string archive() const { return dir.file("IMG.1"); }
 };
 
 // Pixel rows as the fixture wrote them, top row first (group 2 holds group 1's).
@@ -31,9 +30,9 @@ Bytes fixtureRows(int group, int image) { return fixtureImage(1, group, image).p
 
 TEST(GroupPixels, EveryImageAsTheFixtureDrewIt) {
     LoadedArchive game;
-    GameFile file(game.archive());
+    const FileSource file(game.archive());
     for (const auto& [group, count] : std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {5, 1}, {7, 3}}) {
-        const GroupPixels pixels(file, game.session, group);
+        const GroupPixels pixels(file, game.groups, group);
         ASSERT_EQ(pixels.imageCount(), count) << group;
         for (int k = 0; k < count; ++k) {
             const IndexedImage image = pixels.image(k);
@@ -47,8 +46,8 @@ TEST(GroupPixels, EveryImageAsTheFixtureDrewIt) {
 
 TEST(GroupPixels, ImagesMayBeTakenFromSeveralThreadsAtOnce) {
     LoadedArchive game;
-    GameFile file(game.archive());
-    const GroupPixels pixels(file, game.session, 7);
+    const FileSource file(game.archive());
+    const GroupPixels pixels(file, game.groups, 7);
     std::vector<std::thread> threads;
     std::vector<Bytes> seen(24);
     for (size_t t = 0; t < seen.size(); ++t)
@@ -74,19 +73,19 @@ TEST(GroupPixels, BadImagesFailAloneWithTheErrorsOfReadImage) {
     };
     for (const Case& c : cases) {
         LoadedArchive game;
-        GameFile file(game.archive());
-        ImageEntry& entry = game.session.groups[7].images[static_cast<size_t>(c.image)];
+        const FileSource file(game.archive());
+        ImageEntry& entry = game.groups[7].images[static_cast<size_t>(c.image)];
         if (c.dataOffset == -1)
             entry.dataOffset = static_cast<int32_t>(file.size()) - entry.width * entry.height + 1;
         else if (c.dataOffset != 0)
             entry.dataOffset = c.dataOffset;
         else
             entry.width = 0;
-        const std::optional<RuntimeError> expected = raisedBy([&] { readImage(game.session, 7, c.image); });
+        const std::optional<RuntimeError> expected = raisedBy([&] { readImage(game.groups, FileSource(game.archive()), 7, c.image); });
         ASSERT_TRUE(expected.has_value()) << c.what;
         ASSERT_EQ(errorNumber(*expected), c.number) << c.what;
 
-        const GroupPixels pixels(file, game.session, 7);
+        const GroupPixels pixels(file, game.groups, 7);
         const std::optional<RuntimeError> raised = raisedBy([&] { pixels.image(c.image); });
         ASSERT_TRUE(raised.has_value()) << c.what;
         EXPECT_EQ(errorNumber(*raised), errorNumber(*expected)) << c.what;
@@ -100,31 +99,31 @@ TEST(GroupPixels, BadImagesFailAloneWithTheErrorsOfReadImage) {
 
 TEST(GroupPixels, NumbersOutsideTheTablesAreSubscriptErrors) {
     LoadedArchive game;
-    GameFile file(game.archive());
+    const FileSource file(game.archive());
     for (int32_t group : {-1, kGroupCount}) {
-        const std::optional<RuntimeError> e = raisedBy([&] { GroupPixels(file, game.session, group); });
+        const std::optional<RuntimeError> e = raisedBy([&] { GroupPixels(file, game.groups, group); });
         ASSERT_TRUE(e.has_value()) << group;
         EXPECT_EQ(errorNumber(*e), 9) << group;
     }
-    const GroupPixels pixels(file, game.session, 5);
+    const GroupPixels pixels(file, game.groups, 5);
     for (int32_t image : {-1, 1}) {
         const std::optional<RuntimeError> e = raisedBy([&] { pixels.image(image); });
         ASSERT_TRUE(e.has_value()) << image;
         EXPECT_EQ(errorNumber(*e), 9) << image;
     }
     // A group of no images (absent) holds nothing and reads nothing.
-    const GroupPixels empty(file, game.session, 3);
+    const GroupPixels empty(file, game.groups, 3);
     EXPECT_EQ(empty.imageCount(), 0);
     EXPECT_EQ(empty.byteCount(), 0u);
 }
 
 TEST(GroupPixels, ReadsOnlyTheGroupsBytesThatLieInTheFile) {
     LoadedArchive game;
-    GameFile file(game.archive());
+    const FileSource file(game.archive());
     // Group 7: 1 x 1, 8 x 2 and 2 x 8 pixels after a 10-byte header each.
-    EXPECT_EQ(GroupPixels(file, game.session, 7).byteCount(), 1u + 10 + 16 + 10 + 16);
-    game.session.groups[7].images[2].dataOffset = 0x7FFFFF00;
-    const GroupPixels clipped(file, game.session, 7);
+    EXPECT_EQ(GroupPixels(file, game.groups, 7).byteCount(), 1u + 10 + 16 + 10 + 16);
+    game.groups[7].images[2].dataOffset = 0x7FFFFF00;
+    const GroupPixels clipped(file, game.groups, 7);
     EXPECT_LE(clipped.byteCount(), file.size());
 }
 

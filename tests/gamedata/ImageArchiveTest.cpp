@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "fixtures/GameFixture.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
 #include "fixtures/ListItemPrinter.h"
 #include "fixtures/RaisedError.h"
 #include "gamedata/PaletteFiles.h"
@@ -17,7 +19,7 @@ namespace {
 using demo::ByteWriter;
 using demo::GroupSpec;
 using demo::ImageSpec;
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::raisedBy;
 using test::TempDir;
 
@@ -71,23 +73,35 @@ void expectImage(const IndexedImage& image, int width, int height, const Bytes& 
 class ImageArchiveTest : public ::testing::Test {
 protected:
     void writeArchive(const Bytes& bytes) { dir.write("IMG.1", bytes); }
+    // Reads the directory of IMG.1 into groups; the groups to list.
+    ListItems load() {
+        groups = loadImageDirectory(fixtureFolder(dir), 1);
+        return groupItems(groups);
+    }
+    IndexedImage read(int32_t group, int32_t image) const {
+        Episode episode;
+        episode.number = 1;
+        episode.groups = groups;
+        return readEpisodeImage(fixtureFolder(dir), episode, group, image);
+    }
 
     TempDir dir;
-    GameSession session = fixtureSession(dir, 1);
+    ImageDirectory groups{};
+    Palette palette{};  // all black: no palette is read
 };
 
 TEST_F(ImageArchiveTest, ListsTheFixtureGroupsInOrderWithTheirNumbers) {
     test::writeGameFolder(dir);
-    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
-    EXPECT_TRUE(session.groups[2].duplicate);
-    EXPECT_EQ(session.groups[2].offset, session.groups[1].offset);
-    EXPECT_EQ(session.groups[2].images.size(), 2u);  // read all the same, from the shared offset
-    EXPECT_EQ(session.groups[0].offset, 0);
-    EXPECT_TRUE(session.groups[0].images.empty());
+    EXPECT_EQ(load(), (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
+    EXPECT_TRUE(groups[2].duplicate);
+    EXPECT_EQ(groups[2].offset, groups[1].offset);
+    EXPECT_EQ(groups[2].images.size(), 2u);  // read all the same, from the shared offset
+    EXPECT_EQ(groups[0].offset, 0);
+    EXPECT_TRUE(groups[0].images.empty());
 
     const GroupSpec spec7 = test::fixtureGroups(1)[3];
     ASSERT_EQ(spec7.number, 7);
-    const ImageGroup& g7 = session.groups[7];
+    const ImageGroup& g7 = groups[7];
     EXPECT_EQ(g7.codes[0], 7);
     EXPECT_EQ(g7.codes[2], 3);
     EXPECT_EQ(g7.codes[89], 7 + 89);
@@ -120,50 +134,49 @@ TEST_F(ImageArchiveTest, OnlyAGroupRepeatingTheOffsetDirectlyBeforeItIsADuplicat
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeArchive(demo::buildImageArchive(c.groups));
-        GameSession fresh = fixtureSession(dir, 1);
-        EXPECT_EQ(groupNumbers(loadImageGroups(fresh)), c.listed);
+        EXPECT_EQ(groupNumbers(load()), c.listed);
         for (int g = 1; g < kGroupCount; ++g) {
             const bool duplicate = std::find(c.duplicates.begin(), c.duplicates.end(), g) != c.duplicates.end();
-            ASSERT_EQ(fresh.groups[static_cast<size_t>(g)].duplicate, duplicate) << "group " << g;
+            ASSERT_EQ(groups[static_cast<size_t>(g)].duplicate, duplicate) << "group " << g;
         }
     }
 }
 
 TEST_F(ImageArchiveTest, ItemTextIsGroupAndTheNumber) {
     writeArchive(demo::buildImageArchive({group(10), group(123)}));
-    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 10", 10}, {"Group 123", 123}}));
+    EXPECT_EQ(load(), (ListItems{{"Group 10", 10}, {"Group 123", 123}}));
 }
 
 TEST_F(ImageArchiveTest, EmptyDirectoryListsNothing) {
     const Bytes files[] = {Bytes(kDirectoryEnd, 0), Bytes(10, 0), Bytes{}};
     for (const Bytes& file : files) {
         writeArchive(file);
-        EXPECT_TRUE(loadImageGroups(session).empty()) << file.size() << " bytes";
+        EXPECT_TRUE(load().empty()) << file.size() << " bytes";
     }
 }
 
-TEST_F(ImageArchiveTest, NonPositiveOffsetsAreAbsentButTheirOffsetAndCodesAreRewritten) {
+TEST_F(ImageArchiveTest, NonPositiveOffsetsAreAbsentWithTheirOffsetAndCodes) {
     // First load: group 3 with two images, group 9 a duplicate of 8.
     writeArchive(demo::buildImageArchive({group(3), group(8), group(9, 8)}));
-    loadImageGroups(session);
-    ASSERT_TRUE(session.groups[9].duplicate);
-    const int32_t oldOffset8 = session.groups[8].offset;
+    load();
+    ASSERT_TRUE(groups[9].duplicate);
+    const int32_t oldOffset8 = groups[8].offset;
 
     // Second load: group 3 at offset -1 (count 4), group 8 absent, group 9 with an offset of its own.
     RawArchive raw;
     raw.groupAt(3, -1, 4).groupAt(9, static_cast<int32_t>(kDirectoryEnd), 1).record(kDirectoryEnd, 1, 1, {5});
     raw.w.u8(2048 + 90 * 8 + 10, 0x42);
     writeArchive(raw.w.data());
-    EXPECT_EQ(groupNumbers(loadImageGroups(session)), (std::vector<int32_t>{9}));
+    EXPECT_EQ(groupNumbers(load()), (std::vector<int32_t>{9}));
 
-    EXPECT_EQ(session.groups[3].offset, -1);
-    EXPECT_EQ(session.groups[3].codes[2], 4);
-    EXPECT_EQ(session.groups[3].images.size(), 1u);  // kept from the first load, not read
-    EXPECT_EQ(session.groups[8].offset, 0);
+    EXPECT_EQ(groups[3].offset, -1);
+    EXPECT_EQ(groups[3].codes[2], 4);
+    EXPECT_TRUE(groups[3].images.empty());  // an absent group's records are not read
+    EXPECT_EQ(groups[8].offset, 0);
     EXPECT_NE(oldOffset8, 0);
-    EXPECT_EQ(session.groups[8].codes[10], 0x42);
-    EXPECT_FALSE(session.groups[9].duplicate);
-    EXPECT_EQ(session.groups[9].images.size(), 1u);
+    EXPECT_EQ(groups[8].codes[10], 0x42);
+    EXPECT_FALSE(groups[9].duplicate);
+    EXPECT_EQ(groups[9].images.size(), 1u);
 }
 
 TEST_F(ImageArchiveTest, DecodesColumnsIntoRowsTopRowFirst) {
@@ -171,10 +184,10 @@ TEST_F(ImageArchiveTest, DecodesColumnsIntoRowsTopRowFirst) {
     RawArchive raw;
     raw.groupAt(1, static_cast<int32_t>(kDirectoryEnd), 1).record(kDirectoryEnd, 3, 2, {1, 2, 3, 4, 5, 6});
     writeArchive(raw.w.data());
-    loadImageGroups(session);
-    const IndexedImage image = readImage(session, 1, 0);
+    load();
+    const IndexedImage image = read(1, 0);
     expectImage(image, 3, 2, {1, 3, 5, 2, 4, 6});
-    const Bytes bmp = bitmapFile(image, session.palette);
+    const Bytes bmp = bitmapFile(image, palette);
     ASSERT_EQ(bmp.size(), 1078u + 2 * 4);
     // Bitmap rows are stored bottom-up, padded to 4 bytes.
     EXPECT_EQ(Bytes(bmp.begin() + 1078, bmp.end()), (Bytes{2, 4, 6, 0, 1, 3, 5, 0}));
@@ -183,19 +196,20 @@ TEST_F(ImageArchiveTest, DecodesColumnsIntoRowsTopRowFirst) {
 TEST_F(ImageArchiveTest, EveryFixtureImageIsItsPixelsAndItsBitmapFileTheirsWithAHeader) {
     test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
     for (int episode = 1; episode <= 3; ++episode) {
-        GameSession s = fixtureSession(dir, episode);
-        loadPalette(s);
-        ASSERT_FALSE(loadImageGroups(s).empty());
+        const GameFolder folder = fixtureFolder(dir);
+        const Palette colours = loadPalette(folder);
+        const Episode s = loadEpisode(folder, episode);
+        ASSERT_FALSE(groupItems(s.groups).empty());
         for (int group : {1, 2, 5, 7}) {
             for (size_t j = 0; j < s.groups[static_cast<size_t>(group)].images.size(); ++j) {
                 SCOPED_TRACE("episode " + std::to_string(episode) + " group " + std::to_string(group) +
                              " image " + std::to_string(j));
                 const ImageSpec spec = test::fixtureImage(episode, group, static_cast<int>(j));
-                const IndexedImage image = readImage(s, group, static_cast<int32_t>(j));
+                const IndexedImage image = readEpisodeImage(folder, s, group, static_cast<int32_t>(j));
                 expectImage(image, spec.width, spec.height, spec.pixels);
                 Bytes expected = spec.pixels;
-                wrapInBitmapFile(spec.width, spec.height, expected, s.palette);
-                ASSERT_EQ(bitmapFile(image, s.palette), expected);
+                wrapInBitmapFile(spec.width, spec.height, expected, colours);
+                ASSERT_EQ(bitmapFile(image, colours), expected);
             }
         }
     }
@@ -211,10 +225,10 @@ TEST_F(ImageArchiveTest, DecodesTheLargestImage) {
     g.number = 1;
     g.images = {image(1, 1), big};
     writeArchive(demo::buildImageArchive({g}));
-    loadImageGroups(session);
-    const IndexedImage image = readImage(session, 1, 1);
+    load();
+    const IndexedImage image = read(1, 1);
     expectImage(image, 255, 255, big.pixels);
-    const Bytes bmp = bitmapFile(image, session.palette);
+    const Bytes bmp = bitmapFile(image, palette);
     ASSERT_EQ(bmp.size(), 66358u);
     for (size_t y = 0; y < 255; y += 50)
         for (size_t x = 0; x < 255; x += 17)
@@ -227,18 +241,14 @@ TEST_F(ImageArchiveTest, ImageCountZeroAtAPositiveOffsetFailsAfterTheGroupsBefor
     raw.groupAt(6, static_cast<int32_t>(kDirectoryEnd), 0);
     raw.groupAt(8, static_cast<int32_t>(kDirectoryEnd), 1);
     writeArchive(raw.w.data());
-    const auto error = raisedBy([&] { loadImageGroups(session); });
+    const auto error = raisedBy([&] { load(); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_NE(error->description().find(dir.file("IMG.1")), std::string::npos) << error->description();
     EXPECT_NE(error->description().find("group 6"), std::string::npos) << error->description();
     EXPECT_NE(error->description().find("count of 0"), std::string::npos) << error->description();
-    // Group 2 was read before the failing group, group 8 behind it never was.
-    EXPECT_EQ(session.groups[2].offset, static_cast<int32_t>(kDirectoryEnd));
-    ASSERT_EQ(session.groups[2].images.size(), 1u);
-    EXPECT_EQ(session.groups[2].images[0].width, 1);
-    EXPECT_EQ(session.groups[8].offset, 0);
-    EXPECT_TRUE(session.groups[8].images.empty());
+    // A directory that fails gives nothing: what was read before stays as it was.
+    EXPECT_EQ(groups[2].offset, 0);
 }
 
 TEST_F(ImageArchiveTest, PixelsPastTheEndRaise62AndAreNeverInvented) {
@@ -247,9 +257,9 @@ TEST_F(ImageArchiveTest, PixelsPastTheEndRaise62AndAreNeverInvented) {
     const size_t at = kDirectoryEnd;
     raw.groupAt(4, static_cast<int32_t>(at), 2).record(at, 2, 2, {1, 2, 3, 4}).record(at + 14, 3, 3, {1, 2, 3, 4, 5});
     writeArchive(raw.w.data());
-    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 4", 4}}));  // the directory is still listed
-    expectImage(readImage(session, 4, 0), 2, 2, {1, 3, 2, 4});
-    const auto error = raisedBy([&] { readImage(session, 4, 1); });
+    EXPECT_EQ(load(), (ListItems{{"Group 4", 4}}));  // the directory is still listed
+    expectImage(read(4, 0), 2, 2, {1, 3, 2, 4});
+    const auto error = raisedBy([&] { read(4, 1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 62);
     for (const std::string& part : {dir.file("IMG.1"), std::string("group 4"), std::string("image 1")})
@@ -262,10 +272,10 @@ TEST_F(ImageArchiveTest, RecordsPastTheEndReadAsEmptyImagesThatCannotBeShown) {
     RawArchive raw;
     raw.groupAt(1, 1000000, 255);
     writeArchive(raw.w.data());
-    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 1", 1}}));
-    ASSERT_EQ(session.groups[1].images.size(), 255u);
-    EXPECT_EQ(session.groups[1].images[254].dataOffset, 1000000 + 255 * 10);
-    const auto error = raisedBy([&] { readImage(session, 1, 254); });
+    EXPECT_EQ(load(), (ListItems{{"Group 1", 1}}));
+    ASSERT_EQ(groups[1].images.size(), 255u);
+    EXPECT_EQ(groups[1].images[254].dataOffset, 1000000 + 255 * 10);
+    const auto error = raisedBy([&] { read(1, 254); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_EQ(error->description(), dir.file("IMG.1") + " ends at byte 48128, before the header of group 1, image 254 (at byte " +
@@ -277,9 +287,9 @@ TEST_F(ImageArchiveTest, ZeroWidthOrHeightIsASubscriptError) {
     const size_t at = kDirectoryEnd;
     raw.groupAt(1, static_cast<int32_t>(at), 2).record(at, 0, 5).record(at + 10, 5, 0);
     writeArchive(raw.w.data());
-    loadImageGroups(session);
+    load();
     for (int32_t image : {0, 1}) {
-        const auto error = raisedBy([&] { readImage(session, 1, image); });
+        const auto error = raisedBy([&] { read(1, image); });
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_NE(error->description().find("image " + std::to_string(image)), std::string::npos);
@@ -290,7 +300,7 @@ TEST_F(ImageArchiveTest, RecordOffsetsBeyondWhatAnOffsetHoldsAreRefused) {
     RawArchive raw;
     raw.groupAt(1, std::numeric_limits<int32_t>::max() - 5, 1);
     writeArchive(raw.w.data());
-    const auto error = raisedBy([&] { loadImageGroups(session); });
+    const auto error = raisedBy([&] { load(); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_NE(error->description().find("group 1, image 0"), std::string::npos) << error->description();
@@ -298,13 +308,13 @@ TEST_F(ImageArchiveTest, RecordOffsetsBeyondWhatAnOffsetHoldsAreRefused) {
 
 TEST_F(ImageArchiveTest, BadGroupOrImageNumbersAreSubscriptErrors) {
     test::writeGameFolder(dir);
-    loadImageGroups(session);
+    load();
     const std::pair<int32_t, int32_t> cases[] = {
         {-1, 0}, {512, 0}, {std::numeric_limits<int32_t>::min(), 0}, {0, 0}, {3, 0},  // 0 and 3 never loaded
         {1, -1}, {1, 2}, {7, 3}, {7, std::numeric_limits<int32_t>::max()},
     };
     for (const auto& [group, image] : cases) {
-        const auto error = raisedBy([&, group = group, image = image] { readImage(session, group, image); });
+        const auto error = raisedBy([&, group = group, image = image] { read(group, image); });
         ASSERT_TRUE(error.has_value()) << group << "/" << image;
         EXPECT_EQ(errorNumber(*error), 9) << group << "/" << image;
     }

@@ -7,12 +7,13 @@
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/RaisedError.h"
+#include "gamedata/Episode.h"
 #include "gamedata/ImageArchive.h"
 
 namespace gf {
 namespace {
 
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::raisedBy;
 using test::TempDir;
 
@@ -34,13 +35,15 @@ TEST(ImageDirectoryTest, EntryZeroIsNeverReadEvenWhenItRepeatsGroupOnesOffset) {
     for (size_t k = 0; k < 90; ++k) archive[2048 + k] = static_cast<uint8_t>(200 + k % 50);
     dir.write("IMG.1", archive);
 
-    GameSession session = fixtureSession(dir);
-    EXPECT_EQ(loadImageGroups(session), (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
-    EXPECT_FALSE(session.groups[1].duplicate);
-    EXPECT_EQ(session.groups[1].offset, first);
-    EXPECT_EQ(session.groups[0].offset, 0);
-    EXPECT_EQ(session.groups[0].codes, (std::array<uint8_t, kCodeBytes>{}));
-    EXPECT_TRUE(session.groups[0].images.empty());
+    Episode episode;
+    episode.number = 1;
+    episode.groups = loadImageDirectory(fixtureFolder(dir), 1);
+    EXPECT_EQ(groupItems(episode.groups), (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
+    EXPECT_FALSE(episode.groups[1].duplicate);
+    EXPECT_EQ(episode.groups[1].offset, first);
+    EXPECT_EQ(episode.groups[0].offset, 0);
+    EXPECT_EQ(episode.groups[0].codes, (std::array<uint8_t, kCodeBytes>{}));
+    EXPECT_TRUE(episode.groups[0].images.empty());
 }
 
 TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
@@ -52,8 +55,9 @@ TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
     // Cut inside the code table: group 1's image count (byte 2140) is there, group 5's
     // (2048 + 5 * 90 + 2 = 2500) is not.
     dir.write("IMG.1", Bytes(whole.begin(), whole.begin() + 2400));
-    GameSession cut = fixtureSession(dir);
-    const auto directoryError = raisedBy([&] { loadImageGroups(cut); });
+    Episode cut;
+    cut.number = 1;
+    const auto directoryError = raisedBy([&] { cut.groups = loadImageDirectory(fixtureFolder(dir), 1); });
     ASSERT_TRUE(directoryError.has_value());
     EXPECT_EQ(errorNumber(*directoryError), 9);
     EXPECT_EQ(directoryError->description(),
@@ -62,9 +66,10 @@ TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
     // Cut where group 1's first record begins: the directory is whole, the record's header is not.
     const int32_t first = tableOffset(whole, 1);
     dir.write("IMG.1", Bytes(whole.begin(), whole.begin() + first));
-    GameSession headless = fixtureSession(dir);
-    loadImageGroups(headless);
-    const auto imageError = raisedBy([&] { readImage(headless, 1, 0); });
+    Episode headless;
+    headless.number = 1;
+    headless.groups = loadImageDirectory(fixtureFolder(dir), 1);
+    const auto imageError = raisedBy([&] { readEpisodeImage(fixtureFolder(dir), headless, 1, 0); });
     ASSERT_TRUE(imageError.has_value());
     EXPECT_EQ(errorNumber(*imageError), 9);
     EXPECT_EQ(imageError->description(), path + " ends at byte " + std::to_string(first) +
@@ -73,9 +78,10 @@ TEST(ImageDirectoryTest, ACutArchiveIsReportedAsEndingBeforeWhatItLacks) {
 
     // Cut inside the first image's pixels: its header is there, the pixels run past the end (62).
     dir.write("IMG.1", Bytes(whole.begin(), whole.begin() + first + 12));
-    GameSession pixelless = fixtureSession(dir);
-    loadImageGroups(pixelless);
-    const auto pixelError = raisedBy([&] { readImage(pixelless, 1, 0); });
+    Episode pixelless;
+    pixelless.number = 1;
+    pixelless.groups = loadImageDirectory(fixtureFolder(dir), 1);
+    const auto pixelError = raisedBy([&] { readEpisodeImage(fixtureFolder(dir), pixelless, 1, 0); });
     ASSERT_TRUE(pixelError.has_value());
     EXPECT_EQ(errorNumber(*pixelError), 62);
     EXPECT_NE(pixelError->description().find("runs past the end of " + path), std::string::npos)
@@ -88,8 +94,9 @@ TEST(ImageDirectoryTest, ACountOfZeroInsideTheFileIsStillReportedAsACountOfZero)
     Bytes archive = dir.read("IMG.1");
     archive[2048 + 5 * 90 + 2] = 0;
     dir.write("IMG.1", archive);
-    GameSession session = fixtureSession(dir);
-    const auto error = raisedBy([&] { loadImageGroups(session); });
+    Episode episode;
+    episode.number = 1;
+    const auto error = raisedBy([&] { episode.groups = loadImageDirectory(fixtureFolder(dir), 1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_EQ(error->description(), dir.file("IMG.1") + ": group 5 at offset " +

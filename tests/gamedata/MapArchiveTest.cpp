@@ -1,6 +1,8 @@
 // Tests of the map archive reader: the map list and the cells of one map.
 #include "gamedata/MapArchive.h"
 
+#include "gamedata/Episode.h"
+
 #include <gtest/gtest.h>
 
 #include "fixtures/GameFixture.h"
@@ -11,7 +13,7 @@ namespace gf {
 namespace {
 
 using demo::ByteWriter;
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::raisedBy;
 using test::TempDir;
 
@@ -23,7 +25,12 @@ MapCellTable pattern(uint8_t seed) {
 
 class MapArchiveTest : public ::testing::Test {
 protected:
-    MapCellTable read(int index) { return readMap(session, index); }
+    MapCellTable read(int index) { return readEpisodeMap(folder, episode, index); }
+    // Reads the map directory of the episode's archive into episode.maps; the maps to list.
+    ListItems load() {
+        episode.maps = loadMapDirectory(folder, episode.number);
+        return gf::mapItems(episode.maps);
+    }
     // "Map 0" to "Map <count - 1>", each with its position as data.
     static ListItems mapItems(int count) {
         ListItems items;
@@ -32,7 +39,12 @@ protected:
     }
 
     TempDir dir;
-    GameSession session = fixtureSession(dir, 1);
+    GameFolder folder = fixtureFolder(dir);
+    Episode episode = [] {
+        Episode e;
+        e.number = 1;
+        return e;
+    }();
 };
 
 TEST_F(MapArchiveTest, ListsEveryMapAtItsOffset) {
@@ -40,11 +52,11 @@ TEST_F(MapArchiveTest, ListsEveryMapAtItsOffset) {
         std::vector<MapCellTable> maps;
         for (size_t m = 0; m < count; ++m) maps.push_back(pattern(static_cast<uint8_t>(m)));
         dir.write("MAP.1", demo::buildMapArchive(maps));
-        EXPECT_EQ(loadMapList(session), mapItems(static_cast<int>(count)));
-        ASSERT_EQ(session.mapEntries.size(), count);
+        EXPECT_EQ(load(), mapItems(static_cast<int>(count)));
+        ASSERT_EQ(episode.maps.size(), count);
         for (size_t m = 0; m < count; ++m) {
-            EXPECT_EQ(session.mapEntries[m].offset, static_cast<int32_t>(514 + 8192 * m));
-            EXPECT_EQ(session.mapEntries[m].size, 8192);
+            EXPECT_EQ(episode.maps[m].offset, static_cast<int32_t>(514 + 8192 * m));
+            EXPECT_EQ(episode.maps[m].size, 8192);
             EXPECT_EQ(read(static_cast<int>(m)), maps[m]) << "map " << m;
         }
     }
@@ -53,29 +65,29 @@ TEST_F(MapArchiveTest, ListsEveryMapAtItsOffset) {
 TEST_F(MapArchiveTest, SwitchingToAnArchiveWithFewerMapsLeavesOnlyThose) {
     dir.write("MAP.1", demo::buildMapArchive(std::vector<MapCellTable>(10)));
     dir.write("MAP.2", demo::buildMapArchive(std::vector<MapCellTable>(4)));
-    loadMapList(session);
-    session.episode = 2;
-    EXPECT_EQ(loadMapList(session), mapItems(4));
-    EXPECT_EQ(session.mapEntries.size(), 4u);
+    load();
+    episode.number = 2;
+    EXPECT_EQ(load(), mapItems(4));
+    EXPECT_EQ(episode.maps.size(), 4u);
 }
 
 TEST_F(MapArchiveTest, EachListedMapIsReadByTheNumberItCarries) {
     test::writeGameFolder(dir);
-    const ListItems maps = loadMapList(session);
+    const ListItems maps = load();
     ASSERT_EQ(maps.size(), static_cast<size_t>(test::fixtureMapCount(1)));
-    EXPECT_EQ(readMap(session, maps[0].data), test::fixtureMaps(1)[0]);
-    EXPECT_EQ(readMap(session, maps[1].data), test::fixtureMaps(1)[1]);
+    EXPECT_EQ(readEpisodeMap(folder, episode, maps[0].data), test::fixtureMaps(1)[0]);
+    EXPECT_EQ(readEpisodeMap(folder, episode, maps[1].data), test::fixtureMaps(1)[1]);
 }
 
 TEST_F(MapArchiveTest, EachFixtureEpisodeHoldsItsOwnMaps) {
     test::writeGameFolder(dir, test::GameFolderOptions::allEpisodes());
-    for (int episode = 1; episode <= 3; ++episode) {
-        session.episode = episode;
-        const ListItems listed = loadMapList(session);
-        ASSERT_EQ(listed, mapItems(test::fixtureMapCount(episode)));
-        const std::vector<MapCellTable> maps = test::fixtureMaps(episode);
+    for (int number = 1; number <= 3; ++number) {
+        episode.number = number;
+        const ListItems listed = load();
+        ASSERT_EQ(listed, mapItems(test::fixtureMapCount(number)));
+        const std::vector<MapCellTable> maps = test::fixtureMaps(number);
         for (const ListItem& m : listed)
-            EXPECT_EQ(read(m.data), maps[static_cast<size_t>(m.data)]) << episode << "/" << m.data;
+            EXPECT_EQ(read(m.data), maps[static_cast<size_t>(m.data)]) << number << "/" << m.data;
     }
     EXPECT_NE(test::fixtureMaps(1)[0], test::fixtureMaps(2)[0]);
 }
@@ -85,7 +97,7 @@ TEST_F(MapArchiveTest, TheBytesBehindTheCountChangeNothing) {
     Bytes file = demo::buildMapArchive(maps);
     for (size_t i = 2; i < 514; ++i) file[i] = 0xFF;
     dir.write("MAP.1", file);
-    EXPECT_EQ(loadMapList(session), mapItems(2));
+    EXPECT_EQ(load(), mapItems(2));
     EXPECT_EQ(read(1), maps[1]);
 }
 
@@ -97,7 +109,7 @@ TEST_F(MapArchiveTest, CellsArePlaneZeroLowBytePlaneOneHighByteRowByRow) {
     w.put(514 + 128, Bytes{0x21, 0x22});   // cell (0, 1)
     w.put(514 + 8190, Bytes{0x31, 0x32});  // cell (63, 63)
     dir.write("MAP.1", w.data());
-    loadMapList(session);
+    load();
     const MapCellTable cells = read(0);
     EXPECT_EQ(cells[0] & 0xFF, 5);
     EXPECT_EQ(cells[0] >> 8, 128);
@@ -111,7 +123,7 @@ TEST_F(MapArchiveTest, CellsPastTheEndOfTheFileReadAsZero) {
     Bytes file = demo::buildMapArchive(maps);
     file.resize(514 + 8192 + 1001);  // map 1 keeps 500 whole cells and the low byte of one more
     dir.write("MAP.1", file);
-    EXPECT_EQ(loadMapList(session), mapItems(2));  // still listed
+    EXPECT_EQ(load(), mapItems(2));  // still listed
     const MapCellTable cells = read(1);
     for (size_t c = 0; c < 500; ++c) ASSERT_EQ(cells[c], maps[1][c]) << c;
     EXPECT_EQ(cells[500], maps[1][500] & 0xFF);
@@ -124,38 +136,38 @@ TEST_F(MapArchiveTest, CountBelowOneIsASubscriptErrorAndKeepsTheDirectory) {
         ByteWriter w;
         w.u16(0, count).resize(514 + 8192);
         dir.write("MAP.1", w.data());
-        session.mapEntries = {{514, 8192}, {8706, 8192}, {16898, 8192}};  // an earlier archive's maps
-        const auto error = raisedBy([&] { loadMapList(session); });
+        episode.maps = {{514, 8192}, {8706, 8192}, {16898, 8192}};  // an earlier archive's maps
+        const auto error = raisedBy([&] { load(); });
         ASSERT_TRUE(error.has_value()) << count;
         EXPECT_EQ(errorNumber(*error), 9);
         EXPECT_NE(error->description().find(dir.file("MAP.1")), std::string::npos) << error->description();
         EXPECT_NE(error->description().find(std::to_string(static_cast<int16_t>(count))), std::string::npos)
             << error->description();
         // The directory cannot be sized without a map: it keeps what it held.
-        EXPECT_EQ(session.mapEntries.size(), 3u);
+        EXPECT_EQ(episode.maps.size(), 3u);
     }
 }
 
 TEST_F(MapArchiveTest, ArchiveTooShortForItsCountReadsAsCountZero) {
     dir.write("MAP.1", Bytes{});
-    const auto error = raisedBy([&] { loadMapList(session); });
+    const auto error = raisedBy([&] { load(); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_NE(error->description().find("map count is 0"), std::string::npos) << error->description();
-    EXPECT_TRUE(session.mapEntries.empty());
+    EXPECT_TRUE(episode.maps.empty());
 }
 
 TEST_F(MapArchiveTest, ReadingWithNothingSelectedIsASubscriptError) {
     test::writeGameFolder(dir);
-    loadMapList(session);
-    const auto error = raisedBy([&] { readMap(session, -1); });
+    load();
+    const auto error = raisedBy([&] { readEpisodeMap(folder, episode, -1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 9);
     EXPECT_EQ(error->description(), dir.file("MAP.1") + ": no map is selected.");
 
     // A map number the directory does not hold is refused the same way.
     for (int mapIndex : {2, 1000}) {
-        const auto past = raisedBy([&] { readMap(session, mapIndex); });
+        const auto past = raisedBy([&] { readEpisodeMap(folder, episode, mapIndex); });
         ASSERT_TRUE(past.has_value()) << mapIndex;
         EXPECT_EQ(errorNumber(*past), 9) << mapIndex;
     }

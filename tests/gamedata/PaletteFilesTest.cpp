@@ -1,6 +1,8 @@
 // Tests of the palette and interface index readers.
 #include "gamedata/PaletteFiles.h"
 
+#include "gamedata/Game.h"
+
 #include <gtest/gtest.h>
 
 #include "fixtures/GameFixture.h"
@@ -9,22 +11,24 @@ namespace gf {
 namespace {
 
 using demo::ByteWriter;
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::TempDir;
 
 class PaletteFilesTest : public ::testing::Test {
 protected:
     TempDir dir;
-    GameSession session = fixtureSession(dir, 1);
+    GameFolder folder = fixtureFolder(dir);
+    Palette palette{};
+    InterfaceIndex interfaceIndex{};
 };
 
 TEST_F(PaletteFilesTest, StoresRedGreenBlueAsBlueGreenRedUnscaled) {
     test::writeGameFolder(dir);
-    EXPECT_TRUE(loadPalette(session));
+    palette = loadPalette(folder);
     for (int i = 0; i < 256; ++i) {
         const demo::Rgb rgb = test::fixtureColour(i);
         const std::array<uint8_t, 4> expected{rgb[2], rgb[1], rgb[0], 0};
-        ASSERT_EQ(session.palette[static_cast<size_t>(i)], expected) << "colour " << i;
+        ASSERT_EQ(palette[static_cast<size_t>(i)], expected) << "colour " << i;
     }
 }
 
@@ -35,10 +39,10 @@ TEST_F(PaletteFilesTest, ReadsFromOffset1156Only) {
     w.resize(kPaletteOffset + 768 + 50);
     for (size_t i = kPaletteOffset + 768; i < w.size(); ++i) w.u8(i, 0xBB);  // behind the colours
     dir.write("GAME.PAL", w.data());
-    loadPalette(session);
-    EXPECT_EQ(session.palette[0], (std::array<uint8_t, 4>{0, 0, 255, 0}));
-    EXPECT_EQ(session.palette[1], (std::array<uint8_t, 4>{63, 63, 63, 0}));  // 6-bit values stay as stored
-    EXPECT_EQ(session.palette[255], (std::array<uint8_t, 4>{0, 0, 0, 0}));
+    palette = loadPalette(folder);
+    EXPECT_EQ(palette[0], (std::array<uint8_t, 4>{0, 0, 255, 0}));
+    EXPECT_EQ(palette[1], (std::array<uint8_t, 4>{63, 63, 63, 0}));  // 6-bit values stay as stored
+    EXPECT_EQ(palette[255], (std::array<uint8_t, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(PaletteFilesTest, ColoursAShortFileLacksAreBlack) {
@@ -52,28 +56,27 @@ TEST_F(PaletteFilesTest, ColoursAShortFileLacksAreBlack) {
         Bytes file = demo::buildPaletteFile(test::fixturePalette());
         file.resize(c.size);
         dir.write("GAME.PAL", file);
-        for (auto& e : session.palette) e = {9, 9, 9, 0};  // an earlier folder's colours
-        loadPalette(session);
+        palette = loadPalette(folder);
         for (int i = 0; i < 256; ++i) {
             const demo::Rgb rgb = test::fixtureColour(i);
             std::array<uint8_t, 4> expected{0, 0, 0, 0};
             if (i <= c.lastColour) expected = {rgb[2], rgb[1], rgb[0], 0};
             if (c.lastColour == 0 && i == 1) expected = {0, rgb[1], rgb[0], 0};  // red, green of colour 1
-            ASSERT_EQ(session.palette[static_cast<size_t>(i)], expected) << "size " << c.size << " colour " << i;
+            ASSERT_EQ(palette[static_cast<size_t>(i)], expected) << "size " << c.size << " colour " << i;
         }
     }
 }
 
 TEST_F(PaletteFilesTest, SecondFolderReplacesEveryColour) {
     test::writeGameFolder(dir);
-    loadPalette(session);
+    palette = loadPalette(folder);
     TempDir other;
     std::array<demo::Rgb, 256> grey{};
     for (auto& c : grey) c = {50, 60, 70};
     other.write("GAME.PAL", demo::buildPaletteFile(grey));
-    session.folder = other.path();
-    loadPalette(session);
-    for (const auto& e : session.palette) ASSERT_EQ(e, (std::array<uint8_t, 4>{70, 60, 50, 0}));
+    folder = GameFolder(other.path());
+    palette = loadPalette(folder);
+    for (const auto& e : palette) ASSERT_EQ(e, (std::array<uint8_t, 4>{70, 60, 50, 0}));
 }
 
 TEST_F(PaletteFilesTest, InterfaceIndexValuesAreUnsigned16AndSigned32) {
@@ -83,35 +86,35 @@ TEST_F(PaletteFilesTest, InterfaceIndexValuesAreUnsigned16AndSigned32) {
     w.put(186, Bytes{0x34, 0x12, 0x78, 0x56, 0x34, 0x12});  // record 31
     w.put(192, Bytes{7, 7, 7, 7, 7, 7});                     // behind the table
     dir.write("UIF.DAT", w.data());
-    EXPECT_TRUE(loadInterfaceIndex(session));
-    EXPECT_EQ(session.interfaceIndex[0].firstValue, 65535u);
-    EXPECT_EQ(session.interfaceIndex[0].secondValue, 16);
-    EXPECT_EQ(session.interfaceIndex[1].firstValue, 1u);
-    EXPECT_EQ(session.interfaceIndex[1].secondValue, -1);
-    EXPECT_EQ(session.interfaceIndex[31].firstValue, 0x1234u);
-    EXPECT_EQ(session.interfaceIndex[31].secondValue, 0x12345678);
+    interfaceIndex = loadInterfaceIndex(folder);
+    EXPECT_EQ(interfaceIndex[0].firstValue, 65535u);
+    EXPECT_EQ(interfaceIndex[0].secondValue, 16);
+    EXPECT_EQ(interfaceIndex[1].firstValue, 1u);
+    EXPECT_EQ(interfaceIndex[1].secondValue, -1);
+    EXPECT_EQ(interfaceIndex[31].firstValue, 0x1234u);
+    EXPECT_EQ(interfaceIndex[31].secondValue, 0x12345678);
 }
 
 TEST_F(PaletteFilesTest, InterfaceIndexOfTheFixtureAndOfAShortFile) {
     test::writeGameFolder(dir);
-    loadInterfaceIndex(session);
+    interfaceIndex = loadInterfaceIndex(folder);
     for (int i = 0; i < 32; ++i) {
         const auto [v16, v32] = test::fixtureInterfaceRecord(i);
-        EXPECT_EQ(session.interfaceIndex[static_cast<size_t>(i)].firstValue, v16) << i;
-        EXPECT_EQ(session.interfaceIndex[static_cast<size_t>(i)].secondValue, v32) << i;
+        EXPECT_EQ(interfaceIndex[static_cast<size_t>(i)].firstValue, v16) << i;
+        EXPECT_EQ(interfaceIndex[static_cast<size_t>(i)].secondValue, v32) << i;
     }
     // 15 bytes: records 0 and 1 whole, record 2 with its 16-bit value and one byte of the other.
     ByteWriter w;
     for (size_t i = 0; i < 15; ++i) w.u8(i, static_cast<uint8_t>(i + 1));
     dir.write("UIF.DAT", w.data());
-    loadInterfaceIndex(session);
-    EXPECT_EQ(session.interfaceIndex[1].firstValue, 0x0807u);
-    EXPECT_EQ(session.interfaceIndex[1].secondValue, 0x0C0B0A09);
-    EXPECT_EQ(session.interfaceIndex[2].firstValue, 0x0E0Du);
-    EXPECT_EQ(session.interfaceIndex[2].secondValue, 0x0F);
+    interfaceIndex = loadInterfaceIndex(folder);
+    EXPECT_EQ(interfaceIndex[1].firstValue, 0x0807u);
+    EXPECT_EQ(interfaceIndex[1].secondValue, 0x0C0B0A09);
+    EXPECT_EQ(interfaceIndex[2].firstValue, 0x0E0Du);
+    EXPECT_EQ(interfaceIndex[2].secondValue, 0x0F);
     for (size_t i = 3; i < 32; ++i) {
-        EXPECT_EQ(session.interfaceIndex[i].firstValue, 0u) << i;
-        EXPECT_EQ(session.interfaceIndex[i].secondValue, 0) << i;
+        EXPECT_EQ(interfaceIndex[i].firstValue, 0u) << i;
+        EXPECT_EQ(interfaceIndex[i].secondValue, 0) << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/ByteSource.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/ListItemPrinter.h"
 #include "fixtures/RaisedError.h"
@@ -14,7 +15,7 @@ namespace gf {
 namespace {
 
 using demo::ByteWriter;
-using test::fixtureSession;
+using test::fixtureFolder;
 using test::TempDir;
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -39,28 +40,34 @@ class SoundArchiveTest : public ::testing::Test {
 protected:
     void write(const Bytes& bytes) { dir.write("SND.DAT", bytes); }
 
+    // Reads the directory of SND.DAT in dir and gives the entries to list.
+    ListItems load() {
+        sounds = loadSoundDirectory(fixtureFolder(dir));
+        return soundItems(sounds);
+    }
+
     TempDir dir;
-    GameSession session = fixtureSession(dir, 1);
+    SoundDirectory sounds{};
 };
 
 TEST_F(SoundArchiveTest, ListsTheFixtureEntriesByKindAndNumber) {
     test::writeGameFolder(dir);
-    EXPECT_EQ(loadSoundList(session), (ListItems{{"InstBank 0", 0}, {"MIDI 3", 3}, {"VOC 5", 5}, {"VOC 6", 6}}));
+    EXPECT_EQ(load(), (ListItems{{"InstBank 0", 0}, {"MIDI 3", 3}, {"VOC 5", 5}, {"VOC 6", 6}}));
 
     const Bytes archive = dir.read("SND.DAT");
     for (const auto& [number, bytes] : test::fixtureSoundEntries()) {
-        const SoundEntry& e = session.sounds[static_cast<size_t>(number)];
+        const SoundEntry& e = sounds[static_cast<size_t>(number)];
         ASSERT_EQ(e.length, static_cast<int32_t>(bytes.size())) << number;
         ASSERT_GT(e.offset, 0);
         // The entry's bytes are the length bytes at its offset, as the exports copy them.
         EXPECT_EQ(Bytes(archive.begin() + e.offset, archive.begin() + e.offset + e.length), bytes) << number;
     }
-    EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);
-    EXPECT_EQ(session.sounds[3].kind, SoundKind::Midi);
-    EXPECT_EQ(session.sounds[5].kind, SoundKind::Voice);
-    EXPECT_EQ(session.sounds[9].kind, SoundKind::None);
-    EXPECT_EQ(session.sounds[1].length, 0);
-    EXPECT_EQ(session.sounds[159].offset, 0);
+    EXPECT_EQ(sounds[0].kind, SoundKind::InstrumentBank);
+    EXPECT_EQ(sounds[3].kind, SoundKind::Midi);
+    EXPECT_EQ(sounds[5].kind, SoundKind::Voice);
+    EXPECT_EQ(sounds[9].kind, SoundKind::None);
+    EXPECT_EQ(sounds[1].length, 0);
+    EXPECT_EQ(sounds[159].offset, 0);
 }
 
 TEST_F(SoundArchiveTest, RecognisesExactCaseSensitiveSignaturesOnly) {
@@ -85,10 +92,10 @@ TEST_F(SoundArchiveTest, RecognisesExactCaseSensitiveSignaturesOnly) {
         RawSounds raw;
         raw.data(7, text(c.data));
         write(raw.w.data());
-        const ListItems sounds = loadSoundList(session);
-        EXPECT_EQ(session.sounds[7].kind, c.kind);
-        if (c.text != nullptr) EXPECT_EQ(sounds, (ListItems{{c.text, 7}}));
-        else EXPECT_TRUE(sounds.empty());
+        const ListItems listed = load();
+        EXPECT_EQ(sounds[7].kind, c.kind);
+        if (c.text != nullptr) EXPECT_EQ(listed, (ListItems{{c.text, 7}}));
+        else EXPECT_TRUE(listed.empty());
     }
 }
 
@@ -99,10 +106,10 @@ TEST_F(SoundArchiveTest, AbsentEntriesAreNotExamined) {
     raw.entry(3, 4, 0);                 // offset 0
     raw.entry(4, 4, -static_cast<int32_t>(raw.w.size()));
     write(raw.w.data());
-    EXPECT_EQ(loadSoundList(session), (ListItems{{"MIDI 1", 1}}));
-    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(session.sounds[i].kind, SoundKind::None) << i;
-    EXPECT_EQ(session.sounds[3].length, 4);
-    EXPECT_EQ(session.sounds[4].offset, -static_cast<int32_t>(960 + 4));
+    EXPECT_EQ(load(), (ListItems{{"MIDI 1", 1}}));
+    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(sounds[i].kind, SoundKind::None) << i;
+    EXPECT_EQ(sounds[3].length, 4);
+    EXPECT_EQ(sounds[4].offset, -static_cast<int32_t>(960 + 4));
 }
 
 TEST_F(SoundArchiveTest, ListTextNamesTheEntryNumberNotARunningCount) {
@@ -111,9 +118,9 @@ TEST_F(SoundArchiveTest, ListTextNamesTheEntryNumberNotARunningCount) {
     raw.data(2, text("Creative Voice File")).data(3, text("unknown")).data(4, text("MThd"));
     raw.data(159, text("MThd"));
     write(raw.w.data());
-    EXPECT_EQ(loadSoundList(session),
+    EXPECT_EQ(load(),
               (ListItems{{"VOC 0", 0}, {"VOC 1", 1}, {"VOC 2", 2}, {"MIDI 4", 4}, {"MIDI 159", 159}}));
-    EXPECT_EQ(session.sounds[3].kind, SoundKind::None);
+    EXPECT_EQ(sounds[3].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, LengthIsUnsigned) {
@@ -121,18 +128,18 @@ TEST_F(SoundArchiveTest, LengthIsUnsigned) {
     raw.data(0, text("IBK"));
     raw.entry(0, 0xFFFF, 960);
     write(raw.w.data());
-    loadSoundList(session);
-    EXPECT_EQ(session.sounds[0].length, 65535);
-    EXPECT_EQ(session.sounds[0].kind, SoundKind::InstrumentBank);
+    load();
+    EXPECT_EQ(sounds[0].length, 65535);
+    EXPECT_EQ(sounds[0].kind, SoundKind::InstrumentBank);
 }
 
 TEST_F(SoundArchiveTest, AShortEntryIsComparedWithTheBytesBehindIt) {
     RawSounds raw;
     raw.data(1, text("MT")).data(2, text("hd"));
     write(raw.w.data());
-    loadSoundList(session);
-    EXPECT_EQ(session.sounds[1].kind, SoundKind::Midi);
-    EXPECT_EQ(session.sounds[2].kind, SoundKind::None);
+    load();
+    EXPECT_EQ(sounds[1].kind, SoundKind::Midi);
+    EXPECT_EQ(sounds[2].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, SignaturesRunningPastTheEndDoNotMatch) {
@@ -140,14 +147,15 @@ TEST_F(SoundArchiveTest, SignaturesRunningPastTheEndDoNotMatch) {
     raw.data(1, text("Creative Voice Fil"));  // the file ends one byte short of the signature
     raw.entry(2, 10, std::numeric_limits<int32_t>::max());
     write(raw.w.data());
-    EXPECT_TRUE(loadSoundList(session).empty());
-    EXPECT_EQ(session.sounds[1].kind, SoundKind::None);
-    EXPECT_EQ(session.sounds[2].kind, SoundKind::None);
+    EXPECT_TRUE(load().empty());
+    EXPECT_EQ(sounds[1].kind, SoundKind::None);
+    EXPECT_EQ(sounds[2].kind, SoundKind::None);
 }
 
 TEST_F(SoundArchiveTest, HasSignatureComparesOnlyBytesInsideTheFile) {
     write(text("xxMThdIBK"));
-    GameFile file(dir.file("SND.DAT"));
+    const Bytes bytes = dir.read("SND.DAT");
+    const MemorySource file(bytes, "SND.DAT");
     struct Case {
         int32_t offset;
         const char* signature;
@@ -162,22 +170,22 @@ TEST_F(SoundArchiveTest, HasSignatureComparesOnlyBytesInsideTheFile) {
         EXPECT_EQ(hasSignature(file, c.offset, c.signature), c.expected) << c.offset << " " << c.signature;
 }
 
-TEST_F(SoundArchiveTest, EveryLoadResetsTheKinds) {
+TEST_F(SoundArchiveTest, AnotherFolderHasItsOwnKinds) {
     RawSounds first;
     first.data(4, text("Creative Voice File")).data(8, text("IBK"));
     write(first.w.data());
-    loadSoundList(session);
-    ASSERT_EQ(session.sounds[4].kind, SoundKind::Voice);
+    load();
+    ASSERT_EQ(sounds[4].kind, SoundKind::Voice);
 
     TempDir other;
     RawSounds second;
     second.data(4, text("no sound")).entry(8, 0, 0);
     other.write("SND.DAT", second.w.data());
-    session.folder = other.path();
-    EXPECT_TRUE(loadSoundList(session).empty());
-    EXPECT_EQ(session.sounds[4].kind, SoundKind::None);
-    EXPECT_EQ(session.sounds[8].kind, SoundKind::None);
-    EXPECT_EQ(session.sounds[8].length, 0);
+    sounds = loadSoundDirectory(GameFolder(other.path()));
+    EXPECT_TRUE(soundItems(sounds).empty());
+    EXPECT_EQ(sounds[4].kind, SoundKind::None);
+    EXPECT_EQ(sounds[8].kind, SoundKind::None);
+    EXPECT_EQ(sounds[8].length, 0);
 }
 
 TEST_F(SoundArchiveTest, ADirectoryCutShortReadsAsZerosPastTheEnd) {
@@ -189,27 +197,26 @@ TEST_F(SoundArchiveTest, ADirectoryCutShortReadsAsZerosPastTheEnd) {
     file.resize(10);
     file[6] = 0x05, file[7] = 'I', file[8] = 'B', file[9] = 'K';
     write(file);
-    for (auto& e : session.sounds) e = {1, 1, SoundKind::Midi};  // an earlier folder's entries
-    EXPECT_EQ(loadSoundList(session), (ListItems{{"InstBank 0", 0}}));
-    EXPECT_EQ(session.sounds[1].length, 0x4905);
-    EXPECT_EQ(session.sounds[1].offset, 0x4B42);  // the two bytes behind the file read as 0
-    EXPECT_EQ(session.sounds[1].kind, SoundKind::None);   // its data would lie past the end
-    for (size_t i = 2; i < session.sounds.size(); ++i) {
-        ASSERT_EQ(session.sounds[i].length, 0) << i;
-        ASSERT_EQ(session.sounds[i].offset, 0) << i;
-        ASSERT_EQ(session.sounds[i].kind, SoundKind::None) << i;
+    EXPECT_EQ(load(), (ListItems{{"InstBank 0", 0}}));
+    EXPECT_EQ(sounds[1].length, 0x4905);
+    EXPECT_EQ(sounds[1].offset, 0x4B42);  // the two bytes behind the file read as 0
+    EXPECT_EQ(sounds[1].kind, SoundKind::None);   // its data would lie past the end
+    for (size_t i = 2; i < sounds.size(); ++i) {
+        ASSERT_EQ(sounds[i].length, 0) << i;
+        ASSERT_EQ(sounds[i].offset, 0) << i;
+        ASSERT_EQ(sounds[i].kind, SoundKind::None) << i;
     }
 }
 
 TEST(SoundEntryAt, GivesTheDirectoryRowAndRefusesNumbersOutsideIt) {
-    GameSession session;
-    session.sounds[0].offset = 11;
-    session.sounds[159].offset = 22;
-    EXPECT_EQ(&soundEntryAt(session, 0), &session.sounds[0]);
-    EXPECT_EQ(soundEntryAt(session, 159).offset, 22);
+    SoundDirectory sounds{};
+    sounds[0].offset = 11;
+    sounds[159].offset = 22;
+    EXPECT_EQ(&soundEntryAt(sounds, 0), &sounds[0]);
+    EXPECT_EQ(soundEntryAt(sounds, 159).offset, 22);
     for (const auto& [entry, description] : {std::pair<int32_t, const char*>{-1, "Subscript out of range: sound entry -1."},
                                              {160, "Subscript out of range: sound entry 160."}}) {
-        const auto e = test::raisedBy([&] { soundEntryAt(session, entry); });
+        const auto e = test::raisedBy([&] { soundEntryAt(sounds, entry); });
         ASSERT_TRUE(e.has_value()) << entry;
         EXPECT_EQ(errorNumber(*e), 9) << entry;
         EXPECT_EQ(e->description(), description);

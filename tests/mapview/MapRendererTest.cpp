@@ -36,16 +36,21 @@ protected:
     void SetUp() override {
         dir_.writeText("Episode1.gfm", kSymbols);
         symbols_.load(symbolFilePath(dir_.path(), 1));
-        session_.folder = dir_.path();
-        session_.episode = 1;
+        folder_ = GameFolder(dir_.path());
+        episode_.number = 1;
+    }
+    // Reads the map directory of MAP.1; the maps to list.
+    ListItems loadMaps() {
+        episode_.maps = loadMapDirectory(folder_, 1);
+        return mapItems(episode_.maps);
     }
 
     // Writes MAP.1 holding maps, lists them and draws map 0, as the viewer does on opening.
     void writeMaps(const std::vector<MapCellTable>& maps) {
         dir_.write("MAP.1", demo::buildMapArchive(maps));
-        const ListItems items = loadMapList(session_);
+        const ListItems items = loadMaps();
         ASSERT_EQ(items.size(), maps.size());
-        drawMap(session_, 0, symbols_, surface_);
+        cells_ = drawMap(folder_, episode_, 0, symbols_, surface_);
     }
 
     static MapCellTable filled(uint16_t cell) {
@@ -75,7 +80,9 @@ protected:
 
     test::TempDir dir_;
     SymbolSet symbols_;
-    GameSession session_;
+    GameFolder folder_;
+    Episode episode_;
+    MapCellTable cells_{};  // the cells of the map drawn last
     RgbImage surface_;
 };
 
@@ -98,7 +105,7 @@ TEST_F(MapRendererTest, CellsLandOnTheirTilesWithoutGaps) {
     EXPECT_EQ(surface_.pixel(447, 447), yellow) << "the last pixel drawn";
     EXPECT_EQ(surface_.pixel(441, 441), lightBlue);
     EXPECT_EQ(surface_.pixels(), expected(cells));
-    EXPECT_EQ(session_.mapCells, cells);
+    EXPECT_EQ(cells_, cells);
 }
 
 TEST_F(MapRendererTest, PlaneOneLiesOverPlaneZeroWithBlackLeftOut) {
@@ -152,18 +159,18 @@ TEST_F(MapRendererTest, RedrawIsIdenticalAndAnotherMapLeavesNothingBehind) {
 
     const std::vector<Colour> first = surface_.pixels();
     EXPECT_EQ(first, expected(busy));
-    drawMap(session_, 0, symbols_, surface_);
+    cells_ = drawMap(folder_, episode_, 0, symbols_, surface_);
     EXPECT_EQ(surface_.pixels(), first);
 
-    drawMap(session_, 1, symbols_, surface_);
+    cells_ = drawMap(folder_, episode_, 1, symbols_, surface_);
     EXPECT_EQ(surface_.pixels(), std::vector<Colour>(first.size(), kBlack)) << "all black now";
-    EXPECT_EQ(session_.mapCells, empty);
+    EXPECT_EQ(cells_, empty);
 }
 
 TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
     writeMaps({filled(cell(2, 4))});
     const std::vector<Colour> before = surface_.pixels();
-    const MapCellTable cellsBefore = session_.mapCells;
+    const MapCellTable cellsBefore = cells_;
 
     struct Case {
         const char* name;
@@ -179,9 +186,9 @@ TEST_F(MapRendererTest, ReadErrorsLeaveTheImageAndCellsAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.removeArchive) std::remove(dir_.file("MAP.1").c_str());
-        EXPECT_EQ(test::errorNumberOf([&] { drawMap(session_, c.mapIndex, symbols_, surface_); }), c.number);
+        EXPECT_EQ(test::errorNumberOf([&] { cells_ = drawMap(folder_, episode_, c.mapIndex, symbols_, surface_); }), c.number);
         EXPECT_EQ(surface_.pixels(), before);
-        EXPECT_EQ(session_.mapCells, cellsBefore);
+        EXPECT_EQ(cells_, cellsBefore);
     }
 }
 
@@ -194,8 +201,8 @@ TEST_F(MapRendererTest, RenderMapAlwaysGivesAFreshImage) {
 
     RgbImage small(3, 3, 0x123456);
     dir_.write("MAP.1", demo::buildMapArchive({cells}));
-    loadMapList(session_);
-    drawMap(session_, 0, symbols_, small);
+    loadMaps();
+    cells_ = drawMap(folder_, episode_, 0, symbols_, small);
     EXPECT_EQ(small.width(), kMapPixels);
     EXPECT_EQ(small.height(), kMapPixels);
     EXPECT_EQ(small.pixels(), expected(cells));

@@ -98,7 +98,7 @@ TEST_F(InstalledWindowTest, ReadOnlyProgramFolderKeepsItsFilesInTheUsersFolders)
     start();
     EXPECT_TRUE(fake.browses.empty());
     EXPECT_TRUE(fake.messages.empty()) << fake.messageTexts().front();
-    EXPECT_EQ(window->session().folder, gameDir.path());
+    EXPECT_EQ(window->gameFolder(), gameDir.path());
 }
 
 TEST_F(InstalledWindowTest, TheUsersSymbolFileComesFirstAndItsErrorNamesIt) {

@@ -192,7 +192,7 @@ TEST_F(WindowLayoutTest, ViewCommandsDoNothingWhileTheViewMenuIsDisabled) {
     w.episodeActions()[1]->trigger();
 
     EXPECT_EQ(w.currentPanel(), 0);
-    EXPECT_EQ(w.session().episode, 1);
+    EXPECT_EQ(w.episode().number, 1);
     EXPECT_FALSE(w.panelActions()[1]->isChecked());
     EXPECT_TRUE(w.panelActions()[0]->isChecked());
     EXPECT_FALSE(w.episodeActions()[1]->isChecked());

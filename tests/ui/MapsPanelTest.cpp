@@ -13,7 +13,7 @@ TEST_F(MapsPanelTest, ClickingAMapDrawsIt) {
     showWindow();
     clickRow(w.mapsPanel()->mapList().widget(), 1);
 
-    EXPECT_EQ(w.session().mapCells, fixtureMaps(1)[1]);
+    EXPECT_EQ(w.mapsPanel()->shownCells(), fixtureMaps(1)[1]);
     EXPECT_EQ(w.mapsPanel()->mapSurface(), expectedMap(1, 1));
     EXPECT_EQ(w.mapsPanel()->mapPicture()->image(), toQImage(expectedMap(1, 1)));
     EXPECT_NE(w.mapsPanel()->mapPicture()->image(), toQImage(expectedMap(1, 0)));
@@ -30,7 +30,7 @@ TEST_F(MapsPanelTest, MapErrorFromAClickKeepsTheMapOnShow) {
 
     EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{notFound("MAP.1")});
     EXPECT_EQ(w.mapsPanel()->mapPicture()->image(), before);
-    EXPECT_EQ(w.session().mapCells, fixtureMaps(1)[0]);
+    EXPECT_EQ(w.mapsPanel()->shownCells(), fixtureMaps(1)[0]);
 }
 
 }  // namespace

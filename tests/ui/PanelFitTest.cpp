@@ -18,7 +18,7 @@
 #include "WindowFixture.h"
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/LegendMap.h"
-#include "gamedata/GameSession.h"
+#include "gamedata/SoundArchive.h"
 #include "ui/WaveformView.h"
 
 namespace gf::test {

@@ -58,5 +58,27 @@ TEST(QtAudioOutput, WithADeviceAShortSoundPlaysToItsEnd) {
     EXPECT_EQ(finished, 1);
 }
 
+TEST(QtAudioOutput, WithADeviceThePositionMovesOnAndASeekTakesItThere) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) GTEST_SKIP() << "this machine has no sound device";
+    const std::unique_ptr<AudioOutput> out = makeQtAudioOutput();
+    int finished = 0;
+    out->onFinished = [&] { ++finished; };
+    Pcm pcm;  // 3 s of a quiet square wave
+    pcm.sampleRate = 22050;
+    pcm.samples.resize(3 * 22050);
+    for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = (i / 50) % 2 ? 2000 : -2000;
+    out->play(std::make_unique<PcmSource>(pcm));
+    EXPECT_LT(out->positionSeconds(), 0.5);
+    out->seek(2.5);
+    EXPECT_GE(out->positionSeconds(), 2.5);
+    QElapsedTimer clock;
+    clock.start();
+    while (finished == 0 && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Half a second was left, and whatever the device holds back.
+    EXPECT_EQ(finished, 1);
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_EQ(out->positionSeconds(), 0.0);
+}
+
 }  // namespace
 }  // namespace gf::test

@@ -38,7 +38,7 @@ TEST_F(RecentFoldersWindowTest, FoldersOpenedComeFirstAndOpenAgainFromTheMenu) {
     w.recentMenu()->actions()[1]->trigger();
     EXPECT_TRUE(fake.messages.empty()) << fake.messageTexts().front();
     EXPECT_EQ(fake.browses.size(), 1u) << "no browser for a recent folder";
-    EXPECT_EQ(w.session().folder, gameDir.path());
+    EXPECT_EQ(w.gameFolder(), gameDir.path());
     EXPECT_EQ(w.mapsPanel()->mapList().count(), 2);
     EXPECT_EQ(captions(w.recentMenu()), (std::vector<std::string>{"&1 " + gameDir.path(), "&2 " + second.path()}));
     EXPECT_EQ(settingsFileText(), settingsText(gameDir.path()) + "Recent1=" + second.path() + "\r\n");

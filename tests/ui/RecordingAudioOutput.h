@@ -20,6 +20,8 @@ public:
     };
 
     std::string unavailable;  // what unavailableReason() says; "" for a working device
+    double position = 0;      // what positionSeconds() says while a sound plays
+    std::vector<double> seeks;  // every seek() while a sound played
     std::vector<Played> plays;
     int stops = 0;  // calls of stop() while a sound played
 
@@ -39,6 +41,12 @@ public:
         playing_ = false;
     }
     bool isPlaying() const override { return playing_; }
+    double positionSeconds() const override { return playing_ ? position : 0.0; }
+    void seek(double seconds) override {
+        if (!playing_) return;
+        seeks.push_back(seconds);
+        position = seconds;
+    }
 
     // The sound on play reaches its end.
     void finish() {

@@ -38,7 +38,7 @@ TEST_F(SettingsFallbackTest, AReadOnlySettingsFileBesideTheProgramGivesWayToTheC
     showWindow();
 
     EXPECT_TRUE(fake.messages.empty()) << fake.messageTexts().front();
-    EXPECT_EQ(w.session().folder, gameDir.path()) << "the remembered folder is taken over";
+    EXPECT_EQ(w.gameFolder(), gameDir.path()) << "the remembered folder is taken over";
     EXPECT_TRUE(w.viewMenu()->menuAction()->isEnabled());
     EXPECT_EQ(w.statusBar()->currentMessage().toStdString(),
               programDir.file(settingsName()) + " cannot be written: the settings are kept in " + configFile() + ".");

@@ -106,7 +106,8 @@ TEST_F(SoundsPanelTest, ASongPlaysRenderedAt44100HzStereo) {
     // Four notes of half a quarter each at 120 quarters a minute, and a second for the releases.
     EXPECT_EQ(audio.plays[0].totalFrames, 2 * 44100);
     EXPECT_EQ(audio.plays[0].samples.size(), 2u * 2 * 44100);
-    EXPECT_EQ(status(), "Playing MIDI 3 (0:02.0)");
+    // The duration the details give: the song's, without the second of release after it.
+    EXPECT_EQ(status(), "Playing MIDI 3 (0:01.0)");
 }
 
 TEST_F(SoundsPanelTest, AtTheEndOfASoundThePanelIsReadyAgain) {
@@ -174,8 +175,10 @@ TEST_F(SoundsPanelTest, DetailsAndWaveformShowForEachKind) {
                                                   {"Ticks per quarter note", "480"},
                                                   {"Duration", "0:01.0"},
                                                   {"Instruments", "0 inst0"},
+                                                  {"Instrument bank", "InstBank 0"},
                                               }));
-    EXPECT_FALSE(panel().waveform()->hasSound());
+    // A song's waveform comes from its rendering (SoundsPanelPlaybackTest).
+    EXPECT_TRUE(panel().waveform()->hasSound());
 
     clickRow(list(), kVoiceRow);
     // 26-byte header, 4-byte block header, time constant and codec, 1323 samples, terminator.

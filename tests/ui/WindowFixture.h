@@ -121,13 +121,12 @@ protected:
         return w;
     }
 
-    // The bitmap file of image j of group g of the fixture folder's episode, read by a session of
+    // The bitmap file of image j of group g of the fixture folder's episode, read by readers of
     // the test's own.
     Bytes expectedBitmapFile(int episode, int group, int image) const {
-        GameSession session = fixtureSession(gameDir, episode);
-        loadPalette(session);
-        loadImageGroups(session);
-        return bitmapFile(readImage(session, group, image), session.palette);
+        const GameFolder folder = fixtureFolder(gameDir);
+        return bitmapFile(readEpisodeImage(folder, fixtureEpisode(gameDir, episode), group, image),
+                          loadPalette(folder));
     }
 
     // Map m of the fixture folder's episode drawn with the symbols of the program's folder.

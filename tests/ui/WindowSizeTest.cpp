@@ -170,7 +170,7 @@ TEST_F(WindowSizeTest, AChangedSizeIsStoredUnderItsOwnKeysAndComesBack) {
     EXPECT_EQ(again.size(), chosen);
     // The map has the room the legend's column leaves it.
     EXPECT_EQ(again.mapsPanel()->mapArea()->width(), 448 + 150 - (again.mapsPanel()->legend()->width() - legendWidth));
-    EXPECT_EQ(again.session().folder, gameDir.path());
+    EXPECT_EQ(again.gameFolder(), gameDir.path());
 }
 
 TEST_F(WindowSizeTest, TheWindowComesBackWhereItWasLeft) {

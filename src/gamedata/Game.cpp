@@ -1,0 +1,29 @@
+// Opening a game folder: its palette, interface index and sound directory.
+#include "gamedata/Game.h"
+
+#include <utility>
+
+#include "base/FileSource.h"
+
+namespace gf {
+
+Palette loadPalette(const GameFolder& folder) { return readPalette(FileSource(requireGameFile(folder, kPaletteFile))); }
+
+InterfaceIndex loadInterfaceIndex(const GameFolder& folder) {
+    return readInterfaceIndex(FileSource(requireGameFile(folder, kInterfaceFile)));
+}
+
+SoundDirectory loadSoundDirectory(const GameFolder& folder) {
+    return readSoundDirectory(FileSource(requireGameFile(folder, kSoundFile)));
+}
+
+Game openGame(GameFolder folder) {
+    Game game;
+    game.palette = loadPalette(folder);
+    game.interfaceIndex = loadInterfaceIndex(folder);
+    game.sounds = loadSoundDirectory(folder);
+    game.folder = std::move(folder);
+    return game;
+}
+
+}  // namespace gf
