@@ -37,33 +37,46 @@ constexpr std::array<int8_t, 256> kHexValues = [] {
 
 int hexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
+// The symbol of a code the file leaves out, but for its tag, which stays the entry's own.
+MapSymbol defaultSymbol(const SymbolDefault& d) {
+    MapSymbol symbol;
+    symbol.name = d.name;
+    symbol.pattern = std::string(kPatternLength, d.digit);
+    symbol.tile = makeSymbolTile(symbol.pattern);
+    return symbol;
+}
+
+// The two default symbols, made once a load: nearly every code of a file takes one of them.
+struct SymbolDefaults {
+    MapSymbol codeZero = defaultSymbol(kCodeZeroDefault);
+    MapSymbol otherCode = defaultSymbol(kOtherCodeDefault);
+};
+
 // The symbol a file entry defines (or the code's default), built completely before it replaces
 // the table's entry, so a failure leaves that entry as it was.
 MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, const std::string& section, int code,
-                     const std::string& oldTag) {
+                     const std::string& oldTag, const SymbolDefaults& defaults) {
     // Made only for an error: a load builds 512 symbols.
     const auto where = [&] { return fileName + ", [" + section + "] code " + std::to_string(code) + ": "; };
     const std::string value = ini.readString(section, std::to_string(code));
 
-    MapSymbol symbol;
-    symbol.defined = !value.empty();
-    if (symbol.defined) {
-        // Split at the first two commas only: the name may hold commas, tag and pattern may not.
-        const size_t first = value.find(',');
-        const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
-        if (second == std::string::npos)
-            throw RuntimeError(ErrorKind::BadValue,
-                               where() + "the value \"" + excerpt(value) +
-                                   "\" needs three fields separated by commas: tag,pattern,name");
-        symbol.tag = value.substr(0, first);
-        symbol.pattern = value.substr(first + 1, second - first - 1);
-        symbol.name = value.substr(second + 1);
-    } else {
-        const SymbolDefault& d = code == 0 ? kCodeZeroDefault : kOtherCodeDefault;
+    if (value.empty()) {
+        MapSymbol symbol = code == 0 ? defaults.codeZero : defaults.otherCode;
         symbol.tag = oldTag;
-        symbol.name = d.name;
-        symbol.pattern = std::string(kPatternLength, d.digit);
+        return symbol;
     }
+    MapSymbol symbol;
+    symbol.defined = true;
+    // Split at the first two commas only: the name may hold commas, tag and pattern may not.
+    const size_t first = value.find(',');
+    const size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+    if (second == std::string::npos)
+        throw RuntimeError(ErrorKind::BadValue,
+                           where() + "the value \"" + excerpt(value) +
+                               "\" needs three fields separated by commas: tag,pattern,name");
+    symbol.tag = value.substr(0, first);
+    symbol.pattern = value.substr(first + 1, second - first - 1);
+    symbol.name = value.substr(second + 1);
     try {
         symbol.tile = makeSymbolTile(symbol.pattern);
     } catch (const RuntimeError& e) {
@@ -93,11 +106,12 @@ bool SymbolSet::load(const std::string& path) {
 }
 
 bool SymbolSet::load(const IniDocument& ini, const std::string& fileName) {
+    const SymbolDefaults defaults;
     for (int plane = 0; plane < kSymbolPlanes; ++plane) {
         const std::string section = "Plane " + std::to_string(plane);
         for (int code = 0; code < kSymbolCodes; ++code) {
             MapSymbol& entry = symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
-            entry = readSymbol(ini, fileName, section, code, entry.tag);  // the old tile goes
+            entry = readSymbol(ini, fileName, section, code, entry.tag, defaults);  // the old tile goes
         }
     }
     return true;
