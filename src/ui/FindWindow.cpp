@@ -1,6 +1,7 @@
 // The find window's controls, the listing of what a search found and the choice of a result.
 #include "ui/FindWindow.h"
 
+#include <algorithm>
 #include <new>
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
 
 #include "base/RuntimeError.h"
@@ -40,8 +43,16 @@ FindWindow::FindWindow(Search search, QWidget* parent)
     planeChoice_->setObjectName(QStringLiteral("findPlane"));
     planeChoice_->addItems({QStringLiteral("Plane 0"), QStringLiteral("Plane 1")});
     codeText_->setObjectName(QStringLiteral("findText"));
-    codeText_->setPlaceholderText(QStringLiteral("a code (12, 0x0C) or a name"));
+    codeText_->setPlaceholderText(QStringLiteral("12, 0x0C or a name"));
     codeText_->setClearButtonEnabled(true);
+    // Wide enough for its hint whole, beside the clear button, which takes a small icon and a margin.
+    QStyleOptionFrame frame;
+    frame.initFrom(codeText_);
+    const int clearButton = 2 * style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, codeText_);
+    const int hintWidth = codeText_->fontMetrics().horizontalAdvance(codeText_->placeholderText()) + clearButton;
+    codeText_->setMinimumWidth(
+        style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(hintWidth, codeText_->fontMetrics().height()),
+                                  codeText_).width());
     auto* completer = new QCompleter(new QStringListModel(this), this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
@@ -72,7 +83,8 @@ FindWindow::FindWindow(Search search, QWidget* parent)
     grid->addWidget(results_, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
-    resize(360, 420);
+    // At least as wide as the controls need before it is shown, so it is placed by its real size.
+    resize(std::max(360, minimumSizeHint().width()), 420);
 
     connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
     connect(codeText_, &QLineEdit::returnPressed, this, [this] { find(); });

@@ -58,7 +58,7 @@ QIcon thumbnailOf(const QImage& image) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, at.width() < image.width());
     painter.drawImage(at, image);
     painter.end();
-    return QIcon(QPixmap::fromImage(thumbnail));
+    return untintedIcon(thumbnail);
 }
 
 // The widest line the group list shows.

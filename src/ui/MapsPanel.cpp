@@ -47,7 +47,7 @@ QIcon swatch(const RgbImage& tile) {
     QPainter painter(&framed);
     painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(scaled(tile, kLegendTileZoom)));
     painter.end();
-    return QIcon(QPixmap::fromImage(framed));
+    return untintedIcon(framed);
 }
 
 // "0x0C": the hexadecimal form the cell inspector also uses.

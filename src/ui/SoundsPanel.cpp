@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -99,6 +100,9 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     // Reached with Tab, so that a long list of instruments can be scrolled with the keys.
     details_->setFocusPolicy(Qt::StrongFocus);
     details_->verticalHeader()->setDefaultSectionSize(details_->fontMetrics().height() + 4);
+    // Rows wrap to the value column's width: sized again whenever the table's width changes, the
+    // first time when the panel is first shown, since the first entry is described while it is narrow.
+    details_->viewport()->installEventFilter(this);
 
     // Choosing a sound shows what it is; File > Export saves the chosen one.
     onSelect(soundList_, [this] { showDetails(); });
@@ -317,6 +321,14 @@ void SoundsPanel::showSongWaveform(const Bytes& bytes, const std::string& name) 
 void SoundsPanel::showStatus(const std::string& text) {
     status_->setText(QString::fromStdString(text));
     status_->setToolTip(QString::fromStdString(text));
+}
+
+bool SoundsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The value column follows the table's new width only once the resize is handled, so the rows
+    // are measured after it.
+    if (watched == details_->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(details_, &QTableWidget::resizeRowsToContents, Qt::QueuedConnection);
+    return Panel::eventFilter(watched, event);
 }
 
 void SoundsPanel::updateButtons() { stopButton_->setEnabled(audio_ && audio_->isPlaying()); }

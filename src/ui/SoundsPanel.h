@@ -68,6 +68,9 @@ public:
     // The song waveform's worker is done (or there is none).
     bool waveformFinished() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showDetails();
     void showStatus(const std::string& text);

@@ -277,6 +277,10 @@ TEST_F(ImagesViewTest, TheImagesAreThumbnailsOverTheirIndexSharpAndCentred) {
     const QImage line = strip->item(1)->icon().pixmap(side, side).toImage();
     EXPECT_EQ(line.pixel(side / 2, (side - 1) / 2), fixtureRgb(200));
     EXPECT_EQ(qAlpha(line.pixel(side / 2, 0)), 0);
+    // The chosen thumbnail keeps the image's colours, untouched by the selection's.
+    const QImage chosen = strip->item(0)->icon().pixmap(side, side, QIcon::Selected).toImage();
+    for (const QPoint& p : {QPoint(0, 0), QPoint(5, 9), QPoint(15, 15)})
+        EXPECT_EQ(chosen.pixel(p * 4), fixtureRgb(16 * p.y() + p.x())) << p.x() << "," << p.y();
     // The keys move through the strip, and each move shows its image once.
     int shows = 0;
     QObject::connect(&panel(), &ImagesPanel::imageShown, &panel(), [&] { ++shows; });

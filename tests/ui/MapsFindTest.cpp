@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
@@ -77,6 +78,10 @@ TEST_F(MapsFindTest, EditFindOpensAWindowThatDoesNotBlock) {
     EXPECT_EQ(f.windowTitle().toStdString(), "Find");
     EXPECT_EQ(f.planeChoice()->count(), 2);
     EXPECT_EQ(f.planeChoice()->itemText(1).toStdString(), "Plane 1");
+    // The empty box's hint shows whole beside its clear button.
+    QLineEdit* box = f.codeText();
+    const int hint = box->fontMetrics().horizontalAdvance(box->placeholderText());
+    EXPECT_GE(box->width(), hint + 2 * box->style()->pixelMetric(QStyle::PM_SmallIconSize)) << hint;
     // The same window comes back the next time.
     window->findAction()->trigger();
     EXPECT_EQ(window->findWindow(), &f);

@@ -98,6 +98,10 @@ TEST_F(MapsViewTest, LegendListsEveryCodeWithItsTileNameAndCount) {
     const QImage keyTile = legend->topLevelItem(4)->icon(2).pixmap(QSize(16, 16)).toImage();
     EXPECT_EQ(keyTile.pixel(1 + 7, 1 + 7) & 0xFFFFFF, 0xFCFC56u);
     EXPECT_EQ(keyTile.pixel(1 + 0, 1 + 0) & 0xFFFFFF, 0u);
+    // A chosen row shows its tile in the tile's own colours, not tinted by the selection.
+    const QImage chosenKey = legend->topLevelItem(4)->icon(2).pixmap(QSize(16, 16), QIcon::Selected).toImage();
+    EXPECT_EQ(chosenKey.pixel(1 + 7, 1 + 7) & 0xFFFFFF, 0xFCFC56u);
+    EXPECT_EQ(chosenKey.pixel(1 + 0, 1 + 0) & 0xFFFFFF, 0u);
 
     // Another map, another legend: map 1 of episode 1 holds (x + 2y + 2) mod 8 on plane 0 and 2 on the diagonal.
     clickRow(maps().mapList().widget(), 1);

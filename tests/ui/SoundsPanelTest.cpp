@@ -210,6 +210,17 @@ TEST_F(SoundsPanelTest, DetailsAndWaveformShowForEachKind) {
     EXPECT_GT(early, late);
 }
 
+TEST_F(SoundsPanelTest, DetailRowsAreSizedAtTheWidthTheTableIsShownAt) {
+    // The bank's details are filled before the panel is first shown, when the table is still
+    // narrow: "Instrument bank" must not keep the height of two wrapped lines once there is room.
+    openSounds();
+    QApplication::processEvents();
+    const QTableWidget* table = panel().detailsTable();
+    ASSERT_EQ(table->item(0, 1)->text().toStdString(), "Instrument bank");
+    ASSERT_GT(table->columnWidth(1), table->fontMetrics().horizontalAdvance(table->item(0, 1)->text()));
+    EXPECT_EQ(table->rowHeight(0), table->rowHeight(1));
+}
+
 TEST_F(SoundsPanelTest, WithoutASoundDeviceThePanelSaysSoAndEverythingElseWorks) {
     audio.unavailable = "No sound device was found, so sounds cannot be played.";
     openSounds();
