@@ -11,6 +11,11 @@
 #include "demo/SoundBuilder.h"
 #include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
+#include "audio/WavFile.h"
+#include "demo/DemoGame.h"
+#include "modding/ModManifest.h"
+#include "modding/TmxWriter.h"
+#include "picture/PngFile.h"
 
 using namespace gf;
 using namespace gf::demo;
@@ -254,6 +259,36 @@ void pictureSeeds(const SeedWriter& out) {
     out.seed("fuzz_bitmap_decoder", "rows_missing", truncated(padded, kBmpHeaderSize + 3));
 }
 
+void moddingSeeds(const SeedWriter& out) {
+    std::vector<MapCellTable> maps = demo::demoGameMaps(1);
+    out.seedText("fuzz_tmx_map", "demo_map", buildTmxMap(maps[0], "Episode 1 plane 0.tsx", "Episode 1 plane 1.tsx"));
+    std::string base64 = "<map width=\"64\" height=\"64\"><tileset firstgid=\"1\"/><tileset firstgid=\"257\"/>"
+                         "<layer name=\"Plane 0\" width=\"64\" height=\"64\"><data encoding=\"base64\" "
+                         "compression=\"zlib\">eJztwTEBAAAAwqD1T20ND6AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAIA3A0AAAQ==</data></layer>"
+                         "<layer name=\"Plane 1\" width=\"64\" height=\"64\"><data><tile gid=\"0\"/></data></layer></map>";
+    out.seedText("fuzz_tmx_map", "base64_zlib", base64);
+    ModManifest m;
+    m.gameFolder = "/games/gloamfell";
+    m.originals = {{"GAME.PAL", {1924, 1}}, {"UIF.DAT", {192, 2}}, {"SND.DAT", {5000, 3}}, {"IMG.1", {90000, 4}},
+                   {"MAP.1", {8706, 5}}};
+    m.images = {{1, 1, 0, {300, 6}}, {1, 1, 1, {310, 7}}};
+    m.maps = {{1, 0, {40000, 8}}};
+    m.sounds = {{5, {1200, 9}}};
+    out.seedText("fuzz_mod_manifest", "small", writeManifest(m));
+    PaletteRgb palette{};
+    for (size_t i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 37)};
+    const Bytes indices = {1, 2, 3, 4, 5, 6};
+    out.seed("fuzz_png_reader", "indexed", encodeIndexedPng(3, 2, indices.data(), palette));
+    const uint32_t rgb[4] = {0x010203, 0xFFFFFF, 0x000000, 0x808080};
+    out.seed("fuzz_png_reader", "rgb", encodeRgbPng(2, 2, rgb));
+    Bytes wav = wavHeader(11025, 1, 8, 4);
+    for (uint8_t s : {0, 128, 200, 255}) wav.push_back(s);
+    out.seed("fuzz_wav_voice", "eight_bit", wav);
+    Bytes wav16 = wavHeader(22050, 1, 16, 2);
+    for (uint8_t s : {0x00, 0x80, 0xFF, 0x7F}) wav16.push_back(s);
+    out.seed("fuzz_wav_voice", "sixteen_bit", wav16);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +306,7 @@ int main(int argc, char** argv) {
         songSeeds(out);
         bankSeeds(out);
         iniSeeds(out);
+        moddingSeeds(out);
         symbolSeeds(out);
         pictureSeeds(out);
     } catch (const RuntimeError& e) {

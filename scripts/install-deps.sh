@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libbenchmark-dev libpng-dev
-  libadplug-dev libsndfile1-dev)
+  libadplug-dev libsndfile1-dev libpugixml-dev libzstd-dev zlib1g-dev)
 for what in "$@"; do
   case "$what" in
     # The install checks validate the desktop entry, the AppStream metadata and the manual page,
     # and make the Debian package (dpkg-shlibdeps of dpkg-dev; cpack finds executables with file).
-    test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev strace xvfb xauth xdotool) ;;
+    # Unpacked maps are checked against Tiled itself, edited images against Pillow and ImageMagick.
+    test) packages+=(clang libclang-rt-14-dev desktop-file-utils appstream man-db file dpkg-dev strace xvfb xauth xdotool
+      tiled imagemagick python3-pil) ;;
     package) packages+=(file dpkg-dev) ;;
     run) packages+=(fonts-dejavu-core) ;;
     shot) packages+=(xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core) ;;

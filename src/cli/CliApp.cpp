@@ -31,6 +31,8 @@
 #include "mapview/MapView.h"
 #include "mapview/SymbolFiles.h"
 #include "mapview/SymbolSet.h"
+#include "modding/Pack.h"
+#include "modding/Unpack.h"
 
 namespace gf::cli {
 
@@ -51,7 +53,7 @@ struct Invocation {
     std::vector<std::string> args;  // the command's arguments
     std::ostream& out;
     std::map<std::string, std::string> options;  // option name -> value, of the options given
-    std::ostream* err = nullptr;                   // notes beside the output (a song cut short)
+    std::ostream* err = nullptr;                   // notes beside the output (a song cut short, warnings)
 };
 
 // An option a command takes besides its arguments, anywhere after the command's name, with one
@@ -71,6 +73,8 @@ const std::vector<CommandOption>& commandOptions() {
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
          "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
+        {"pack", "--exact", nullptr,
+         "a colour of an edited PNG that the game's palette lacks is an error, not a warning"},
     };
     return options;
 }
@@ -365,6 +369,25 @@ void cmdMakeDemo(Invocation& in) {
     demo::writeDemoSymbols(symbols);
 }
 
+void printWarnings(const ModRunResult& result, std::ostream* err) {
+    if (err == nullptr) return;
+    for (const std::string& w : result.warnings) *err << kToolName << ": warning: " << w << '\n';
+}
+
+void cmdUnpack(Invocation& in) {
+    UnpackOptions options;
+    options.symbolFile = [&in](int32_t episode) {
+        return in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode) : symbolFilePath(in.symbolsFolder, episode);
+    };
+    printWarnings(unpackGame(in.args[0], in.args[1], options), in.err);
+}
+
+void cmdPack(Invocation& in) {
+    PackOptions options;
+    options.exact = in.options.count("--exact") != 0;
+    printWarnings(packGame(in.args[0], in.args[1], options), in.err);
+}
+
 struct Command {
     const char* name;
     const char* arguments;
@@ -418,6 +441,20 @@ const std::vector<Command>& commands() {
          "      with that name is found (\"Unknown\" finds every undefined code; plane-1 code 0, the\n"
          "      empty overlay, only by its number)",
          "find ~/games/gloamfell 1 1 Key", cmdFind},
+        {"unpack", "GAME DIR",
+         "writes the whole game into DIR (new or empty) as files to edit: images/ indexed PNGs in\n"
+         "      the game's palette, maps/ Tiled maps (Map e-mm.tmx, layers Plane 0 and Plane 1, drawn with\n"
+         "      the symbol files' tiles), sounds/ every entry as its own file (Sound nnn.voc, Song\n"
+         "      nnn.mid, Bank nnn.ibk, Entry nnn.bin), original/ the game's files and the manifest\n"
+         "      gloamfell-mod.txt. Edit them in an image editor or in Tiled, then pack",
+         "unpack ~/games/gloamfell my-mod", cmdUnpack},
+        {"pack", "DIR OUT",
+         "builds a new game folder OUT (new or empty, never the game's own) from an unpacked DIR:\n"
+         "      unedited files come back byte for byte, edited images (any size to 255 x 255; other\n"
+         "      colours to the nearest of the palette, with a warning), maps and sounds (a voice also\n"
+         "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
+         "      and nothing is written",
+         "pack my-mod ~/games/gloamfell-mod", cmdPack},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",

@@ -93,6 +93,10 @@ void MainWindow::buildMenus() {
     exportAllAction_ = addCommand(fileMenu_, layout::kExportAllCommand);
     saveMapImageAction_ = addCommand(fileMenu_, layout::kSaveMapImageCommand);
     fileMenu_->addSeparator();
+    unpackAction_ = addCommand(fileMenu_, layout::kUnpackCommand);
+    packAction_ = addCommand(fileMenu_, layout::kPackCommand);
+    unpackAction_->setEnabled(false);  // until a game folder is open
+    fileMenu_->addSeparator();
     exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
 
     viewMenu_ = menuBar()->addMenu(QString::fromUtf8(layout::kViewMenu));
@@ -110,6 +114,8 @@ void MainWindow::buildMenus() {
     onTriggered(openAction_, [this] { chooseFolder(); });
     onTriggered(exportAction_, [this] { exportSelected(); });
     onTriggered(exportAllAction_, [this] { exportAll(); });
+    onTriggered(unpackAction_, [this] { unpackForEditing(); });
+    onTriggered(packAction_, [this] { packIntoNewGameFolder(); });
     onTriggered(exitAction_, [this] { close(); });
     for (int i = 0; i < layout::kEpisodeCount; ++i)
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
@@ -171,6 +177,7 @@ void MainWindow::setControlsEnabled(bool enabled) {
     for (Panel* panel : panels_) panel->setEnabled(enabled);
     exportAction_->setEnabled(enabled);
     exportAllAction_->setEnabled(enabled);
+    unpackAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
     for (QAction* action : panelActions_) action->setEnabled(enabled);
     paletteAction_->setEnabled(enabled);

@@ -75,6 +75,12 @@ public:
     void exportSelected();
     // File > Export All: every image or sound of the panel on show, into a folder the user picks.
     void exportAll();
+    // File > Unpack for Editing...: the open game into a new or empty folder the user picks, as
+    // files to edit, with progress and Cancel.
+    void unpackForEditing();
+    // File > Pack into a New Game Folder...: an unpacked folder, then a new or empty target; with
+    // progress; at the end the new game folder is offered to open.
+    void packIntoNewGameFolder();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
     // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
@@ -148,6 +154,8 @@ public:
     QAction* openAction() const { return openAction_; }
     QAction* exportAction() const { return exportAction_; }
     QAction* exportAllAction() const { return exportAllAction_; }
+    QAction* unpackAction() const { return unpackAction_; }
+    QAction* packAction() const { return packAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
@@ -246,6 +254,8 @@ private:
     QAction* openAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* exportAllAction_ = nullptr;
+    QAction* unpackAction_ = nullptr;
+    QAction* packAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};

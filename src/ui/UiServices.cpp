@@ -81,6 +81,19 @@ public:
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
         return showProgressWindow(owner, title, total);
     }
+    bool askYesNo(QWidget* owner, const MessageRequest& request) override {
+        QString text = QString::fromStdString(request.text);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(request.title), text,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        box.setDefaultButton(QMessageBox::Yes);
+        if (!request.details.empty()) {
+            QString details = QString::fromStdString(request.details);
+            details.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            box.setDetailedText(details);
+        }
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 }  // namespace
@@ -90,6 +103,8 @@ std::optional<ImageFormat> UiServices::askImageFormat(QWidget*) { return ImageFo
 std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::string&, size_t) {
     return std::make_unique<SilentProgress>();
 }
+
+bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
 
 std::unique_ptr<UiServices> makeQtUiServices() { return std::make_unique<QtUiServices>(); }
 

@@ -60,6 +60,8 @@ public:
     virtual std::optional<ImageFormat> askImageFormat(QWidget* owner);
     // Shows Export All's progress over owner; the default shows nothing and never stops a run.
     virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
+    // A question with Yes and No buttons; true for Yes. The default answers No.
+    virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
 };
 
 // The real ones: QMessageBox, QFileDialog, the override cursor, QCoreApplication::processEvents.

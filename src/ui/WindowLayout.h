@@ -25,6 +25,8 @@ inline constexpr Command kOpenCommand{"&Open", "Ctrl+O"};
 inline constexpr Command kExportCommand{"&Export", ""};
 inline constexpr Command kExportAllCommand{"Export &All", ""};
 inline constexpr Command kExitCommand{"E&xit", ""};
+inline constexpr Command kUnpackCommand{"&Unpack for Editing...", ""};
+inline constexpr Command kPackCommand{"&Pack into a New Game Folder...", ""};
 inline constexpr Command kSaveMapImageCommand{"Save Map &Image...", "Ctrl+S"};
 
 inline constexpr const char* kViewMenu = "&View";

@@ -149,7 +149,7 @@ TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
     EXPECT_EQ(r.err, "");
     for (const char* command : {"episodes", "sounds", "groups", "images", "codes", "maps", "export-image",
                                 "export-sound", "export-all-images", "export-all-sounds", "render-map",
-                                "make-demo"}) {
+                                "make-demo", "unpack", "pack"}) {
         EXPECT_NE(r.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_NE(r.out.find(std::string("example: gloamfell-cli ") + command), std::string::npos)
             << command;

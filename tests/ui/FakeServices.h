@@ -71,6 +71,17 @@ public:
         return std::make_unique<RecordingProgress>(*this);
     }
 
+    // Yes/No questions asked, and the answers to give (No when none are left).
+    std::vector<MessageRequest> questions;
+    std::deque<bool> questionAnswers;
+    bool askYesNo(QWidget*, const MessageRequest& request) override {
+        questions.push_back(request);
+        if (questionAnswers.empty()) return false;
+        const bool answer = questionAnswers.front();
+        questionAnswers.pop_front();
+        return answer;
+    }
+
     void showMessage(QWidget* owner, const MessageRequest& request) override {
         messages.push_back({request, owner && owner->isVisible(), busyDepth});
         if (onMessage) onMessage();

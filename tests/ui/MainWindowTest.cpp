@@ -104,7 +104,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         return texts;
     };
     EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "Open &Recent", "-", "&Export", "Export &All",
-                                                             "Save Map &Image...", "-", "E&xit"}));
+                                                             "Save Map &Image...", "-", "&Unpack for Editing...",
+                                                             "&Pack into a New Game Folder...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
                                         "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid",
@@ -119,6 +120,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.openAction(), QKeySequence(Qt::CTRL | Qt::Key_O)},
         {w.exportAction(), QKeySequence()},
         {w.exportAllAction(), QKeySequence()},
+        {w.unpackAction(), QKeySequence()},
+        {w.packAction(), QKeySequence()},
         {w.exitAction(), QKeySequence()},
         {w.episodeActions()[0], QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1)},
         {w.episodeActions()[1], QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F2)},

@@ -1,0 +1,67 @@
+// A multiply-rotate hash over four lanes of 64-bit words: one pass at memory speed over the
+// thousands of files a pack looks at and the game's archives, where a byte-serial hash would wait
+// on every multiply. It tells an edited file from the one unpack wrote, nothing more.
+#include "modding/ContentHash.h"
+
+#include <cstring>
+
+namespace gf {
+
+namespace {
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+uint64_t mix(uint64_t lane, uint64_t word) { return rotl(lane + word * kPrime2, 31) * kPrime1; }
+
+uint64_t word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;  // the machine's order: fingerprints are compared on the machine that wrote them
+}
+
+}  // namespace
+
+ContentHash hashBytes(const uint8_t* data, size_t size) {
+    uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], word(data + i + 8 * static_cast<size_t>(k)));
+    uint64_t hash = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
+    for (int k = 0; k < 4; ++k) hash = (hash ^ mix(0, lanes[k])) * kPrime1 + kPrime2;
+    for (; i + 8 <= size; i += 8) hash = rotl(hash ^ mix(0, word(data + i)), 27) * kPrime1 + kPrime2;
+    for (; i < size; ++i) hash = rotl(hash ^ (data[i] * kPrime2), 11) * kPrime1;
+    hash ^= static_cast<uint64_t>(size);
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
+    return {size, hash};
+}
+
+std::string hashText(uint64_t hash) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<size_t>(i)] = digits[hash & 15];
+    return text;
+}
+
+bool parseHashText(const std::string& text, uint64_t& hash) {
+    if (text.size() != 16) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return false;
+        value = (value << 4) | static_cast<uint64_t>(digit);
+    }
+    hash = value;
+    return true;
+}
+
+}  // namespace gf

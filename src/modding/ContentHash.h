@@ -1,0 +1,26 @@
+// The fingerprint that tells an edited file from the one unpack wrote: its size and a 64-bit hash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/FileSystem.h"
+
+namespace gf {
+
+struct ContentHash {
+    uint64_t size = 0;
+    uint64_t hash = 0;  // a 64-bit hash of the bytes (hashBytes)
+    bool operator==(const ContentHash& other) const { return size == other.size && hash == other.hash; }
+    bool operator!=(const ContentHash& other) const { return !(*this == other); }
+};
+
+ContentHash hashBytes(const uint8_t* data, size_t size);
+inline ContentHash hashBytes(const Bytes& bytes) { return hashBytes(bytes.data(), bytes.size()); }
+
+// The hash as 16 lower-case hexadecimal digits, and back (false for anything else).
+std::string hashText(uint64_t hash);
+bool parseHashText(const std::string& text, uint64_t& hash);
+
+}  // namespace gf

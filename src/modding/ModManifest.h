@@ -1,0 +1,60 @@
+// The manifest of an unpacked game folder: where the game came from, the fingerprints of the game
+// files unpack kept and of every file it wrote, so pack can tell what was edited.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modding/ContentHash.h"
+
+namespace gf {
+
+// The first line of every manifest; a later format would change the number.
+inline constexpr const char* kManifestHeader = "gloamfell-mod 1";
+
+struct ManifestOriginal {
+    std::string name;  // GAME.PAL, UIF.DAT, SND.DAT, IMG.n or MAP.n
+    ContentHash content;
+};
+
+struct ManifestImage {
+    int32_t episode = 0;
+    int32_t group = 0;
+    int32_t image = 0;  // from 0
+    ContentHash content;
+};
+
+struct ManifestMap {
+    int32_t episode = 0;
+    int32_t map = 0;
+    ContentHash content;
+};
+
+struct ManifestSound {
+    int32_t entry = 0;
+    ContentHash content;
+};
+
+struct ModManifest {
+    std::string gameFolder;  // the folder unpack read, as given
+    std::vector<ManifestOriginal> originals;
+    std::vector<ManifestImage> images;
+    std::vector<ManifestMap> maps;
+    std::vector<ManifestSound> sounds;
+};
+
+// The manifest as text: the header, then one line per item, fields separated by tabs:
+//   game <folder>                   (tab, newline, return and backslash written \t, \n, \r and \\)
+//   original <name> <size> <hash>
+//   image <episode> <group> <image> <size> <hash>
+//   map <episode> <map> <size> <hash>
+//   sound <entry> <size> <hash>
+std::string writeManifest(const ModManifest& manifest);
+
+// Reads the text back. Strict: error 13 naming name and the line for a wrong header, an unknown
+// line, a wrong number of fields or a bad number or hash; 9 for a value out of range, an item
+// given twice or an item whose game file is not among the originals.
+ModManifest readManifest(const std::string& text, const std::string& name);
+
+}  // namespace gf

@@ -1,0 +1,70 @@
+// Palette mapping with one look-up table per picture palette and a cache of RGB colours met.
+#include "modding/PaletteMapping.h"
+
+#include <unordered_map>
+
+namespace gf {
+
+namespace {
+
+using Rgb3 = std::array<uint8_t, 3>;
+
+// The lowest index of an equal colour, or the nearest.
+struct Nearest {
+    uint8_t index = 0;
+    bool exact = false;
+};
+
+Nearest nearestIndex(const PaletteRgb& palette, const Rgb3& c) {
+    Nearest best;
+    long bestDistance = -1;
+    for (size_t i = 0; i < 256; ++i) {
+        const long dr = long{palette[i][0]} - c[0], dg = long{palette[i][1]} - c[1], db = long{palette[i][2]} - c[2];
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best.index = static_cast<uint8_t>(i);
+        }
+        if (d == 0) break;
+    }
+    best.exact = bestDistance == 0;
+    return best;
+}
+
+}  // namespace
+
+MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& palette) {
+    MappedImage out;
+    out.image.width = picture.width;
+    out.image.height = picture.height;
+    const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    out.image.pixels.resize(count);
+    if (picture.indexed) {
+        bool same = picture.palette.size() <= 256;
+        for (size_t i = 0; same && i < picture.palette.size(); ++i) same = picture.palette[i] == palette[i];
+        if (same) {
+            out.image.pixels = picture.pixels;
+            return out;
+        }
+        std::vector<Nearest> table;
+        for (const Rgb3& c : picture.palette) table.push_back(nearestIndex(palette, c));
+        for (size_t i = 0; i < count; ++i) {
+            const Nearest& n = table[picture.pixels[i]];
+            out.image.pixels[i] = n.index;
+            if (!n.exact) ++out.inexactPixels;
+        }
+        return out;
+    }
+    std::unordered_map<uint32_t, Nearest> seen;
+    for (size_t i = 0; i < count; ++i) {
+        const Rgb3 c{picture.pixels[3 * i], picture.pixels[3 * i + 1], picture.pixels[3 * i + 2]};
+        const uint32_t key = uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+        auto it = seen.find(key);
+        if (it == seen.end()) it = seen.emplace(key, nearestIndex(palette, c)).first;
+        out.image.pixels[i] = it->second.index;
+        if (!it->second.exact) ++out.inexactPixels;
+    }
+    return out;
+}
+
+}  // namespace gf

@@ -1,0 +1,200 @@
+// The unpack sequence: read the game's files whole, make every file on every core into a staging
+// folder, write the manifest last and move the folder into place.
+#include "modding/Unpack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "base/RuntimeError.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/PaletteFiles.h"
+#include "mapview/SymbolFiles.h"
+#include "modding/ArchiveLayout.h"
+#include "modding/FileBytes.h"
+#include "modding/ModLayout.h"
+#include "modding/ModManifest.h"
+#include "modding/StagingFolder.h"
+#include "modding/TmxWriter.h"
+#include "picture/PngFile.h"
+
+namespace gf {
+
+namespace {
+
+struct Job {
+    std::string path;  // relative to the folder
+    std::function<Bytes()> make;
+    const Bytes* kept = nullptr;  // bytes written as they are, in place of make
+    ContentHash* fingerprint = nullptr;  // where the manifest keeps it; null for none
+};
+
+PaletteRgb paletteOf(const Bytes& paletteFile) {
+    PaletteRgb rgb{};
+    for (size_t i = 0; i < 256; ++i)
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t at = kPaletteOffset + 3 * i + k;
+            rgb[i][k] = at < paletteFile.size() ? paletteFile[at] : 0;
+        }
+    return rgb;
+}
+
+// The image's pixels top row first; the archive keeps them column by column.
+Bytes rowsOf(const Bytes& archive, const ImageRecordSpan& span) {
+    Bytes rows(static_cast<size_t>(span.width) * span.height);
+    const uint8_t* column = archive.data() + span.at + 10;
+    for (int x = 0; x < span.width; ++x)
+        for (int y = 0; y < span.height; ++y) rows[static_cast<size_t>(y) * span.width + x] = *column++;
+    return rows;
+}
+
+std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
+
+}  // namespace
+
+ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, const UnpackOptions& options) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(toFsPath(gameFolder), ec))
+        throw RuntimeError(ErrorKind::FolderNotFound, gameFolder + ": path not found (no such folder).");
+    if (sameFolder(gameFolder, dir))
+        throw RuntimeError(ErrorKind::NoPermission, dir + ": this is the game folder itself; unpack into a new folder.");
+    StagingFolder staging(dir);
+
+    const GameFolder session(gameFolder);
+    ModRunResult result;
+    auto manifest = std::make_unique<ModManifest>();
+    // Kept whole, so pack can refuse the game folder as its target from any working folder.
+    manifest->gameFolder = std::filesystem::absolute(toFsPath(gameFolder)).lexically_normal().string();
+
+    // The game's files, read whole: they are copied as they are and every item is cut from them.
+    std::vector<int32_t> episodes;
+    for (int32_t e = 1; e <= 3; ++e)
+        if (episodeAvailable(session, e)) episodes.push_back(e);
+    std::vector<std::string> names = {kPaletteFile, kInterfaceFile, kSoundFile};
+    for (int32_t e : episodes) {
+        names.push_back("IMG." + std::to_string(e));
+        names.push_back("MAP." + std::to_string(e));
+    }
+    std::vector<Bytes> files;
+    for (const std::string& name : names) files.push_back(readFileBytes(gamePath(session, name)));
+    auto fileOf = [&](const std::string& name) -> const Bytes& {
+        return files[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
+    };
+    const PaletteRgb palette = paletteOf(fileOf(kPaletteFile));
+
+    std::vector<Job> jobs;
+    manifest->originals.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        manifest->originals[i].name = names[i];
+        jobs.push_back({inFolder(kOriginalFolder, names[i]), {}, &files[i], &manifest->originals[i].content});
+    }
+
+    // Sounds: every present entry whose bytes lie in the archive, under the name of its kind.
+    const Bytes& sounds = fileOf(kSoundFile);
+    std::vector<SoundEntrySpan> entries;
+    for (const SoundEntrySpan& e : readSoundLayout(sounds)) {
+        if (e.whole) {
+            entries.push_back(e);
+            continue;
+        }
+        result.warnings.push_back(std::string(kSoundFile) + ": entry " + std::to_string(e.entry) +
+                                  " runs past the end of the archive; it is not unpacked and stays as it is.");
+    }
+    manifest->sounds.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SoundEntrySpan e = entries[i];
+        manifest->sounds[i].entry = e.entry;
+        jobs.push_back({inFolder(kSoundsFolder, modSoundName(e.entry, e.kind)),
+                        [&sounds, e] {
+                            return Bytes(sounds.begin() + e.offset, sounds.begin() + e.offset + e.length);
+                        },
+                        nullptr, &manifest->sounds[i].content});
+    }
+
+    // Per episode: the tilesets, the maps, the images.
+    std::vector<std::unique_ptr<SymbolSet>> symbolSets;
+    std::vector<std::vector<GroupLayout>> layouts;
+    size_t mapCount = 0, imageCount = 0;
+    for (int32_t e : episodes) {
+        mapCount += static_cast<size_t>(mapCountOf(fileOf("MAP." + std::to_string(e))));
+        layouts.push_back(readGroupLayout(fileOf("IMG." + std::to_string(e))));
+        for (const GroupLayout& g : layouts.back()) imageCount += g.images.size();
+    }
+    manifest->maps.reserve(mapCount);
+    manifest->images.reserve(imageCount);
+    for (size_t k = 0; k < episodes.size(); ++k) {
+        const int32_t e = episodes[k];
+        symbolSets.push_back(std::make_unique<SymbolSet>());
+        const SymbolSet& symbols = *symbolSets.back();
+        const std::string symbolPath = options.symbolFile ? options.symbolFile(e) : std::string();
+        if (symbolPath.empty())
+            symbolSets.back()->load(symbolPath);  // no file: every code its default look
+        else
+            loadSymbolFile(*symbolSets.back(), symbolPath);
+        for (int plane = 0; plane < 2; ++plane) {
+            const std::string sheet = modTileSheetName(e, plane);
+            jobs.push_back({inFolder(kMapsFolder, modTilesetName(e, plane)), [&symbols, plane, e, sheet] {
+                                const std::string text =
+                                    buildTileset(symbols, plane, "Episode " + std::to_string(e) + " plane " +
+                                                                     std::to_string(plane), sheet);
+                                return Bytes(text.begin(), text.end());
+                            }});
+            jobs.push_back({inFolder(kMapsFolder, sheet), [&symbols, plane] { return buildTileSheet(symbols, plane); }});
+        }
+        const Bytes& maps = fileOf("MAP." + std::to_string(e));
+        for (int m = 0; m < mapCountOf(maps); ++m) {
+            manifest->maps.push_back({e, m, {}});
+            jobs.push_back({inFolder(kMapsFolder, modMapName(e, m)), [&maps, m, e] {
+                                const std::string text =
+                                    buildTmxMap(mapCellsAt(maps, m), modTilesetName(e, 0), modTilesetName(e, 1));
+                                return Bytes(text.begin(), text.end());
+                            },
+                            nullptr, &manifest->maps.back().content});
+        }
+        const Bytes& images = fileOf("IMG." + std::to_string(e));
+        for (const GroupLayout& g : layouts[k]) {
+            if (!g.readable) {
+                result.warnings.push_back("IMG." + std::to_string(e) + ": group " + std::to_string(g.number) +
+                                          " is not unpacked (" + g.problem + "); it stays as it is.");
+                continue;
+            }
+            for (size_t j = 0; j < g.images.size(); ++j) {
+                const ImageRecordSpan span = g.images[j];
+                manifest->images.push_back({e, g.number, static_cast<int32_t>(j), {}});
+                jobs.push_back({inFolder(kImagesFolder, modImageName(e, g.number, static_cast<int32_t>(j))),
+                                [&images, span, &palette] {
+                                    const Bytes rows = rowsOf(images, span);
+                                    return encodeIndexedPng(span.width, span.height, rows.data(), palette);
+                                },
+                                nullptr, &manifest->images.back().content});
+            }
+        }
+    }
+
+    for (const char* folder : {kOriginalFolder, kImagesFolder, kMapsFolder, kSoundsFolder}) staging.makeFolder(folder);
+    ModProgress progress{0, jobs.size() + 1, {}};
+    if (options.progress && !options.progress(progress)) return {true, 0, result.warnings};
+    const bool finished = runReporting(
+        jobs.size(), options.threads,
+        [&](size_t i) {
+            const Job& job = jobs[i];
+            const Bytes made = job.kept != nullptr ? Bytes() : job.make();
+            const Bytes& bytes = job.kept != nullptr ? *job.kept : made;
+            if (job.fingerprint != nullptr) *job.fingerprint = hashBytes(bytes);
+            staging.write(job.path, bytes);
+        },
+        [&](size_t done, size_t last) {
+            if (!options.progress) return true;
+            progress.done = done;
+            progress.fileName = done > 0 ? jobs[last].path : std::string();
+            return options.progress(progress);
+        });
+    if (!finished) return {true, progress.done, result.warnings};
+    const std::string text = writeManifest(*manifest);
+    staging.write(kManifestName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    staging.commit();
+    result.files = jobs.size() + 1;
+    return result;
+}
+
+}  // namespace gf

@@ -1,0 +1,132 @@
+// The PNG reader over libpng's classic reader: the header first, then the rows into a buffer made
+// between the two, so that no C++ object lives in a frame libpng may leave by longjmp.
+#include "picture/PngReader.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/RuntimeError.h"
+
+namespace gf {
+
+namespace {
+
+// Plain data only: the functions below may be left by longjmp.
+struct ReadState {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+    bool cutShort;
+    char text[200];
+    png_structp png;
+    png_infop info;
+    png_uint_32 width;
+    png_uint_32 height;
+    int colourType;
+    int channels;  // bytes per pixel after the transformations: 1 (index) or 3 (RGB)
+};
+
+[[noreturn]] void reportError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    std::snprintf(state->text, sizeof state->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > state->size - state->offset) {
+        state->cutShort = true;
+        png_error(png, "the file ends early");
+    }
+    std::memcpy(out, state->data + state->offset, length);
+    state->offset += length;
+}
+
+bool readHeader(ReadState& s) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    png_set_read_fn(s.png, &s, readBytes);
+    png_read_info(s.png, s.info);
+    int bitDepth = 0;
+    int interlace = 0;
+    png_get_IHDR(s.png, s.info, &s.width, &s.height, &bitDepth, &s.colourType, &interlace, nullptr, nullptr);
+    if (s.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_packing(s.png);  // 1, 2 and 4 bits: one index per byte
+        s.channels = 1;
+    } else {
+        png_set_strip_16(s.png);
+        png_set_strip_alpha(s.png);
+        png_set_expand(s.png);  // grey below 8 bits
+        png_set_gray_to_rgb(s.png);
+        s.channels = 3;
+    }
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    return true;
+}
+
+bool readRows(ReadState& s, uint8_t* pixels) {
+    if (setjmp(png_jmpbuf(s.png))) return false;
+    const size_t rowBytes = static_cast<size_t>(s.width) * static_cast<size_t>(s.channels);
+    const int passes = png_set_interlace_handling(s.png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < s.height; ++y) png_read_row(s.png, pixels + rowBytes * y, nullptr);
+    png_read_end(s.png, nullptr);
+    return true;
+}
+
+[[noreturn]] void raise(const ReadState& s, const std::string& name) {
+    if (s.cutShort) throw RuntimeError(ErrorKind::CutShort, name + ": the PNG file ends early.");
+    throw RuntimeError(ErrorKind::Unsupported, name + ": not a readable PNG file (" + std::string(s.text) + ").");
+}
+
+}  // namespace
+
+DecodedPicture decodePng(const uint8_t* data, size_t size, const std::string& name, int maxSide) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        throw RuntimeError(ErrorKind::Unsupported, name + ": not a PNG file (no PNG signature).");
+    ReadState s{};
+    s.data = data;
+    s.size = size;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, reportError, ignoreWarning);
+    if (s.png == nullptr) throw RuntimeError(ErrorKind::Device, name + ": libpng could not start.");
+    s.info = png_create_info_struct(s.png);
+    if (s.info == nullptr) {
+        png_destroy_read_struct(&s.png, nullptr, nullptr);
+        throw RuntimeError(ErrorKind::Device, name + ": libpng could not start.");
+    }
+    struct Release {
+        ReadState& s;
+        ~Release() { png_destroy_read_struct(&s.png, &s.info, nullptr); }
+    } release{s};
+
+    if (!readHeader(s)) raise(s, name);
+    if (s.width > static_cast<png_uint_32>(maxSide) || s.height > static_cast<png_uint_32>(maxSide))
+        throw RuntimeError(ErrorKind::BadValue, name + ": a PNG of " + std::to_string(s.width) + " x " +
+                                                    std::to_string(s.height) + " pixels is too large.");
+    DecodedPicture picture;
+    picture.width = static_cast<int>(s.width);
+    picture.height = static_cast<int>(s.height);
+    picture.indexed = s.colourType == PNG_COLOR_TYPE_PALETTE;
+    if (picture.indexed) {
+        png_colorp entries = nullptr;
+        int count = 0;
+        if (png_get_PLTE(s.png, s.info, &entries, &count) == 0 || count < 1)
+            throw RuntimeError(ErrorKind::Unsupported, name + ": an indexed PNG without a palette.");
+        for (int i = 0; i < count; ++i) picture.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
+    }
+    picture.pixels.resize(static_cast<size_t>(s.width) * s.height * static_cast<size_t>(s.channels));
+    if (!readRows(s, picture.pixels.data())) raise(s, name);
+    if (picture.indexed)
+        for (uint8_t index : picture.pixels)
+            if (index >= picture.palette.size())
+                throw RuntimeError(ErrorKind::Unsupported, name + ": pixel index " + std::to_string(index) +
+                                                               " lies past the palette's " +
+                                                               std::to_string(picture.palette.size()) + " colours.");
+    return picture;
+}
+
+}  // namespace gf

@@ -1,0 +1,205 @@
+// Bad edits and bad targets: an error that names the file and what is wrong, and nothing written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "ModTestSupport.h"
+#include "demo/ArchiveBuilder.h"
+#include "fixtures/GameFixture.h"
+#include "fixtures/RaisedError.h"
+#include "fixtures/TempDir.h"
+#include "modding/Pack.h"
+#include "modding/TmxWriter.h"
+#include "modding/Unpack.h"
+#include "picture/PngFile.h"
+
+namespace gf {
+namespace {
+
+using test::TempDir;
+
+std::string mapText(const TempDir& w) { return w.readText("mod/maps/Map 1-00.tmx"); }
+
+// The map file with the first cell of layer `plane` (0 or 1) set to gid.
+std::string withFirstGid(std::string text, int plane, const std::string& gid) {
+    size_t at = text.find("<data encoding=\"csv\">\n");
+    if (plane == 1) at = text.find("<data encoding=\"csv\">\n", at + 1);
+    at += std::string("<data encoding=\"csv\">\n").size();
+    return text.replace(at, text.find(',', at) - at, gid);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct BadEdit {
+    const char* what;
+    std::function<void(const TempDir& w, const std::string& game)> edit;
+    int error;
+    std::string message;  // the description after the folder's path
+    bool exact = false;
+};
+
+const std::vector<BadEdit>& badEdits() {
+    static const std::vector<BadEdit> cases = {
+        {"a 300-pixel-wide image",
+         [](const TempDir& w, const std::string& game) {
+             w.write("mod/images/Picture 1-005-01.png", test::indexedPngFile({300, 2, Bytes(600, 1)}, game));
+         },
+         9, "images/Picture 1-005-01.png: an image of 300 x 2 pixels; each side of an image of the game is 1 to 255."},
+        {"a truncated PNG",
+         [](const TempDir& w, const std::string&) {
+             Bytes png = w.read("mod/images/Picture 1-005-01.png");
+             png.resize(png.size() - 20);
+             w.write("mod/images/Picture 1-005-01.png", png);
+         },
+         62, "images/Picture 1-005-01.png: the PNG file ends early."},
+        {"no PNG at all",
+         [](const TempDir& w, const std::string&) { w.writeText("mod/images/Picture 1-001-02.png", "GIF89a"); },
+         13, "images/Picture 1-001-02.png: not a PNG file (no PNG signature)."},
+        {"a colour the palette lacks, with --exact",
+         [](const TempDir& w, const std::string&) {
+             const uint32_t rgb[1] = {0x010101};
+             w.write("mod/images/Picture 1-001-02.png", encodeRgbPng(1, 1, rgb));
+         },
+         9, "images/Picture 1-001-02.png: 1 pixels have colours the game's palette lacks (--exact allows none).", true},
+        {"an image file removed",
+         [](const TempDir& w, const std::string&) { std::filesystem::remove(w.file("mod/images/Picture 1-007-03.png")); },
+         53, "images/Picture 1-007-03.png not found."},
+        {"a 63-wide map",
+         [](const TempDir& w, const std::string&) {
+             w.writeText("mod/maps/Map 1-00.tmx", replaced(mapText(w), "width=\"64\"", "width=\"63\""));
+         },
+         9, "maps/Map 1-00.tmx: the map is 63 x 64 cells; a map of the game is 64 x 64."},
+        {"a missing layer",
+         [](const TempDir& w, const std::string&) {
+             std::string t = mapText(w);
+             const size_t from = t.find(" <layer id=\"2\"");
+             w.writeText("mod/maps/Map 1-00.tmx", t.erase(from, t.find("</layer>", from) + 9 - from));
+         },
+         9, "maps/Map 1-00.tmx: the layer \"Plane 1\" is missing."},
+        {"a flipped tile",
+         [](const TempDir& w, const std::string&) {
+             w.writeText("mod/maps/Map 1-00.tmx", withFirstGid(mapText(w), 0, std::to_string(0x80000002u)));
+         },
+         9, "maps/Map 1-00.tmx: a flipped or rotated tile at column 0, row 0 of Plane 0; the game's symbols are never turned."},
+        {"a plane-1 tile on Plane 0",
+         [](const TempDir& w, const std::string&) {
+             w.writeText("mod/maps/Map 1-00.tmx", withFirstGid(mapText(w), 0, "262"));
+         },
+         9, "maps/Map 1-00.tmx: a plane-1 tile (code 5) at column 0, row 0 of Plane 0."},
+        {"a plane-0 tile on Plane 1",
+         [](const TempDir& w, const std::string&) {
+             w.writeText("mod/maps/Map 1-00.tmx", withFirstGid(mapText(w), 1, "4"));
+         },
+         9, "maps/Map 1-00.tmx: a plane-0 tile (code 3) at column 0, row 0 of Plane 1."},
+        {"an empty plane-0 cell",
+         [](const TempDir& w, const std::string&) { w.writeText("mod/maps/Map 1-00.tmx", withFirstGid(mapText(w), 0, "0")); },
+         9, "maps/Map 1-00.tmx: an empty cell at column 0, row 0 of Plane 0; every plane-0 cell needs a tile."},
+        {"a map that is no XML",
+         [](const TempDir& w, const std::string&) { w.writeText("mod/maps/Map 1-01.tmx", "<map width=\"64\""); },
+         13, "maps/Map 1-01.tmx: not a readable Tiled map ("},
+        {"a voice that does not decode",
+         [](const TempDir& w, const std::string&) {
+             Bytes voc = demo::makeVoiceBeep();
+             voc[26] = 0x42;  // the first block's type
+             w.write("mod/sounds/Sound 005.voc", voc);
+         },
+         13, "sounds/Sound 005.voc: "},
+        {"a voice that lost its signature",
+         [](const TempDir& w, const std::string&) { w.writeText("mod/sounds/Sound 006.voc", "This is not a voice file at all."); },
+         13, "sounds/Sound 006.voc"},
+        {"an entry of no kind turned into a voice",
+         [](const TempDir& w, const std::string&) { w.write("mod/sounds/Entry 009.bin", demo::makeVoiceBeep()); },
+         13, "sounds/Entry 009.bin: an entry of no recognised kind cannot become a sound, song or bank"},
+        {"a song that is no MIDI file",
+         [](const TempDir& w, const std::string&) { w.writeText("mod/sounds/Song 003.mid", "MThd"); },
+         62, "sounds/Song 003.mid"},
+        {"a wave file of two channels",
+         [](const TempDir& w, const std::string&) {
+             w.write("mod/sounds/Sound 005.wav", Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                                       1, 0, 2, 0, 0x11, 0x2B, 0, 0, 0x22, 0x56, 0, 0, 2, 0, 8, 0,
+                                                       'd', 'a', 't', 'a', 2, 0, 0, 0, 128, 128});
+         },
+         13, "sounds/Sound 005.wav: 2 channels; a voice of the game is mono."},
+        {"a voice edited and given as a wave file too",
+         [](const TempDir& w, const std::string&) {
+             w.write("mod/sounds/Sound 005.voc", demo::makeVoiceBeep(300));
+             w.write("mod/sounds/Sound 005.wav", Bytes{'R', 'I', 'F', 'F'});
+         },
+         9, "sounds/Sound 005.wav: the voice sounds/Sound 005.voc is edited too; keep one of the two."},
+        {"a missing manifest",
+         [](const TempDir& w, const std::string&) { std::filesystem::remove(w.file("mod/gloamfell-mod.txt")); },
+         53, "gloamfell-mod.txt not found."},
+        {"a damaged manifest",
+         [](const TempDir& w, const std::string&) {
+             w.writeText("mod/gloamfell-mod.txt", replaced(w.readText("mod/gloamfell-mod.txt"), "image\t1\t5", "image\t1\tx"));
+         },
+         13, "gloamfell-mod.txt, line "},
+        {"a kept game file changed",
+         [](const TempDir& w, const std::string&) {
+             Bytes b = w.read("mod/original/UIF.DAT");
+             b[3] ^= 1;
+             w.write("mod/original/UIF.DAT", b);
+         },
+         9, "original/UIF.DAT: the game's file has changed since it was unpacked; unpack the game again."},
+    };
+    return cases;
+}
+
+TEST(BadEdits, AreRefusedWithTheFileAndNothingIsWritten) {
+    TempDir game;
+    test::writeGameFolder(game);
+    for (const BadEdit& c : badEdits()) {
+        SCOPED_TRACE(c.what);
+        TempDir work;
+        unpackGame(game.path(), work.file("mod"), {});
+        c.edit(work, game.path());
+        PackOptions options;
+        options.exact = c.exact;
+        const auto e = test::raisedBy([&] { packGame(work.file("mod"), work.file("out"), options); });
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(errorNumber(*e), c.error) << e->description();
+        const std::string description = e->description();
+        const size_t at = description.find(work.file("mod/"));
+        ASSERT_EQ(at, 0u) << description;
+        EXPECT_EQ(description.substr(work.file("mod/").size(), c.message.size()), c.message);
+        EXPECT_FALSE(std::filesystem::exists(work.file("out")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 1) << "a staging folder is left";
+    }
+}
+
+TEST(BadTargets, AFolderThatIsNotEmptyOrTheGameItselfIsRefused) {
+    TempDir game, work;
+    test::writeGameFolder(game);
+    work.writeText("full/note.txt", "mine");
+    EXPECT_EQ(test::errorOf([&] { unpackGame(game.path(), work.file("full"), {}); }),
+              "error 75: " + work.file("full") + ": the folder is not empty; name a new or empty folder, nothing was written.");
+    EXPECT_EQ(test::errorNumberOf([&] { unpackGame(game.path(), game.path(), {}); }), 75);
+    unpackGame(game.path(), work.file("mod"), {});
+    EXPECT_EQ(test::errorOf([&] { packGame(work.file("mod"), game.path(), {}); }),
+              "error 75: " + game.path() +
+                  ": this is the game folder the mod was unpacked from; pack writes a new game folder, never the game's own.");
+    EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), work.file("full"), {}); }), 75);
+    EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), work.file("no/such/out"), {}); }), 76);
+    EXPECT_EQ(work.readText("full/note.txt"), "mine");
+    // An empty folder is taken, and so is a new one.
+    std::filesystem::create_directory(work.file("empty"));
+    packGame(work.file("mod"), work.file("empty"), {});
+    EXPECT_EQ(work.read("empty/IMG.1"), game.read("IMG.1"));
+}
+
+TEST(BadTargets, AMissingGameFileStopsUnpack) {
+    TempDir game, work;
+    test::GameFolderOptions options;
+    options.sounds = false;
+    test::writeGameFolder(game, options);
+    EXPECT_EQ(test::errorOf([&] { unpackGame(game.path(), work.file("mod"), {}); }),
+              "error 53: " + game.file("SND.DAT") + " not found.");
+    EXPECT_FALSE(std::filesystem::exists(work.file("mod")));
+}
+
+}  // namespace
+}  // namespace gf

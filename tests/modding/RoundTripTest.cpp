@@ -1,0 +1,201 @@
+// Unpack then pack with nothing edited: every game file comes back byte for byte, also where the
+// game's archives are odd.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "ModTestSupport.h"
+#include "base/LittleEndian.h"
+#include "demo/ArchiveBuilder.h"
+#include "demo/DemoGame.h"
+#include "fixtures/GameFixture.h"
+#include "fixtures/TempDir.h"
+#include "modding/ModLayout.h"
+#include "modding/Pack.h"
+#include "modding/Unpack.h"
+
+namespace gf {
+namespace {
+
+using test::TempDir;
+
+// The game files of a folder (its symbol files are no game files).
+std::map<std::string, Bytes> gameFilesIn(const std::string& folder) {
+    std::map<std::string, Bytes> files = test::filesIn(folder);
+    for (auto it = files.begin(); it != files.end();)
+        it = hasExtension(it->first, ".gfm") ? files.erase(it) : std::next(it);
+    return files;
+}
+
+void expectRoundTrip(const std::string& game, const std::map<std::string, Bytes>& expected) {
+    TempDir work;
+    const ModRunResult unpacked = unpackGame(game, work.file("mod"), {});
+    EXPECT_FALSE(unpacked.cancelled);
+    packGame(work.file("mod"), work.file("out"), {});
+    const std::map<std::string, Bytes> out = test::filesIn(work.file("out"));
+    ASSERT_EQ(out.size(), expected.size());
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_TRUE(out.count(name)) << name;
+        EXPECT_TRUE(out.at(name) == bytes) << name << " differs";
+    }
+}
+
+TEST(RoundTrip, DemoFolderComesBackByteForByte) {
+    TempDir game;
+    demo::writeDemoGame(game.path());
+    expectRoundTrip(game.path(), gameFilesIn(game.path()));
+}
+
+TEST(RoundTrip, FixtureFoldersComeBackByteForByte) {
+    for (const test::GameFolderOptions& options :
+         {test::GameFolderOptions{}, test::GameFolderOptions::allEpisodes()}) {
+        TempDir game;
+        test::writeGameFolder(game, options);
+        expectRoundTrip(game.path(), gameFilesIn(game.path()));
+    }
+}
+
+TEST(RoundTrip, LowerCaseGameFilesComeBackUnderTheGamesNames) {
+    TempDir game;
+    test::GameFolderOptions options;
+    options.lowerCaseNames = true;
+    test::writeGameFolder(game, options);
+    std::map<std::string, Bytes> expected;
+    for (const auto& [name, bytes] : gameFilesIn(game.path())) {
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        expected[upper] = bytes;
+    }
+    expectRoundTrip(game.path(), expected);
+}
+
+// A game whose archives hold what the viewer meets but never makes: a group of no images, one
+// past the end, an absent one (-1) between aliases; sound entries that share bytes, one byte long
+// with a signature running on, past the end, of no kind; a map list of none.
+void writeOddGame(const TempDir& game, bool emptyMaps) {
+    game.write("GAME.PAL", demo::buildPaletteFile(demo::demoGamePalette()));
+    game.write("UIF.DAT", Bytes(192, 7));
+    std::vector<demo::GroupSpec> groups = test::fixtureGroups(1);
+    Bytes img = demo::buildImageArchive(groups);
+    demo::ByteWriter w;
+    w.put(0, img);
+    const int32_t end = static_cast<int32_t>(img.size());
+    w.i32(4 * 20, -1);                             // absent
+    w.i32(4 * 30, end).u8(2048 + 90 * 30 + 2, 0);  // no images, at the very end
+    w.i32(4 * 31, end - 4).u8(2048 + 90 * 31 + 2, 2);  // its records run past the end
+    w.i32(4 * 40, static_cast<int32_t>(readLe32(img.data() + 4 * 7)))  // group 7's images again: listed again
+        .u8(2048 + 90 * 40 + 2, 3);
+    game.write("IMG.1", w.data());
+
+    demo::ByteWriter snd;
+    snd.resize(960);
+    const Bytes voice = demo::makeVoiceBeep();
+    snd.put(960, voice);
+    snd.u16(0, static_cast<uint16_t>(voice.size())).i32(2, 960);           // entry 0: a voice
+    snd.u16(6, static_cast<uint16_t>(voice.size())).i32(8, 960);           // entry 1: the same bytes
+    snd.u16(12, 1).i32(14, 960);                                            // entry 2: one byte, "C..."
+    snd.u16(18, 40).i32(20, 960 + static_cast<int32_t>(voice.size()) - 10);  // entry 3: past the end
+    snd.put(960 + voice.size(), std::string("JUNK"));
+    snd.u16(24, 4).i32(26, 960 + static_cast<int32_t>(voice.size()));        // entry 4: no kind
+    snd.u16(30, 0).i32(32, 960);                                            // entry 5: length 0
+    game.write("SND.DAT", snd.data());
+    game.write("MAP.1", emptyMaps ? Bytes{0, 0} : demo::buildMapArchive(test::fixtureMaps(1)));
+}
+
+TEST(RoundTrip, OddArchivesComeBackByteForByte) {
+    for (bool emptyMaps : {false, true}) {
+        TempDir game;
+        writeOddGame(game, emptyMaps);
+        expectRoundTrip(game.path(), gameFilesIn(game.path()));
+    }
+}
+
+TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
+    TempDir game, work;
+    game.write("GAME.PAL", demo::buildPaletteFile(demo::demoGamePalette()));
+    game.write("UIF.DAT", Bytes(192, 0));
+    game.write("SND.DAT", demo::buildSoundArchive({}));
+    game.write("IMG.1", demo::buildImageArchive({}));
+    game.write("MAP.1", Bytes{0, 0});
+    std::vector<ModProgress> reports;
+    UnpackOptions unpack;
+    unpack.progress = [&](const ModProgress& p) {
+        reports.push_back(p);
+        return true;
+    };
+    unpackGame(game.path(), work.file("mod"), unpack);
+    PackOptions pack;
+    pack.progress = unpack.progress;
+    packGame(work.file("mod"), work.file("out"), pack);
+    EXPECT_EQ(test::filesIn(work.file("out")), gameFilesIn(game.path()));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().done, 0u);  // pack had no item to look at
+    EXPECT_EQ(reports.back().fileName, "");
+}
+
+TEST(RoundTrip, WhatCannotBeReadWholeIsLeftOutWithAWarning) {
+    TempDir game, work;
+    writeOddGame(game, false);
+    const ModRunResult result = unpackGame(game.path(), work.file("mod"), {});
+    ASSERT_EQ(result.warnings.size(), 3u);
+    EXPECT_EQ(result.warnings[0], "SND.DAT: entry 3 runs past the end of the archive; it is not unpacked and stays as it is.");
+    EXPECT_EQ(result.warnings[1], "IMG.1: group 30 is not unpacked (it holds no images); it stays as it is.");
+    EXPECT_EQ(result.warnings[2],
+              "IMG.1: group 31 is not unpacked (image 1 runs past the end of the archive); it stays as it is.");
+    for (const char* name : {"Sound 000.voc", "Sound 001.voc", "Sound 002.voc", "Entry 004.bin"})
+        EXPECT_TRUE(fileExists(work.file(std::string("mod/sounds/") + name))) << name;
+    EXPECT_FALSE(fileExists(work.file("mod/sounds/Sound 003.voc")));
+    EXPECT_TRUE(fileExists(work.file("mod/images/Picture 1-040-03.png")));
+    EXPECT_FALSE(fileExists(work.file("mod/images/Picture 1-002-01.png")));  // an alias is not listed
+}
+
+TEST(RoundTrip, UnpackWritesTheLayoutItsNamesPromise) {
+    TempDir game, work;
+    test::writeGameFolder(game);
+    unpackGame(game.path(), work.file("mod"), {});
+    for (const char* name :
+         {"gloamfell-mod.txt", "original/GAME.PAL", "original/UIF.DAT", "original/SND.DAT", "original/IMG.1",
+          "original/MAP.1", "images/Picture 1-001-01.png", "images/Picture 1-001-02.png", "images/Picture 1-005-01.png",
+          "images/Picture 1-007-03.png", "maps/Map 1-00.tmx", "maps/Map 1-01.tmx", "maps/Episode 1 plane 0.tsx",
+          "maps/Episode 1 plane 0.png", "maps/Episode 1 plane 1.tsx", "maps/Episode 1 plane 1.png",
+          "sounds/Bank 000.ibk", "sounds/Song 003.mid", "sounds/Sound 005.voc", "sounds/Sound 006.voc",
+          "sounds/Entry 009.bin"})
+        EXPECT_TRUE(fileExists(work.file(std::string("mod/") + name))) << name;
+    EXPECT_EQ(work.read("mod/sounds/Sound 005.voc"), test::fixtureSoundEntry(test::kFixtureSoundVoc));
+    EXPECT_EQ(work.read("mod/original/IMG.1"), game.read("IMG.1"));
+}
+
+TEST(RoundTrip, ACancelledRunLeavesNothing) {
+    TempDir game, work;
+    test::writeGameFolder(game);
+    UnpackOptions unpack;
+    unpack.progress = [](const ModProgress& p) { return p.done == 0; };
+    EXPECT_TRUE(unpackGame(game.path(), work.file("mod"), unpack).cancelled);
+    EXPECT_FALSE(std::filesystem::exists(work.file("mod")));
+    unpackGame(game.path(), work.file("mod"), {});
+    PackOptions pack;
+    pack.progress = [](const ModProgress&) { return false; };
+    EXPECT_TRUE(packGame(work.file("mod"), work.file("out"), pack).cancelled);
+    EXPECT_FALSE(std::filesystem::exists(work.file("out")));
+    EXPECT_EQ(test::filesIn(work.path()).size(), 0u);  // no staging folder either
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 1);
+}
+
+TEST(RoundTrip, ProgressCountsEveryFile) {
+    TempDir game, work;
+    test::writeGameFolder(game);
+    UnpackOptions unpack;
+    ModProgress last;
+    unpack.progress = [&last](const ModProgress& p) {
+        last = p;
+        return true;
+    };
+    unpackGame(game.path(), work.file("mod"), unpack);
+    // 5 game files, 6 images, 2 maps, 2 tilesets and their sheets, 5 sound entries; then the manifest.
+    EXPECT_EQ(last.total, 5u + 6u + 2u + 4u + 5u + 1u);
+    EXPECT_EQ(last.done, last.total - 1);
+}
+
+}  // namespace
+}  // namespace gf
