@@ -2,6 +2,7 @@
 // details and the waveform of each kind, the panel without a sound device, and wave export.
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include "WindowFixture.h"
@@ -225,6 +226,17 @@ TEST_F(SoundsPanelTest, WithoutASoundDeviceThePanelSaysSoAndEverythingElseWorks)
     audio.unavailable = "No sound device was found, so sounds cannot be played.";
     openSounds();
     EXPECT_EQ(status(), audio.unavailable);
+    // One line beside the slider, cut short if it must be, the whole text in the tool tip.
+    const QFontMetrics metrics(panel().statusLabel()->font());
+    EXPECT_LT(panel().statusLabel()->height(), 2 * metrics.lineSpacing());
+    EXPECT_EQ(panel().statusLabel()->toolTip().toStdString(), audio.unavailable);
+    // Nothing plays: the slider is disabled and looks it, unlike the same slider enabled.
+    QSlider* slider = panel().positionSlider();
+    EXPECT_FALSE(slider->isEnabled());
+    const QImage idle = slider->grab().toImage();
+    slider->setEnabled(true);
+    EXPECT_NE(slider->grab().toImage(), idle);
+    slider->setEnabled(false);
     clickRow(list(), kVoiceRow);
     play();
     EXPECT_TRUE(audio.plays.empty());
