@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include "WindowFixture.h"
@@ -227,6 +228,17 @@ TEST_F(SoundsPanelTest, WithoutASoundDeviceThePanelSaysSoAndEverythingElseWorks)
     audio.unavailable = "No sound device was found, so sounds cannot be played.";
     openSounds();
     EXPECT_EQ(status(), audio.unavailable);
+    // One line beside the slider, cut short if it must be, the whole text in the tool tip.
+    const QFontMetrics metrics(panel().statusLabel()->font());
+    EXPECT_LT(panel().statusLabel()->height(), 2 * metrics.lineSpacing());
+    EXPECT_EQ(panel().statusLabel()->toolTip().toStdString(), audio.unavailable);
+    // Nothing plays: the slider is disabled and looks it, unlike the same slider enabled.
+    QSlider* slider = panel().positionSlider();
+    EXPECT_FALSE(slider->isEnabled());
+    const QImage idle = slider->grab().toImage();
+    slider->setEnabled(true);
+    EXPECT_NE(slider->grab().toImage(), idle);
+    slider->setEnabled(false);
     clickRow(list(), kVoiceRow);
     play();
     EXPECT_TRUE(audio.plays.empty());
