@@ -157,7 +157,8 @@ void BM_ExportAllImages(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportAllImages)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-// The same over the files of an earlier run, each replaced as a whole.
+// The same over the files of an earlier run, each replaced as a whole: the new contents flushed to
+// the disk together before they take the old names, and the old files' blocks freed.
 void BM_ExportAllOverEarlierExport(benchmark::State& state) {
     const std::string out = fixture().existingFolder("over");
     exportAllImages(fixture().game(), fixture().episode(), out);
@@ -280,6 +281,11 @@ int main(int argc, char** argv) {
     line("Export All into an empty folder", f.fresh, f.copyFloor, "cp -r");
     line("Export All into an empty folder", f.fresh, f.plainFloor, "plain writes");
     line("Export All over an earlier export", f.overEarlier, f.copyFloor, "cp -r");
+    if (f.fresh > 0 && f.overEarlier > 0)
+        std::printf("  Export All over an earlier export against one into an empty folder: ratio %.2f (goal <= 1.50)\n",
+                    f.overEarlier / f.fresh);
+    if (f.fresh > 0 && f.copyFloor > 0)
+        std::printf("  Export All into an empty folder against cp -r: ratio %.2f (goal <= 1.00)\n", f.fresh / f.copyFloor);
     line("Export All on one thread", f.sequential, f.copyFloor, "cp -r");
     line("Export All as PNG", f.png, f.copyFloor, "cp -r");
     return 0;

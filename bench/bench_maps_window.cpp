@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -44,6 +45,12 @@ public:
     const Episode& episode() const override { return episode_; }
     const SymbolSet& symbols() const override { return symbols_; }
     void runCommand(const std::function<void()>& command) override { command(); }
+    // The benchmark redraws the map and never exports.
+    UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
+    std::string exportStartFolder() const override { return folder_.u8string(); }
+    void rememberExportFolder(const std::string&) override {}
+    ExportAllResult runExportWork(const std::string&, const ExportWork&) override { throw std::logic_error("no exports in the benchmark"); }
+    void showStatus(const std::string&) override {}
 
 private:
     fs::path folder_;

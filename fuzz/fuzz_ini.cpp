@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,18 +20,31 @@ using gf::IniDocument;
 struct Key {
     std::string_view name;
     std::string_view value;
+    // "name=value", which tells the pair apart (no name holds "=").
+    std::string_view line() const {
+        return std::string_view(name.data(), name.size() + 1 + value.size());
+    }
 };
 
 struct Section {
     std::string_view name;
+    size_t firstKey = 0;  // its keys in Saved::keys
+    size_t keyCount = 0;
+};
+
+// One list of keys for all sections: a document of thousands of sections costs one vector, not
+// thousands.
+struct Saved {
+    std::vector<Section> sections;
     std::vector<Key> keys;
 };
 
 // The sections and keys of a saved text, read apart here without the document: "[name]" heads,
 // "name=value" keys (no loaded key name begins with "[" or ";" or holds "="), lines ending in CR LF,
 // an empty line between sections.
-std::vector<Section> savedSections(std::string_view text) {
-    std::vector<Section> sections;
+Saved savedSections(std::string_view text) {
+    Saved saved;
+    saved.keys.reserve(text.size() / 3);  // a key line takes 3 bytes at least
     while (!text.empty()) {
         const size_t end = text.find("\r\n");
         if (end == std::string_view::npos) std::abort();  // every saved line ends in CR LF
@@ -38,20 +53,22 @@ std::vector<Section> savedSections(std::string_view text) {
         if (line.empty()) continue;
         if (line.front() == '[') {
             if (line.back() != ']') std::abort();
-            sections.push_back({line.substr(1, line.size() - 2), {}});
+            saved.sections.push_back({line.substr(1, line.size() - 2), saved.keys.size(), 0});
             continue;
         }
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos || sections.empty()) std::abort();
-        sections.back().keys.push_back({line.substr(0, equals), line.substr(equals + 1)});
+        if (equals == std::string_view::npos || saved.sections.empty()) std::abort();
+        saved.keys.push_back({line.substr(0, equals), line.substr(equals + 1)});
+        ++saved.sections.back().keyCount;
     }
-    return sections;
+    return saved;
 }
 
 // The document answers for what its saved text holds: every section by number, the key count
 // of the first section of each name, and for up to 32 keys spread over each such section its
 // name by number and, through the name, the value of the first key of that name.
-void checkLookups(const IniDocument& ini, const std::vector<Section>& sections) {
+void checkLookups(const IniDocument& ini, const Saved& saved) {
+    const std::vector<Section>& sections = saved.sections;
     constexpr size_t kSampled = 32;
     if (ini.sectionCount() != static_cast<int32_t>(sections.size())) std::abort();
     std::unordered_set<std::string_view> seen;
@@ -60,19 +77,21 @@ void checkLookups(const IniDocument& ini, const std::vector<Section>& sections) 
         if (ini.sectionName(static_cast<int32_t>(s)) != section.name) std::abort();
         if (!seen.insert(section.name).second) continue;  // lookups reach the first of a name
         const std::string name(section.name);
-        if (ini.keyCount(name) != static_cast<int32_t>(section.keys.size())) std::abort();
-        if (section.keys.empty()) continue;
-        const size_t step = std::max<size_t>(1, section.keys.size() / kSampled);
+        if (ini.keyCount(name) != static_cast<int32_t>(section.keyCount)) std::abort();
+        if (section.keyCount == 0) continue;
+        const Key* const keys = saved.keys.data() + section.firstKey;
+        const size_t step = std::max<size_t>(1, section.keyCount / kSampled);
         std::unordered_map<std::string_view, std::string_view> firstValues;
-        for (size_t k = 0; k < section.keys.size(); k += step) firstValues.emplace(section.keys[k].name, std::string_view());
-        for (const Key& key : section.keys) {
+        for (size_t k = 0; k < section.keyCount; k += step) firstValues.emplace(keys[k].name, std::string_view());
+        for (size_t k = 0; k < section.keyCount; ++k) {
+            const Key& key = keys[k];
             const auto it = firstValues.find(key.name);
             if (it != firstValues.end() && it->second.data() == nullptr) it->second = key.value.empty() ? "" : key.value;
         }
-        for (size_t k = 0; k < section.keys.size(); k += step) {
-            const std::string keyName(section.keys[k].name);
+        for (size_t k = 0; k < section.keyCount; k += step) {
+            const std::string keyName(keys[k].name);
             if (ini.keyName(name, static_cast<int32_t>(k)) != keyName) std::abort();
-            if (ini.readString(name, keyName, "default") != firstValues[section.keys[k].name]) std::abort();
+            if (ini.readString(name, keyName, "default") != firstValues[keys[k].name]) std::abort();
             (void)ini.readLong(name, keyName);
             (void)ini.readLong(name, keyName, "12abc");
         }
@@ -114,26 +133,45 @@ bool looksNumeric(std::string_view name) {
 // The insertion rule gives one sorted order (numeric names by value, then the others by bytes)
 // exactly while every name is a number or begins with a letter; only then does a reload of the
 // saved keys reproduce their order. Otherwise the order may depend on the order of the lines.
-bool orderIsStable(const std::vector<Key>& keys) {
-    for (const Key& key : keys) {
-        const unsigned char first = key.name.empty() ? 0 : static_cast<unsigned char>(key.name[0]);
+bool orderIsStable(const Key* keys, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        const std::string_view name = keys[k].name;
+        const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
         const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
-        if (!letter && !looksNumeric(key.name)) return false;
+        if (!letter && !looksNumeric(name)) return false;
     }
     return true;
 }
 
+uint64_t mixed(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9u;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebu;
+    return x ^ (x >> 31);
+}
+
+// Two sums over the keys' lines that do not depend on their order: equal for the same lines,
+// duplicates counted, and for other lines only by a 128-bit accident. A sort would cost
+// n log n comparisons of names; this costs one hash a line.
+std::pair<uint64_t, uint64_t> linesFingerprint(const Key* keys, size_t count) {
+    uint64_t sum = 0;
+    uint64_t squares = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const uint64_t h = mixed(std::hash<std::string_view>{}(keys[k].line()));
+        sum += h;
+        squares += mixed(h ^ 0x9e3779b97f4a7c15u);
+    }
+    return {sum, squares};
+}
+
 // Without a stable order the same lines must come back, duplicates and values included, in
 // any order.
-bool sameKeys(std::vector<Key> a, std::vector<Key> b, bool ordered) {
-    const auto same = [](const Key& x, const Key& y) { return x.name == y.name && x.value == y.value; };
-    if (a.size() != b.size()) return false;
-    if (!ordered) {
-        const auto before = [](const Key& x, const Key& y) { return x.name != y.name ? x.name < y.name : x.value < y.value; };
-        std::sort(a.begin(), a.end(), before);
-        std::sort(b.begin(), b.end(), before);
-    }
-    return std::equal(a.begin(), a.end(), b.begin(), same);
+bool sameKeys(const Key* a, const Key* b, size_t count, bool ordered) {
+    if (!ordered) return linesFingerprint(a, count) == linesFingerprint(b, count);
+    for (size_t k = 0; k < count; ++k)
+        if (a[k].name != b[k].name || a[k].value != b[k].value) return false;
+    return true;
 }
 
 }  // namespace
@@ -149,22 +187,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IniDocument first;
         first.loadText(std::string_view(reinterpret_cast<const char*>(data), size));
         const std::string saved = first.text();
-        const std::vector<Section> loaded = savedSections(saved);
+        const Saved loaded = savedSections(saved);
         checkLookups(first, loaded);
         // Lookups of what is not there give the defaults. A section name holds no line end, as
         // every line end ends its head, so no input can make this one.
         if (first.readString("no such\nsection", "k", "d") != "d") std::abort();
         if (first.keyCount("no such\rsection") != 0) std::abort();
 
-        // What a save writes reads back as the same document.
+        // What a save writes reads back as the same document: the same text, or, where a
+        // section's order depends on the order of its lines, the same lines in another order.
         IniDocument second;
         second.loadText(saved);
         const std::string savedAgain = second.text();
-        const std::vector<Section> reloaded = savedSections(savedAgain);
-        if (loaded.size() != reloaded.size()) std::abort();
-        for (size_t s = 0; s < loaded.size(); ++s) {
-            if (loaded[s].name != reloaded[s].name) std::abort();
-            if (!sameKeys(loaded[s].keys, reloaded[s].keys, orderIsStable(loaded[s].keys))) std::abort();
+        if (savedAgain == saved) return;
+        const Saved reloaded = savedSections(savedAgain);
+        if (loaded.sections.size() != reloaded.sections.size()) std::abort();
+        for (size_t s = 0; s < loaded.sections.size(); ++s) {
+            const Section& before = loaded.sections[s];
+            const Section& after = reloaded.sections[s];
+            if (before.name != after.name || before.keyCount != after.keyCount) std::abort();
+            const Key* const keys = loaded.keys.data() + before.firstKey;
+            if (!sameKeys(keys, reloaded.keys.data() + after.firstKey, before.keyCount, orderIsStable(keys, before.keyCount)))
+                std::abort();
         }
     });
     return 0;

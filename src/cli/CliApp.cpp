@@ -69,6 +69,9 @@ const std::vector<CommandOption>& commandOptions() {
     static const std::vector<CommandOption> options = {
         {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
+        {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
         {"export-all-images", "--format", "png|bmp",
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
@@ -121,6 +124,14 @@ std::string optionsSynopsis(const std::string& command) {
 std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
     const auto it = in.options.find(name);
     return it == in.options.end() ? fallback : it->second;
+}
+
+// --format: png or bmp; error 9 for anything else.
+ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
+    const std::string format = optionValue(in, "--format", fallback);
+    if (format == "png") return ImageFormat::Png;
+    if (format != "bmp") throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
+    return ImageFormat::Bmp;
 }
 
 int32_t parseNumber(const std::string& text, const char* what) {
@@ -177,24 +188,24 @@ const ImageGroup& listedGroup(const ImageDirectory& groups, const GameFolder& fo
                                                 gamePath(folder, kImageFileTemplate, episode) + ".");
 }
 
-void cmdEpisodes(Invocation& in) {
+void listEpisodes(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
     for (int32_t episode = 1; episode <= 3; ++episode)
         if (episodeAvailable(folder, episode)) in.out << episode << '\n';
 }
 
-void cmdSounds(Invocation& in) {
+void listSounds(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
     printList(soundItems(loadSoundDirectory(folder)), in.out);
 }
 
-void cmdGroups(Invocation& in) {
+void listGroups(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], episode);
     printList(groupItems(loadImageDirectory(folder, episode)), in.out);
 }
 
-void cmdImages(Invocation& in) {
+void listImages(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const ImageDirectory groups = loadImageDirectory(folder, episode);
@@ -202,20 +213,20 @@ void cmdImages(Invocation& in) {
     for (size_t j = 0; j < group.images.size(); ++j) in.out << j << '\n';
 }
 
-void cmdCodes(Invocation& in) {
+void printCodes(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const ImageDirectory groups = loadImageDirectory(folder, episode);
     in.out << codesText(listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP")).codes) << '\n';
 }
 
-void cmdMaps(Invocation& in) {
+void listMaps(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], episode);
     printList(mapItems(loadMapDirectory(folder, episode)), in.out);
 }
 
-void cmdExportImage(Invocation& in) {
+void exportImage(Invocation& in) {
     const int32_t number = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], number);
     const int32_t group = parseNumber(in.args[2], "GROUP");
@@ -236,7 +247,7 @@ void noteSongCut(const Invocation& in, const Game& game, int32_t entry) {
             << durationText(kMaxSongSeconds) << ": its events go on longer than a song is played.\n";
 }
 
-void cmdExportSound(Invocation& in) {
+void exportSound(Invocation& in) {
     Game game;
     game.folder = openFolder(in.args[0]);
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
@@ -254,13 +265,9 @@ void cmdExportSound(Invocation& in) {
     }
 }
 
-void cmdExportAllImages(Invocation& in) {
+void exportEveryImage(Invocation& in) {
     ExportAllOptions options;
-    const std::string format = optionValue(in, "--format", "bmp");
-    if (format == "png")
-        options.format = ImageFormat::Png;
-    else if (format != "bmp")
-        throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
+    options.format = parseFormat(in, "bmp");
     const int32_t number = parseEpisode(in.args[1]);
     Game game;
     game.folder = openEpisode(in.args[0], number);
@@ -272,7 +279,7 @@ void cmdExportAllImages(Invocation& in) {
     exportAllImages(game, episode, in.args[2], options);
 }
 
-void cmdExportAllSounds(Invocation& in) {
+void exportEverySound(Invocation& in) {
     Game game;
     game.folder = openFolder(in.args[0]);
     requireFolder(in.args[1]);
@@ -320,7 +327,7 @@ MapCellTable readListedMap(const GameFolder& folder, int32_t number, int32_t map
     return readEpisodeMap(folder, episode, map);
 }
 
-void cmdRenderMap(Invocation& in) {
+void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
     MapView view;
@@ -332,7 +339,26 @@ void cmdRenderMap(Invocation& in) {
     saveBytes(in.args[3], rgbImageFile(renderMapView(cells, symbols, view), in.args[3]), true);
 }
 
-void cmdLegend(Invocation& in) {
+void renderAllMaps(Invocation& in) {
+    const int32_t episode = parseEpisode(in.args[1]);
+    MapView view;
+    view.zoom = parseZoom(in);
+    view.planes = parsePlanes(in);
+    ExportAllOptions options;
+    options.format = parseFormat(in, "png");
+    Game game;
+    game.folder = openEpisode(in.args[0], episode);
+    requireFolder(in.args[2]);
+    SymbolSet symbols;
+    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode)
+                                                      : symbolFilePath(in.symbolsFolder, episode));
+    Episode maps;
+    maps.number = episode;
+    maps.maps = loadMapDirectory(game.folder, episode);
+    exportAllMaps(game, maps, symbols, view, in.args[2], options);
+}
+
+void printLegend(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
     const GameFolder folder = openEpisode(in.args[0], episode);
@@ -342,7 +368,7 @@ void cmdLegend(Invocation& in) {
         in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
-void cmdFind(Invocation& in) {
+void findCells(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t plane = parseNumber(in.args[2], "PLANE");
     const GameFolder folder = openEpisode(in.args[0], episode);
@@ -361,7 +387,7 @@ void cmdFind(Invocation& in) {
             in.out << found.map << '\t' << cell % kMapSide << '\t' << cell / kMapSide << '\n';
 }
 
-void cmdMakeDemo(Invocation& in) {
+void makeDemo(Invocation& in) {
     demo::writeDemoGame(in.args[0]);
     demo::writeDemoSymbols(in.args[0]);
     const std::string symbols = in.symbolsFolder.empty() ? in.paths.writableDataFolder() : in.symbolsFolder;
@@ -374,7 +400,7 @@ void printWarnings(const ModRunResult& result, std::ostream* err) {
     for (const std::string& w : result.warnings) *err << kToolName << ": warning: " << w << '\n';
 }
 
-void cmdUnpack(Invocation& in) {
+void unpackGame(Invocation& in) {
     UnpackOptions options;
     options.symbolFile = [&in](int32_t episode) {
         return in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode) : symbolFilePath(in.symbolsFolder, episode);
@@ -382,7 +408,7 @@ void cmdUnpack(Invocation& in) {
     printWarnings(unpackGame(in.args[0], in.args[1], options), in.err);
 }
 
-void cmdPack(Invocation& in) {
+void packGame(Invocation& in) {
     PackOptions options;
     options.exact = in.options.count("--exact") != 0;
     printWarnings(packGame(in.args[0], in.args[1], options), in.err);
@@ -399,40 +425,44 @@ struct Command {
 const std::vector<Command>& commands() {
     static const std::vector<Command> commands = {
         {"episodes", "GAME", "the episodes the game folder offers: 1, then 2 and 3 when their archives exist",
-         "episodes ~/games/gloamfell", cmdEpisodes},
+         "episodes ~/games/gloamfell", listEpisodes},
         {"sounds", "GAME", "the sound list of SND.DAT (InstBank n, MIDI n, VOC n; n is the entry number)",
-         "sounds ~/games/gloamfell", cmdSounds},
-        {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", cmdGroups},
+         "sounds ~/games/gloamfell", listSounds},
+        {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", listGroups},
         {"images", "GAME EP GROUP", "the images of a listed group (0, 1, 2, ...)",
-         "images ~/games/gloamfell 1 7", cmdImages},
+         "images ~/games/gloamfell 1 7", listImages},
         {"codes", "GAME EP GROUP", "the group's 90 code bytes as one line of 0xNN entries",
-         "codes ~/games/gloamfell 1 7", cmdCodes},
-        {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", cmdMaps},
+         "codes ~/games/gloamfell 1 7", printCodes},
+        {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", listMaps},
         {"export-image", "GAME EP GROUP IMAGE FILE",
          "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does;\n"
          "      an indexed PNG with the palette in the game's order when FILE ends in .png",
-         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", cmdExportImage},
+         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", exportImage},
         {"export-sound", "GAME ENTRY FILE",
          "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed.\n"
          "      When FILE ends in .wav (any case): the sound as a wave file instead, a voice at its own\n"
          "      rate and sample format, a song as the game played it (FM chip, the game's instrument\n"
          "      bank; 44100 Hz, 16-bit, stereo)",
-         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", cmdExportSound},
+         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", exportSound},
         {"export-all-images", "GAME EP FOLDER",
          "writes every image of every listed group of episode EP into FOLDER, as Export All does",
-         "export-all-images ~/games/gloamfell 1 out/pictures --format png", cmdExportAllImages},
+         "export-all-images ~/games/gloamfell 1 out/pictures --format png", exportEveryImage},
         {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
-         "export-all-sounds ~/games/gloamfell out/sounds --wav", cmdExportAllSounds},
+         "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
          "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
-         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", cmdRenderMap},
+         "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
+        {"render-all-maps", "GAME EP FOLDER",
+         "draws every map of episode EP as render-map does into FOLDER, as Map EP-mm.png (or .bmp),\n"
+         "      as File > Export All of the Maps panel writes them",
+         "render-all-maps ~/games/gloamfell 1 out/maps --zoom 2 --format png", renderAllMaps},
         {"legend", "GAME EP MAP",
          "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
          "      tab-separated; NAME from Episode<EP>.gfm of the symbols folder (\"Nothing\" for an\n"
          "      undefined code 0, \"Unknown\" for other undefined codes); plane-1 code 0, nothing on\n"
          "      the overlay, has no line",
-         "legend ~/games/gloamfell 1 0", cmdLegend},
+         "legend ~/games/gloamfell 1 0", printLegend},
         {"find", "GAME EP PLANE CODE",
          "every cell of every map of episode EP holding CODE on PLANE (0 or 1), one line each:\n"
          "      MAP X Y, tab-separated, in map order, then row by row (y, then x); no line when no\n"
@@ -440,25 +470,25 @@ const std::vector<Command>& commands() {
          "      Episode<EP>.gfm of the symbols folder gives it (any case): every code of the plane\n"
          "      with that name is found (\"Unknown\" finds every undefined code; plane-1 code 0, the\n"
          "      empty overlay, only by its number)",
-         "find ~/games/gloamfell 1 1 Key", cmdFind},
+         "find ~/games/gloamfell 1 1 Key", findCells},
         {"unpack", "GAME DIR",
          "writes the whole game into DIR (new or empty) as files to edit: images/ indexed PNGs in\n"
          "      the game's palette, maps/ Tiled maps (Map e-mm.tmx, layers Plane 0 and Plane 1, drawn with\n"
          "      the symbol files' tiles), sounds/ every entry as its own file (Sound nnn.voc, Song\n"
          "      nnn.mid, Bank nnn.ibk, Entry nnn.bin), original/ the game's files and the manifest\n"
          "      gloamfell-mod.txt. Edit them in an image editor or in Tiled, then pack",
-         "unpack ~/games/gloamfell my-mod", cmdUnpack},
+         "unpack ~/games/gloamfell my-mod", unpackGame},
         {"pack", "DIR OUT",
          "builds a new game folder OUT (new or empty, never the game's own) from an unpacked DIR:\n"
          "      unedited files come back byte for byte, edited images (any size to 255 x 255; other\n"
          "      colours to the nearest of the palette, with a warning), maps and sounds (a voice also\n"
          "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
          "      and nothing is written",
-         "pack my-mod ~/games/gloamfell-mod", cmdPack},
+         "pack my-mod ~/games/gloamfell-mod", packGame},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
-         "make-demo demo-game", cmdMakeDemo},
+         "make-demo demo-game", makeDemo},
     };
     return commands;
 }

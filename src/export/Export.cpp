@@ -27,19 +27,18 @@ struct SoundExportKind {
 };
 
 constexpr SaveDialogSpec kImageDialog{"Save Image As...",
-                                      "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"};
+                                      "Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*)", "bmp"};
 
 constexpr SoundExportKind kSoundExportKinds[] = {
-    // Voices and songs may also be saved as the sound they make (SoundWavExport.h): the wave
-    // filter is the second.
+    // Voices and songs may also be saved as the sound they make (SoundWavExport.h).
     {SoundKind::Voice, "Sound ", true, ".voc",
-     {"Save VOC As...", "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc"}},
+     {"Save VOC As...", "VOC Files (*.voc);;Wave Files (*.wav);;All Files (*)", "voc"}},
     {SoundKind::Midi, "Song ", true, ".mid",
-     {"Save MIDI As...", "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid"}},
+     {"Save MIDI As...", "MIDI Files (*.mid);;Wave Files (*.wav);;All Files (*)", "mid"}},
     // There is one instrument bank in the game, so it always gets the same name.
     {SoundKind::InstrumentBank, "Gloamfell", false, ".ibk",
      {"Save Instrument Bank As...",
-      "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"}},
+      "Instrument Bank Files (*.ibk);;All Files (*)", "ibk"}},
 };
 
 const SoundExportKind* findSoundExportKind(SoundKind kind) {
@@ -64,6 +63,10 @@ std::string zeroPad(int32_t value, int32_t width) {
 std::string pictureFileName(int32_t episode, int32_t group, int32_t image, ImageFormat format) {
     return "Picture " + std::to_string(episode) + "-" + zeroPad(group, 3) + "-" +
            zeroPad(image + 1, 2) + imageFileExtension(format);
+}
+
+std::string mapFileName(int32_t episode, int32_t map, ImageFormat format) {
+    return "Map " + std::to_string(episode) + "-" + zeroPad(map, 2) + imageFileExtension(format);
 }
 
 const char* imageFileExtension(ImageFormat format) { return format == ImageFormat::Png ? ".png" : ".bmp"; }
@@ -100,6 +103,26 @@ bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite) {
 
 const SaveDialogSpec& imageSaveDialog() { return kImageDialog; }
 
+std::string filterExtension(const std::string& nameFilter) {
+    const size_t open = nameFilter.rfind("(*.");
+    if (open == std::string::npos) return {};
+    const size_t end = nameFilter.find_first_of(" )", open + 3);
+    const std::string extension = nameFilter.substr(open + 3, end == std::string::npos ? std::string::npos : end - open - 3);
+    return extension.find_first_of("*?[") == std::string::npos ? extension : std::string();
+}
+
+bool hasNoExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos;
+}
+
+ImageSaveTarget imageSaveTarget(const std::string& chosenPath, const std::string& selectedFilter) {
+    if (imageFormatOfFile(chosenPath) == ImageFormat::Png) return {chosenPath, ImageFormat::Png};
+    if (!chosenPath.empty() && filterExtension(selectedFilter) == "png" && hasNoExtension(chosenPath))
+        return {chosenPath + ".png", ImageFormat::Png};
+    return {chosenPath, ImageFormat::Bmp};
+}
+
 const SaveDialogSpec* soundSaveDialog(SoundKind kind) {
     const SoundExportKind* row = findSoundExportKind(kind);
     return row == nullptr ? nullptr : &row->dialog;
@@ -116,18 +139,5 @@ void exportAllImages(const Game& game, const Episode& episode, const std::string
 }
 
 void exportAllSounds(const Game& game, const std::string& folder) { exportAllSounds(game, folder, ExportAllOptions{}); }
-
-std::string codesText(const std::array<uint8_t, kCodeBytes>& codes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(codes.size() * 5);
-    for (uint8_t b : codes) {
-        text += "0x";
-        text += kHex[b >> 4];
-        text += kHex[b & 0x0F];
-        text += ' ';
-    }
-    return text;
-}
 
 }  // namespace gf

@@ -20,10 +20,14 @@ std::string zeroPad(int32_t value, int32_t width);
 // 256-entry palette in the game's order.
 enum class ImageFormat { Bmp, Png };
 
-// "Picture " & episode & "-" & zeroPad(group, 3) & "-" & zeroPad(image + 1, 2) & ".bmp" (".png" for
-// PNG); image counts from 0.
+// "Picture e-ggg-jj.bmp" (".png" for PNG): the episode, the group in three digits and the image
+// counted from 1 in two (zeroPad); image counts from 0 here.
 std::string pictureFileName(int32_t episode, int32_t group, int32_t image,
                             ImageFormat format = ImageFormat::Bmp);
+
+// "Map e-mm.png" (".bmp" for a bitmap): the episode and the map in two digits (zeroPad), counted
+// from 0 as the map list does.
+std::string mapFileName(int32_t episode, int32_t map, ImageFormat format = ImageFormat::Png);
 
 // ".bmp" or ".png".
 const char* imageFileExtension(ImageFormat format);
@@ -45,7 +49,8 @@ std::string soundFileName(int32_t entry, SoundKind kind);
 // that an interrupted export left in the file's folder are removed first.
 bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
 
-// The settings of the save dialog for one kind of item.
+// The settings of the save dialog for one kind of item. The filter is in the toolkit's form:
+// name filters "Label (*.ext)" separated by ";;".
 struct SaveDialogSpec {
     const char* title;
     const char* filter;
@@ -54,6 +59,22 @@ struct SaveDialogSpec {
 
 // The save dialog for an image of the Walls/Sprites panel.
 const SaveDialogSpec& imageSaveDialog();
+
+// The extension of a dialog's name filter, its first pattern's: "png" for "PNG Files (*.png)",
+// "" for "All Files (*)".
+std::string filterExtension(const std::string& nameFilter);
+
+// True when the file name part of path has no "." at all.
+bool hasNoExtension(const std::string& path);
+
+// What an image save dialog's answer asks for: a name ending in ".png" (any case) is a PNG; with the
+// PNG filter chosen, a name without an extension gets ".png" and is one too; anything else is a
+// bitmap under the name given.
+struct ImageSaveTarget {
+    std::string path;
+    ImageFormat format = ImageFormat::Bmp;
+};
+ImageSaveTarget imageSaveTarget(const std::string& chosenPath, const std::string& selectedFilter);
 
 // The save dialog for a sound entry of the given kind; nullptr for an entry of no recognised kind
 // (no dialog is shown for it).
@@ -79,9 +100,5 @@ void exportAllImages(const Game& game, const Episode& episode, const std::string
 // in increasing entry order and named by soundFileName: of several instrument banks the one with
 // the highest entry number is what remains. Stops at the first failing item, like the images.
 void exportAllSounds(const Game& game, const std::string& folder);
-
-// The codes text of a group: per code byte "0x", two upper-case hex digits and a space
-// (90 * 5 = 450 characters, ending in a space).
-std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
 
 }  // namespace gf

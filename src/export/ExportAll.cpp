@@ -1,20 +1,21 @@
-// Export All: the list of files in order, the parallel image run over one open archive, the sounds.
+// Export All: the lists of files of the images (read a stretch of groups at a time from one open
+// archive) and of the sound entries, handed to the export engine.
 #include "export/ExportAll.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "base/FileSource.h"
+#include "export/SoundWavExport.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "picture/RgbImageFile.h"
 
 namespace gf {
 
@@ -25,134 +26,165 @@ namespace {
 // needs however large the archive is.
 constexpr size_t kStretchBytes = 64u << 20;
 
-struct ImageItem {
-    int32_t group;
-    int32_t image;
-    std::string name;
-};
+// Songs are rendered a block at a time straight into their files, so a song costs little memory
+// however long it is; so many are rendered at once at most.
+constexpr unsigned kWaveThreads = 8;
 
 // Exactly the images the group list shows, in the order of the lists.
-std::vector<ImageItem> listedImages(const Episode& episode, ImageFormat format) {
-    std::vector<ImageItem> items;
-    for (int32_t g = 1; g < kGroupCount; ++g) {
-        const ImageGroup& group = episode.groups[static_cast<size_t>(g)];
-        if (group.offset <= 0 || group.duplicate) continue;
-        const int32_t count = static_cast<int32_t>(group.images.size());
-        for (int32_t k = 0; k < count; ++k) items.push_back({g, k, pictureFileName(episode.number, g, k, format)});
-    }
-    return items;
-}
-
-unsigned threadCount(unsigned wanted, size_t items) {
-    unsigned count = wanted != 0 ? wanted : std::thread::hardware_concurrency();
-    if (count == 0) count = 1;
-    return static_cast<unsigned>(std::min<size_t>(count, items));
-}
-
-// One stretch of the list, [begin, end), built and written by a set of worker threads while the
-// calling thread passes on the reports. Workers take items in list order; once an item fails or
-// the run is stopped no worker takes another, so every item before a failing one is finished.
-class StretchRun {
+class ImageList final : public ExportList {
 public:
-    // With a bound, workers wait while that many written items are not yet reported, so a stop
-    // asked for in a report comes while few files are still being written; 0: no bound.
-    StretchRun(size_t begin, size_t end, size_t bound, std::function<void(size_t)> build)
-        : next_(begin), end_(end), bound_(bound), errors_(end - begin), begin_(begin), build_(std::move(build)) {}
-
-    // Runs the stretch; written is called on this thread for every item written, also after a
-    // stop, and returns false to stop. Returns false when the run was stopped. Raises the error of
-    // the first failing item.
-    bool run(unsigned threads, const std::function<bool(size_t)>& written) {
-        std::vector<std::thread> workers;
-        bool stopped = false;
-        std::exception_ptr reportError;
-        try {
-            for (unsigned t = 0; t < threads; ++t) {
-                // Counted before it starts, so the wait below cannot end before any worker ran.
-                std::lock_guard<std::mutex> lock(mutex_);
-                ++running_;
-                try {
-                    workers.emplace_back([this] { work(); });
-                } catch (...) {
-                    --running_;
-                    throw;
-                }
-            }
-            std::unique_lock<std::mutex> lock(mutex_);
-            while (true) {
-                changed_.wait(lock, [this] { return !written_.empty() || running_ == 0; });
-                if (written_.empty()) break;
-                const size_t item = written_.front();
-                written_.pop_front();
-                room_.notify_one();
-                lock.unlock();
-                const bool goOn = written(item);
-                lock.lock();
-                if (!goOn) {
-                    stopped = true;
-                    stop_ = true;
-                    room_.notify_all();
-                }
-            }
-        } catch (...) {
-            // A report that raises (or a thread that cannot start) ends the run the same way.
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-            room_.notify_all();
-            reportError = std::current_exception();
+    ImageList(const Game& game, const Episode& episode, ImageFormat format)
+        : game_(game), episode_(episode), format_(format) {
+        for (int32_t g = 1; g < kGroupCount; ++g) {
+            const ImageGroup& group = episode.groups[static_cast<size_t>(g)];
+            if (group.offset <= 0 || group.duplicate) continue;
+            const int32_t count = static_cast<int32_t>(group.images.size());
+            for (int32_t k = 0; k < count; ++k)
+                items_.push_back({g, k, pictureFileName(episode.number, g, k, format)});
         }
-        for (std::thread& worker : workers) worker.join();
-        for (const std::exception_ptr& error : errors_)
-            if (error) std::rethrow_exception(error);
-        if (reportError) std::rethrow_exception(reportError);
-        return !stopped;
+    }
+
+    size_t size() const override { return items_.size(); }
+    std::string name(size_t i) const override { return items_[i].name; }
+
+    // The groups of the next stretch, read from the open archive one group at a time. A group that
+    // cannot be read fails at its first item, after everything before it is written.
+    size_t prepare(size_t begin) override {
+        if (!file_) file_.emplace(requireGameFile(game_.folder, kImageFileTemplate, episode_.number));
+        groups_.clear();
+        groupErrors_.clear();
+        size_t end = begin;
+        size_t bytes = 0;
+        while (end < items_.size() && (end == begin || bytes < kStretchBytes)) {
+            const int32_t g = items_[end].group;
+            try {
+                auto pixels = std::make_unique<GroupPixels>(*file_, episode_.groups, g);
+                bytes += pixels->byteCount();
+                groups_[g] = std::move(pixels);
+            } catch (...) {
+                groupErrors_[g] = std::current_exception();
+            }
+            while (end < items_.size() && items_[end].group == g) ++end;
+        }
+        return end;
+    }
+
+    void produce(size_t i, ByteSink& sink) const override {
+        const Item& item = items_[i];
+        const auto error = groupErrors_.find(item.group);
+        if (error != groupErrors_.end()) std::rethrow_exception(error->second);
+        sink.write(imageFile(groups_.at(item.group)->image(item.image), game_.palette, format_));
     }
 
 private:
-    void work() {
-        while (!stop_) {
-            if (bound_ > 0) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [this] { return stop_ || written_.size() < bound_; });
-                if (stop_) break;
-            }
-            const size_t item = next_.fetch_add(1);
-            if (item >= end_) break;
-            bool ok = true;
-            try {
-                build_(item);
-            } catch (...) {
-                errors_[item - begin_] = std::current_exception();
-                ok = false;
-            }
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (ok) {
-                written_.push_back(item);
-            } else {
-                stop_ = true;
-                room_.notify_all();
-            }
-            changed_.notify_one();
+    struct Item {
+        int32_t group;
+        int32_t image;
+        std::string name;
+    };
+    const Game& game_;
+    const Episode& episode_;
+    const ImageFormat format_;
+    std::vector<Item> items_;
+    std::optional<FileSource> file_;
+    std::map<int32_t, std::unique_ptr<GroupPixels>> groups_;
+    std::map<int32_t, std::exception_ptr> groupErrors_;
+};
+
+// Every present entry of a recognised kind, in entry order: as stored, or voices and songs as
+// wave files.
+class SoundList final : public ExportList {
+public:
+    SoundList(const Game& game, SoundFileForm form, SongCutNotice onCut)
+        : game_(game), form_(form), onCut_(std::move(onCut)) {
+        bool songs = false;
+        for (int32_t i = 0; i < kSoundEntryCount; ++i) {
+            const SoundEntry& sound = game.sounds[static_cast<size_t>(i)];
+            if (sound.offset <= 0 || sound.length <= 0) continue;
+            const bool wave = form == SoundFileForm::Wave && sound.kind != SoundKind::InstrumentBank;
+            std::string name = wave ? wavFileName(i, sound.kind) : soundFileName(i, sound.kind);
+            if (name.empty()) continue;
+            // Every instrument bank is Gloamfell.ibk: the one of the highest entry number is the
+            // file, so an earlier one of the same name is no item of its own.
+            items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const Item& item) { return item.name == name; }),
+                         items_.end());
+            items_.push_back({i, wave, std::move(name)});
+            songs = songs || (wave && sound.kind == SoundKind::Midi);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        --running_;
-        changed_.notify_one();
+        cut_.assign(items_.size(), 0);
+        // Read once for every song; an error in it is each song's, so the first song stops the run.
+        if (songs) {
+            try {
+                bank_ = readSongBank(game);
+            } catch (...) {
+                bankError_ = std::current_exception();
+            }
+        }
     }
 
-    std::atomic<size_t> next_;
-    const size_t end_;
-    const size_t bound_;
-    std::atomic<bool> stop_{false};
-    std::vector<std::exception_ptr> errors_;  // per item of the stretch, written by its worker only
-    const size_t begin_;
-    std::function<void(size_t)> build_;
+    size_t size() const override { return items_.size(); }
+    std::string name(size_t i) const override { return items_[i].name; }
+    // A run that stops at a bad entry leaves no file of a later one.
+    bool namesInListOrder() const override { return form_ == SoundFileForm::Wave; }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::condition_variable room_;
-    std::deque<size_t> written_;  // items written and not yet reported
-    int running_ = 0;
+    void produce(size_t i, ByteSink& sink) const override {
+        const Item& item = items_[i];
+        if (!item.wave) {
+            sink.write(readSoundEntry(game_, item.entry));
+            return;
+        }
+        const bool song = game_.sounds[static_cast<size_t>(item.entry)].kind == SoundKind::Midi;
+        if (song && bankError_) std::rethrow_exception(bankError_);
+        // Each item is made by one worker and read only once it is named.
+        cut_[i] = writeSoundWavWith(game_, item.entry, song ? *bank_ : InstrumentBank{}, sink).cut ? 1 : 0;
+    }
+
+    void written(size_t i) override {
+        if (cut_[i] != 0 && onCut_) onCut_(items_[i].entry);
+    }
+
+private:
+    struct Item {
+        int32_t entry;
+        bool wave;
+        std::string name;
+    };
+    const Game& game_;
+    const SoundFileForm form_;
+    const SongCutNotice onCut_;
+    std::vector<Item> items_;
+    std::optional<InstrumentBank> bank_;
+    std::exception_ptr bankError_;
+    mutable std::vector<char> cut_;  // per item: its song was written cut at its length limit
 };
+
+// Every listed map drawn as the viewer shows it.
+class MapList final : public ExportList {
+public:
+    MapList(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
+            ImageFormat format)
+        : game_(game), episode_(episode), symbols_(symbols), view_(view), format_(format) {}
+
+    size_t size() const override { return episode_.maps.size(); }
+    std::string name(size_t i) const override {
+        return mapFileName(episode_.number, static_cast<int32_t>(i), format_);
+    }
+    void produce(size_t i, ByteSink& sink) const override {
+        const MapCellTable cells = readEpisodeMap(game_.folder, episode_, static_cast<int>(i));
+        sink.write(rgbImageFile(renderMapView(cells, symbols_, view_), name(i)));
+    }
+
+private:
+    const Game& game_;
+    const Episode& episode_;
+    const SymbolSet& symbols_;
+    const MapView view_;
+    const ImageFormat format_;
+};
+
+ExportRunOptions runOptions(const ExportAllOptions& options) {
+    return {options.progress, options.threads, options.cancel};
+}
 
 }  // namespace
 
@@ -166,91 +198,24 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
 
 ExportAllResult exportAllImages(const Game& game, const Episode& episode, const std::string& folder,
                                 const ExportAllOptions& options) {
-    // What a killed export left in that folder goes with the next export into it.
-    removeLeftoverTemporaryFiles(folder);
-    const std::vector<ImageItem> items = listedImages(episode, options.format);
-    ExportAllResult result;
-    result.total = items.size();
-    auto report = [&](const std::string& name) {
-        return !options.progress || options.progress(ExportProgress{result.written, result.total, name});
-    };
-    if (!report({})) {
-        result.cancelled = true;
-        return result;
-    }
-    if (items.empty()) return result;
-
-    const FileSource file(requireGameFile(game.folder, kImageFileTemplate, episode.number));
-    const FolderWriter writer(folder);
-    size_t begin = 0;
-    while (begin < items.size()) {
-        // The groups of the next stretch, read from the open archive one group at a time. A group
-        // that cannot be read fails at its first item, after everything before it is written.
-        std::map<int32_t, std::unique_ptr<GroupPixels>> groups;
-        std::map<int32_t, std::exception_ptr> groupErrors;
-        size_t end = begin;
-        size_t bytes = 0;
-        while (end < items.size() && (end == begin || bytes < kStretchBytes)) {
-            const int32_t g = items[end].group;
-            try {
-                auto pixels = std::make_unique<GroupPixels>(file, episode.groups, g);
-                bytes += pixels->byteCount();
-                groups[g] = std::move(pixels);
-            } catch (...) {
-                groupErrors[g] = std::current_exception();
-            }
-            while (end < items.size() && items[end].group == g) ++end;
-        }
-
-        auto build = [&](size_t i) {
-            const ImageItem& item = items[i];
-            const auto error = groupErrors.find(item.group);
-            if (error != groupErrors.end()) std::rethrow_exception(error->second);
-            const Bytes data = imageFile(groups.at(item.group)->image(item.image), game.palette, options.format);
-            writer.write(item.name, data);
-        };
-        const unsigned threads = threadCount(options.threads, end - begin);
-        StretchRun stretch(begin, end, options.progress ? 2 * static_cast<size_t>(threads) : 0, build);
-        const bool goOn = stretch.run(threads, [&](size_t i) {
-            // Files finished after a stop are counted but no longer reported.
-            ++result.written;
-            if (!result.cancelled && !report(items[i].name)) result.cancelled = true;
-            return !result.cancelled;
-        });
-        if (!goOn) return result;
-        begin = end;
-    }
-    return result;
+    ImageList list(game, episode, options.format);
+    return runExport(list, folder, runOptions(options));
 }
 
 ExportAllResult exportAllSounds(const Game& game, const std::string& folder, const ExportAllOptions& options) {
-    std::vector<std::pair<int32_t, std::string>> entries;
-    for (int32_t i = 0; i < kSoundEntryCount; ++i) {
-        const SoundEntry& sound = game.sounds[static_cast<size_t>(i)];
-        if (sound.offset <= 0 || sound.length <= 0) continue;
-        std::string name = soundFileName(i, sound.kind);
-        if (!name.empty()) entries.emplace_back(i, std::move(name));
+    SoundList list(game, options.sounds, options.onSongCut);
+    ExportRunOptions run = runOptions(options);
+    if (options.sounds == SoundFileForm::Wave) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        run.threads = std::min(run.threads != 0 ? run.threads : cores, kWaveThreads);
     }
-    ExportAllResult result;
-    result.total = entries.size();
-    auto report = [&](const std::string& name) {
-        return !options.progress || options.progress(ExportProgress{result.written, result.total, name});
-    };
-    if (!report({})) {
-        result.cancelled = true;
-        return result;
-    }
-    // What a killed export left in that folder goes with the next export into it, once per run.
-    removeLeftoverTemporaryFiles(folder);
-    for (const auto& [entry, name] : entries) {
-        writeFileAtomic(joinPath(folder, name), readSoundEntry(game, entry));
-        ++result.written;
-        if (!report(name)) {
-            result.cancelled = true;
-            return result;
-        }
-    }
-    return result;
+    return runExport(list, folder, run);
+}
+
+ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
+                              const std::string& folder, const ExportAllOptions& options) {
+    MapList list(game, episode, symbols, view, options.format);
+    return runExport(list, folder, runOptions(options));
 }
 
 }  // namespace gf

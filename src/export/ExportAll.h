@@ -1,42 +1,38 @@
-// Export All of a panel into one folder: the images built and written on every core, progress
-// reports after each file, and a way to stop between files.
+// Export All of a panel into one folder: the lists of files of the images, the sound entries and
+// their wave files, each run through the one export engine.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
 
 #include "export/Export.h"
+#include "export/ExportEngine.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "mapview/MapView.h"
+#include "mapview/SymbolSet.h"
 
 namespace gf {
 
-// Where a run stands, told after each file written.
-struct ExportProgress {
-    size_t done = 0;       // files written so far
-    size_t total = 0;      // files the run writes when nothing stops it
-    std::string fileName;  // the name of the file just written; empty in the first report (done 0)
-};
+// How Export All writes the sound entries: as stored in the archive, or voices and songs as the
+// sound they make.
+enum class SoundFileForm { Stored, Wave };
 
-// Receives the reports on the thread that runs the export; returns false to stop the run. The
-// files being written at that moment are finished, so no file is ever left half-written.
-using ExportProgressReport = std::function<bool(const ExportProgress&)>;
+// Told of each song whose wave file was written cut at kMaxSongSeconds: its entry number.
+using SongCutNotice = std::function<void(int32_t entry)>;
 
 struct ExportAllOptions {
-    ImageFormat format = ImageFormat::Bmp;  // images only
-    ExportProgressReport progress;          // none: no reports, no stopping
-    unsigned threads = 0;                   // images only; 0: one per core of the machine
-};
-
-struct ExportAllResult {
-    size_t written = 0;  // files written
-    size_t total = 0;    // files the run would have written
-    bool cancelled = false;
+    ImageFormat format = ImageFormat::Bmp;     // images only
+    SoundFileForm sounds = SoundFileForm::Stored;  // sounds only
+    ExportProgressReport progress;             // none: no reports, no stopping
+    unsigned threads = 0;                      // 0: one per core of the machine
+    const std::atomic<bool>* cancel = nullptr; // see ExportRunOptions
+    SongCutNotice onSongCut;                   // sounds as wave files only; in entry order, on the run's thread
 };
 
 // The title of Export All's progress window.
 inline constexpr const char* kExportAllProgressTitle = "Export All";
+// The title of the progress window of File > Export of a wave file.
+inline constexpr const char* kExportProgressTitle = "Export";
 
 // What the status bar says after a run: "6 files written to FOLDER", or "Export All cancelled: 2 of
 // 6 files written to FOLDER".
@@ -44,15 +40,23 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the episode into
 // folder, named pictureFileName(..., format). The archive is opened once and read a group at a
-// time; the files are built and written by several threads, each file replacing any old one only
-// as a whole. On an error the run stops and raises the error of the first failing item in list
-// order; the files of the items before it are all written, and files of some later items, written
-// meanwhile by other threads, may remain as well.
+// time, a stretch of groups of about 64 MB in memory at once. On an error the run stops and raises
+// the error of the first failing item in list order; the files of the items before it are all
+// written.
 ExportAllResult exportAllImages(const Game& game, const Episode& episode, const std::string& folder,
                                 const ExportAllOptions& options);
 
 // Writes every present sound entry of a recognised kind into folder in increasing entry order (see
-// Export.h); one thread, the format option unused. Stops at the first failing entry.
+// Export.h). As wave files (options.sounds), voices and songs are written as wavFileName says and
+// the instrument bank unchanged, as it is what the songs were played with. Stops at the first
+// failing entry, none after it written: as wave files the songs play with the bank
+// chooseSongBank picks, and the files take their names in entry order.
 ExportAllResult exportAllSounds(const Game& game, const std::string& folder, const ExportAllOptions& options);
+
+// Writes the image of every map of the episode's map list
+// into folder, named mapFileName(..., format): drawn as view says (planes, zoom, grid) with the
+// episode's symbols, a PNG or a 24-bit bitmap. Stops at the first failing map.
+ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
+                              const std::string& folder, const ExportAllOptions& options);
 
 }  // namespace gf

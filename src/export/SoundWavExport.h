@@ -10,6 +10,7 @@
 #include "audio/WavStream.h"
 #include "base/ByteSink.h"
 #include "base/FileSystem.h"
+#include "export/ExportAll.h"
 #include "gamedata/Game.h"
 
 namespace gf {
@@ -18,9 +19,6 @@ namespace gf {
 // file sounds as the song does when played. Its instances share no state, so Export All renders
 // several songs at once (the fast emulator's library code keeps global tables and could not).
 inline constexpr FmEmulator kWavExportEmulator = FmEmulator::Precise;
-
-// The position of "Wave Files (*.wav)" in the save dialog filters of voices and songs (from 1).
-inline constexpr int32_t kWavFilterIndex = 2;
 
 // The entry's list text: "InstBank n", "MIDI n", "VOC n"; "entry n" for an entry of no known kind.
 std::string soundEntryName(const Game& game, int32_t entry);
@@ -39,12 +37,13 @@ std::string wavFileName(int32_t entry, SoundKind kind);
 
 // What a save dialog's answer asks for: the file to write and whether it is a wave file. A name
 // ending in .wav is one whatever the filter; with the wave filter chosen, a name ending in the
-// entry's own extension (the proposal) or in none gets .wav in its place.
+// entry's own extension (the proposal) or in none gets .wav in its place. The wave filter is the
+// one whose extension is "wav".
 struct SoundSaveTarget {
     std::string path;
     bool wav = false;
 };
-SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterIndex, SoundKind kind);
+SoundSaveTarget soundSaveTarget(const std::string& chosenPath, const std::string& selectedFilter, SoundKind kind);
 
 // The wave file of a voice (its own rate and sample format) or of a song (44100 Hz, 16-bit,
 // stereo, rendered with readSongBank) written into sink block by block, so that a song of any
@@ -54,6 +53,10 @@ SoundSaveTarget soundSaveTarget(const std::string& chosenPath, int32_t filterInd
 WavWriteResult writeSoundWav(const Game& game, int32_t entry, ByteSink& sink,
                              const WavProgress& progress = {});
 
+// writeSoundWav with the bank given (unused for a voice), for runs that read it once for all songs.
+WavWriteResult writeSoundWavWith(const Game& game, int32_t entry, const InstrumentBank& bank, ByteSink& sink,
+                                 const WavProgress& progress = {});
+
 // writeSoundWav's file in memory.
 Bytes soundWavFile(const Game& game, int32_t entry);
 
@@ -62,8 +65,14 @@ Bytes soundWavFile(const Game& game, int32_t entry);
 WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::string& path,
                             const WavProgress& progress = {});
 
-// Told of each song whose wave file was written cut at kMaxSongSeconds: its entry number.
-using SongCutNotice = std::function<void(int32_t entry)>;
+// Writes the wave file of entry as path through the export engine, so that Cancel (options.cancel)
+// stops it and leaves no file and no temporary file; options.format is unused.
+ExportAllResult saveSoundWav(const Game& game, int32_t entry, const std::string& path,
+                             const ExportAllOptions& options);
+
+// What the status bar says after saveSoundWav: "Song 003.wav written to FOLDER", or "Export
+// cancelled: Song 003.wav not written".
+std::string savedFileStatusText(const ExportAllResult& result, const std::string& path);
 
 // Export All as wave files: every listed voice and song as wavFileName says, in entry order.
 // The instrument bank makes no sound, so it is written unchanged as Gloamfell.ibk, as Export

@@ -183,4 +183,17 @@ IndexedImage GroupPixels::image(int32_t k) const {
     return rowsFromColumns(entry, bytes_.data() + (entry.dataOffset - base_));
 }
 
+std::string codesText(const std::array<uint8_t, kCodeBytes>& codes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(codes.size() * 5);
+    for (uint8_t b : codes) {
+        text += "0x";
+        text += kHex[b >> 4];
+        text += kHex[b & 0x0F];
+        text += ' ';
+    }
+    return text;
+}
+
 }  // namespace gf

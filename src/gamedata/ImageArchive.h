@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/ByteSource.h"
@@ -34,6 +35,10 @@ struct ImageGroup {
 
 // The groups of an archive, indexed by group number; group 0 is never read and stays empty.
 using ImageDirectory = std::array<ImageGroup, kGroupCount>;
+
+// The codes text of a group: per code byte "0x", two upper-case hex digits and a space
+// (90 * 5 = 450 characters, ending in a space).
+std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
 
 // The group directory of the bytes of an image archive. Table entries past the end of a short
 // archive read as zeros. Error 9 for a group with no images, which names the end of the file when

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -125,6 +126,9 @@ bool numericKeyValue(std::string_view name, int32_t& value) {
     if (begin == std::string_view::npos) return false;
     const size_t end = name.find_last_not_of(" \t") + 1;
     const std::string_view core = name.substr(begin, end - begin);
+    // Most names are words: a number starts with a sign, a digit or a point.
+    const char lead = core.front();
+    if (!isDigit(lead) && lead != '+' && lead != '-' && lead != '.') return false;
     DecimalNumber number;
     if (scanNumber(core, 0, number) != core.size()) return false;
     value = roundToInt32(number);
@@ -137,18 +141,28 @@ IniKey makeKey(std::string name, std::string value) {
     return key;
 }
 
-// Splits file text into lines at CR LF, lone LF or lone CR; a last line without a line end counts.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+// Calls take(line) for every line of file text, split at CR LF, lone LF or lone CR; a last line
+// without a line end counts. The line ends are found with memchr, a pass of the C library's own
+// over long lines, and each one once: the next CR and the next LF are kept until passed.
+template <typename Take>
+void forEachLine(std::string_view text, Take&& take) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto next = [end](const char* from, char c) {
+        const void* found = from < end ? std::memchr(from, c, static_cast<size_t>(end - from)) : nullptr;
+        return found == nullptr ? end : static_cast<const char*>(found);
+    };
+    const char* cr = next(at, '\r');
+    const char* lf = next(at, '\n');
+    while (at < end) {
+        if (cr < at) cr = next(at, '\r');
+        if (lf < at) lf = next(at, '\n');
+        const char* const stop = std::min(cr, lf);
+        take(std::string_view(at, static_cast<size_t>(stop - at)));
+        if (stop == end) break;
+        at = stop + 1;
+        if (stop == cr && at < end && *at == '\n') ++at;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 // The file a path names once every symbolic link on the way is followed, or the path itself. A
@@ -288,26 +302,34 @@ void IniDocument::loadText(std::string_view text) {
     const auto placePending = [&] {
         if (current >= 0) sections_[static_cast<size_t>(current)].keys.insertAll(pending, priorities_);
     };
-    const std::vector<std::string_view> lines = splitLines(text);
     // Growing the section list and its name table would move every section again and again.
-    const auto heads = static_cast<size_t>(std::count_if(
-        lines.begin(), lines.end(), [](std::string_view line) { return !line.empty() && line.front() == '['; }));
+    // The list of pending keys too, which is used again for every section: its room is made once
+    // for every line that may be a key.
+    size_t heads = 0;
+    size_t others = 0;
+    forEachLine(text, [&](std::string_view line) {
+        if (line.empty()) return;
+        heads += line.front() == '[';
+        others += line.front() != '[' && line.front() != ';';
+    });
     sections_.reserve(heads);
     sectionIndex_.reserve(heads);
-    for (const std::string_view line : lines) {
-        if (line.empty()) continue;
+    pending.reserve(others);
+    forEachLine(text, [&](std::string_view line) {
+        if (line.empty()) return;
         if (line.front() == '[') {
             placePending();
             // The name is the line without its first and its last character; "[" alone has none.
             const std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
             current = addSection(name);
-            continue;
+            return;
         }
-        if (line.front() == ';') continue;
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos || current < 0) continue;
-        pending.push_back(makeKey(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))));
-    }
+        if (line.front() == ';') return;
+        const void* equals = std::memchr(line.data(), '=', line.size());
+        if (equals == nullptr || current < 0) return;
+        const auto nameLength = static_cast<size_t>(static_cast<const char*>(equals) - line.data());
+        pending.push_back(makeKey(std::string(line.substr(0, nameLength)), std::string(line.substr(nameLength + 1))));
+    });
     placePending();
 }
 

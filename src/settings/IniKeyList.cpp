@@ -58,6 +58,24 @@ IniKeyList::Summary IniKeyList::summaryOf(uint32_t t) const {
     return s;
 }
 
+void IniKeyList::addToSummary(Summary& summary, uint32_t node) const {
+    const Node& n = nodes_[node];
+    if (summary.size == 0) {
+        summary = Summary{1, node, n.namePrefix, n.nameValue, n.numericName, !n.numericName};
+        return;
+    }
+    ++summary.size;
+    summary.anyText = summary.anyText || !n.numericName;
+    if (n.numericName && (!summary.hasNumber || n.nameValue > summary.maxNumber)) {
+        summary.maxNumber = n.nameValue;
+        summary.hasNumber = true;
+    }
+    if (greater(n.namePrefix, node, summary.maxPrefix, summary.maxNameNode)) {
+        summary.maxNameNode = node;
+        summary.maxPrefix = n.namePrefix;
+    }
+}
+
 void IniKeyList::setLeft(uint32_t t, uint32_t child) {
     nodes_[t].left = child;
     nodes_[t].leftSummary = summaryOf(child);
@@ -150,11 +168,18 @@ uint32_t IniKeyList::insertNode(uint32_t t, uint32_t node, size_t& position) {
     }
     // The first key that stops the new one lies in the left subtree, or is this one (then the new
     // key goes at the end of the left subtree, which nothing there stops), or lies to the right.
+    // That subtree then holds what it held and the new key, which its summary takes in at once.
     if (subtreeStops(nodes_[t].leftSummary, node) || stops(t, node)) {
-        setLeft(t, insertNode(nodes_[t].left, node, position));
+        const uint32_t left = insertNode(nodes_[t].left, node, position);
+        nodes_[t].left = left;
+        nodes_[left].parent = t;
+        addToSummary(nodes_[t].leftSummary, node);
     } else {
         position += nodes_[t].leftSummary.size + 1;
-        setRight(t, insertNode(nodes_[t].right, node, position));
+        const uint32_t right = insertNode(nodes_[t].right, node, position);
+        nodes_[t].right = right;
+        nodes_[right].parent = t;
+        addToSummary(nodes_[t].rightSummary, node);
     }
     return t;
 }

@@ -87,12 +87,20 @@ private:
         IniKey key;
     };
 
-    // Name of node a > name of node b, mostly decided by the prefixes alone.
+    // Name of node a > name of node b, mostly decided by the prefixes alone. With equal prefixes
+    // a name of at most 8 bytes is the start of the other one (the bytes past its end are 0 in
+    // the prefix and so in the other name too), and only the lengths differ: repeated names are
+    // told apart without comparing their bytes again.
     bool greater(uint64_t prefixA, uint32_t a, uint64_t prefixB, uint32_t b) const {
         if (prefixA != prefixB) return prefixA > prefixB;
-        return nodes_[a].key.name > nodes_[b].key.name;
+        const std::string& nameA = nodes_[a].key.name;
+        const std::string& nameB = nodes_[b].key.name;
+        if (nameA.size() <= 8 || nameB.size() <= 8) return nameA.size() > nameB.size();
+        return nameA.compare(8, std::string::npos, nameB, 8, std::string::npos) > 0;
     }
     Summary summaryOf(uint32_t t) const;
+    // The summary of a subtree once node has joined it.
+    void addToSummary(Summary& summary, uint32_t node) const;
     void setLeft(uint32_t t, uint32_t child);
     void setRight(uint32_t t, uint32_t child);
     void setName(uint32_t node);

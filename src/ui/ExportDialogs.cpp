@@ -57,24 +57,46 @@ private:
 
 }  // namespace
 
-std::optional<ImageFormat> askImageFormat(QWidget* owner) {
+namespace {
+
+// A small modal question of Export All: a line of text, two choices (the first chosen at first),
+// OK and Cancel. The index of the choice, or -1 when cancelled.
+int askChoice(QWidget* owner, const char* objectName, const char* question, const char* first, const char* second) {
     QDialog dialog(owner);
-    dialog.setObjectName(QStringLiteral("imageFormatDialog"));
+    dialog.setObjectName(QString::fromUtf8(objectName));
     takeFocusWhenShown(dialog);
     dialog.setWindowTitle(QStringLiteral("Export All"));
     auto* column = new QVBoxLayout(&dialog);
-    column->addWidget(new QLabel(QStringLiteral("Write the images as:"), &dialog));
-    auto* bmp = new QRadioButton(QStringLiteral("&Bitmap files (*.bmp)"), &dialog);
-    auto* png = new QRadioButton(QStringLiteral("&PNG files (*.png), indexed, palette in the game's order"), &dialog);
-    bmp->setChecked(true);
-    column->addWidget(bmp);
-    column->addWidget(png);
+    column->addWidget(new QLabel(QString::fromUtf8(question), &dialog));
+    auto* one = new QRadioButton(QString::fromUtf8(first), &dialog);
+    auto* two = new QRadioButton(QString::fromUtf8(second), &dialog);
+    one->setChecked(true);
+    column->addWidget(one);
+    column->addWidget(two);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     column->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return png->isChecked() ? ImageFormat::Png : ImageFormat::Bmp;
+    one->setFocus(Qt::OtherFocusReason);
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return two->isChecked() ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<ImageFormat> askImageFormat(QWidget* owner) {
+    const int choice = askChoice(owner, "imageFormatDialog", "Write the images as:", "&Bitmap files (*.bmp)",
+                                 "&PNG files (*.png), indexed, palette in the game's order");
+    if (choice < 0) return std::nullopt;
+    return choice == 1 ? ImageFormat::Png : ImageFormat::Bmp;
+}
+
+std::optional<SoundFileForm> askSoundFileForm(QWidget* owner) {
+    const int choice = askChoice(owner, "soundFormDialog", "Write the sound entries as:",
+                                 "&Entries as stored (*.voc, *.mid, *.ibk)",
+                                 "As &wave files (*.wav); the instrument bank as stored");
+    if (choice < 0) return std::nullopt;
+    return choice == 1 ? SoundFileForm::Wave : SoundFileForm::Stored;
 }
 
 std::unique_ptr<ProgressWindow> showProgressWindow(QWidget* owner, const std::string& title, size_t total) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -30,7 +31,17 @@ QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight)
     return QRect((boxWidth - width) / 2, (boxHeight - height) / 2, width, height);
 }
 
-ImageView::ImageView(Scaling scaling, QWidget* parent) : QFrame(parent), scaling_(scaling) {}
+namespace {
+
+// How far one arrow key moves an enlarged image, in the view's pixels.
+constexpr int kArrowStep = 32;
+
+}  // namespace
+
+ImageView::ImageView(Scaling scaling, QWidget* parent) : QFrame(parent), scaling_(scaling) {
+    // Reached with Tab and by a click, so that an enlarged image can be moved with the keys.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void ImageView::setImage(const QImage& image) {
     image_ = image;
@@ -81,8 +92,15 @@ QRect ImageView::imageRect() const {
 
 void ImageView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (image_.isNull()) return;
     QPainter painter(this);
+    if (hasFocus()) {
+        // The focus is shown on the frame, around the contents, never over the image's pixels.
+        const QRegion ring = QRegion(frameRect()).subtracted(QRegion(contentsRect()));
+        painter.setClipRegion(ring);
+        painter.fillRect(frameRect(), palette().color(QPalette::Highlight));
+        painter.setClipping(false);
+    }
+    if (image_.isNull()) return;
     // Sharp pixels: a scaled image is drawn nearest-neighbour.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(contentsRect());
@@ -94,13 +112,52 @@ void ImageView::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);
 }
 
+bool ImageView::panTo(const QPoint& pan) {
+    const QPoint kept = clampedPan(pan);
+    if (kept == pan_) return false;
+    pan_ = kept;
+    update();
+    return true;
+}
+
 void ImageView::mouseMoveEvent(QMouseEvent* event) {
     if (zoom_ == 0 || !(event->buttons() & Qt::LeftButton)) return QFrame::mouseMoveEvent(event);
     const QPoint at = event->position().toPoint();
-    const QPoint pan = clampedPan(pan_ + at - dragStart_);
+    const QPoint moved = at - dragStart_;
     dragStart_ = at;
-    if (pan == pan_) return;
-    pan_ = pan;
+    panTo(pan_ + moved);
+}
+
+void ImageView::keyPressEvent(QKeyEvent* event) {
+    if (zoom_ == 0 || image_.isNull() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QFrame::keyPressEvent(event);
+    // The keys move the view over the image as scroll bars would: Right shows more of its right,
+    // so the image itself moves left. clampedPan stops it at the edges.
+    const QSize box = contentsRect().size();
+    const int far = (image_.width() + image_.height()) * zoom_;
+    QPoint pan = pan_;
+    switch (event->key()) {
+    case Qt::Key_Left: pan.rx() += kArrowStep; break;
+    case Qt::Key_Right: pan.rx() -= kArrowStep; break;
+    case Qt::Key_Up: pan.ry() += kArrowStep; break;
+    case Qt::Key_Down: pan.ry() -= kArrowStep; break;
+    case Qt::Key_PageUp: pan.ry() += std::max(1, box.height() - kArrowStep); break;
+    case Qt::Key_PageDown: pan.ry() -= std::max(1, box.height() - kArrowStep); break;
+    case Qt::Key_Home: pan = QPoint(far, far); break;    // the top left corner
+    case Qt::Key_End: pan = QPoint(-far, -far); break;   // the bottom right corner
+    default: return QFrame::keyPressEvent(event);
+    }
+    panTo(pan);
+    event->accept();
+}
+
+void ImageView::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ImageView::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
     update();
 }
 

@@ -1,5 +1,5 @@
 // An image view: shows a stored image pixel for pixel, fitted whole into the view, or enlarged by a
-// whole factor and dragged.
+// whole factor and dragged or scrolled with the keys.
 #pragma once
 
 #include <QFrame>
@@ -32,7 +32,8 @@ public:
     QRect imageRect() const;
 
     // A whole-number enlargement in place of the scaling, 1 to kMaxZoom; 0 goes back to the
-    // scaling. An enlarged image larger than the box is centred and can be dragged around.
+    // scaling. An enlarged image larger than the box is centred and can be dragged around, or moved
+    // with the arrow keys, Page Up/Down and Home/End while the view has the focus.
     static constexpr int kMaxZoom = 8;
     void setZoom(int zoom);
     int zoom() const { return zoom_; }
@@ -46,12 +47,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The offset dragging gives, kept so that the image still covers the box where it can.
     QPoint clampedPan(const QPoint& pan) const;
     // Where the enlarged image goes, moved by pan from the centre.
     QRect zoomedRect(const QPoint& pan) const;
+    // Moves an enlarged image to pan, kept as clampedPan keeps it; false when it could not move.
+    bool panTo(const QPoint& pan);
 
     Scaling scaling_;
     QImage image_;

@@ -81,6 +81,13 @@ public:
 
     void clear() override;
 
+    // File > Export: the selected image as a bitmap or PNG, or the selected entry as stored or as
+    // a wave file; File > Export All: every file of the panel, after a question of the form.
+    bool canExport() const override { return true; }
+    void exportSelected() override;
+    bool canExportAll() const override { return true; }
+    ExportWork exportAllInto(const std::string& folder) override;
+
 signals:
     // An image has been read and shown: image of group.
     void imageShown(int group, int image);

@@ -175,8 +175,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::setControlsEnabled(bool enabled) {
     controlsEnabled_ = enabled;
     for (Panel* panel : panels_) panel->setEnabled(enabled);
-    exportAction_->setEnabled(enabled);
-    exportAllAction_->setEnabled(enabled);
+    exportAction_->setEnabled(enabled && panels_[static_cast<size_t>(currentPanel_)]->canExport());
+    exportAllAction_->setEnabled(enabled && panels_[static_cast<size_t>(currentPanel_)]->canExportAll());
     unpackAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
     for (QAction* action : panelActions_) action->setEnabled(enabled);
@@ -193,9 +193,8 @@ void MainWindow::offerEpisodesOnly() {
 
 void MainWindow::showPanel(int index) {
     currentPanel_ = index;
-    // Maps are viewed, not exported.
-    exportAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
-    exportAllAction_->setEnabled(currentPanel_ != layout::kMapsPanel);
+    exportAction_->setEnabled(panels_[static_cast<size_t>(index)]->canExport());
+    exportAllAction_->setEnabled(panels_[static_cast<size_t>(index)]->canExportAll());
     for (int i = 0; i < layout::kPanelCount; ++i) panelActions_[i]->setChecked(i == index);
     // Keys that went to the panel hidden now go to the first list of the one shown: Qt would hand
     // them to whatever comes next in the focus chain, a filter box or another panel's control.
@@ -219,6 +218,8 @@ void MainWindow::showError(int number, const std::string& description) {
     showMessage({"Error", "Error: " + std::to_string(number) + "\r\n" + "Description: " + description,
                  MessageIcon::Stop, MessageButtons::Ok, {}});
 }
+
+void MainWindow::showStatus(const std::string& text) { statusBar()->showMessage(QString::fromStdString(text)); }
 
 void MainWindow::showMessage(const MessageRequest& request) { services_->showMessage(this, request); }
 

@@ -71,9 +71,10 @@ public:
     void switchEpisode(int index);
     // View > Maps, Walls/Sprites or Sounds (layout::kMapsPanel ...).
     void showPanel(int index);
-    // File > Export: the selected image or sound, to a file the user names.
+    // File > Export: the panel on show exports its selection to a file the user names.
     void exportSelected();
-    // File > Export All: every image or sound of the panel on show, into a folder the user picks.
+    // File > Export All: every file of the panel on show (images, sound entries, maps), into a
+    // folder the user picks, on a worker thread under the progress window.
     void exportAll();
     // File > Unpack for Editing...: the open game into a new or empty folder the user picks, as
     // files to edit, with progress and Cancel.
@@ -108,13 +109,17 @@ public:
     // window goes on.
     void runCommand(const std::function<void()>& command) override;
 
-    // Where the export dialogs start: the folder last used for an export in this run, the
-    // program's folder before the first.
     // Where the save and export dialogs of the panel on show start: the folder the last file of
     // its kind went to (remembered in the settings), at first the program's folder.
-    std::string exportStartFolder() const;
+    std::string exportStartFolder() const override;
     // Remembers folder as the one the panel on show last exported to.
-    void rememberExportFolder(const std::string& folder);
+    void rememberExportFolder(const std::string& folder) override;
+    UiServices& services() override { return *services_; }
+    // Runs work on a worker thread while this thread shows its reports in the progress window
+    // (made at the first report) and passes Cancel on; returns when the work has ended. No other
+    // export starts meanwhile.
+    ExportAllResult runExportWork(const std::string& title, const ExportWork& work) override;
+    void showStatus(const std::string& text) override;
 
     // A small text of what the window shows: the panel, the episode, and each list's item count
     // and selected item text, one "name=value" line each.
@@ -241,6 +246,7 @@ private:
     RecentFoldersMenu* recentMenu_ = nullptr;
     bool shutDown_ = false;
     std::string exportFolder_;  // the folder of the last export chosen in this run, without settings
+    bool exporting_ = false;    // export work is running
     std::string stateFile_;     // where stateText() is kept, "" for nowhere
     void writeState() const;
 

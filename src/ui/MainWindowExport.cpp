@@ -1,86 +1,134 @@
-// File > Export and File > Export All of the main window.
+// File > Export and File > Export All of the main window: the panel on show answers them, and long
+// work runs on a worker thread under the progress window.
 #include "ui/MainWindow.h"
 
-#include <optional>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
+#include <QEventLoop>
 #include <QStatusBar>
 
-#include "export/Export.h"
 #include "export/ExportAll.h"
-#include "export/SoundWavExport.h"
-#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
 void MainWindow::exportSelected() {
-    std::string fileName;
-    Bytes data;
-    int32_t filterIndex = 0;
-    if (currentPanel_ == layout::kImagesPanel) {
-        const int32_t g = imagesPanel_->selectedGroup();
-        const int32_t j = imagesPanel_->selectedImage();
-        // Should the last selection have failed to show, the selected image is read now rather
-        // than saving another image under its name.
-        data = imagesPanel_->bitmapFileOf(g, j);
-        const SaveDialogSpec& dialog = imageSaveDialog();
-        fileName = services_->askSaveFileName(this, dialog.filter, dialog.title, exportStartFolder(),
-                                              dialog.defaultExt, pictureFileName(episode_->number, g, j), filterIndex);
-        // The name's ending chooses the format, as the command-line tool's does.
-        if (!fileName.empty() && imageFormatOfFile(fileName) == ImageFormat::Png)
-            data = imagesPanel_->imageFileOf(g, j, ImageFormat::Png);
-    } else if (currentPanel_ == layout::kSoundsPanel) {
-        const int32_t n = soundsPanel_->selectedEntry();
-        const SoundKind kind = soundEntryAt(game_->sounds, n).kind;
-        if (const SaveDialogSpec* dialog = soundSaveDialog(kind))
-            fileName = services_->askSaveFileName(this, dialog->filter, dialog->title, exportStartFolder(),
-                                                  dialog->defaultExt, soundFileName(n, kind), filterIndex);
-        if (fileName.empty()) return;
-        // The wave filter or a .wav name asks for the sound itself rather than the entry's bytes.
-        const SoundSaveTarget target = soundSaveTarget(fileName, filterIndex, kind);
-        fileName = target.path;
-        if (target.wav) {
-            // Rendering a long song takes a moment.
-            BusyPointer busy(*services_);
-            data = soundWavFile(*game_, n);
-        } else {
-            data = readSoundEntry(*game_, n);
-        }
-    }
-    if (fileName.empty()) return;
-    // The next export starts where this one went, not beside the program again.
-    rememberExportFolder(toFsPath(fileName).parent_path().u8string());
-    saveBytes(fileName, data, true);
+    Panel* panel = panels_[static_cast<size_t>(currentPanel_)];
+    if (exporting_ || !panel->canExport()) return;
+    panel->exportSelected();
 }
 
 void MainWindow::exportAll() {
+    Panel* panel = panels_[static_cast<size_t>(currentPanel_)];
+    if (exporting_ || !panel->canExportAll()) return;
     const std::string folder = services_->askFolder(exportStartFolder(), this, kExportAllFolderTitle, true);
     if (folder.empty()) return;
     rememberExportFolder(folder);
-    ExportAllOptions options;
-    if (currentPanel_ == layout::kImagesPanel) {
-        const std::optional<ImageFormat> format = services_->askImageFormat(this);
-        if (!format) return;
-        options.format = *format;
-    }
+    const ExportWork work = panel->exportAllInto(folder);
+    if (!work) return;
     services_->letWindowRepaint();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);
-    std::unique_ptr<ProgressWindow> progress;
-    options.progress = [&](const ExportProgress& p) {
-        if (!progress) progress = services_->showProgress(this, kExportAllProgressTitle, p.total);
-        return progress->update(p.done, p.total, p.fileName);
-    };
-    ExportAllResult result;
-    if (currentPanel_ == layout::kSoundsPanel)
-        result = exportAllSounds(*game_, folder, options);
-    else if (currentPanel_ == layout::kImagesPanel)
-        result = exportAllImages(*game_, *episode_, folder, options);
-    else
-        return;
-    progress.reset();
+    const ExportAllResult result = runExportWork(kExportAllProgressTitle, work);
     statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
     if (!result.cancelled)
         showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok, {}});
+}
+
+ExportAllResult MainWindow::runExportWork(const std::string& title, const ExportWork& work) {
+    exporting_ = true;
+    struct Done {
+        bool& exporting;
+        ~Done() { exporting = false; }
+    } done{exporting_};
+    // The work runs at most this many reports ahead of the window, so that a Cancel stops it within
+    // as many files, however busy the machine.
+    constexpr size_t kReportsAhead = 32;
+    struct Reports {
+        std::mutex mutex;
+        std::condition_variable taken;    // the window has taken the reports waiting
+        std::condition_variable arrived;  // a report has come, or the work has ended
+        std::deque<ExportProgress> waiting;
+        bool finished = false;
+    } reports;
+    std::atomic<bool> cancel{false};
+    std::unique_ptr<ProgressWindow> progress;
+    bool stopped = false;  // the user said Cancel: later reports are not shown
+    bool showing = false;  // the progress window runs events while it updates: no report overtakes another
+    bool ended = false;    // the end of the work has been seen
+    QEventLoop loop;
+    // On this thread: the reports that came, in order, then the end of the work.
+    const auto showReports = [&] {
+        if (showing) return;
+        showing = true;
+        bool finished = false;
+        while (true) {
+            std::deque<ExportProgress> now;
+            {
+                std::lock_guard<std::mutex> lock(reports.mutex);
+                now.swap(reports.waiting);
+                finished = reports.finished;
+            }
+            reports.taken.notify_all();
+            if (now.empty()) break;
+            for (const ExportProgress& p : now) {
+                if (stopped) break;
+                if (!progress) progress = services_->showProgress(this, title, p.total);
+                if (!progress->update(p.done, p.total, p.fileName)) {
+                    stopped = true;
+                    cancel = true;
+                }
+            }
+        }
+        showing = false;
+        if (finished) {
+            ended = true;
+            loop.quit();
+        }
+    };
+    const auto wake = [&] { QMetaObject::invokeMethod(&loop, showReports, Qt::QueuedConnection); };
+    ExportAllResult result;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            result = work(
+                [&](const ExportProgress& p) {
+                    std::unique_lock<std::mutex> lock(reports.mutex);
+                    reports.waiting.push_back(p);
+                    const bool first = reports.waiting.size() == 1;
+                    lock.unlock();
+                    reports.arrived.notify_all();
+                    if (first) wake();
+                    lock.lock();
+                    reports.taken.wait(lock, [&] { return reports.waiting.size() < kReportsAhead || cancel.load(); });
+                    return !cancel.load();
+                },
+                cancel);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(reports.mutex);
+            reports.finished = true;
+        }
+        reports.arrived.notify_all();
+        wake();
+    });
+    // The first report comes at once: the window-modal progress window is up before this thread
+    // runs any event, so no other command can start while the work reads the game's data.
+    {
+        std::unique_lock<std::mutex> lock(reports.mutex);
+        reports.arrived.wait(lock, [&] { return !reports.waiting.empty() || reports.finished; });
+    }
+    showReports();
+    if (!ended) loop.exec();
+    worker.join();
+    progress.reset();
+    if (error) std::rethrow_exception(error);
+    return result;
 }
 
 }  // namespace gf

@@ -148,10 +148,10 @@ void MainWindow::choosePlanes(int choice) {
 
 void MainWindow::saveMapImage() {
     if (!mapsPanel_->hasMap()) return;
-    int32_t filterIndex = 1;
+    std::string filter;
     const std::string fileName =
         services_->askSaveFileName(this, layout::kMapImageFilter, layout::kMapImageTitle, exportStartFolder(),
-                                   layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filterIndex);
+                                   layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filter);
     if (fileName.empty()) return;
     rememberExportFolder(toFsPath(fileName).parent_path().u8string());
     BusyPointer busy(*services_);

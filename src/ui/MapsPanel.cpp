@@ -22,6 +22,7 @@
 #include "mapview/MapCellInfo.h"
 #include "picture/RgbImageFile.h"
 #include "mapview/MapLegend.h"
+#include "ui/FocusRing.h"
 #include "ui/QtImage.h"
 
 namespace gf {
@@ -100,6 +101,9 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     mapArea_->viewport()->installEventFilter(this);
     // Tab goes to the map itself, whose arrow keys move the selected cell; the area scrolls to it.
     mapArea_->setFocusPolicy(Qt::NoFocus);
+    // The focus is shown by a ring the area lays over its edge: the map's own pixels and the
+    // area's size stay as they are.
+    new FocusRing(mapPicture_, mapArea_->viewport());
     addColumn(mapArea_, kMapPixels, true);
     mapPicture_->setObjectName(QStringLiteral("mapPicture"));
 

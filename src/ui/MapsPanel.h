@@ -56,6 +56,11 @@ public:
     void selectMap();
     void clear() override;
 
+    // File > Export All: every map of the episode drawn as the panel draws it now (zoom, planes,
+    // grid), as Map e-mm.png. Maps have no File > Export; Save Map Image writes the one on show.
+    bool canExportAll() const override { return true; }
+    ExportWork exportAllInto(const std::string& folder) override;
+
     // The planes shown; a change draws the map again.
     MapPlanes planes() const { return view_.planes; }
     void setPlanes(MapPlanes planes);

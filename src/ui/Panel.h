@@ -38,6 +38,17 @@ public:
 
     // The list that takes the keys when the panel is shown: its first list unless it says otherwise.
     virtual QWidget* firstList() const;
+    // File > Export and File > Export All of the panel on show; a panel without them has them
+    // disabled. exportSelected asks for a file and writes the selection; exportAllInto asks what
+    // else it needs (a format) after the folder and returns the work the window runs with its
+    // progress window, none when the user cancels.
+    virtual bool canExport() const { return false; }
+    virtual void exportSelected() {}
+    virtual bool canExportAll() const { return false; }
+    virtual ExportWork exportAllInto(const std::string& folder) {
+        (void)folder;
+        return {};
+    }
 
     // The columns side by side, with the handles between them.
     QSplitter* columns() const { return columns_; }

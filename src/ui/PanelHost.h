@@ -1,13 +1,22 @@
 // What a panel of the main window needs from the window that holds it.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <string>
 
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "export/ExportEngine.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
+
+class UiServices;
+
+// Export work the window runs on a worker thread under its progress window: given where to report
+// and the flag that Cancel sets, it writes its files and says what it wrote.
+using ExportWork = std::function<ExportAllResult(const ExportProgressReport& progress, const std::atomic<bool>& cancel)>;
 
 class PanelHost {
 public:
@@ -19,6 +28,18 @@ public:
     virtual const SymbolSet& symbols() const = 0;
     // Runs a command the user started from a panel: its errors are reported and the window goes on.
     virtual void runCommand(const std::function<void()>& command) = 0;
+
+    // The dialogs, message boxes and the busy pointer.
+    virtual UiServices& services() = 0;
+    // Where the export dialogs start; an export tells where it went, for the next to start there.
+    virtual std::string exportStartFolder() const = 0;
+    virtual void rememberExportFolder(const std::string& folder) = 0;
+    // Runs work on a worker thread while the window shows the progress (a window of that title)
+    // and stays responsive;
+    // returns what it wrote, or raises its error here.
+    virtual ExportAllResult runExportWork(const std::string& title, const ExportWork& work) = 0;
+    // A message in the window's status bar.
+    virtual void showStatus(const std::string& text) = 0;
 
 protected:
     ~PanelHost() = default;

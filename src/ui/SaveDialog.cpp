@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "export/Export.h"
 #include "ui/WindowFocus.h"
 
 namespace gf {
@@ -24,29 +25,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
-std::string trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string qtPatterns(const std::string& patterns) {
-    std::string result;
-    for (const std::string& raw : split(patterns, ';')) {
-        std::string pattern = trim(raw);
-        if (pattern.empty()) continue;
-        // On a file system without drive letters "*.*" would miss every name without a dot.
-        if (pattern == "*.*") pattern = "*";
-        if (!result.empty()) result += ' ';
-        result += pattern;
-    }
-    return result;
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 QStringList toQt(const std::vector<std::string>& texts) {
     QStringList list;
     for (const std::string& text : texts) list << QString::fromStdString(text);
@@ -55,16 +33,15 @@ QStringList toQt(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::vector<std::string> filterToNameFilters(const std::string& filter) {
+std::vector<std::string> nameFiltersOf(const std::string& filter) {
     std::vector<std::string> filters;
-    if (filter.empty()) return filters;
-    const std::vector<std::string> parts = split(filter, '|');
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        std::string label = parts[i];
-        const std::string own = "(" + parts[i + 1] + ")";
-        if (endsWith(label, own)) label = trim(label.substr(0, label.size() - own.size()));
-        const std::string patterns = qtPatterns(parts[i + 1]);
-        filters.push_back(label.empty() ? "(" + patterns + ")" : label + " (" + patterns + ")");
+    size_t start = 0;
+    while (start < filter.size()) {
+        const size_t end = filter.find(";;", start);
+        const std::string one = filter.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!one.empty()) filters.push_back(one);
+        if (end == std::string::npos) break;
+        start = end + 2;
     }
     return filters;
 }
@@ -95,7 +72,7 @@ std::string savePromptText(SavePrompt prompt, const std::string& path) {
 
 SaveDialog::SaveDialog(QWidget* owner, const std::string& filter, const std::string& title,
                        const std::string& initialDir, const std::string& defaultExt, const std::string& fileName,
-                       int32_t filterIndex)
+                       const std::string& selectedFilter)
     : QFileDialog(owner), defaultExt_(defaultExt) {
     setOption(QFileDialog::DontUseNativeDialog, true);
     takeFocusWhenShown(*this);
@@ -108,28 +85,33 @@ SaveDialog::SaveDialog(QWidget* owner, const std::string& filter, const std::str
                                      QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
-    setDefaultSuffix(QString::fromStdString(defaultExt));
     setWindowTitle(QString::fromStdString(title));
-    const QStringList filters = toQt(filterToNameFilters(filter));
+    const QStringList filters = toQt(nameFiltersOf(filter));
     if (!filters.isEmpty()) {
         setNameFilters(filters);
-        const int first = filterIndex > 1 && filterIndex <= filters.size() ? filterIndex - 1 : 0;
-        selectNameFilter(filters.at(first));
+        const int chosen = static_cast<int>(filters.indexOf(QString::fromStdString(selectedFilter)));
+        selectNameFilter(filters.at(chosen < 0 ? 0 : chosen));
     }
+    // The toolkit adds its suffix to a name typed without one: the chosen filter's.
+    setDefaultSuffix(QString::fromStdString(extensionNow()));
+    connect(this, &QFileDialog::filterSelected, this,
+            [this] { setDefaultSuffix(QString::fromStdString(extensionNow())); });
     if (!initialDir.empty()) setDirectory(QString::fromStdString(initialDir));
     if (!fileName.empty()) selectFile(QString::fromStdString(fileName));
+}
+
+std::string SaveDialog::extensionNow() const {
+    const std::string own = filterExtension(selectedNameFilter().toStdString());
+    return own.empty() ? defaultExt_ : own;
 }
 
 std::string SaveDialog::chosenPath() const {
     const QStringList files = selectedFiles();
     if (files.isEmpty()) return {};
-    return addDefaultExtension(files.first().toStdString(), defaultExt_);
+    return addDefaultExtension(files.first().toStdString(), extensionNow());
 }
 
-int32_t SaveDialog::selectedFilterIndex() const {
-    const int index = static_cast<int>(nameFilters().indexOf(selectedNameFilter()));
-    return index < 0 ? 1 : index + 1;
-}
+std::string SaveDialog::selectedFilter() const { return selectedNameFilter().toStdString(); }
 
 void SaveDialog::accept() {
     // A folder's name is entered, whatever it looks like: it gets no extension and nothing is
@@ -153,10 +135,10 @@ void SaveDialog::accept() {
 
 std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
                             const std::string& initialDir, const std::string& defaultExt,
-                            const std::string& fileName, int32_t& filterIndex) {
-    SaveDialog dialog(owner, filter, title, initialDir, defaultExt, fileName, filterIndex);
+                            const std::string& fileName, std::string& selectedFilter) {
+    SaveDialog dialog(owner, filter, title, initialDir, defaultExt, fileName, selectedFilter);
     const bool chosen = dialog.exec() == QDialog::Accepted;
-    filterIndex = dialog.selectedFilterIndex();
+    selectedFilter = dialog.selectedFilter();
     return chosen ? dialog.chosenPath() : std::string();
 }
 

@@ -11,11 +11,8 @@
 
 namespace gf {
 
-// "Label|pattern|Label|pattern" -> Qt name filters "Label (patterns)". Patterns separated by ";"
-// become blank-separated, and "*.*" (every file, with or without an extension) becomes "*".
-// A label that already ends in its own patterns in parentheses gets the converted ones in their
-// place: "All Files (*.*)|*.*" -> "All Files (*)". A trailing label without a pattern is dropped.
-std::vector<std::string> filterToNameFilters(const std::string& filter);
+// The name filters of a filter in the toolkit's form: "A (*.a);;B (*.b)" -> {"A (*.a)", "B (*.b)"}.
+std::vector<std::string> nameFiltersOf(const std::string& filter);
 
 // path with "." + defaultExt appended when its file name has no "." at all and defaultExt is
 // not empty; otherwise path unchanged.
@@ -32,29 +29,34 @@ std::string savePromptText(SavePrompt prompt, const std::string& path);
 class SaveDialog : public QFileDialog {
     Q_OBJECT
 public:
-    // filterIndex: the filter shown first (1 for the first pair, 0 also the first).
+    // selectedFilter: the name filter shown first; the first when it is not one of filter's.
     SaveDialog(QWidget* owner, const std::string& filter, const std::string& title, const std::string& initialDir,
-               const std::string& defaultExt, const std::string& fileName, int32_t filterIndex);
+               const std::string& defaultExt, const std::string& fileName, const std::string& selectedFilter);
 
     // Asks a yes/no question; true for yes. A message box unless replaced.
     std::function<bool(const std::string& question)> ask;
 
-    // The chosen file's full path with the default extension applied, or "" when none.
+    // The chosen file's full path, or "" when none. A name without an extension gets the selected
+    // filter's ("name" with "PNG Files (*.png)" -> "name.png"), or the default one under a filter
+    // of every file.
     std::string chosenPath() const;
-    // 1-based index of the name filter selected now.
-    int32_t selectedFilterIndex() const;
+    // The name filter selected now.
+    std::string selectedFilter() const;
 
     void accept() override;
 
 private:
+    // The extension a name without one gets under the selected filter.
+    std::string extensionNow() const;
+
     std::string defaultExt_;
 };
 
-// Asks for the name of a file to save, in a SaveDialog. filterIndex: the filter shown first; on
-// return the filter selected last, also after a cancel. Result: the full path, or "" when
-// cancelled.
+// Asks for the name of a file to save, in a SaveDialog. selectedFilter: the name filter shown
+// first ("" for the first); on return the one selected last, also after a cancel. Result: the
+// full path, or "" when cancelled.
 std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
                             const std::string& initialDir, const std::string& defaultExt,
-                            const std::string& fileName, int32_t& filterIndex);
+                            const std::string& fileName, std::string& selectedFilter);
 
 }  // namespace gf

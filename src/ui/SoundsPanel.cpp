@@ -24,6 +24,7 @@
 #include "gamedata/SoundArchive.h"
 #include "export/SoundWavExport.h"
 #include "base/RuntimeError.h"
+#include "ui/ElidedLabel.h"
 #include "ui/WaveformView.h"
 
 namespace gf {
@@ -52,7 +53,7 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
       soundList_(this),
       playButton_(makeButton("&Play", "playButton", this)),
       stopButton_(makeButton("S&top", "stopButton", this)),
-      status_(new QLabel),
+      status_(new ElidedLabel),
       elapsed_(new QLabel),
       position_(new QSlider(Qt::Horizontal)),
       progressTimer_(new QTimer(this)),
@@ -61,7 +62,6 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
       waveform_(new WaveformView(this)) {
     soundList_.widget()->setObjectName(QStringLiteral("soundList"));
     status_->setObjectName(QStringLiteral("soundStatus"));
-    status_->setWordWrap(true);
     details_->setObjectName(QStringLiteral("soundDetails"));
     waveform_->setObjectName(QStringLiteral("waveform"));
     // The list opens wide enough for the longest name an entry of the archive can have.
@@ -86,6 +86,12 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     elapsed_->setObjectName(QStringLiteral("elapsedTime"));
     position_->setObjectName(QStringLiteral("positionSlider"));
     position_->setEnabled(false);
+    // The style draws a disabled slider's handle from the same button colour as an enabled one, so
+    // an idle slider looked usable: its handle is greyed here, plainly not in use.
+    QPalette sliderColours = position_->palette();
+    sliderColours.setColor(QPalette::Disabled, QPalette::Button,
+                           sliderColours.color(QPalette::Disabled, QPalette::Window).darker(125));
+    position_->setPalette(sliderColours);
     waveformLabel_->setObjectName(QStringLiteral("waveformLabel"));
     shown->addWidget(details_);
     details_->setMinimumHeight(kDetailsHeight);

@@ -47,6 +47,13 @@ public:
     int32_t selectedEntry() const;
     void clear() override;
 
+    // File > Export: the selected image as a bitmap or PNG, or the selected entry as stored or as
+    // a wave file; File > Export All: every file of the panel, after a question of the form.
+    bool canExport() const override { return true; }
+    void exportSelected() override;
+    bool canExportAll() const override { return true; }
+    ExportWork exportAllInto(const std::string& folder) override;
+
     // Plays the selected sound, stopping the one before. An instrument bank, which makes no sound,
     // and a missing sound device are told in the status line; bad bytes are an error naming the
     // entry, raised to the command that plays.

@@ -64,8 +64,8 @@ public:
 
     std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
                                 const std::string& initialDir, const std::string& defaultExt,
-                                const std::string& fileName, int32_t& filterIndex) override {
-        return gf::askSaveFileName(owner, filter, title, initialDir, defaultExt, fileName, filterIndex);
+                                const std::string& fileName, std::string& selectedFilter) override {
+        return gf::askSaveFileName(owner, filter, title, initialDir, defaultExt, fileName, selectedFilter);
     }
 
     std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
@@ -78,6 +78,7 @@ public:
     void letWindowRepaint() override { QCoreApplication::processEvents(); }
 
     std::optional<ImageFormat> askImageFormat(QWidget* owner) override { return gf::askImageFormat(owner); }
+    std::optional<SoundFileForm> askSoundFileForm(QWidget* owner) override { return gf::askSoundFileForm(owner); }
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
         return showProgressWindow(owner, title, total);
     }
@@ -99,6 +100,8 @@ public:
 }  // namespace
 
 std::optional<ImageFormat> UiServices::askImageFormat(QWidget*) { return ImageFormat::Bmp; }
+
+std::optional<SoundFileForm> UiServices::askSoundFileForm(QWidget*) { return SoundFileForm::Stored; }
 
 std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::string&, size_t) {
     return std::make_unique<SilentProgress>();

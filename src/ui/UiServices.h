@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/Export.h"
+#include "export/ExportAll.h"
 
 class QWidget;
 
@@ -43,7 +44,7 @@ public:
     // See SaveDialog.h and FolderDialog.h; "" means cancelled.
     virtual std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
                                         const std::string& initialDir, const std::string& defaultExt,
-                                        const std::string& fileName, int32_t& filterIndex) = 0;
+                                        const std::string& fileName, std::string& selectedFilter) = 0;
     virtual std::string askFolder(const std::string& startFolder, QWidget* owner, const std::string& title,
                                   bool allowNewFolders) = 0;
 
@@ -58,6 +59,9 @@ public:
     // The format of Export All's images, asked after its folder; nothing when cancelled. The
     // default asks nothing and answers bitmaps.
     virtual std::optional<ImageFormat> askImageFormat(QWidget* owner);
+    // How Export All of the Sounds panel writes the entries, asked after its folder: as stored or
+    // as wave files; nothing when cancelled. The default asks nothing and answers as stored.
+    virtual std::optional<SoundFileForm> askSoundFileForm(QWidget* owner);
     // Shows Export All's progress over owner; the default shows nothing and never stops a run.
     virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
     // A question with Yes and No buttons; true for Yes. The default answers No.

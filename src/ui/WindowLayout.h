@@ -55,7 +55,7 @@ inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
 
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";
-inline constexpr const char* kMapImageFilter = "PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp";
+inline constexpr const char* kMapImageFilter = "PNG Files (*.png);;Bitmap Files (*.bmp)";
 inline constexpr const char* kMapImageDefaultExt = "png";
 
 // The settings file keeps the window's place and size only once the user has changed its size.

@@ -126,6 +126,43 @@ TEST(FileReplaceTest, ANewFileGetsTheUsualBitsUnderTheUmask) {
     EXPECT_EQ(statOf(dir.file("new.bin")).st_mode & 07777, 0644u);
 }
 
+// A target that is a symbolic link is replaced by a file of its own with the usual bits; the file
+// the link points to keeps its content and its bits.
+TEST(FileReplaceTest, ASymbolicLinkIsReplacedByAFileOfTheUsualBits) {
+    TempDir dir;
+    dir.write("elsewhere.bmp", {1, 2});
+    ASSERT_EQ(::chmod(dir.file("elsewhere.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("elsewhere.bmp", dir.file("Picture 1-001-01.bmp").c_str()), 0);
+    const mode_t previous = ::umask(022);
+    writeFileAtomic(dir.file("Picture 1-001-01.bmp"), Bytes{7, 7});
+    ::umask(previous);
+    struct stat link {};
+    ASSERT_EQ(::lstat(dir.file("Picture 1-001-01.bmp").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISREG(link.st_mode));
+    EXPECT_EQ(link.st_mode & 07777, 0644u);
+    EXPECT_EQ(dir.read("Picture 1-001-01.bmp"), (Bytes{7, 7}));
+    EXPECT_EQ(dir.read("elsewhere.bmp"), (Bytes{1, 2}));
+    EXPECT_EQ(statOf(dir.file("elsewhere.bmp")).st_mode & 07777, 0600u);
+}
+
+// In a folder with the sticky bit, another user's file is not the caller's to replace even when
+// its bits let everybody write it: the same words as for any file of another user.
+TEST(FileReplaceTest, AnotherUsersFileInAStickyFolderIsPermissionDenied) {
+    if (!runningAsSuperuser()) GTEST_SKIP() << "only the superuser can set up another user's file";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const std::string path = dir.file("Sound 005.voc");
+    dir.write("Sound 005.voc", {1, 2, 3});
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const auto error = raisedAsOrdinaryUser([&] { writeFileAtomic(path, Bytes{9}); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(errorNumber(*error), 75);
+    EXPECT_EQ(error->description(), path + ": permission denied.");
+    EXPECT_EQ(dir.read("Sound 005.voc"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(names(dir), std::vector<std::string>{"Sound 005.voc"});
+}
+
 TEST(FileReplaceTest, AFileWithSeveralHardLinksIsRefusedAndAllItsNamesKeepTheirContent) {
     TempDir dir;
     const std::string path = dir.file("a.bmp");

@@ -1,7 +1,9 @@
 // Tests of FolderWriter: whole files into one folder, new names linked in complete, old ones replaced.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +52,59 @@ TEST(FolderWriter, ManyThreadsAtOnceLeaveEveryFileWholeAndNoOtherName) {
     EXPECT_EQ(names.size(), 200u);
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(out.read("file " + std::to_string(i)), pattern(3000 + i, static_cast<uint8_t>(i))) << i;
+}
+
+// A file made and waiting for its name is no leftover: a clean-up that another run starts in the
+// folder meanwhile (as every export does first) leaves it alone, and it then takes its name.
+TEST(FolderWriter, AFileWaitingForItsNameIsNoLeftoverForAnotherRun) {
+    TempDir out;
+    out.write("Picture 1-333-01.bmp", pattern(10, 1));  // replaced: a named temporary file
+    const FolderWriter writer(out.path());
+    std::vector<std::unique_ptr<FolderWriter::File>> files;
+    files.push_back(writer.begin("Picture 1-333-01.bmp"));
+    files.push_back(writer.begin("Picture 1-333-02.bmp"));
+    for (auto& file : files) file->write(pattern(700, 5));
+    ASSERT_EQ(namesIn(out.path()).size(), 2u);  // the old file and one temporary file
+
+    EXPECT_EQ(removeLeftoverTemporaryFiles(out.path()), 0);
+    writer.commit(files);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(out.read("Picture 1-333-01.bmp"), pattern(700, 5));
+    EXPECT_EQ(out.read("Picture 1-333-02.bmp"), pattern(700, 5));
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"Picture 1-333-01.bmp", "Picture 1-333-02.bmp"}));
+}
+
+// Two runs in one folder: one replacing files over and over, the other clearing leftovers over
+// and over, as a second export starting there does. No write of the first may fail.
+TEST(FolderWriter, ReplacingWhileAnotherRunClearsLeftoversNeverFails) {
+    TempDir out;
+    for (int i = 0; i < 8; ++i) out.write("file " + std::to_string(i), pattern(10, 1));
+    std::atomic<bool> done{false};
+    std::thread cleaner([&] {
+        while (!done) removeLeftoverTemporaryFiles(out.path());
+    });
+    std::optional<RuntimeError> error;
+    for (int round = 0; round < 300 && !error; ++round)
+        error = raisedBy([&] { writeFileAtomic(out.file("file " + std::to_string(round % 8)), pattern(200, static_cast<uint8_t>(round))); });
+    done = true;
+    cleaner.join();
+    EXPECT_FALSE(error.has_value()) << error->description();
+    EXPECT_EQ(namesIn(out.path()).size(), 8u);
+}
+
+// A file dropped before its name leaves nothing behind, new or replacing.
+TEST(FolderWriter, AFileDroppedBeforeItsNameLeavesNothing) {
+    TempDir out;
+    out.write("old.bin", pattern(10, 1));
+    const FolderWriter writer(out.path());
+    {
+        auto replacing = writer.begin("old.bin");
+        auto fresh = writer.begin("new.bin");
+        replacing->write(pattern(50, 2));
+        fresh->write(pattern(50, 3));
+    }
+    EXPECT_EQ(namesIn(out.path()), std::set<std::string>{"old.bin"});
+    EXPECT_EQ(out.read("old.bin"), pattern(10, 1));
 }
 
 // The same errors as writeFileAtomic for the same path, and nothing left behind.

@@ -187,5 +187,43 @@ TEST_F(CliMapViewTest, HelpAndUsageShowTheOptionsAndTheLegend) {
     EXPECT_NE(usage.err.find("  render-map GAME EP MAP FILE [--zoom N] [--plane 0|1|both]\n"), std::string::npos);
 }
 
+// Every map of the episode, each exactly the file render-map writes for it with the same options.
+TEST_F(CliMapViewTest, RenderAllMapsWritesEveryMapAsRenderMapDoes) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {{}, ".png"},
+        {{"--zoom", "2", "--plane", "1", "--format", "bmp"}, ".bmp"},
+    };
+    for (const Case& c : cases) {
+        TempDir all;
+        std::vector<std::string> args = {"render-all-maps", game_.path(), "1", all.path()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliResult r = run(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(all.path()), std::filesystem::directory_iterator{}), 2);
+        for (const char* map : {"0", "1"}) {
+            const std::string name = std::string("Map 1-0") + map + c.extension;
+            std::vector<std::string> one = {"render-map", game_.path(), "1", map, out_.file(name)};
+            one.insert(one.end(), c.options.begin(), c.options.end() - (c.options.empty() ? 0 : 2));
+            ASSERT_EQ(run(one).code, 0) << name;
+            EXPECT_EQ(readBigFile(all.file(name)), readBigFile(out_.file(name))) << name;
+        }
+    }
+}
+
+TEST_F(CliMapViewTest, RenderAllMapsRefusesABadFormatAndAMissingFolder) {
+    const CliResult format = run({"render-all-maps", game_.path(), "1", out_.path(), "--format", "gif"});
+    EXPECT_EQ(format.code, 1);
+    EXPECT_EQ(format.err, "gloamfell-cli: error 9: --format gif: the format must be png or bmp.\n");
+    const CliResult folder = run({"render-all-maps", game_.path(), "1", out_.file("gone")});
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_EQ(folder.err.rfind("gloamfell-cli: error 76: " + out_.file("gone"), 0), 0u) << folder.err;
+    EXPECT_EQ(filesWritten(), 0u);
+}
+
 }  // namespace
 }  // namespace gf::test

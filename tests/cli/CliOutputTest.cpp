@@ -64,7 +64,7 @@ TEST(CliOutputTest, TheExecutableWritingToAFullDiskSaysSoAndExits1) {
 // The system calls of one run of the executable, as strace records them. The leak checker of a
 // sanitizer build cannot run under a tracer, so it is turned off for the traced run.
 std::string tracedCalls(const TempDir& io, const std::string& args) {
-    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,linkat -o " +
                                 quote(io.file("trace.txt")) + " " + quote(GLOAMFELL_CLI_PATH) + " " + args +
                                 " >/dev/null 2>" + quote(io.file("err.txt"));
     EXPECT_EQ(exitCodeOf(command), 0) << io.readText("err.txt");
@@ -81,7 +81,8 @@ TEST(CliOutputTest, AReplacedFileReachesTheDiskBeforeItTakesTheOldName) {
     // A new file pays for no flush.
     const std::string first = tracedCalls(io, args);
     EXPECT_EQ(first.find("fsync("), std::string::npos) << first;
-    EXPECT_NE(first.find("rename"), std::string::npos) << first;
+    // Linked in complete under its name, or renamed where the system has no unnamed files.
+    EXPECT_TRUE(first.find("linkat") != std::string::npos || first.find("rename") != std::string::npos) << first;
 
     // Over the earlier file: the flush comes before the rename.
     const std::string second = tracedCalls(io, args);

@@ -1,10 +1,12 @@
 // Tests of Export All with options: PNG files against the bitmaps, thread counts, the order of
 // errors, progress reports and stopping between files.
 #include "export/ExportAll.h"
+#include "export/ExportEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -303,11 +305,130 @@ TEST(ExportAllSoundsWithOptions, ReportsAndStopsLikeTheImages) {
     EXPECT_EQ(exportAllSounds(fixture.game, all.path(), options).written, 4u);
     EXPECT_EQ(names, (std::vector<std::string>{"", "Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
 
+    // Files finished on other threads when the stop comes are written too, and counted.
     options.progress = [](const ExportProgress& p) { return p.done < 1; };
     const ExportAllResult result = exportAllSounds(fixture.game, stopped.path(), options);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_EQ(result.written, 1u);
-    EXPECT_EQ(namesIn(stopped.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+    EXPECT_GE(result.written, 1u);
+    const std::set<std::string> stoppedNames = namesIn(stopped.path());
+    EXPECT_EQ(stoppedNames.size(), result.written);
+    EXPECT_EQ(stoppedNames.count("Gloamfell.ibk"), 1u);
+    for (const std::string& name : stoppedNames) EXPECT_EQ(stopped.read(name), all.read(name)) << name;
+}
+
+// The cancel flag stops a run from another thread: whole files only, no temporary file, and the
+// count written is what the folder holds.
+TEST(ExportEngine, TheCancelFlagStopsTheRunLeavingOnlyWholeFiles) {
+    LargeGame game;
+    TempDir out;
+    std::atomic<bool> cancel{false};
+    ExportAllOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](const ExportProgress& p) {
+        if (p.done == 20) cancel = true;  // as the window's Cancel does, from outside the reports
+        return true;
+    };
+    const ExportAllResult result = exportAllImages(game.game, game.episode, out.path(), options);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_GE(result.written, 20u);
+    EXPECT_LT(result.written, kLargeGroupsImageCount);
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.size(), result.written);
+    for (const std::string& name : names) ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;
+
+    // Set before the run: nothing is written at all.
+    TempDir none;
+    const ExportAllResult early = exportAllImages(game.game, game.episode, none.path(), options);
+    EXPECT_TRUE(early.cancelled);
+    EXPECT_EQ(early.written, 0u);
+    EXPECT_TRUE(namesIn(none.path()).empty());
+}
+
+// Items that stream their bytes in pieces are written as they come, and an item that fails half-way
+// leaves nothing of itself: the items before it are all written (some after it, made meanwhile on
+// other threads, may be too).
+TEST(ExportEngine, StreamedItemsAreWrittenWholeAndAFailureHalfWayLeavesNothingOfIt) {
+    class Pieces final : public ExportList {
+    public:
+        size_t size() const override { return 40; }
+        std::string name(size_t i) const override { return "piece " + std::to_string(i); }
+        void produce(size_t i, ByteSink& sink) const override {
+            for (uint8_t k = 0; k < 10; ++k) {
+                if (i == 25 && k == 5) throw RuntimeError(ErrorKind::BadValue, "item 25 breaks");
+                const Bytes piece(1000, static_cast<uint8_t>(i + k));
+                sink.write(piece);
+            }
+        }
+    } list;
+    TempDir out;
+    const auto error = raisedBy([&] { runExport(list, out.path(), {}); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), "item 25 breaks");
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.count("piece 25"), 0u);
+    for (size_t i = 0; i < 40; ++i) {
+        if (i >= 25 && names.count("piece " + std::to_string(i)) == 0) continue;
+        const Bytes file = out.read("piece " + std::to_string(i));
+        ASSERT_EQ(file.size(), 10000u) << i;
+        for (size_t k = 0; k < 10; ++k) EXPECT_EQ(file[k * 1000], static_cast<uint8_t>(i + k)) << i;
+    }
+    EXPECT_GE(names.size(), 25u);
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("piece ", 0), 0u) << name;
+}
+
+// A list whose files take their names in list order: a failing item leaves no file of a later one,
+// however far ahead the other workers got, and each item named is told of in list order.
+TEST(ExportEngine, InListOrderAFailureLeavesNoLaterFileAndTheNamedAreToldInOrder) {
+    class Ordered final : public ExportList {
+    public:
+        size_t size() const override { return 40; }
+        std::string name(size_t i) const override { return "item " + std::to_string(i); }
+        bool namesInListOrder() const override { return true; }
+        void produce(size_t i, ByteSink& sink) const override {
+            // The failing item is slow, so that the workers after it finish theirs first.
+            if (i == 12) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                throw RuntimeError(ErrorKind::BadValue, "item 12 breaks");
+            }
+            sink.write(Bytes(100, static_cast<uint8_t>(i)));
+        }
+        void written(size_t i) override { told.push_back(i); }
+        std::vector<size_t> told;
+    } list;
+    TempDir out;
+    ExportRunOptions options;
+    options.threads = 8;
+    const auto error = raisedBy([&] { runExport(list, out.path(), options); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->description(), "item 12 breaks");
+    std::set<std::string> expected;
+    std::vector<size_t> inOrder;
+    for (size_t i = 0; i < 12; ++i) {
+        expected.insert("item " + std::to_string(i));
+        inOrder.push_back(i);
+    }
+    EXPECT_EQ(namesIn(out.path()), expected);
+    EXPECT_EQ(list.told, inOrder);
+    EXPECT_EQ(out.read("item 11"), Bytes(100, 11));
+}
+
+// Two runs into one folder at once, the second starting while the first replaces files: neither
+// may fail, and every file ends up whole.
+TEST(ExportEngine, TwoRunsIntoOneFolderAtOnceBothSucceed) {
+    LargeGame game;
+    TempDir out;
+    exportAllImages(game.game, game.episode, out.path(), {});
+    std::optional<RuntimeError> first, second;
+    std::thread other([&] {
+        for (int run = 0; run < 5 && !second; ++run) second = raisedBy([&] { exportAllImages(game.game, game.episode, out.path(), {}); });
+    });
+    for (int run = 0; run < 5 && !first; ++run) first = raisedBy([&] { exportAllImages(game.game, game.episode, out.path(), {}); });
+    other.join();
+    EXPECT_FALSE(first.has_value()) << first->description();
+    EXPECT_FALSE(second.has_value()) << second->description();
+    const std::set<std::string> names = namesIn(out.path());
+    EXPECT_EQ(names.size(), kLargeGroupsImageCount);
+    for (const std::string& name : names) ASSERT_EQ(name.rfind("Picture 1-", 0), 0u) << name;
 }
 
 }  // namespace

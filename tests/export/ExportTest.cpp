@@ -81,13 +81,13 @@ TEST(ExportDialogs, SettingsPerItem) {
     };
     const Case cases[] = {
         {&imageSaveDialog(), "Save Image As...",
-         "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*", "bmp"},
+         "Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*)", "bmp"},
         {soundSaveDialog(SoundKind::Voice), "Save VOC As...",
-         "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc"},
+         "VOC Files (*.voc);;Wave Files (*.wav);;All Files (*)", "voc"},
         {soundSaveDialog(SoundKind::Midi), "Save MIDI As...",
-         "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid"},
+         "MIDI Files (*.mid);;Wave Files (*.wav);;All Files (*)", "mid"},
         {soundSaveDialog(SoundKind::InstrumentBank), "Save Instrument Bank As...",
-         "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk"},
+         "Instrument Bank Files (*.ibk);;All Files (*)", "ibk"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.dialog, nullptr) << c.title;
@@ -409,6 +409,39 @@ TEST(ExportAllImages, FolderWithATrailingSeparatorGivesTheSameFiles) {
     exportAllImages(fixture.game, fixture.episode, out.path() + kPathSeparator);
     EXPECT_EQ(namesIn(out.path()).size(), 6u);
     EXPECT_EQ(out.read("Picture 1-005-01.bmp"), expectedBitmap(1, 5, 0));
+}
+
+TEST(ExportNames, MapFilesAndTheExtensionOfAFilter) {
+    EXPECT_EQ(mapFileName(1, 0), "Map 1-00.png");
+    EXPECT_EQ(mapFileName(3, 7, ImageFormat::Bmp), "Map 3-07.bmp");
+    EXPECT_EQ(mapFileName(2, 123), "Map 2-123.png");
+    const struct {
+        const char* filter;
+        const char* extension;
+    } cases[] = {{"PNG Files (*.png)", "png"}, {"Wave Files (*.wav)", "wav"}, {"All Files (*)", ""},
+                 {"Pictures (*.bmp *.dib)", "bmp"}, {"Odd (*.*)", ""}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(filterExtension(c.filter), c.extension) << c.filter;
+}
+
+TEST(ExportNames, AnImageIsAPngByItsNameOrByThePngFilterForABareName) {
+    const struct {
+        const char* path;
+        const char* filter;
+        const char* expected;
+        ImageFormat format;
+    } cases[] = {
+        {"/o/typed", "PNG Files (*.png)", "/o/typed.png", ImageFormat::Png},
+        {"/o/typed", "Bitmap Files (*.bmp)", "/o/typed", ImageFormat::Bmp},
+        {"/o/a.PNG", "Bitmap Files (*.bmp)", "/o/a.PNG", ImageFormat::Png},
+        {"/o/a.bmp", "PNG Files (*.png)", "/o/a.bmp", ImageFormat::Bmp},
+        {"/o.d/typed", "PNG Files (*.png)", "/o.d/typed.png", ImageFormat::Png},
+        {"", "PNG Files (*.png)", "", ImageFormat::Bmp},
+    };
+    for (const auto& c : cases) {
+        const ImageSaveTarget t = imageSaveTarget(c.path, c.filter);
+        EXPECT_EQ(t.path, c.expected) << c.path;
+        EXPECT_EQ(t.format, c.format) << c.path;
+    }
 }
 
 }  // namespace

@@ -88,22 +88,22 @@ TEST(WavFileName, VoicesAndSongsOnlyWithTheEntryNumber) {
 TEST(SoundSaveTarget, TheNameOrTheWaveFilterDecides) {
     const struct {
         std::string path;
-        int32_t filter;
+        const char* filter;
         SoundKind kind;
         std::string expectedPath;
         bool wav;
     } cases[] = {
-        {"/o/Sound 005.voc", 1, SoundKind::Voice, "/o/Sound 005.voc", false},
-        {"/o/Sound 005.voc", 3, SoundKind::Voice, "/o/Sound 005.voc", false},
-        {"/o/Sound 005.voc", 2, SoundKind::Voice, "/o/Sound 005.wav", true},
-        {"/o/Sound 005.VOC", 2, SoundKind::Voice, "/o/Sound 005.wav", true},
-        {"/o/Song 003.mid", 2, SoundKind::Midi, "/o/Song 003.wav", true},
-        {"/o/Song 003.voc", 2, SoundKind::Midi, "/o/Song 003.voc", true},  // typed on purpose
-        {"/o.d/boom", 2, SoundKind::Voice, "/o.d/boom.wav", true},
-        {"/o/boom.WAV", 1, SoundKind::Voice, "/o/boom.WAV", true},
-        {"/o/boom.wav", 0, SoundKind::Midi, "/o/boom.wav", true},
-        {"/o/Gloamfell.ibk", 2, SoundKind::InstrumentBank, "/o/Gloamfell.ibk", false},
-        {"", 2, SoundKind::Voice, "", false},
+        {"/o/Sound 005.voc", "VOC Files (*.voc)", SoundKind::Voice, "/o/Sound 005.voc", false},
+        {"/o/Sound 005.voc", "All Files (*)", SoundKind::Voice, "/o/Sound 005.voc", false},
+        {"/o/Sound 005.voc", "Wave Files (*.wav)", SoundKind::Voice, "/o/Sound 005.wav", true},
+        {"/o/Sound 005.VOC", "Wave Files (*.wav)", SoundKind::Voice, "/o/Sound 005.wav", true},
+        {"/o/Song 003.mid", "Wave Files (*.wav)", SoundKind::Midi, "/o/Song 003.wav", true},
+        {"/o/Song 003.voc", "Wave Files (*.wav)", SoundKind::Midi, "/o/Song 003.voc", true},  // typed on purpose
+        {"/o.d/boom", "Wave Files (*.wav)", SoundKind::Voice, "/o.d/boom.wav", true},
+        {"/o/boom.WAV", "VOC Files (*.voc)", SoundKind::Voice, "/o/boom.WAV", true},
+        {"/o/boom.wav", "", SoundKind::Midi, "/o/boom.wav", true},
+        {"/o/Gloamfell.ibk", "Wave Files (*.wav)", SoundKind::InstrumentBank, "/o/Gloamfell.ibk", false},
+        {"", "Wave Files (*.wav)", SoundKind::Voice, "", false},
     };
     for (const auto& c : cases) {
         const SoundSaveTarget t = soundSaveTarget(c.path, c.filter, c.kind);
@@ -112,13 +112,13 @@ TEST(SoundSaveTarget, TheNameOrTheWaveFilterDecides) {
     }
 }
 
-TEST(SoundSaveTarget, TheWaveFilterIsTheSecondOfVoicesAndSongs) {
+TEST(SoundSaveTarget, VoicesAndSongsOfferTheWaveFilter) {
     EXPECT_EQ(std::string(soundSaveDialog(SoundKind::Voice)->filter),
-              "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*");
+              "VOC Files (*.voc);;Wave Files (*.wav);;All Files (*)");
     EXPECT_EQ(std::string(soundSaveDialog(SoundKind::Midi)->filter),
-              "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*");
+              "MIDI Files (*.mid);;Wave Files (*.wav);;All Files (*)");
     EXPECT_EQ(std::string(soundSaveDialog(SoundKind::InstrumentBank)->filter),
-              "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*");
+              "Instrument Bank Files (*.ibk);;All Files (*)");
 }
 
 TEST_F(SoundWavExportTest, AVoiceIsItsOwnSamplesAtItsOwnRate) {

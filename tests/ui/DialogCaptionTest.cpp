@@ -29,8 +29,8 @@ TEST(DialogCaptionTest, TypingAFoldersNameInTheSaveDialogEntersItWithoutAQuestio
     for (const char* folder : {"sub", "sub.d"}) {
         SCOPED_TRACE(folder);
         std::vector<std::string> questions;
-        SaveDialog dialog(nullptr, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*", "Save Image As...", dir.path(),
-                          "bmp", folder, 1);
+        SaveDialog dialog(nullptr, "Bitmap Files (*.bmp);;All Files (*)", "Save Image As...", dir.path(),
+                          "bmp", folder, "");
         dialog.ask = [&](const std::string& question) {
             questions.push_back(question);
             return true;

@@ -147,5 +147,29 @@ TEST_F(ExportAllWindowTest, AnErrorClosesTheProgressAndIsReportedNamingTheFile) 
     EXPECT_TRUE(namesIn(outDir.path()).empty());
 }
 
+// Export All of the Maps panel: every map of the episode, drawn as the panel draws it now, the
+// same file Save Map Image writes of the map on show.
+TEST_F(ExportAllWindowTest, MapsWriteEveryMapAtTheCurrentZoomPlanesAndGrid) {
+    MainWindow& w = openOn(0);
+    w.zoomInAction()->trigger();  // zoom 2
+    w.gridAction()->trigger();
+    w.planeActions()[0]->trigger();  // plane 0 only
+    fake.browseAnswers.push_back(outDir.path());
+    w.exportAllAction()->trigger();
+    EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"Map 1-00.png", "Map 1-01.png"}));
+    const Bytes png = outDir.read("Map 1-00.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png[1], 'P');
+    // The width in the PNG header: 448 at zoom 1, twice that at zoom 2.
+    EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 896);
+    TempDir one;
+    fake.saveAnswers.push_back(one.file("Map 1-00.png"));
+    w.saveMapImageAction()->trigger();
+    EXPECT_EQ(one.read("Map 1-00.png"), png);
+    EXPECT_EQ(fake.messageTexts(), std::vector<std::string>{"Done"});
+    EXPECT_EQ(status(), "2 files written to " + outDir.path());
+    EXPECT_EQ(fake.formatQuestions, 0);
+}
+
 }  // namespace
 }  // namespace gf::test

@@ -24,7 +24,7 @@ public:
     };
     struct SaveCall {
         std::string filter, title, initialDir, defaultExt, fileName;
-        int32_t filterIndex;
+        std::string selectedFilter;  // the filter shown first, "" for the first
     };
     struct BrowseCall {
         std::string startFolder, title;
@@ -37,7 +37,7 @@ public:
     std::vector<SaveCall> saves;
     std::vector<BrowseCall> browses;
     std::deque<std::string> saveAnswers;    // "" (cancel) when empty
-    std::deque<int32_t> filterAnswers;      // the filter chosen with each save answer; kept when empty
+    std::deque<std::string> filterAnswers;  // the filter chosen with each save answer; kept when empty
     std::deque<std::string> browseAnswers;  // "" (cancel) when empty
     int busyDepth = 0;
     int busySets = 0;
@@ -53,6 +53,8 @@ public:
     };
     std::deque<std::optional<ImageFormat>> formatAnswers;  // bitmaps when empty
     int formatQuestions = 0;
+    std::deque<std::optional<SoundFileForm>> soundFormAnswers;  // as stored when empty
+    int soundFormQuestions = 0;
     std::vector<std::string> progressTitles;  // one per window shown
     std::vector<ProgressUpdate> progressUpdates;
     int openProgressWindows = 0;
@@ -63,6 +65,14 @@ public:
         if (formatAnswers.empty()) return ImageFormat::Bmp;
         const std::optional<ImageFormat> answer = formatAnswers.front();
         formatAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<SoundFileForm> askSoundFileForm(QWidget*) override {
+        ++soundFormQuestions;
+        if (soundFormAnswers.empty()) return SoundFileForm::Stored;
+        const std::optional<SoundFileForm> answer = soundFormAnswers.front();
+        soundFormAnswers.pop_front();
         return answer;
     }
 
@@ -89,10 +99,10 @@ public:
 
     std::string askSaveFileName(QWidget*, const std::string& filter, const std::string& title,
                                 const std::string& initialDir, const std::string& defaultExt,
-                                const std::string& fileName, int32_t& filterIndex) override {
-        saves.push_back({filter, title, initialDir, defaultExt, fileName, filterIndex});
+                                const std::string& fileName, std::string& selectedFilter) override {
+        saves.push_back({filter, title, initialDir, defaultExt, fileName, selectedFilter});
         if (!filterAnswers.empty()) {
-            filterIndex = filterAnswers.front();
+            selectedFilter = filterAnswers.front();
             filterAnswers.pop_front();
         }
         return next(saveAnswers);

@@ -1,6 +1,9 @@
 // The image view's fitting rule and the conversion of RGB images to Qt images.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "ui/ImageView.h"
 
 namespace gf::test {
@@ -65,6 +68,68 @@ TEST(ImageViewTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
     plain.resize(448, 448);
     plain.setImage(toQImage(bitmap));
     EXPECT_EQ(plain.imageRect(), QRect(0, 0, 2, 1));
+}
+
+// A 20 x 10 image enlarged 8 times in a 100 x 50 view without a frame: 160 x 80, centred at
+// (-30, -15), so it moves 30 across and 15 down either way until an edge meets the view's.
+TEST(ImageViewTest, KeysMoveAnEnlargedImageAsScrollBarsWouldAndStopAtItsEdges) {
+    ImageView view(ImageView::Scaling::FitWhole, nullptr);
+    view.resize(100, 50);
+    view.setImage(QImage(20, 10, QImage::Format_RGB32));
+    EXPECT_EQ(view.focusPolicy(), Qt::StrongFocus);
+    // Not enlarged, the keys are left to the window.
+    QKeyEvent ignored(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&view, &ignored);
+    EXPECT_FALSE(ignored.isAccepted());
+    view.setZoom(8);
+    ASSERT_EQ(view.imageRect(), QRect(-30, -15, 160, 80));
+    const struct {
+        Qt::Key key;
+        QPoint topLeft;
+    } steps[] = {
+        {Qt::Key_Right, {-60, -15}},  // 32 asked, 30 left
+        {Qt::Key_Right, {-60, -15}},  // at the right edge
+        {Qt::Key_Left, {-28, -15}},
+        {Qt::Key_Up, {-28, 0}},
+        {Qt::Key_Down, {-28, -30}},
+        {Qt::Key_PageUp, {-28, -12}}, // the view's height less one arrow step: 18
+        {Qt::Key_PageDown, {-28, -30}},
+        {Qt::Key_Home, {0, 0}},
+        {Qt::Key_End, {-60, -30}},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&view, step.key);
+        EXPECT_EQ(view.imageRect().topLeft(), step.topLeft) << QTest::toString(step.key);
+    }
+}
+
+TEST(ImageViewTest, FocusShowsOnTheFrameAndLeavesTheImageAlone) {
+    QWidget window;
+    auto* view = new ImageView(ImageView::Scaling::FitWhole, &window);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    view->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    view->setGeometry(0, 0, 100, 50);
+    other->setGeometry(0, 60, 10, 10);
+    QImage red(2, 1, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    view->setImage(red);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    const QImage unfocused = view->grab().toImage();
+    view->setFocus();
+    ASSERT_TRUE(view->hasFocus());
+    const QImage focused = view->grab().toImage();
+    const QRgb highlight = view->palette().color(QPalette::Highlight).rgb();
+    const QRect inside = view->contentsRect();
+    ASSERT_GT(view->frameWidth(), 0);
+    EXPECT_EQ(focused.pixel(0, 0), highlight);
+    EXPECT_EQ(focused.pixel(99, 49), highlight);
+    EXPECT_NE(unfocused.pixel(0, 0), highlight);
+    EXPECT_EQ(focused.copy(inside), unfocused.copy(inside));
+    EXPECT_EQ(focused.pixel(inside.center()), qRgb(255, 0, 0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -93,7 +94,8 @@ TEST_F(KeyboardTest, TabReachesEveryControlOfThePanelOnShow) {
     const std::vector<std::vector<QWidget*>> controls = {
         {w.mapsPanel()->mapList().widget(), w.mapsPanel()->mapPicture(), w.mapsPanel()->legendFilter(),
          w.mapsPanel()->legend(), w.mapsPanel()->zoomFitButton()},
-        {w.imagesPanel()->groupList().widget(), w.imagesPanel()->imageList().widget(), w.imagesPanel()->codesView(),
+        {w.imagesPanel()->groupList().widget(), w.imagesPanel()->imageList().widget(), w.imagesPanel()->picture(),
+         w.imagesPanel()->codesView(),
          w.imagesPanel()->zoomInButton(), w.imagesPanel()->zoomFitButton()},
         {w.soundsPanel()->soundList().widget(), w.soundsPanel()->playButton(), w.soundsPanel()->detailsTable()},
     };
@@ -122,6 +124,37 @@ TEST_F(KeyboardTest, TheMapTakesArrowKeysWithoutAClickFirst) {
     ASSERT_EQ(QApplication::focusWidget(), w.mapsPanel()->mapPicture());
     QTest::keyClick(w.mapsPanel()->mapPicture(), Qt::Key_Right);
     EXPECT_TRUE(w.mapsPanel()->selectedCell().has_value());
+}
+
+// The map with the focus has a ring in the highlight colour along the edge of its area, laid over
+// the area: the map's own pixels stay as drawn.
+TEST_F(KeyboardTest, TheMapShowsItHasTheFocusWithoutChangingItsPixels) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    MapCanvas* map = w.mapsPanel()->mapPicture();
+    QWidget* area = w.mapsPanel()->mapArea()->viewport();
+    w.mapsPanel()->mapList().widget()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QImage drawn = map->grab().toImage();
+    const QImage unfocused = area->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), map);
+    const QImage focused = area->grab().toImage();
+    const QRgb highlight = area->palette().color(QPalette::Highlight).rgb();
+    const QPoint corners[] = {{0, 0}, {1, 1}, {area->width() - 1, 0}, {0, area->height() - 2},
+                              {area->width() - 1, area->height() - 1}};
+    for (const QPoint& at : corners) {
+        EXPECT_EQ(focused.pixel(at), highlight) << at.x() << "," << at.y();
+        EXPECT_NE(unfocused.pixel(at), highlight) << at.x() << "," << at.y();
+    }
+    const QRect inside = area->rect().adjusted(2, 2, -2, -2);
+    EXPECT_EQ(focused.copy(inside), unfocused.copy(inside));
+    EXPECT_EQ(map->grab().toImage(), drawn);
+    // Tab on takes the ring away again.
+    QTest::keyClick(map, Qt::Key_Tab);
+    EXPECT_EQ(area->grab().toImage(), unfocused);
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ TEST_F(ExportTest, ExportWritesTheImageOnShowUnderTheProposedName) {
     ASSERT_EQ(fake.saves.size(), 1u);
     const FakeServices::SaveCall& call = fake.saves[0];
     EXPECT_EQ(call.title, "Save Image As...");
-    EXPECT_EQ(call.filter, "Bitmap Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png|All Files (*.*)|*.*");
+    EXPECT_EQ(call.filter, "Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*)");
     EXPECT_EQ(call.defaultExt, "bmp");
     EXPECT_EQ(call.initialDir, programDir.path());
     EXPECT_EQ(call.fileName, "Picture 1-005-01.bmp");
-    EXPECT_EQ(call.filterIndex, 0);
+    EXPECT_EQ(call.selectedFilter, "");
     EXPECT_EQ(outDir.read("chosen.bmp"), w.imagesPanel()->currentBitmap());
     EXPECT_EQ(w.imagesPanel()->currentBitmap(), expectedBitmapFile(1, 5, 0));
     EXPECT_TRUE(fake.messages.empty());
@@ -82,11 +82,11 @@ TEST_P(SoundExportTest, ExportWritesTheEntryByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, SoundExportTest,
     ::testing::Values(SoundCase{0, kFixtureSoundInstrumentBank, "Save Instrument Bank As...",
-                                "Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", "ibk", "Gloamfell.ibk"},
+                                "Instrument Bank Files (*.ibk);;All Files (*)", "ibk", "Gloamfell.ibk"},
                       SoundCase{1, kFixtureSoundMidi, "Save MIDI As...",
-                                "MIDI Files (*.mid)|*.mid|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "mid", "Song 003.mid"},
+                                "MIDI Files (*.mid);;Wave Files (*.wav);;All Files (*)", "mid", "Song 003.mid"},
                       SoundCase{3, kFixtureSoundVoc2, "Save VOC As...",
-                                "VOC Files (*.voc)|*.voc|Wave Files (*.wav)|*.wav|All Files (*.*)|*.*", "voc", "Sound 006.voc"}));
+                                "VOC Files (*.voc);;Wave Files (*.wav);;All Files (*)", "voc", "Sound 006.voc"}));
 
 TEST_F(ExportTest, CancelledExportWritesNothing) {
     MainWindow& w = openOn(2);
@@ -101,14 +101,11 @@ TEST_F(ExportTest, CancelledExportWritesNothing) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(ExportTest, MapsPanelExportsNothing) {
+TEST_F(ExportTest, MapsPanelHasNoExportOfOneFile) {
     MainWindow& w = openOn(0);
     EXPECT_FALSE(w.exportAction()->isEnabled());
-    EXPECT_FALSE(w.exportAllAction()->isEnabled());
-    // Were they run all the same, nothing would be written and no pointer left on.
-    fake.browseAnswers.push_back(outDir.path());
+    // Were it run all the same, nothing would be asked or written and no pointer left on.
     w.runCommand([&w] { w.exportSelected(); });
-    w.runCommand([&w] { w.exportAll(); });
     EXPECT_TRUE(fake.saves.empty());
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(fake.busyDepth, 0);
@@ -247,6 +244,34 @@ TEST_F(ExportTest, ExportAllErrorIsReportedWithThePointerRestoredAndNoDone) {
     EXPECT_EQ(fake.messages[0].busyDepth, 0);
     EXPECT_EQ(fake.busyDepth, 0);
     EXPECT_TRUE(namesIn(outDir.path()).empty());
+}
+
+// With "PNG Files" chosen, a bare name gets .png and the file is a PNG; a name ending in .png is
+// one whatever the filter; anything else stays a bitmap.
+TEST_F(ExportTest, ThePngFilterWithABareNameWritesAPng) {
+    MainWindow& w = openOn(1);
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* written;
+        bool png;
+    } cases[] = {
+        {"typed", "PNG Files (*.png)", "typed.png", true},
+        {"shot.PNG", "Bitmap Files (*.bmp)", "shot.PNG", true},
+        {"kept.bmp", "PNG Files (*.png)", "kept.bmp", false},
+        {"plain", "Bitmap Files (*.bmp)", "plain", false},
+    };
+    for (const auto& c : cases) {
+        fake.saveAnswers.push_back(outDir.file(c.typed));
+        fake.filterAnswers.push_back(c.filter);
+        w.exportAction()->trigger();
+        const Bytes file = outDir.read(c.written);
+        ASSERT_GT(file.size(), 8u) << c.typed;
+        EXPECT_EQ(file[1] == 'P' && file[2] == 'N' && file[3] == 'G', c.png) << c.typed;
+        EXPECT_EQ(file[0] == 'B' && file[1] == 'M', !c.png) << c.typed;
+    }
+    EXPECT_EQ(namesIn(outDir.path()).size(), 4u);
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(WindowLayoutTest, PanelChoiceMovesCheckAndVisibilityAndExportsFollow) {
         w.panelActions()[index]->trigger();
         EXPECT_EQ(w.currentPanel(), index);
         EXPECT_EQ(w.exportAction()->isEnabled(), index != 0) << index;
-        EXPECT_EQ(w.exportAllAction()->isEnabled(), index != 0) << index;
+        EXPECT_TRUE(w.exportAllAction()->isEnabled()) << index;  // the Maps panel exports all its maps
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(w.panelActions()[i]->isChecked(), i == index) << index << " " << i;
             EXPECT_EQ(w.panels()[i]->isVisibleTo(&w), i == index) << index << " " << i;

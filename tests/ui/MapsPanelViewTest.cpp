@@ -353,7 +353,7 @@ TEST_F(MapsViewTest, SaveMapImageWritesTheMapAsDrawn) {
     ASSERT_EQ(fake.saves.size(), 3u);
     const FakeServices::SaveCall& call = fake.saves[0];
     EXPECT_EQ(call.title, "Save Map Image");
-    EXPECT_EQ(call.filter, "PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp");
+    EXPECT_EQ(call.filter, "PNG Files (*.png);;Bitmap Files (*.bmp)");
     EXPECT_EQ(call.defaultExt, "png");
     EXPECT_EQ(call.fileName, "Map 1-00.png");
     EXPECT_EQ(call.initialDir, programDir.path());

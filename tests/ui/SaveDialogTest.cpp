@@ -10,21 +10,18 @@
 namespace gf::test {
 namespace {
 
-TEST(filterToNameFilters, PairsBecomeQtFilters) {
+TEST(nameFiltersOf, TheToolkitsFormSplitIntoItsFilters) {
     const struct {
         const char* filter;
         std::vector<std::string> expected;
     } cases[] = {
-        {"Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*", {"Bitmap Files (*.bmp)", "All Files (*)"}},
-        {"VOC Files (*.voc)|*.voc|All Files (*.*)|*.*", {"VOC Files (*.voc)", "All Files (*)"}},
-        {"MIDI Files (*.mid)|*.mid|All Files (*.*)|*.*", {"MIDI Files (*.mid)", "All Files (*)"}},
-        {"Instrument Bank Files (*.ibk)|*.ibk|All Files (*.*)|*.*", {"Instrument Bank Files (*.ibk)", "All Files (*)"}},
-        {"Pictures|*.bmp;*.dib", {"Pictures (*.bmp *.dib)"}},  // label without its patterns
-        {"Odd (*.x)|*.bmp", {"Odd (*.x) (*.bmp)"}},            // label naming other patterns
-        {"Dangling|*.bmp|Alone", {"Dangling (*.bmp)"}},
+        {"Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*)",
+         {"Bitmap Files (*.bmp)", "PNG Files (*.png)", "All Files (*)"}},
+        {"Instrument Bank Files (*.ibk)", {"Instrument Bank Files (*.ibk)"}},
+        {"A (*.a);;;;B (*.b);;", {"A (*.a)", "B (*.b)"}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(filterToNameFilters(c.filter), c.expected) << c.filter;
+    for (const auto& c : cases) EXPECT_EQ(nameFiltersOf(c.filter), c.expected) << c.filter;
 }
 
 TEST(addDefaultExtension, OnlyANameWithoutAnyPointGetsIt) {
@@ -59,9 +56,9 @@ protected:
     TempDir dir;
     std::vector<std::string> questions;
 
-    std::unique_ptr<SaveDialog> make(const std::string& fileName, int32_t filterIndex, bool answer) {
-        auto dialog = std::make_unique<SaveDialog>(nullptr, "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*",
-                                                   "Save Image As...", dir.path(), "bmp", fileName, filterIndex);
+    std::unique_ptr<SaveDialog> make(const std::string& fileName, const std::string& filter, bool answer) {
+        auto dialog = std::make_unique<SaveDialog>(nullptr, "Bitmap Files (*.bmp);;PNG Files (*.png);;All Files (*)",
+                                                   "Save Image As...", dir.path(), "bmp", fileName, filter);
         dialog->ask = [this, answer](const std::string& question) {
             questions.push_back(question);
             return answer;
@@ -71,30 +68,40 @@ protected:
 };
 
 TEST_F(SaveDialogTest, OpensWithTitleFiltersFolderAndProposedName) {
-    auto dialog = make("Picture 1-007-01.bmp", 0, true);
+    auto dialog = make("Picture 1-007-01.bmp", "", true);
     EXPECT_EQ(dialog->windowTitle().toStdString(), "Save Image As...");
-    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "All Files (*)"}));
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Bitmap Files (*.bmp)", "PNG Files (*.png)", "All Files (*)"}));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(QString::fromStdString(dir.path())).canonicalPath());
     EXPECT_EQ(dialog->chosenPath(), dir.file("Picture 1-007-01.bmp"));
-    EXPECT_EQ(dialog->selectedFilterIndex(), 1);
+    EXPECT_EQ(dialog->selectedFilter(), "Bitmap Files (*.bmp)");
 }
 
-TEST_F(SaveDialogTest, FilterIndexInAndOut) {
+TEST_F(SaveDialogTest, TheFilterShownFirstAndTheOneChosen) {
     const struct {
-        int32_t in;
-        int32_t shown;
-    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 1}, {-4, 1}};
-    for (const auto& c : cases) EXPECT_EQ(make("a.bmp", c.in, true)->selectedFilterIndex(), c.shown) << c.in;
-    auto dialog = make("a.bmp", 0, true);
+        const char* in;
+        const char* shown;
+    } cases[] = {{"", "Bitmap Files (*.bmp)"}, {"PNG Files (*.png)", "PNG Files (*.png)"},
+                 {"All Files (*)", "All Files (*)"}, {"Wave Files (*.wav)", "Bitmap Files (*.bmp)"}};
+    for (const auto& c : cases) EXPECT_EQ(make("a.bmp", c.in, true)->selectedFilter(), c.shown) << c.in;
+    auto dialog = make("a.bmp", "", true);
     dialog->selectNameFilter(QStringLiteral("All Files (*)"));
-    EXPECT_EQ(dialog->selectedFilterIndex(), 2);
+    EXPECT_EQ(dialog->selectedFilter(), "All Files (*)");
 }
 
-TEST_F(SaveDialogTest, TypedBareNameGetsTheFolderAndTheDefaultExtension) {
-    EXPECT_EQ(make("typed", 0, true)->chosenPath(), dir.file("typed.bmp"));
+// A bare name gets the chosen filter's extension: "PNG Files" and "typed" write typed.png, not a
+// bitmap named typed.bmp; a filter of every file gives the default one.
+TEST_F(SaveDialogTest, TypedBareNameGetsTheFolderAndTheChosenFiltersExtension) {
+    EXPECT_EQ(make("typed", "", true)->chosenPath(), dir.file("typed.bmp"));
+    EXPECT_EQ(make("typed", "PNG Files (*.png)", true)->chosenPath(), dir.file("typed.png"));
+    EXPECT_EQ(make("typed", "All Files (*)", true)->chosenPath(), dir.file("typed.bmp"));
+    auto dialog = make("typed", "", true);
+    dialog->selectNameFilter(QStringLiteral("PNG Files (*.png)"));
+    emit dialog->filterSelected(QStringLiteral("PNG Files (*.png)"));
+    EXPECT_EQ(dialog->chosenPath(), dir.file("typed.png"));
+    EXPECT_EQ(make("typed.bmp", "PNG Files (*.png)", true)->chosenPath(), dir.file("typed.bmp"));
     const std::string longName = std::string(250, 'n') + ".bmp";  // 254 characters
-    EXPECT_EQ(make(longName, 0, true)->chosenPath(), dir.file(longName));
+    EXPECT_EQ(make(longName, "", true)->chosenPath(), dir.file(longName));
 }
 
 TEST_F(SaveDialogTest, AsksBeforeReplacingAndBeforeCreatingAndNoKeepsItOpen) {
@@ -111,7 +118,7 @@ TEST_F(SaveDialogTest, AsksBeforeReplacingAndBeforeCreatingAndNoKeepsItOpen) {
     };
     for (const auto& c : cases) {
         questions.clear();
-        auto dialog = make(c.name, 0, c.answer);
+        auto dialog = make(c.name, "", c.answer);
         dialog->accept();
         EXPECT_EQ(questions, std::vector<std::string>{c.question}) << c.name << " " << c.answer;
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.answer) << c.name << " " << c.answer;

@@ -1,10 +1,13 @@
 // The Sounds panel: playing, stopping and switching sounds under the recording output, the
 // details and the waveform of each kind, the panel without a sound device, and wave export.
 #include <QLabel>
+#include <QStatusBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include "WindowFixture.h"
+#include "fixtures/FolderListing.h"
 #include "export/Export.h"
 #include "ui/WaveformView.h"
 
@@ -225,6 +228,17 @@ TEST_F(SoundsPanelTest, WithoutASoundDeviceThePanelSaysSoAndEverythingElseWorks)
     audio.unavailable = "No sound device was found, so sounds cannot be played.";
     openSounds();
     EXPECT_EQ(status(), audio.unavailable);
+    // One line beside the slider, cut short if it must be, the whole text in the tool tip.
+    const QFontMetrics metrics(panel().statusLabel()->font());
+    EXPECT_LT(panel().statusLabel()->height(), 2 * metrics.lineSpacing());
+    EXPECT_EQ(panel().statusLabel()->toolTip().toStdString(), audio.unavailable);
+    // Nothing plays: the slider is disabled and looks it, unlike the same slider enabled.
+    QSlider* slider = panel().positionSlider();
+    EXPECT_FALSE(slider->isEnabled());
+    const QImage idle = slider->grab().toImage();
+    slider->setEnabled(true);
+    EXPECT_NE(slider->grab().toImage(), idle);
+    slider->setEnabled(false);
     clickRow(list(), kVoiceRow);
     play();
     EXPECT_TRUE(audio.plays.empty());
@@ -271,7 +285,7 @@ TEST_F(SoundsPanelTest, ExportAsWaveByTheFilterOrTheName) {
     clickRow(list(), kVoiceRow);
     // The proposal stays the entry's own name and format.
     fake.saveAnswers.push_back(outDir.file("Sound 005.voc"));
-    fake.filterAnswers.push_back(2);  // Wave Files (*.wav)
+    fake.filterAnswers.push_back("Wave Files (*.wav)");
     window->exportAction()->trigger();
     ASSERT_EQ(fake.saves.size(), 1u);
     EXPECT_EQ(fake.saves[0].fileName, "Sound 005.voc");
@@ -304,6 +318,58 @@ TEST_F(SoundsPanelTest, OpeningAFolderAgainStopsTheSound) {
     window->runCommand([this] { window->openGameFolder(); });
     EXPECT_FALSE(audio.isPlaying());
     EXPECT_EQ(panel().playingEntry(), -1);
+}
+
+// A song saved as a wave file is rendered on a worker under the progress window; the status bar
+// says where it went.
+TEST_F(SoundsPanelTest, ASongSavedAsWaveRendersUnderTheProgressWindow) {
+    openSounds();
+    clickRow(list(), kSongRow);
+    fake.saveAnswers.push_back(outDir.file("Song 003.mid"));
+    fake.filterAnswers.push_back("Wave Files (*.wav)");
+    window->exportAction()->trigger();
+    EXPECT_EQ(outDir.read("Song 003.wav").size(), 44u + 2u * 44100u * 4u);
+    EXPECT_EQ(fake.progressTitles, std::vector<std::string>{"Export"});
+    ASSERT_EQ(fake.progressUpdates.size(), 2u);
+    EXPECT_EQ(fake.progressUpdates[1].fileName, "Song 003.wav");
+    EXPECT_EQ(fake.openProgressWindows, 0);
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Song 003.wav written to " + outDir.path());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(fake.busyDepth, 0);
+}
+
+TEST_F(SoundsPanelTest, CancelOfAWaveExportLeavesNoFileAndNoTemporaryFile) {
+    openSounds();
+    clickRow(list(), kSongRow);
+    fake.saveAnswers.push_back(outDir.file("tune.wav"));
+    fake.cancelAfter = 0;  // at the first report
+    window->exportAction()->trigger();
+    EXPECT_TRUE(namesIn(outDir.path()).empty());
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Export cancelled: tune.wav not written");
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(fake.openProgressWindows, 0);
+}
+
+// Export All asks after the folder how to write the entries; as wave files, voices and songs are
+// the sounds they make and the bank stays as stored.
+TEST_F(SoundsPanelTest, ExportAllAsksAsStoredOrAsWaveFiles) {
+    openSounds();
+    TempDir stored, waves, none;
+    fake.browseAnswers = {stored.path(), waves.path(), none.path()};
+    fake.soundFormAnswers = {SoundFileForm::Stored, SoundFileForm::Wave, std::nullopt};
+    for (int run = 0; run < 3; ++run) window->exportAllAction()->trigger();
+    EXPECT_EQ(fake.soundFormQuestions, 3);
+    EXPECT_EQ(namesIn(stored.path()),
+              (std::set<std::string>{"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}));
+    EXPECT_EQ(namesIn(waves.path()),
+              (std::set<std::string>{"Gloamfell.ibk", "Song 003.wav", "Sound 005.wav", "Sound 006.wav"}));
+    EXPECT_EQ(waves.read("Gloamfell.ibk"), stored.read("Gloamfell.ibk"));
+    const Bytes song = waves.read("Song 003.wav");
+    ASSERT_GT(song.size(), 44u);
+    EXPECT_TRUE(song[0] == 'R' && song[1] == 'I' && song[2] == 'F' && song[3] == 'F');
+    EXPECT_TRUE(namesIn(none.path()).empty());
+    EXPECT_EQ(fake.messageTexts(), (std::vector<std::string>{"Done", "Done"}));
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "4 files written to " + waves.path());
 }
 
 }  // namespace

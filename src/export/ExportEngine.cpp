@@ -1,0 +1,318 @@
+// The Export All engine: workers make the items into temporary files, the run's thread names them
+// in list order, in batches, and passes on the reports.
+#include "export/ExportEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/FileSystem.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+namespace gf {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Files made and not yet named each hold an open handle. The window of items taken ahead of the
+// last one named stays well inside the handles a process may open.
+size_t windowSize(unsigned threads) {
+    size_t handles = 1024;
+#ifndef _WIN32
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        handles = static_cast<size_t>(limit.rlim_cur);
+#endif
+    return std::max<size_t>(std::min<size_t>(handles / 4, 4096), 2 * static_cast<size_t>(threads));
+}
+
+// Replacements wait to be flushed together; the files made meanwhile are named at least this
+// often, so reports (and the chance to stop) keep coming.
+constexpr auto kLongestBatch = std::chrono::milliseconds(250);
+
+// How often the run's thread looks at the cancel flag while it waits for items.
+constexpr auto kCancelLook = std::chrono::milliseconds(40);
+
+// Raised inside an item's making once the run is cancelled; never leaves the engine.
+struct Cancelled {};
+
+// Passes an item's bytes on to its file until the run is cancelled.
+class CancellableSink final : public ByteSink {
+public:
+    CancellableSink(ByteSink& to, const std::atomic<bool>* cancel) : to_(to), cancel_(cancel) {}
+    using ByteSink::write;
+    void write(const uint8_t* data, size_t size) override {
+        if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
+        to_.write(data, size);
+    }
+
+private:
+    ByteSink& to_;
+    const std::atomic<bool>* cancel_;
+};
+
+unsigned threadCount(unsigned wanted, size_t items) {
+    unsigned count = wanted != 0 ? wanted : std::thread::hardware_concurrency();
+    if (count == 0) count = 1;
+    return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(count, items)));
+}
+
+// One stretch of the list, [begin, end), made by worker threads and named by the calling thread.
+// Workers take items in list order; once an item fails or the run is stopped no worker takes
+// another, so every item before a failing one is made.
+class StretchRun {
+public:
+    // watched: someone reads the reports or may cancel, so few files go ahead of the reports.
+    StretchRun(const ExportList& list, const FolderWriter& writer, size_t begin, size_t end, unsigned threads,
+               const std::atomic<bool>* cancel, bool watched)
+        : list_(list), writer_(writer), cancel_(cancel), begin_(begin), end_(end), next_(begin), named_(begin),
+          inOrder_(list.namesInListOrder()), window_(windowSize(threads)), namedAheadLimit_(watched ? 4 * static_cast<size_t>(threads) : SIZE_MAX), slots_(end - begin) {
+        workers_.reserve(threads);
+        try {
+            for (unsigned t = 0; t < threads; ++t) {
+                // Counted before it starts, so the wait for the workers cannot end before any ran.
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    ++running_;
+                }
+                try {
+                    workers_.emplace_back([this] { work(); });
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    --running_;
+                    throw;
+                }
+            }
+        } catch (...) {
+            stopAndJoin();
+            throw;
+        }
+    }
+    ~StretchRun() { stopAndJoin(); }
+
+    // Names the items in order; written is called for each one named and returns false to stop
+    // (it is still called for the rest of a batch named together, which are written too).
+    // Returns false when the run was stopped. Raises the error of the first failing item.
+    bool run(const std::function<bool(size_t)>& written) {
+        std::vector<std::unique_ptr<FolderWriter::File>> batch;
+        bool batchReplaces = false;
+        Clock::time_point batchStart{};
+        while (named_ < end_) {
+            if (cancelled()) return stopCounting(written);
+            std::exception_ptr failure;
+            bool exhausted = false;  // nothing more will come
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                const auto arrived = [&] {
+                    const size_t k = named_ + batch.size();
+                    return k == end_ || slots_[k - begin_].done || running_ == 0;
+                };
+                const auto arrivedOrCancelled = [&] { return arrived() || cancelled(); };
+                if (batch.empty() || !batchReplaces) {
+                    if (cancel_ == nullptr)
+                        changed_.wait(lock, arrived);
+                    else
+                        while (!changed_.wait_for(lock, kCancelLook, arrivedOrCancelled)) {}
+                } else {
+                    changed_.wait_until(lock, std::min(batchStart + kLongestBatch, Clock::now() + kCancelLook),
+                                        arrivedOrCancelled);
+                }
+                if (cancelled()) continue;
+                size_t k = named_ + batch.size();
+                for (; k < end_ && slots_[k - begin_].done; ++k) {
+                    Slot& slot = slots_[k - begin_];
+                    if (slot.error) {
+                        failure = slot.error;
+                        break;
+                    }
+                    if (batch.empty()) batchStart = Clock::now();
+                    // A file its worker has named already keeps its place in the reports only.
+                    if (!slot.named) batchReplaces = batchReplaces || slot.file->replacesAFile();
+                    batch.push_back(std::move(slot.file));
+                }
+                exhausted = k == end_ || failure || (running_ == 0 && !slots_[k - begin_].done);
+            }
+            // New names cost no flush: the workers give them, and they are reported at once;
+            // replacements gather until the batch is large, old, or the last one.
+            const bool nameNow = !batch.empty() && (!batchReplaces || exhausted || batch.size() >= window_ / 2 ||
+                                                    Clock::now() - batchStart >= kLongestBatch);
+            if (nameNow) {
+                const size_t first = named_;
+                const size_t count = batch.size();
+                // The files its workers named are named already; the others are named together.
+                // All of them are written, so all are counted, also after a stop in their reports.
+                std::vector<std::unique_ptr<FolderWriter::File>> files;
+                for (auto& file : batch)
+                    if (file) files.push_back(std::move(file));
+                batch.clear();
+                if (!files.empty()) writer_.commit(files);
+                markNamed(count);
+                bool goOn = true;
+                for (size_t i = first; i < first + count; ++i) goOn = written(i) && goOn;
+                batchReplaces = false;
+                if (!goOn) return stopCounting(written);
+            }
+            if (failure) {
+                if (cancelled()) return stopCounting(written);
+                stopAndJoin();
+                std::rethrow_exception(failure);
+            }
+            if (exhausted && batch.empty()) break;
+        }
+        stopAndJoin();
+        return true;
+    }
+
+private:
+    // Stops the workers; the files they named meanwhile are counted as written, not reported.
+    bool stopCounting(const std::function<bool(size_t)>& written) {
+        stopAndJoin();
+        for (size_t i = named_; i < end_; ++i)
+            if (slots_[i - begin_].named) written(i);
+        return false;
+    }
+
+    struct Slot {
+        bool done = false;
+        bool named = false;  // its worker gave it its name
+        std::unique_ptr<FolderWriter::File> file;
+        std::exception_ptr error;
+    };
+
+    void work() {
+        while (true) {
+            size_t item;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [this] {
+                    return stop_ || next_ >= end_ || (next_ < named_ + window_ && namedAhead_ < namedAheadLimit_);
+                });
+                if (stop_ || next_ >= end_) break;
+                item = next_++;
+            }
+            std::unique_ptr<FolderWriter::File> file;
+            std::exception_ptr error;
+            bool named = false;
+            try {
+                file = writer_.begin(list_.name(item));
+                CancellableSink sink(*file, cancel_);
+                list_.produce(item, sink);
+                file->finish();
+                named = !inOrder_ && writer_.nameIfNew(*file);
+                if (named) file.reset();
+            } catch (const Cancelled&) {
+                file.reset();
+                error = std::make_exception_ptr(Cancelled{});
+            } catch (...) {
+                file.reset();
+                error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            Slot& slot = slots_[item - begin_];
+            slot.done = true;
+            slot.named = named && !error;
+            if (slot.named) ++namedAhead_;
+            slot.file = std::move(file);
+            slot.error = error;
+            if (error) {
+                stop_ = true;
+                room_.notify_all();
+            }
+            changed_.notify_one();
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        --running_;
+        changed_.notify_one();
+    }
+
+    bool cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
+
+    void markNamed(size_t count) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (size_t i = named_; i < named_ + count; ++i)
+                if (slots_[i - begin_].named) --namedAhead_;
+            named_ += count;
+        }
+        room_.notify_all();
+    }
+
+    void stopAndJoin() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
+        workers_.clear();
+    }
+
+    const ExportList& list_;
+    const FolderWriter& writer_;
+    const std::atomic<bool>* cancel_;
+    const size_t begin_, end_;
+    std::mutex mutex_;
+    std::condition_variable changed_;  // an item is done or a worker has ended
+    std::condition_variable room_;     // the window has moved on, or the run stops
+    size_t next_;                      // the next item to take
+    size_t named_;                     // the items before it have their names
+    const bool inOrder_;               // no worker names a file: all are named in list order
+    const size_t window_;
+    // Files the workers have named and the run has not yet reported: few, so that a stop comes
+    // while few files are being written.
+    size_t namedAhead_ = 0;
+    const size_t namedAheadLimit_;
+    bool stop_ = false;
+    int running_ = 0;
+    std::vector<Slot> slots_;  // made files waiting for their names, per item of the stretch
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options) {
+    ExportAllResult result;
+    result.total = list.size();
+    auto report = [&](const std::string& name) {
+        return !options.progress || options.progress(ExportProgress{result.written, result.total, name});
+    };
+    if ((options.cancel != nullptr && options.cancel->load()) || !report({})) {
+        result.cancelled = true;
+        return result;
+    }
+    // What a killed run left in that folder goes with the next run into it, once per run.
+    removeLeftoverTemporaryFiles(folder);
+    const FolderWriter writer(folder);
+    size_t begin = 0;
+    while (begin < result.total) {
+        const size_t end = std::min(std::max(list.prepare(begin), begin + 1), result.total);
+        StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin), options.cancel,
+                           options.progress || options.cancel != nullptr);
+        const bool goOn = stretch.run([&](size_t i) {
+            // Files named together with one whose report stopped the run are counted, not reported.
+            ++result.written;
+            list.written(i);
+            if (!result.cancelled && !report(list.name(i))) result.cancelled = true;
+            return !result.cancelled;
+        });
+        if (!goOn) {
+            result.cancelled = true;
+            return result;
+        }
+        begin = end;
+    }
+    return result;
+}
+
+}  // namespace gf

@@ -1,0 +1,71 @@
+// The one engine behind every Export All: a list of files made on every core, written through one
+// FolderWriter, named in list order, with one way to report progress and to stop.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "base/ByteSink.h"
+
+namespace gf {
+
+// Where a run stands, told after each file written.
+struct ExportProgress {
+    size_t done = 0;       // files written so far
+    size_t total = 0;      // files the run writes when nothing stops it
+    std::string fileName;  // the name of the file just written; empty in the first report (done 0)
+};
+
+// Receives the reports on the thread that runs the export; returns false to stop the run. Files
+// not yet named at that moment are dropped, so no file is ever left half-written.
+using ExportProgressReport = std::function<bool(const ExportProgress&)>;
+
+struct ExportAllResult {
+    size_t written = 0;  // files written
+    size_t total = 0;    // files the run would have written
+    bool cancelled = false;
+};
+
+// The files of one run, in list order.
+class ExportList {
+public:
+    virtual ~ExportList() = default;
+    virtual size_t size() const = 0;
+    // The file name of item i in the folder; no two items share one (the workers name new files
+    // in whatever order they finish them).
+    virtual std::string name(size_t i) const = 0;
+    // Readies the items from begin on, on the run's thread, and returns the end of what is ready
+    // (more than begin): a list whose items need much memory holds a stretch of them at a time.
+    virtual size_t prepare(size_t begin) { return begin < size() ? size() : begin; }
+    // Writes the bytes of item i, in order, into sink: all at once or piece by piece as they are
+    // made. Called on worker threads, several at once, only for items that prepare() readied.
+    virtual void produce(size_t i, ByteSink& sink) const = 0;
+    // True when the files must take their names in list order, none ahead of the ones before it:
+    // a run that stops at a failing item then leaves no file of a later item. Otherwise a worker
+    // names a file of a new name as soon as it is made.
+    virtual bool namesInListOrder() const { return false; }
+    // Told on the run's thread, in list order, of each item whose file has its name, before the
+    // item's report.
+    virtual void written(size_t /*i*/) {}
+};
+
+struct ExportRunOptions {
+    ExportProgressReport progress;  // none: no reports, no stopping
+    unsigned threads = 0;           // 0: one per core of the machine
+    // Set from any thread to stop the run as soon as it can: items being made stop at their next
+    // piece and are dropped, and the run returns cancelled. None: only a report stops it.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Writes every item of list into folder. Temporary files that a killed run left there are
+// removed first. Items are made on several threads at once, each straight into its own temporary
+// file (a worker makes one item at a time, so memory is bounded by the threads, not the list). A
+// file of a new name is named by its worker at once; contents that replace earlier files are
+// flushed to the disk together and take the old names in list order. Reports come in list order.
+// On an error the run stops and raises the error of the first failing item in list order: every
+// item before it has been written, and some after it, made meanwhile on other threads, may be too.
+ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options);
+
+}  // namespace gf
