@@ -9,7 +9,7 @@ namespace {
 
 // A layout may announce 130,000 records of up to 65,025 pixels; the pixels of the first ones are
 // enough to reach every record of a small archive while each input stays quick.
-constexpr size_t kMaxPixelsPerInput = 1u << 18;
+constexpr size_t kMaxPixelsPerInput = 1u << 16;
 
 }  // namespace
 
