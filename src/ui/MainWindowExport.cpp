@@ -39,6 +39,11 @@ void MainWindow::exportAll() {
 }
 
 ExportAllResult MainWindow::runExportWork(const std::string& title, const ExportWork& work) {
+    // The work reads the folder and episode on show when it began; the window goes on handling
+    // events meanwhile, so they are kept alive until it ends even if others are swapped in.
+    const std::shared_ptr<const Game> workGame = game_;
+    const std::shared_ptr<const Episode> workEpisode = episode_;
+    const std::shared_ptr<const SymbolSet> workSymbols = symbols_;
     exporting_ = true;
     struct Done {
         bool& exporting;

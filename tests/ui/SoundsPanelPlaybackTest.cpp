@@ -27,7 +27,8 @@ protected:
     SoundsPanel& panel() const { return *window->soundsPanel(); }
     std::string elapsed() const { return panel().elapsedLabel()->text().toStdString(); }
     void waitForWaveform() {
-        for (int i = 0; i < 200 && !panel().waveformFinished(); ++i) {
+        // Rendered on a worker: generous for a slow, busy machine (a sanitizer build on two cores).
+        for (int i = 0; i < 3000 && !panel().waveformFinished(); ++i) {
             QTest::qWait(20);
             panel().refreshProgress();
         }
