@@ -86,8 +86,9 @@ void imageSeeds(const SeedWriter& out) {
     const Bytes archive = buildImageArchive({walls, alias, sprites, last});
     GroupSpec empty;
     empty.number = 3;
-    // The export's reader of whole groups gets the same archives as the one-image reader.
-    for (const char* target : {"fuzz_image_archive", "fuzz_group_pixels"}) {
+    // The export's reader of whole groups and the layout pack and unpack read get the same
+    // archives as the one-image reader.
+    for (const char* target : {"fuzz_image_archive", "fuzz_group_pixels", "fuzz_image_layout"}) {
         out.seed(target, "groups", archive);
         // The last image's pixels run past the end of the file.
         out.seed(target, "truncated", truncated(archive, archive.size() - 3));

@@ -81,8 +81,8 @@ const ImageEntry& checkedEntry(const ByteSource& file, const ImageDirectory& gro
 
 size_t pixelCount(const ImageEntry& entry) { return static_cast<size_t>(entry.width) * entry.height; }
 
-// The pixels are stored column by column, each column from the top row down; the result has
-// rows, top row first.
+}  // namespace
+
 IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns) {
     const size_t width = entry.width;
     const size_t height = entry.height;
@@ -95,8 +95,6 @@ IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns) {
         for (size_t y = 0; y < height; ++y) rows[width * y + x] = columns[height * x + y];
     return result;
 }
-
-}  // namespace
 
 ImageDirectory readImageDirectory(const ByteSource& file) {
     ImageDirectory groups{};

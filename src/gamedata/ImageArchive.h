@@ -54,6 +54,10 @@ ListItems groupItems(const ImageDirectory& groups);
 // past the end of the archive, the description says where the file ends and what it lacks.
 IndexedImage readImage(const ImageDirectory& groups, const ByteSource& archive, int32_t group, int32_t image);
 
+// An image's width * height pixels as the archive stores them, column by column, each column from
+// the top row down, turned into rows, top row first.
+IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns);
+
 // The pixel bytes of all images of one group, read with one read, for exports that go through
 // many images. The group's records lie back to back, so the bytes are one range of at most
 // 255 * (10 + 255 * 255) bytes, bounded by the archive. image(k) gives what readImage gives for

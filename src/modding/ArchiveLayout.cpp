@@ -2,8 +2,10 @@
 #include "modding/ArchiveLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "base/ByteReader.h"
 #include "base/LittleEndian.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
@@ -74,6 +76,15 @@ std::vector<GroupLayout> readGroupLayout(const Bytes& archive) {
         groups.push_back(std::move(group));
     }
     return groups;
+}
+
+IndexedImage imageOfRecord(const Bytes& archive, const ImageRecordSpan& span, const std::string& name) {
+    // The pixels are read in place, not copied first: unpack turns every image of the game.
+    ByteReader reader(archive.data(), archive.size(), name);
+    reader.skip(span.at < 0 ? SIZE_MAX : static_cast<size_t>(span.at), "the start of an image record");
+    reader.skip(kImageRecordHeader, "an image record's header");
+    const uint8_t* columns = reader.take(static_cast<size_t>(span.width) * span.height, "an image record's pixels");
+    return rowsFromColumns(ImageEntry{0, span.width, span.height, span.extra1, span.extra2}, columns);
 }
 
 int64_t imageArchiveFreeSpace(const Bytes& archive) {

@@ -37,6 +37,10 @@ struct GroupLayout {
 // read as 0, as the viewer reads them.
 std::vector<GroupLayout> readGroupLayout(const Bytes& archive);
 
+// The pixels of a record of the layout, top row first. Error 62 naming the archive when they do
+// not lie in its bytes.
+IndexedImage imageOfRecord(const Bytes& archive, const ImageRecordSpan& span, const std::string& name);
+
 // The offset table entry and code block of group g as stored (0 past the end of the file).
 int32_t groupOffsetAt(const Bytes& archive, int32_t group);
 

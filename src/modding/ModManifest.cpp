@@ -1,6 +1,8 @@
 // The manifest's text form: a line per item, tab-separated, in a fixed order of kinds.
 #include "modding/ModManifest.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -13,19 +15,22 @@ namespace {
 const char* const kOriginalNames[] = {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "IMG.2",
                                       "IMG.3",    "MAP.1",   "MAP.2",   "MAP.3"};
 
+// A character a field cannot hold as it is, and the letter after a backslash that stands for it.
+struct Escape {
+    char character;
+    char letter;
+};
+constexpr Escape kEscapes[] = {{'\\', '\\'}, {'\t', 't'}, {'\n', 'n'}, {'\r', 'r'}};
+
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
+        const Escape* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                       [c](const Escape& x) { return x.character == c; });
+        if (e == std::end(kEscapes))
             out += c;
+        else
+            out += {'\\', e->letter};
     }
     return out;
 }
@@ -80,16 +85,11 @@ struct LineReader {
             }
             if (++i == text.size()) fail(ErrorKind::Unsupported, "the folder ends in a lone backslash.");
             const char c = text[i];
-            if (c == '\\')
-                out += '\\';
-            else if (c == 't')
-                out += '\t';
-            else if (c == 'n')
-                out += '\n';
-            else if (c == 'r')
-                out += '\r';
-            else
+            const Escape* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                           [c](const Escape& x) { return x.letter == c; });
+            if (e == std::end(kEscapes))
                 fail(ErrorKind::Unsupported, std::string("the folder holds the unknown escape \\") + c + ".");
+            out += e->character;
         }
         return out;
     }

@@ -10,7 +10,6 @@
 #include "audio/VoiceDecoder.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/PaletteFiles.h"
 #include "modding/ArchiveEditing.h"
 #include "modding/FileBytes.h"
 #include "modding/ArchiveLayout.h"
@@ -26,24 +25,6 @@ namespace gf {
 namespace {
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
-
-PaletteRgb paletteOf(const Bytes& paletteFile) {
-    PaletteRgb rgb{};
-    for (size_t i = 0; i < 256; ++i)
-        for (size_t k = 0; k < 3; ++k) {
-            const size_t at = kPaletteOffset + 3 * i + k;
-            rgb[i][k] = at < paletteFile.size() ? paletteFile[at] : 0;
-        }
-    return rgb;
-}
-
-IndexedImage imageAt(const Bytes& archive, const ImageRecordSpan& span) {
-    IndexedImage im{span.width, span.height, Bytes(static_cast<size_t>(span.width) * span.height)};
-    const uint8_t* column = archive.data() + span.at + 10;
-    for (int x = 0; x < span.width; ++x)
-        for (int y = 0; y < span.height; ++y) im.pixels[static_cast<size_t>(y) * span.width + x] = *column++;
-    return im;
-}
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -103,7 +84,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     for (const char* name : {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "MAP.1"})
         if (!files.count(name))
             throw RuntimeError(ErrorKind::BadValue, manifestPath + ": the manifest keeps no " + std::string(name) + ".");
-    const PaletteRgb palette = paletteOf(files[kPaletteFile]);
+    const PaletteRgb palette = gamePaletteRgb(files[kPaletteFile]);
 
     // Every item's file, in manifest order: images, maps, sounds.
     std::vector<Item> items;
@@ -180,8 +161,9 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                 item.warning = text + "; they were given the nearest.";
             }
             item.image = mapped.image;
-            item.edited = !sameImage(item.image, imageAt(files.at("IMG." + std::to_string(m.episode)),
-                                                         g.images[static_cast<size_t>(m.image)]));
+            const std::string name = "IMG." + std::to_string(m.episode);
+            item.edited =
+                !sameImage(item.image, imageOfRecord(files.at(name), g.images[static_cast<size_t>(m.image)], name));
         } else if (i < imageCount + mapCount) {
             const ManifestMap& m = manifest.maps[i - imageCount];
             const MapCellTable cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
@@ -227,7 +209,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
             std::vector<ImageRecordContent> records;
             for (size_t k = i; k < end; ++k) {
                 const ImageRecordSpan& span = g.images[static_cast<size_t>(manifest.images[k].image)];
-                records.push_back({items[k].edited ? items[k].image : imageAt(archive, span), span.extra1, span.extra2});
+                records.push_back({items[k].edited ? items[k].image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
             }
             if (!imageFree.count(first.episode)) imageFree[first.episode] = imageArchiveFreeSpace(archive);
             placeGroup(archive, g, layouts[first.episode], buildImageRecords(records, items[i].path), imageFree[first.episode],

@@ -3,6 +3,10 @@
 
 #include <unordered_map>
 
+#include "base/ByteSource.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/PaletteFiles.h"
+
 namespace gf {
 
 namespace {
@@ -65,6 +69,14 @@ MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& pa
         if (!it->second.exact) ++out.inexactPixels;
     }
     return out;
+}
+
+PaletteRgb gamePaletteRgb(const Bytes& paletteFile) {
+    // The game's reader keeps each colour blue first, as a bitmap colour table does.
+    const Palette palette = readPalette(MemorySource(paletteFile, kPaletteFile));
+    PaletteRgb rgb{};
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = {palette[i][2], palette[i][1], palette[i][0]};
+    return rgb;
 }
 
 }  // namespace gf

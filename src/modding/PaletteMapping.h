@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "base/FileSystem.h"
+
 #include "image/Image.h"
 #include "picture/PngFile.h"
 #include "picture/PngReader.h"
@@ -19,5 +21,9 @@ struct MappedImage {
 // index, another the index of the nearest colour (least sum of squared differences, the lowest
 // index among equals), counted in inexactPixels.
 MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& palette);
+
+// The game's palette from the bytes of GAME.PAL, red, green, blue, as the PNG files carry it;
+// colours a short file lacks are black.
+PaletteRgb gamePaletteRgb(const Bytes& paletteFile);
 
 }  // namespace gf

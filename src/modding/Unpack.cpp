@@ -8,12 +8,12 @@
 
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
-#include "gamedata/PaletteFiles.h"
 #include "mapview/SymbolFiles.h"
 #include "modding/ArchiveLayout.h"
 #include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
+#include "modding/PaletteMapping.h"
 #include "modding/StagingFolder.h"
 #include "modding/TmxWriter.h"
 #include "picture/PngFile.h"
@@ -28,25 +28,6 @@ struct Job {
     const Bytes* kept = nullptr;  // bytes written as they are, in place of make
     ContentHash* fingerprint = nullptr;  // where the manifest keeps it; null for none
 };
-
-PaletteRgb paletteOf(const Bytes& paletteFile) {
-    PaletteRgb rgb{};
-    for (size_t i = 0; i < 256; ++i)
-        for (size_t k = 0; k < 3; ++k) {
-            const size_t at = kPaletteOffset + 3 * i + k;
-            rgb[i][k] = at < paletteFile.size() ? paletteFile[at] : 0;
-        }
-    return rgb;
-}
-
-// The image's pixels top row first; the archive keeps them column by column.
-Bytes rowsOf(const Bytes& archive, const ImageRecordSpan& span) {
-    Bytes rows(static_cast<size_t>(span.width) * span.height);
-    const uint8_t* column = archive.data() + span.at + 10;
-    for (int x = 0; x < span.width; ++x)
-        for (int y = 0; y < span.height; ++y) rows[static_cast<size_t>(y) * span.width + x] = *column++;
-    return rows;
-}
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 
@@ -80,7 +61,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     auto fileOf = [&](const std::string& name) -> const Bytes& {
         return files[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
     };
-    const PaletteRgb palette = paletteOf(fileOf(kPaletteFile));
+    const PaletteRgb palette = gamePaletteRgb(fileOf(kPaletteFile));
 
     std::vector<Job> jobs;
     manifest->originals.resize(names.size());
@@ -162,9 +143,9 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
                 const ImageRecordSpan span = g.images[j];
                 manifest->images.push_back({e, g.number, static_cast<int32_t>(j), {}});
                 jobs.push_back({inFolder(kImagesFolder, modImageName(e, g.number, static_cast<int32_t>(j))),
-                                [&images, span, &palette] {
-                                    const Bytes rows = rowsOf(images, span);
-                                    return encodeIndexedPng(span.width, span.height, rows.data(), palette);
+                                [&images, span, &palette, e] {
+                                    const IndexedImage image = imageOfRecord(images, span, "IMG." + std::to_string(e));
+                                    return encodeIndexedPng(image.width, image.height, image.pixels.data(), palette);
                                 },
                                 nullptr, &manifest->images.back().content});
             }

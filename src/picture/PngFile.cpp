@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/RuntimeError.h"
+#include "picture/PngErrorText.h"
 
 namespace gf {
 
@@ -36,18 +37,6 @@ struct PngJob {
     bool forSpeed;             // fastest level, no filters
 };
 
-struct EncoderError {
-    char text[200];
-};
-
-[[noreturn]] void reportError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<EncoderError*>(png_get_error_ptr(png));
-    std::snprintf(error->text, sizeof error->text, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
 // A C++ exception must not unwind through libpng's C frames: a failed append becomes a libpng
 // error once the handler is left.
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -65,8 +54,8 @@ void flushNothing(png_structp) {}
 
 // libpng reports errors by longjmp back into this frame, so nothing here has a destructor and
 // nothing set after setjmp is read after the jump. False (and error filled) on failure.
-bool writePng(const PngJob& job, Bytes& out, EncoderError& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, reportError, ignoreWarning);
+bool writePng(const PngJob& job, Bytes& out, PngErrorText& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, keepPngError, ignorePngWarning);
     if (png == nullptr) {
         std::snprintf(error.text, sizeof error.text, "%s", "libpng could not start");
         return false;
@@ -120,7 +109,7 @@ Bytes runJob(const PngJob& job, size_t expectedSize) {
     constexpr size_t kMaxReserve = size_t{16} << 20;  // a guess only: beyond it, let the file grow
     Bytes out;
     out.reserve(std::min(expectedSize, kMaxReserve));
-    EncoderError error{};
+    PngErrorText error{};
     if (!writePng(job, out, error))
         throw RuntimeError(ErrorKind::Device, std::string("PNG encoder: ") + error.text);
     return out;

@@ -4,10 +4,10 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/RuntimeError.h"
+#include "picture/PngErrorText.h"
 
 namespace gf {
 
@@ -19,7 +19,7 @@ struct ReadState {
     size_t size;
     size_t offset;
     bool cutShort;
-    char text[200];
+    PngErrorText error;
     png_structp png;
     png_infop info;
     png_uint_32 width;
@@ -27,14 +27,6 @@ struct ReadState {
     int colourType;
     int channels;  // bytes per pixel after the transformations: 1 (index) or 3 (RGB)
 };
-
-[[noreturn]] void reportError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
-    std::snprintf(state->text, sizeof state->text, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
 
 void readBytes(png_structp png, png_bytep out, png_size_t length) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
@@ -80,7 +72,7 @@ bool readRows(ReadState& s, uint8_t* pixels) {
 
 [[noreturn]] void raise(const ReadState& s, const std::string& name) {
     if (s.cutShort) throw RuntimeError(ErrorKind::CutShort, name + ": the PNG file ends early.");
-    throw RuntimeError(ErrorKind::Unsupported, name + ": not a readable PNG file (" + std::string(s.text) + ").");
+    throw RuntimeError(ErrorKind::Unsupported, name + ": not a readable PNG file (" + std::string(s.error.text) + ").");
 }
 
 }  // namespace
@@ -91,7 +83,7 @@ DecodedPicture decodePng(const uint8_t* data, size_t size, const std::string& na
     ReadState s{};
     s.data = data;
     s.size = size;
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, reportError, ignoreWarning);
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.error, keepPngError, ignorePngWarning);
     if (s.png == nullptr) throw RuntimeError(ErrorKind::Device, name + ": libpng could not start.");
     s.info = png_create_info_struct(s.png);
     if (s.info == nullptr) {
