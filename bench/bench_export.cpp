@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "BigEpisode.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
@@ -29,11 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace gf;
 
-constexpr int kImagesPerGroup = 8;
-constexpr int kGroupsWithOneMore = 345;  // 511 * 8 + 345 = 4433 images
-constexpr int kSide = 64;
-
-int imagesIn(int group) { return kImagesPerGroup + (group <= kGroupsWithOneMore ? 1 : 0); }
+using bench::imagesIn;
 
 // A game folder whose IMG.1 fills all 511 groups with 8 or 9 images of 64 x 64 (4433 images),
 // loaded the way the window has it before Export All: palette and group directory read.
@@ -49,22 +46,7 @@ public:
             colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)};
         demo::writeBytes(joinPath(gameFolder_, "GAME.PAL"), demo::buildPaletteFile(colours));
 
-        std::vector<demo::GroupSpec> groups;
-        for (int g = 1; g < kGroupCount; ++g) {
-            demo::GroupSpec group;
-            group.number = g;
-            for (int k = 0; k < imagesIn(g); ++k) {
-                demo::ImageSpec image;
-                image.width = kSide;
-                image.height = kSide;
-                image.pixels.resize(kSide * kSide);
-                for (size_t p = 0; p < image.pixels.size(); ++p)
-                    image.pixels[p] = static_cast<uint8_t>(p * 7 + static_cast<size_t>(g) * 13 + static_cast<size_t>(k));
-                group.images.push_back(std::move(image));
-            }
-            groups.push_back(std::move(group));
-        }
-        demo::writeBytes(joinPath(gameFolder_, "IMG.1"), demo::buildImageArchive(groups));
+        demo::writeBytes(joinPath(gameFolder_, "IMG.1"), demo::buildImageArchive(bench::bigEpisodeGroups()));
 
         game_.folder = GameFolder(gameFolder_);
         game_.palette = loadPalette(game_.folder);

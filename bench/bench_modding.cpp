@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "BenchSupport.h"
+#include "BigEpisode.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
 #include "export/ExportAll.h"
@@ -22,11 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace gf;
 
-// The big episode of bench_export: 511 groups of 8 or 9 images of 64 x 64, 4433 images; with the
-// demo's palette, interface index, sound archive and maps beside it.
-constexpr int kImagesPerGroup = 8;
-constexpr int kGroupsWithOneMore = 345;
-constexpr int kSide = 64;
+// The big episode of bench_export (BigEpisode.h), with the demo's palette, interface index, sound
+// archive and maps beside it.
 
 class ModFixture {
 public:
@@ -35,22 +33,7 @@ public:
         game_ = (root_ / "game").string();
         demo::writeDemoGame(game_);
         for (const char* name : {"IMG.2", "MAP.2", "IMG.3", "MAP.3"}) fs::remove(fs::path(game_) / name);
-        std::vector<demo::GroupSpec> groups;
-        for (int g = 1; g < kGroupCount; ++g) {
-            demo::GroupSpec group;
-            group.number = g;
-            for (int k = 0; k < kImagesPerGroup + (g <= kGroupsWithOneMore ? 1 : 0); ++k) {
-                demo::ImageSpec image;
-                image.width = kSide;
-                image.height = kSide;
-                image.pixels.resize(kSide * kSide);
-                for (size_t p = 0; p < image.pixels.size(); ++p)
-                    image.pixels[p] = static_cast<uint8_t>(p * 7 + static_cast<size_t>(g) * 13 + static_cast<size_t>(k));
-                group.images.push_back(std::move(image));
-            }
-            groups.push_back(std::move(group));
-        }
-        demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(groups));
+        demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(bench::bigEpisodeGroups()));
         loaded_.folder = GameFolder(game_);
         loaded_.palette = loadPalette(loaded_.folder);
         episode_.number = 1;
