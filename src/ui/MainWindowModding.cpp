@@ -1,7 +1,9 @@
 // File > Unpack for Editing... and File > Pack into a New Game Folder... of the main window.
 #include "ui/MainWindow.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include <QStatusBar>
 
@@ -31,6 +33,18 @@ std::string parentFolder(const std::string& folder) {
     return toFsPath(folder).lexically_normal().parent_path().u8string();
 }
 
+// Runs an unpack or a pack on a worker under the progress window, as Export All runs, so the
+// window repaints and Cancel answers while it reads and writes.
+ModRunResult runModWork(PanelHost& host, const char* title,
+                        const std::function<ModRunResult(const ModProgressReport&)>& run) {
+    ModRunResult result;
+    host.runExportWork(title, [&](const ExportProgressReport& report, const std::atomic<bool>&) {
+        result = run([&](const ModProgress& p) { return report({p.done, p.total, p.fileName}); });
+        return ExportAllResult{result.files, 0, result.cancelled};
+    });
+    return result;
+}
+
 }  // namespace
 
 void MainWindow::unpackForEditing() {
@@ -40,15 +54,13 @@ void MainWindow::unpackForEditing() {
     exportFolder_ = parentFolder(folder);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
-    std::unique_ptr<ProgressWindow> progress;
-    UnpackOptions options;
-    options.symbolFile = [this](int32_t episode) { return findSymbolFile(paths_, episode); };
-    options.progress = [&](const ModProgress& p) {
-        if (!progress) progress = services_->showProgress(this, kUnpackProgressTitle, p.total);
-        return progress->update(p.done, p.total, p.fileName);
-    };
-    const ModRunResult result = unpackGame(game, folder, options);
-    progress.reset();
+    const AppPaths paths = paths_;
+    const ModRunResult result = runModWork(*this, kUnpackProgressTitle, [&](const ModProgressReport& report) {
+        UnpackOptions options;
+        options.symbolFile = [&paths](int32_t episode) { return findSymbolFile(paths, episode); };
+        options.progress = report;
+        return unpackGame(game, folder, options);
+    });
     busy.restore();
     if (result.cancelled) {
         statusBar()->showMessage(QString::fromStdString("Unpack for Editing cancelled: nothing was written to " + folder));
@@ -71,14 +83,11 @@ void MainWindow::packIntoNewGameFolder() {
     exportFolder_ = parentFolder(target);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
-    std::unique_ptr<ProgressWindow> progress;
-    PackOptions options;
-    options.progress = [&](const ModProgress& p) {
-        if (!progress) progress = services_->showProgress(this, kPackProgressTitle, p.total);
-        return progress->update(p.done, p.total, p.fileName);
-    };
-    const ModRunResult result = packGame(source, target, options);
-    progress.reset();
+    const ModRunResult result = runModWork(*this, kPackProgressTitle, [&](const ModProgressReport& report) {
+        PackOptions options;
+        options.progress = report;
+        return packGame(source, target, options);
+    });
     busy.restore();
     if (result.cancelled) {
         statusBar()->showMessage(QString::fromStdString("Pack cancelled: nothing was written to " + target));
