@@ -58,11 +58,14 @@ Bytes readFileBytes(const std::string& path, const FileLimit& limit) {
         throw RuntimeError(errorKindOfErrno(err), path + ": cannot be opened (" + std::strerror(err) + ").");
     }
     const Descriptor file(fd);
+    return readOpenFile(fd, path, limit);
+}
+
+Bytes readOpenFile(int fd, const std::string& path, const FileLimit& limit) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) raiseFileNotFound(path);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > limit.bytes) raiseFileTooLarge(path, size, limit);
-    if (size > std::numeric_limits<size_t>::max()) raiseFileTooLarge(path, size, {std::numeric_limits<size_t>::max(), "a file in memory"});
 
     Bytes bytes(static_cast<size_t>(size));
     size_t done = readUpTo(fd, bytes.data(), bytes.size(), path);

@@ -24,6 +24,10 @@ struct FileLimit {
 // being read).
 Bytes readFileBytes(const std::string& path, const FileLimit& limit = {});
 
+// The rest of readFileBytes for a file open as fd (its position at the start), named shown in the
+// messages; fd stays open.
+Bytes readOpenFile(int fd, const std::string& shown, const FileLimit& limit = {});
+
 // The error readFileBytes raises for a file of size bytes above limit.
 [[noreturn]] void raiseFileTooLarge(const std::string& path, uint64_t size, const FileLimit& limit);
 
