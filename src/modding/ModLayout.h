@@ -21,6 +21,7 @@ inline constexpr const char* kSoundsFolder = "sounds";
 // is read.
 inline constexpr uint64_t kMaxManifestBytes = uint64_t{64} << 20;
 inline constexpr uint64_t kMaxItemFileBytes = uint64_t{16} << 20;
+inline constexpr uint64_t kMaxMapFileBytes = uint64_t{4} << 20;  // one tile element per cell: under 1 MiB
 
 // "Picture e-ggg-jj.png", image counted from 1 as Export All names it.
 std::string modImageName(int32_t episode, int32_t group, int32_t image);

@@ -39,7 +39,7 @@ RuntimeError imageTooLarge(const std::string& path, uint64_t width, uint64_t hei
 }
 
 const FileLimit kImageFile = {kMaxItemFileBytes, "a PNG file of an image of the game"};
-const FileLimit kMapFile = {kMaxItemFileBytes, "a Tiled map of the game"};
+const FileLimit kMapFile = {kMaxMapFileBytes, "a Tiled map of the game"};
 const FileLimit kSoundFileLimit = {kMaxItemFileBytes, "a sound file of the game"};
 const FileLimit kWaveFile = {kMaxItemFileBytes, "a wave file of a voice of the game"};
 

@@ -67,7 +67,7 @@ const std::vector<BadEdit>& badEdits() {
             "(16777216 bytes at most)."},
         {"a gigabyte under a map's name",
          [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/maps/Map 1-01.tmx"); },
-         9, "maps/Map 1-01.tmx: 1073741824 bytes is larger than a Tiled map of the game can be (16777216 bytes at most)."},
+         9, "maps/Map 1-01.tmx: 1073741824 bytes is larger than a Tiled map of the game can be (4194304 bytes at most)."},
         {"a gigabyte under a sound's name",
          [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/sounds/Song 003.mid"); },
          9, "sounds/Song 003.mid: 1073741824 bytes is larger than a sound file of the game can be (16777216 bytes at most)."},
