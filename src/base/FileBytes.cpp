@@ -43,12 +43,12 @@ size_t readUpTo(int fd, uint8_t* at, size_t length, const std::string& path) {
     return done;
 }
 
-}  // namespace
-
-void raiseFileTooLarge(const std::string& path, uint64_t size, const FileLimit& limit) {
+[[noreturn]] void raiseFileTooLarge(const std::string& path, uint64_t size, const FileLimit& limit) {
     throw RuntimeError(ErrorKind::BadValue, path + ": " + std::to_string(size) + " bytes is larger than " + limit.what +
                                                 " can be (" + std::to_string(limit.bytes) + " bytes at most).");
 }
+
+}  // namespace
 
 Bytes readFileBytes(const std::string& path, const FileLimit& limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -28,7 +28,4 @@ Bytes readFileBytes(const std::string& path, const FileLimit& limit = {});
 // messages; fd stays open.
 Bytes readOpenFile(int fd, const std::string& shown, const FileLimit& limit = {});
 
-// The error readFileBytes raises for a file of size bytes above limit.
-[[noreturn]] void raiseFileTooLarge(const std::string& path, uint64_t size, const FileLimit& limit);
-
 }  // namespace gf

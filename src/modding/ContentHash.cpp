@@ -40,9 +40,12 @@ void ContentHasher::add(const uint8_t* data, size_t size) {
         for (int k = 0; k < 4; ++k) lanes_[k] = mix(lanes_[k], word(pending_ + 8 * static_cast<size_t>(k)));
         pendingSize_ = 0;
     }
+    // The lanes in locals: stores to the members could alias the bytes and stall every block.
+    uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
     size_t i = 0;
     for (; i + 32 <= size; i += 32)
-        for (int k = 0; k < 4; ++k) lanes_[k] = mix(lanes_[k], word(data + i + 8 * static_cast<size_t>(k)));
+        for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], word(data + i + 8 * static_cast<size_t>(k)));
+    for (int k = 0; k < 4; ++k) lanes_[k] = lanes[k];
     if (size > i) std::memcpy(pending_, data + i, size - i);
     pendingSize_ = size - i;
 }

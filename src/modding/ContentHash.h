@@ -17,6 +17,7 @@ struct ContentHash {
 };
 
 ContentHash hashBytes(const uint8_t* data, size_t size);
+inline ContentHash hashBytes(const Bytes& bytes) { return hashBytes(bytes.data(), bytes.size()); }
 
 // hashBytes over bytes that come a piece at a time (a game file copied through a small buffer):
 // the pieces added in order give the hash of the bytes whole, however they are cut.
@@ -32,7 +33,6 @@ private:
     size_t pendingSize_ = 0;
     uint64_t size_ = 0;
 };
-inline ContentHash hashBytes(const Bytes& bytes) { return hashBytes(bytes.data(), bytes.size()); }
 
 // The hash as 16 lower-case hexadecimal digits, and back (false for anything else).
 std::string hashText(uint64_t hash);
