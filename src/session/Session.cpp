@@ -21,6 +21,11 @@ std::string gameFileName(const GameFolder& folder, const char* name, int32_t epi
     return toFsPath(gamePath(folder, name, episode)).filename().u8string();
 }
 
+void requireEpisodeNumber(int32_t number) {
+    if (number < kFirstEpisode || number > kLastEpisode)
+        throw RuntimeError(ErrorKind::BadValue, "episode " + std::to_string(number) + ": the episodes are 1, 2 and 3.");
+}
+
 }  // namespace
 
 Session::Session() {
@@ -36,6 +41,7 @@ bool Session::offers(int32_t number) const {
 }
 
 Session Session::open(GameFolder folder, SymbolFileFinder symbolFile, int32_t episode) {
+    requireEpisodeNumber(episode);
     auto parts = std::make_shared<Folder>();
     try {
         parts->game = openGame(std::move(folder));
@@ -56,9 +62,8 @@ Session Session::open(GameFolder folder, SymbolFileFinder symbolFile, int32_t ep
 }
 
 Session Session::withEpisode(int32_t number) const {
+    requireEpisodeNumber(number);
     if (!isOpen()) throw RuntimeError(ErrorKind::Internal, "no game folder is open to show episode " + std::to_string(number));
-    if (number < kFirstEpisode || number > kLastEpisode)
-        throw RuntimeError(ErrorKind::BadValue, "episode " + std::to_string(number) + ": the episodes are 1, 2 and 3.");
     const GameFolder& folder = game().folder;
     auto shown = std::make_shared<Shown>();
     shown->episode.number = number;

@@ -234,7 +234,10 @@ TEST_F(SessionTest, TheStopTextNamesTheFileAsTheFolderHoldsIt) {
 
 TEST_F(SessionTest, AnEpisodeOutsideOneToThreeIsRefused) {
     const Session one = open();
-    for (const int32_t e : {0, 4, -1}) EXPECT_EQ(errorNumberOf([&] { one.withEpisode(e); }), 9) << e;
+    for (const int32_t e : {0, 4, -1}) {
+        EXPECT_EQ(errorNumberOf([&] { one.withEpisode(e); }), 9) << e;
+        EXPECT_EQ(errorNumberOf([&] { Session::open(GameFolder(gameDir.path()), finder(), e); }), 9) << e;
+    }
 }
 
 TEST_F(SessionTest, OpenCanStartAtAnotherEpisode) {
