@@ -63,7 +63,8 @@ Session Session::open(GameFolder folder, SymbolFileFinder symbolFile, int32_t ep
 
 Session Session::withEpisode(int32_t number) const {
     requireEpisodeNumber(number);
-    if (!isOpen()) throw RuntimeError(ErrorKind::Internal, "no game folder is open to show episode " + std::to_string(number));
+    if (!isOpen())
+        throw RuntimeError(ErrorKind::Internal, "no game folder is open to show episode " + std::to_string(number));
     const GameFolder& folder = game().folder;
     auto shown = std::make_shared<Shown>();
     shown->episode.number = number;

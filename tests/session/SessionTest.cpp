@@ -104,7 +104,7 @@ TEST_F(SessionTest, OpenFailsAtTheFirstFileItCannotRead) {
         {"no interface index", [](GameFolderOptions& o) { o.interfaceIndex = false; }, {}, true, "UIF.DAT"},
         {"no sounds", [](GameFolderOptions& o) { o.sounds = false; }, {}, true, "SND.DAT"},
         {"bad symbols", [](GameFolderOptions&) {}, {"IMG.1"}, true, nullptr},
-        {"no images", [](GameFolderOptions&) {}, {"IMG.1"}, false, "IMG.1"},
+        {"no images", [](GameFolderOptions&) {}, {"IMG.1", "MAP.1"}, false, "IMG.1"},
         {"no maps", [](GameFolderOptions& o) { o.maps = {false, false, false}; }, {}, false, "MAP.1"},
     };
     for (const Case& c : cases) {
@@ -284,7 +284,8 @@ TEST_F(SessionTest, TheHolderRemembersTheFolderFirstAmongTheRecentOnes) {
     holder.setFolder("/games/second");
     EXPECT_EQ(holder.rememberFolder(settings), (std::vector<std::string>{"/games/second", "/games/first"}));
     EXPECT_EQ(settings.readString(kSettingsSection, kOpenPathKey), "/games/second");
-    EXPECT_EQ(settingsDir.readText("gloamfell.ini"), "[Settings]\r\nOpenPath=/games/second\r\nRecent1=/games/first\r\n");
+    EXPECT_EQ(settingsDir.readText("gloamfell.ini"),
+              "[Settings]\r\nOpenPath=/games/second\r\nRecent1=/games/first\r\n");
 }
 
 }  // namespace

@@ -37,9 +37,10 @@ TEST(WorkRunner, ReportsReachTheProgressWindowInOrderAndTheResultComesBack) {
     FakeServices fake;
     QWidget owner;
     WorkRunner runner(fake, &owner);
-    const Counted result = runner.run("Counting", [](const ExportProgressReport& report, const std::atomic<bool>& cancel) {
-        return countTo(100, report, cancel);
-    });
+    const Counted result = runner.run(
+        "Counting", [](const ExportProgressReport& report, const std::atomic<bool>& cancel) {
+            return countTo(100, report, cancel);
+        });
     EXPECT_EQ(result.reported, 101u);
     EXPECT_FALSE(result.cancelSeen);
     EXPECT_NE(result.thread, std::this_thread::get_id());
@@ -59,9 +60,10 @@ TEST(WorkRunner, CancelStopsTheWorkAndLaterReportsAreNotShown) {
     fake.cancelAfter = 10;
     QWidget owner;
     WorkRunner runner(fake, &owner);
-    const Counted result = runner.run("Counting", [](const ExportProgressReport& report, const std::atomic<bool>& cancel) {
-        return countTo(1000, report, cancel);
-    });
+    const Counted result = runner.run(
+        "Counting", [](const ExportProgressReport& report, const std::atomic<bool>& cancel) {
+            return countTo(1000, report, cancel);
+        });
     EXPECT_TRUE(result.cancelSeen);
     EXPECT_LT(result.reported, 1000u);
     ASSERT_FALSE(fake.progressUpdates.empty());
