@@ -51,7 +51,7 @@ done
 # default), an archive's whole tables.
 max_len_of() {
   case "$1" in
-    fuzz_ini) echo 1024 ;;
+    fuzz_ini) echo 512 ;;   # a settings file or a few sections of one; larger ones are measured in bench_ini
     fuzz_symbols) echo 2048 ;;  # a few dozen definitions of about 70 bytes
     *) echo "" ;;
   esac
