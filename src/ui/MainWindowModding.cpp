@@ -36,11 +36,11 @@ std::string parentFolder(const std::string& folder) {
 // Runs an unpack or a pack on a worker under the progress window, as Export All runs, so the
 // window repaints and Cancel answers while it reads and writes.
 ModRunResult runModWork(PanelHost& host, const char* title,
-                        const std::function<ModRunResult(const ModProgressReport&)>& run) {
+                        const std::function<ModRunResult(const ExportProgressReport&, const std::atomic<bool>&)>& run) {
     ModRunResult result;
-    host.runExportWork(title, [&](const ExportProgressReport& report, const std::atomic<bool>&) {
-        result = run([&](const ModProgress& p) { return report({p.done, p.total, p.fileName}); });
-        return ExportAllResult{result.files, 0, result.cancelled};
+    host.runExportWork(title, [&](const ExportProgressReport& report, const std::atomic<bool>& cancel) {
+        result = run(report, cancel);
+        return static_cast<const ExportAllResult&>(result);
     });
     return result;
 }
@@ -55,10 +55,12 @@ void MainWindow::unpackForEditing() {
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
     const AppPaths paths = paths_;
-    const ModRunResult result = runModWork(*this, kUnpackProgressTitle, [&](const ModProgressReport& report) {
+    const ModRunResult result = runModWork(*this, kUnpackProgressTitle, [&](const ExportProgressReport& report,
+                                                                            const std::atomic<bool>& cancel) {
         UnpackOptions options;
         options.symbolFile = [&paths](int32_t episode) { return findSymbolFile(paths, episode); };
         options.progress = report;
+        options.cancel = &cancel;
         return unpackGame(game, folder, options);
     });
     busy.restore();
@@ -67,7 +69,7 @@ void MainWindow::unpackForEditing() {
         return;
     }
     statusBar()->showMessage(
-        QString::fromStdString(std::to_string(result.files) + " files to edit written to " + folder));
+        QString::fromStdString(std::to_string(result.written) + " files to edit written to " + folder));
     std::string text = "The game is unpacked for editing into\r\n" + folder + "\r\n\r\nEdit its images, maps and "
                        "sounds, then pack it with File > Pack into a New Game Folder.";
     if (!result.warnings.empty())
@@ -83,9 +85,11 @@ void MainWindow::packIntoNewGameFolder() {
     exportFolder_ = parentFolder(target);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
-    const ModRunResult result = runModWork(*this, kPackProgressTitle, [&](const ModProgressReport& report) {
+    const ModRunResult result = runModWork(*this, kPackProgressTitle, [&](const ExportProgressReport& report,
+                                                                          const std::atomic<bool>& cancel) {
         PackOptions options;
         options.progress = report;
+        options.cancel = &cancel;
         return packGame(source, target, options);
     });
     busy.restore();

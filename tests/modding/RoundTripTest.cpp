@@ -20,13 +20,8 @@ namespace {
 
 using test::TempDir;
 
-// The game files of a folder (its symbol files are no game files).
-std::map<std::string, Bytes> gameFilesIn(const std::string& folder) {
-    std::map<std::string, Bytes> files = test::filesIn(folder);
-    for (auto it = files.begin(); it != files.end();)
-        it = hasExtension(it->first, ".gfm") ? files.erase(it) : std::next(it);
-    return files;
-}
+// Every file of a game folder, its symbol files too: pack gives back all of them.
+std::map<std::string, Bytes> gameFilesIn(const std::string& folder) { return test::filesIn(folder); }
 
 void expectRoundTrip(const std::string& game, const std::map<std::string, Bytes>& expected) {
     TempDir work;
@@ -118,9 +113,9 @@ TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
     game.write("SND.DAT", demo::buildSoundArchive({}));
     game.write("IMG.1", demo::buildImageArchive({}));
     game.write("MAP.1", Bytes{0, 0});
-    std::vector<ModProgress> reports;
+    std::vector<ExportProgress> reports;
     UnpackOptions unpack;
-    unpack.progress = [&](const ModProgress& p) {
+    unpack.progress = [&](const ExportProgress& p) {
         reports.push_back(p);
         return true;
     };
@@ -130,8 +125,10 @@ TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
     packGame(work.file("mod"), work.file("out"), pack);
     EXPECT_EQ(test::filesIn(work.file("out")), gameFilesIn(game.path()));
     ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().done, 0u);  // pack had no item to look at
-    EXPECT_EQ(reports.back().fileName, "");
+    // Pack had no item to look at; it wrote the 5 game files, MAP.1 last.
+    EXPECT_EQ(reports.back().done, 5u);
+    EXPECT_EQ(reports.back().total, 5u);
+    EXPECT_EQ(reports.back().fileName, "MAP.1");
 }
 
 TEST(RoundTrip, WhatCannotBeReadWholeIsLeftOutWithAWarning) {
@@ -170,12 +167,12 @@ TEST(RoundTrip, ACancelledRunLeavesNothing) {
     TempDir game, work;
     test::writeGameFolder(game);
     UnpackOptions unpack;
-    unpack.progress = [](const ModProgress& p) { return p.done == 0; };
+    unpack.progress = [](const ExportProgress& p) { return p.done == 0; };
     EXPECT_TRUE(unpackGame(game.path(), work.file("mod"), unpack).cancelled);
     EXPECT_FALSE(std::filesystem::exists(work.file("mod")));
     unpackGame(game.path(), work.file("mod"), {});
     PackOptions pack;
-    pack.progress = [](const ModProgress&) { return false; };
+    pack.progress = [](const ExportProgress&) { return false; };
     EXPECT_TRUE(packGame(work.file("mod"), work.file("out"), pack).cancelled);
     EXPECT_FALSE(std::filesystem::exists(work.file("out")));
     EXPECT_EQ(test::filesIn(work.path()).size(), 0u);  // no staging folder either
@@ -186,15 +183,16 @@ TEST(RoundTrip, ProgressCountsEveryFile) {
     TempDir game, work;
     test::writeGameFolder(game);
     UnpackOptions unpack;
-    ModProgress last;
-    unpack.progress = [&last](const ModProgress& p) {
+    ExportProgress last;
+    unpack.progress = [&last](const ExportProgress& p) {
         last = p;
         return true;
     };
     unpackGame(game.path(), work.file("mod"), unpack);
     // 5 game files, 6 images, 2 maps, 2 tilesets and their sheets, 5 sound entries; then the manifest.
     EXPECT_EQ(last.total, 5u + 6u + 2u + 4u + 5u + 1u);
-    EXPECT_EQ(last.done, last.total - 1);
+    EXPECT_EQ(last.done, last.total);
+    EXPECT_EQ(last.fileName, "gloamfell-mod.txt");
 }
 
 }  // namespace
