@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/FileSystem.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
@@ -15,9 +16,12 @@ namespace {
 // The byte-order mark some editors put at the start of a text they save.
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
-// A kept file is a file directly in the game folder: a name of one part, no folder.
+// A kept file is a file directly in the game folder: a name of one part, no folder. A backslash
+// is a letter of a name on POSIX systems.
 bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    const char notInAName[] = {'/', kPathSeparator, '\0'};
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string(notInAName, sizeof notInAName)) == std::string::npos;
 }
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
