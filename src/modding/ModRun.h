@@ -10,8 +10,9 @@
 
 namespace gf {
 
-// The export engine's counts (files written, files of the whole run, cancelled), and the warnings
-// of the items in list order.
+// The export engine's counts (the items done, of them all; for pack the item files looked at and
+// then the game files written, for unpack every file written), whether it was cancelled, and the
+// warnings of the items in list order.
 struct ModRunResult : ExportAllResult {
     std::vector<std::string> warnings;
 };
