@@ -157,14 +157,19 @@ private:
     // Each image line names an image of a readable listed group, and a group listed at all is
     // listed whole: its records are rebuilt from the items by their numbers.
     void addImages() {
-        std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> listed;  // (episode, group) -> lines
+        struct Listed {
+            const GroupLayout* group;
+            std::vector<size_t> lines;
+        };
+        std::map<std::pair<int32_t, int32_t>, Listed> listed;  // by (episode, group)
         for (const ManifestImage& m : source_.manifest.images) {
             const std::vector<GroupLayout>& groups = layouts_.at(m.episode);
             const auto g = std::find_if(groups.begin(), groups.end(), [&](const GroupLayout& x) { return x.number == m.group; });
             if (g == groups.end() || !g->readable || static_cast<size_t>(m.image) >= g->images.size())
                 failAt(m.line, "image " + std::to_string(m.image + 1) + " of group " + std::to_string(m.group) +
                                    " is not an image of IMG." + std::to_string(m.episode) + ".");
-            listed[{m.episode, m.group}].push_back(m.line);
+            Listed& of = listed.insert({{m.episode, m.group}, Listed{&*g, {}}}).first->second;
+            of.lines.push_back(m.line);
             Item item{Item::Kind::Image, m.line, inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)),
                       m.content};
             item.group = &*g;
@@ -172,15 +177,12 @@ private:
             item.episode = m.episode;
             items_.push_back(std::move(item));
         }
-        for (const auto& [key, lines] : listed) {
-            const std::vector<GroupLayout>& groups = layouts_.at(key.first);
-            const GroupLayout& g = *std::find_if(groups.begin(), groups.end(), [&](const GroupLayout& x) { return x.number == key.second; });
-            if (lines.size() != g.images.size())
-                failAt(*std::min_element(lines.begin(), lines.end()),
-                       "group " + std::to_string(g.number) + " of IMG." + std::to_string(key.first) + " has " +
-                           std::to_string(g.images.size()) + " images, the manifest lists " + std::to_string(lines.size()) +
-                           " of them.");
-        }
+        for (const auto& [key, of] : listed)
+            if (of.lines.size() != of.group->images.size())
+                failAt(*std::min_element(of.lines.begin(), of.lines.end()),
+                       "group " + std::to_string(of.group->number) + " of IMG." + std::to_string(key.first) + " has " +
+                           std::to_string(of.group->images.size()) + " images, the manifest lists " +
+                           std::to_string(of.lines.size()) + " of them.");
     }
 
     void addMaps() {
