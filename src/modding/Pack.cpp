@@ -4,22 +4,25 @@
 #include "modding/Pack.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
-#include <set>
+#include <optional>
 
 #include "audio/InstrumentBank.h"
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
+#include "base/FileBytes.h"
+#include "base/FileSource.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "modding/ArchiveEditing.h"
 #include "modding/ArchiveLayout.h"
-#include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
 #include "modding/TmxReader.h"
 #include "modding/WavToVoice.h"
+#include "picture/PngReader.h"
 
 namespace gf {
 
@@ -32,6 +35,20 @@ const char* const kArchiveNames[] = {kPaletteFile, kInterfaceFile, kSoundFile, "
                                      "IMG.3",      "MAP.1",        "MAP.2",    "MAP.3"};
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
+
+// The side of an image of the game is 1 to 255.
+constexpr uint32_t kMaxImageSide = 255;
+
+RuntimeError imageTooLarge(const std::string& path, uint64_t width, uint64_t height) {
+    return RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(width) + " x " +
+                                                 std::to_string(height) +
+                                                 " pixels; each side of an image of the game is 1 to 255.");
+}
+
+const FileLimit kImageFile = {kMaxItemFileBytes, "a PNG file of an image of the game"};
+const FileLimit kMapFile = {kMaxMapFileBytes, "a Tiled map of the game"};
+const FileLimit kSoundFileLimit = {kMaxItemFileBytes, "a sound file of the game"};
+const FileLimit kWaveFile = {kMaxItemFileBytes, "a wave file of a voice of the game"};
 std::string episodeFile(const char* kind, int32_t episode) { return kind + std::string(".") + std::to_string(episode); }
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
@@ -59,7 +76,7 @@ struct PackSource {
 
 PackSource readPackSource(const std::string& dir) {
     const std::string path = joinPath(dir, kManifestName);
-    const Bytes bytes = readFileBytes(path);
+    const Bytes bytes = readFileBytes(path, {kMaxManifestBytes, "a manifest"});
     return {dir, path, readManifest(std::string(bytes.begin(), bytes.end()), path)};
 }
 
@@ -121,7 +138,7 @@ public:
         const ManifestOriginal& kept = source_.manifest.originals[i - items_.size()];
         const auto archive = archives_.find(kept.name);
         if (archive != archives_.end()) return sink.write(archive->second);
-        sink.write(readKept(kept));
+        copyKept(kept, sink);
     }
 
     std::vector<std::string> warnings() const {
@@ -136,14 +153,40 @@ private:
         throw RuntimeError(ErrorKind::BadValue, source_.manifestPath + ", line " + std::to_string(line) + ": " + what);
     }
 
-    // A kept file as unpack found it, or the error that it changed.
+    std::string keptPath(const ManifestOriginal& kept) const {
+        return joinPath(source_.dir, inFolder(kOriginalFolder, kept.name));
+    }
+    [[noreturn]] void keptChanged(const ManifestOriginal& kept) const {
+        throw RuntimeError(ErrorKind::BadValue, keptPath(kept) + ": the game's file has changed since it was unpacked; "
+                                                                 "unpack the game again.");
+    }
+
+    // A kept archive as unpack found it, or the error that it changed. A file of another size has
+    // changed: it is not read to learn so.
     Bytes readKept(const ManifestOriginal& kept) const {
-        const std::string path = joinPath(source_.dir, inFolder(kOriginalFolder, kept.name));
-        Bytes bytes = readFileBytes(path);
-        if (hashBytes(bytes) != kept.content)
-            throw RuntimeError(ErrorKind::BadValue, path + ": the game's file has changed since it was unpacked; "
-                                                           "unpack the game again.");
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(toFsPath(keptPath(kept)), ec);
+        if (!ec && size != kept.content.size) keptChanged(kept);
+        Bytes bytes = readFileBytes(keptPath(kept));
+        if (hashBytes(bytes) != kept.content) keptChanged(kept);
         return bytes;
+    }
+
+    // Any other kept file copied a piece at a time, whatever its size; one that changed fails the
+    // run, and its copy goes with the staging folder.
+    void copyKept(const ManifestOriginal& kept, ByteSink& sink) const {
+        const FileSource source(keptPath(kept));
+        if (source.size() != kept.content.size) keptChanged(kept);
+        ContentHasher hasher;
+        Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
+        for (uint64_t at = 0; at < source.size();) {
+            const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
+            source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
+            hasher.add(piece.data(), n);
+            sink.write(piece.data(), n);
+            at += n;
+        }
+        if (hasher.finish() != kept.content) keptChanged(kept);
     }
 
     void readArchives() {
@@ -212,14 +255,16 @@ private:
     void examine(Item& item) const {
         const std::string path = joinPath(source_.dir, item.path);
         if (item.kind == Item::Kind::Sound && examineWave(item, path)) return;
-        const Bytes bytes = readFileBytes(path);
+        const Bytes bytes = readFileBytes(path, item.kind == Item::Kind::Image ? kImageFile
+                                                : item.kind == Item::Kind::Map ? kMapFile
+                                                                               : kSoundFileLimit);
         if (hashBytes(bytes) == item.fingerprint) return;
         if (item.kind == Item::Kind::Image) {
-            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, 4096), palette_);
-            if (mapped.image.width > 255 || mapped.image.height > 255)
-                throw RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(mapped.image.width) +
-                                                            " x " + std::to_string(mapped.image.height) +
-                                                            " pixels; each side of an image of the game is 1 to 255.");
+            // The header tells the size before any pixel is decoded.
+            const std::optional<PngSize> size = pngHeaderSize(bytes);
+            if (size && (size->width > kMaxImageSide || size->height > kMaxImageSide))
+                throw imageTooLarge(path, size->width, size->height);
+            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, kMaxImageSide), palette_);
             if (mapped.inexactPixels > 0) {
                 const std::string text = path + ": " + std::to_string(mapped.inexactPixels) +
                                          " pixels have colours the game's palette lacks";
@@ -247,9 +292,9 @@ private:
     bool examineWave(Item& item, const std::string& path) const {
         const std::string wavPath = joinPath(source_.dir, inFolder(kSoundsFolder, modVoiceWavName(item.span.entry)));
         if (item.span.kind != SoundKind::Voice || !fileExists(wavPath)) return false;
-        if (hashBytes(readFileBytes(path)) != item.fingerprint)
+        if (hashBytes(readFileBytes(path, kSoundFileLimit)) != item.fingerprint)
             throw RuntimeError(ErrorKind::BadValue, wavPath + ": the voice " + item.path + " is edited too; keep one of the two.");
-        const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath), wavPath);
+        const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath, kWaveFile), wavPath);
         if (voice.voiceRate != voice.wavRate)
             item.warning = wavPath + ": " + std::to_string(voice.wavRate) + " Hz is stored as " +
                            std::to_string(voice.voiceRate) + " Hz, the nearest rate a voice holds.";

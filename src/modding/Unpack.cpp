@@ -1,5 +1,6 @@
-// The unpack sequence: every file of the game folder kept, every item made into its own file by
-// the export engine in a staging folder, the manifest last, the folder moved into place.
+// The unpack sequence: every file of the game folder kept (copied a piece at a time), every item
+// made into its own file by the export engine in a staging folder, the manifest last, the folder
+// moved into place.
 #include "modding/Unpack.h"
 
 #include <algorithm>
@@ -7,11 +8,11 @@
 #include <map>
 #include <memory>
 
+#include "base/FileSource.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "mapview/SymbolFiles.h"
 #include "modding/ArchiveLayout.h"
-#include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -30,6 +31,20 @@ const char* const kGameFileNames[] = {kPaletteFile, kInterfaceFile, kSoundFile, 
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 std::string episodeFile(const char* kind, int32_t episode) { return kind + std::string(".") + std::to_string(episode); }
+
+// A copy of source into sink, a piece at a time: a file of any size costs the piece, not the file.
+ContentHash copyPiecewise(const ByteSource& source, ByteSink& sink) {
+    ContentHasher hasher;
+    Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
+    for (uint64_t at = 0; at < source.size();) {
+        const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
+        source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
+        hasher.add(piece.data(), n);
+        sink.write(piece.data(), n);
+        at += n;
+    }
+    return hasher.finish();
+}
 
 // A file of the game folder as unpack keeps it in original/.
 struct KeptFile {
@@ -82,10 +97,15 @@ public:
         manifest_.gameFolder = fs::absolute(toFsPath(session.path())).lexically_normal().string();
         for (int32_t e = 1; e <= 3; ++e)
             if (episodeAvailable(session, e)) episodes_.push_back(e);
-        // The archives every item is cut from, read whole; the other kept files only when copied.
+        // The game's files, each opened once: of each only the bytes its readers reach are held in
+        // memory, for the items cut from them (of SND.DAT none: its entries are read by its
+        // directory). Every kept file is copied a piece at a time.
         std::vector<std::string> read = {kPaletteFile, kInterfaceFile, kSoundFile};
         for (int32_t e : episodes_) read.insert(read.end(), {episodeFile("IMG", e), episodeFile("MAP", e)});
-        for (const std::string& name : read) archives_[name] = readFileBytes(gamePath(session, name));
+        for (const std::string& name : read) {
+            const FileSource& source = *(sources_[name] = std::make_unique<FileSource>(gamePath(session, name)));
+            archives_[name] = source.readExact(0, static_cast<size_t>(readerReach(name, source)), name);
+        }
         palette_ = gamePaletteRgb(archives_.at(kPaletteFile));
         addKeptFiles(keptFilesOf(session));
         addSounds();
@@ -107,10 +127,14 @@ public:
             return;
         }
         const Job& job = jobs_[i];
-        const Bytes made = job.kept != nullptr ? Bytes() : job.make();
-        const Bytes& bytes = job.kept != nullptr ? *job.kept : made;
         // Each item is made once, by one worker, and its line read only after the run's workers end.
-        if (ContentHash* fingerprint = fingerprintOf(job)) *fingerprint = hashBytes(bytes);
+        ContentHash* fingerprint = fingerprintOf(job);
+        if (job.open != nullptr || !job.copiedPath.empty()) {
+            *fingerprint = job.open != nullptr ? copyPiecewise(*job.open, sink) : copyPiecewise(FileSource(job.copiedPath), sink);
+            return;
+        }
+        const Bytes bytes = job.make();
+        if (fingerprint != nullptr) *fingerprint = hashBytes(bytes);
         sink.write(bytes);
     }
 
@@ -122,7 +146,10 @@ private:
     struct Job {
         std::string path;  // relative to the folder
         std::function<Bytes()> make;
-        const Bytes* kept = nullptr;  // bytes written as they are, in place of make
+        // A kept file, copied as it is in place of make: from the game's file open already, else
+        // from its path.
+        const ByteSource* open = nullptr;
+        std::string copiedPath;
         Line line = Line::None;
         size_t index = 0;  // in the manifest's list of that kind
     };
@@ -143,16 +170,15 @@ private:
         for (size_t i = 0; i < files.size(); ++i) {
             const KeptFile& file = files[i];
             manifest_.originals[i].name = file.name;
-            const auto archive = archives_.find(file.name);
-            const Bytes* kept = archive != archives_.end() ? &archive->second : nullptr;
-            jobs_.push_back({inFolder(kOriginalFolder, file.name), [path = file.path] { return readFileBytes(path); },
-                             kept, Line::Original, i});
+            const auto open = sources_.find(file.name);
+            jobs_.push_back({inFolder(kOriginalFolder, file.name), {}, open != sources_.end() ? open->second.get() : nullptr,
+                             file.path, Line::Original, i});
         }
     }
 
     // Every present entry whose bytes lie in the archive, under the name of its kind.
     void addSounds() {
-        const Bytes& sounds = archives_.at(kSoundFile);
+        const ByteSource& sounds = *sources_.at(kSoundFile);
         std::vector<SoundEntrySpan> entries;
         for (const SoundEntrySpan& e : readSoundLayout(sounds)) {
             if (e.whole) {
@@ -167,8 +193,8 @@ private:
             const SoundEntrySpan e = entries[i];
             manifest_.sounds[i].entry = e.entry;
             jobs_.push_back({inFolder(kSoundsFolder, modSoundName(e.entry, e.kind)),
-                             [&sounds, e] { return Bytes(sounds.begin() + e.offset, sounds.begin() + e.offset + e.length); },
-                             nullptr, Line::Sound, i});
+                             [&sounds, e] { return sounds.readExact(e.offset, static_cast<size_t>(e.length), "a sound entry"); },
+                             nullptr, {}, Line::Sound, i});
         }
     }
 
@@ -198,7 +224,7 @@ private:
                                      buildTmxMap(mapCellsAt(maps, m), modTilesetName(e, 0), modTilesetName(e, 1));
                                  return Bytes(text.begin(), text.end());
                              },
-                             nullptr, Line::Map, firstMap + static_cast<size_t>(m)});
+                             nullptr, {}, Line::Map, firstMap + static_cast<size_t>(m)});
         const std::string name = episodeFile("IMG", e);
         const Bytes& images = archives_.at(name);
         const size_t firstImage = manifest_.images.size();
@@ -221,12 +247,13 @@ private:
                                  const IndexedImage image = imageOfRecord(images, span, name);
                                  return encodeIndexedPng(image.width, image.height, image.pixels.data(), palette_);
                              },
-                             nullptr, Line::Image, firstImage + k});
+                             nullptr, {}, Line::Image, firstImage + k});
         }
     }
 
     std::vector<int32_t> episodes_;
-    std::map<std::string, Bytes> archives_;
+    std::map<std::string, std::unique_ptr<FileSource>> sources_;  // the game's files, open
+    std::map<std::string, Bytes> archives_;  // of each, the bytes its readers reach
     PaletteRgb palette_{};
     std::vector<std::unique_ptr<SymbolSet>> symbolSets_;
     mutable ModManifest manifest_;  // the workers fill in the fingerprints, each its own

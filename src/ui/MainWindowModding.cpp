@@ -33,30 +33,20 @@ std::string parentFolder(const std::string& folder) {
     return toFsPath(folder).lexically_normal().parent_path().u8string();
 }
 
-// Runs an unpack or a pack on a worker under the progress window, as Export All runs, so the
-// window repaints and Cancel answers while it reads and writes.
-ModRunResult runModWork(PanelHost& host, const char* title,
-                        const std::function<ModRunResult(const ExportProgressReport&, const std::atomic<bool>&)>& run) {
-    ModRunResult result;
-    host.runExportWork(title, [&](const ExportProgressReport& report, const std::atomic<bool>& cancel) {
-        result = run(report, cancel);
-        return static_cast<const ExportAllResult&>(result);
-    });
-    return result;
-}
-
 }  // namespace
 
 void MainWindow::unpackForEditing() {
-    const std::string game = folder_;
+    const std::string game = gameFolder();
     const std::string folder = services_->askFolder(exportStartFolder(), this, kUnpackFolderTitle, true);
     if (folder.empty()) return;
     exportFolder_ = parentFolder(folder);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
     const AppPaths paths = paths_;
-    const ModRunResult result = runModWork(*this, kUnpackProgressTitle, [&](const ExportProgressReport& report,
-                                                                            const std::atomic<bool>& cancel) {
+    // On a worker under the progress window, as Export All runs, so the window repaints and
+    // Cancel answers while it reads and writes.
+    const ModRunResult result = work_.run(kUnpackProgressTitle, [&](const ExportProgressReport& report,
+                                                                    const std::atomic<bool>& cancel) {
         UnpackOptions options;
         options.symbolFile = [&paths](int32_t episode) { return findSymbolFile(paths, episode); };
         options.progress = report;
@@ -85,8 +75,8 @@ void MainWindow::packIntoNewGameFolder() {
     exportFolder_ = parentFolder(target);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
-    const ModRunResult result = runModWork(*this, kPackProgressTitle, [&](const ExportProgressReport& report,
-                                                                          const std::atomic<bool>& cancel) {
+    const ModRunResult result = work_.run(kPackProgressTitle, [&](const ExportProgressReport& report,
+                                                                  const std::atomic<bool>& cancel) {
         PackOptions options;
         options.progress = report;
         options.cancel = &cancel;
@@ -104,7 +94,7 @@ void MainWindow::packIntoNewGameFolder() {
     text += "\r\n\r\nOpen it now?";
     if (!services_->askYesNo(this, {app_.title, text, MessageIcon::Program, MessageButtons::Ok, warningLines(result)}))
         return;
-    folder_ = target;
+    setGameFolder(target);
     openGameFolder();
 }
 
