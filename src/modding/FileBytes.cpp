@@ -1,30 +1,21 @@
 // readFileBytes over POSIX calls: no stream buffer between the file and the bytes.
 #include "modding/FileBytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
 
 Bytes readFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) raiseFileNotFound(path);
-        throw RuntimeError(errorKindOfErrno(err), path + ": cannot be opened (" + std::strerror(err) + ").");
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        raiseFileNotFound(path);
-    }
-    Bytes bytes(static_cast<size_t>(st.st_size));
+    // Anything but an ordinary file is refused before a read can wait on it.
+    const InputFile file = openInputFile(path);
+    const int fd = file.fd;
+    Bytes bytes(static_cast<size_t>(file.size));
     size_t done = 0;
     while (true) {
         if (done == bytes.size()) bytes.resize(done + 4096);  // the file may have grown since fstat
