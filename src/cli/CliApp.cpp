@@ -237,7 +237,8 @@ void exportImage(Invocation& in) {
     episode.groups = loadImageDirectory(folder, number);
     listedGroup(episode.groups, folder, number, group);
     saveBytes(in.args[4],
-              imageFile(readEpisodeImage(folder, episode, group, image), palette, imageFormatOfFile(in.args[4])), true);
+              imageFile(readEpisodeImage(folder, episode, group, image), palette, imageFormatOfFile(in.args[4])), true,
+              folder.path());
 }
 
 // A song whose events go on past the length limit was written as its first part: said on the
@@ -261,7 +262,7 @@ void exportSound(Invocation& in) {
     if (isWavFileName(in.args[2])) {
         if (writeSoundWavFile(game, entry, in.args[2]).cut) noteSongCut(in, game, entry);
     } else {
-        saveBytes(in.args[2], readSoundEntry(game, entry), true);
+        saveBytes(in.args[2], readSoundEntry(game, entry), true, game.folder.path());
     }
 }
 
@@ -336,7 +337,7 @@ void renderOneMap(Invocation& in) {
     const GameFolder folder = openEpisode(in.args[0], episode);
     SymbolSet symbols;
     const MapCellTable cells = readListedMap(folder, episode, map, in, symbols);
-    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, symbols, view), in.args[3]), true);
+    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, symbols, view), in.args[3]), true, folder.path());
 }
 
 void renderAllMaps(Invocation& in) {
