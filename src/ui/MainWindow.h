@@ -36,6 +36,7 @@ namespace gf {
 
 class FindWindow;
 class PaletteWindow;
+class RunningWork;
 
 class MainWindow : public QMainWindow, public PanelHost {
     Q_OBJECT
@@ -247,6 +248,7 @@ private:
     bool shutDown_ = false;
     std::string exportFolder_;  // the folder of the last export chosen in this run, without settings
     bool exporting_ = false;    // export work is running
+    std::shared_ptr<RunningWork> running_;  // the work on the worker while it runs, for a close
     std::string stateFile_;     // where stateText() is kept, "" for nowhere
     void writeState() const;
 

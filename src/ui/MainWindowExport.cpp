@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include "export/ExportAll.h"
+#include "ui/RunningWork.h"
 
 namespace gf {
 
@@ -45,10 +46,16 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
     const std::shared_ptr<const Episode> workEpisode = episode_;
     const std::shared_ptr<const SymbolSet> workSymbols = symbols_;
     exporting_ = true;
+    const auto running = std::make_shared<RunningWork>();
+    running_ = running;
     struct Done {
         bool& exporting;
-        ~Done() { exporting = false; }
-    } done{exporting_};
+        std::shared_ptr<RunningWork>& running;
+        ~Done() {
+            exporting = false;
+            running.reset();
+        }
+    } done{exporting_, running_};
     // The work runs at most this many reports ahead of the window, so that a Cancel stops it within
     // as many files, however busy the machine.
     constexpr size_t kReportsAhead = 32;
@@ -59,7 +66,12 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
         std::deque<ExportProgress> waiting;
         bool finished = false;
     } reports;
-    std::atomic<bool> cancel{false};
+    std::atomic<bool>& cancel = running->cancelFlag();
+    // A close of the window stops the work: a worker held back by the reports ahead goes on.
+    running->setWake([&reports] {
+        std::lock_guard<std::mutex> lock(reports.mutex);
+        reports.taken.notify_all();
+    });
     std::unique_ptr<ProgressWindow> progress;
     bool stopped = false;  // the user said Cancel: later reports are not shown
     bool showing = false;  // the progress window runs events while it updates: no report overtakes another
@@ -121,6 +133,7 @@ ExportAllResult MainWindow::runExportWork(const std::string& title, const Export
         }
         reports.arrived.notify_all();
         wake();
+        running->ended();
     });
     // The first report comes at once: the window-modal progress window is up before this thread
     // runs any event, so no other command can start while the work reads the game's data.
