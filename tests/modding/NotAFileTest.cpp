@@ -8,7 +8,7 @@
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
 #include "fixtures/Watchdog.h"
-#include "modding/FileBytes.h"
+#include "base/FileBytes.h"
 #include "modding/Pack.h"
 #include "modding/Unpack.h"
 
