@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <map>
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
@@ -24,12 +24,13 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-// The names in folder, as listed; empty when it cannot be listed.
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
+// The names in folder with the kind of each (DT_REG, DT_LNK, ... or DT_UNKNOWN where the file
+// system does not say), as listed; empty when it cannot be listed.
+std::map<std::string, unsigned char> namesIn(const std::string& folder) {
+    std::map<std::string, unsigned char> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir.get())) names.insert(entry->d_name);
+    while (const dirent* entry = ::readdir(dir.get())) names.emplace(entry->d_name, entry->d_type);
     return names;
 }
 
@@ -46,12 +47,13 @@ GameFileGuard::GameFileGuard(const std::string& gameFolder) {
     if (gameFolder.empty() || ::stat(gameFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
     guarding_ = true;
     folder_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    for (const std::string& name : namesIn(gameFolder)) {
+    for (const auto& [name, kind] : namesIn(gameFolder)) {
         struct stat file {};
         // Through a link too: what the game reads under the name is the file that matters.
         if (::stat(joinPath(gameFolder, name).c_str(), &file) != 0 || !S_ISREG(file.st_mode)) continue;
         files_.emplace(Identity{static_cast<uint64_t>(file.st_dev), static_cast<uint64_t>(file.st_ino)}, name);
         lowered_.emplace(lowerAscii(name), name);
+        hardLinked_ = hardLinked_ || file.st_nlink > 1;
     }
 }
 
@@ -88,11 +90,16 @@ void GameFileGuard::refuseAnyIn(const std::string& folder, size_t count,
         for (size_t i = 0; i < count; ++i) refuse(joinPath(folder, name(i)));
         return;
     }
-    // Elsewhere only a name that is there can lead to a file of the game folder.
-    const std::set<std::string> present = namesIn(folder);
+    // Elsewhere only a name that is there can lead to a file of the game folder: a link to it, or
+    // an ordinary file when one of the game's files has other names. An earlier export into the
+    // folder, thousands of files, is then looked at in one listing.
+    const std::map<std::string, unsigned char> present = namesIn(folder);
     for (size_t i = 0; i < count; ++i) {
         const std::string n = name(i);
-        if (present.count(n) != 0) refuse(joinPath(folder, n));
+        const auto entry = present.find(n);
+        if (entry == present.end()) continue;
+        const unsigned char kind = entry->second;
+        if (kind == DT_LNK || kind == DT_UNKNOWN || (kind == DT_REG && hardLinked_)) refuse(joinPath(folder, n));
     }
 }
 

@@ -29,8 +29,9 @@ public:
     void refuse(const std::string& target) const;
 
     // refuse for the files named name(0) ... name(count - 1) in folder, looking at each name only
-    // once the folder's listing holds it (or the folder is the game folder): a fresh folder costs
-    // one listing, whatever the number of names.
+    // where the folder's listing holds it as something that can lead to a file of the game folder
+    // (or the folder is the game folder): a fresh folder, or one holding an earlier export, costs
+    // one listing whatever the number of names.
     void refuseAnyIn(const std::string& folder, size_t count, const std::function<std::string(size_t)>& name) const;
 
 private:
@@ -39,6 +40,7 @@ private:
     Identity folder_{};
     std::map<Identity, std::string> files_;   // identity -> the file's name in the game folder
     std::map<std::string, std::string> lowered_;  // name in ASCII lower case -> the file's name
+    bool hardLinked_ = false;  // a file of the game folder has names elsewhere too
     void refuseTwin(const std::string& target, const std::string& name) const;
     bool isGameFolder(const std::string& folder) const;
 };

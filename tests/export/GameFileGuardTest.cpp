@@ -126,6 +126,15 @@ TEST(GameFileGuard, ExportAllStopsBeforeWritingAnythingAtAFileOfTheGameFolder) {
                       "folder.");
         EXPECT_EQ(test::namesIn(out.path()), std::set<std::string>{name}) << "a file was written";
     }
+    // A hard link of a game file, an ordinary file of its own in the listing, is found too.
+    test::TempDir linked;
+    linked.write("Song 003.mid", {1});  // an earlier export: replaced as ever
+    fs::create_hard_link(toFsPath(setup.game().file("UIF.DAT")), toFsPath(linked.file("Sound 005.voc")));
+    EXPECT_EQ(test::errorOf([&] { exportAllSounds(game, linked.path(), {}); }),
+              "error 75: " + linked.file("Sound 005.voc") +
+                  ": this is UIF.DAT of the game folder, which an export never writes over; choose another name or "
+                  "folder.");
+    EXPECT_EQ(linked.read("Song 003.mid"), Bytes{1});
     EXPECT_EQ(setup.gameFiles(), before);
 }
 
