@@ -291,7 +291,10 @@ private:
     // A wave file of a voice's name takes the voice's place.
     bool examineWave(Item& item, const std::string& path) const {
         const std::string wavPath = joinPath(source_.dir, inFolder(kSoundsFolder, modVoiceWavName(item.span.entry)));
-        if (item.span.kind != SoundKind::Voice || !fileExists(wavPath)) return false;
+        // Whatever stands at that name is looked at, so a folder or a pipe there is an error, not
+        // a wave file quietly passed over.
+        std::error_code ec;
+        if (item.span.kind != SoundKind::Voice || !std::filesystem::exists(toFsPath(wavPath), ec)) return false;
         if (hashBytes(readFileBytes(path, kSoundFileLimit)) != item.fingerprint)
             throw RuntimeError(ErrorKind::BadValue, wavPath + ": the voice " + item.path + " is edited too; keep one of the two.");
         const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath, kWaveFile), wavPath);

@@ -329,6 +329,12 @@ const std::vector<DamagedFolder>& damagedFolders() {
              return std::string("images/Picture 1-005-01.png: this is a folder, not a file.");
          },
          75},
+        {"a folder where a voice's wave file goes",
+         [](const TempDir& w) {
+             std::filesystem::create_directory(w.file("mod/sounds/Sound 005.wav"));
+             return std::string("sounds/Sound 005.wav: this is a folder, not a file.");
+         },
+         75},
     };
     return cases;
 }
