@@ -100,10 +100,13 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
     QApplication::processEvents();
     visitPanels(w);
     for (const auto& [widget, rect] : before) EXPECT_EQ(placeInPanel(widget), rect) << widget->objectName().toStdString();
-    // Never smaller than the default.
+    // Smaller than the default, down to what the controls need.
     w.resize(w.defaultSize() - QSize(100, 100));
     QApplication::processEvents();
-    EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(w.size(), w.defaultSize() - QSize(100, 100));
+    w.resize(QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), w.minimumSizeHint());
 }
 
 TEST_F(WindowSizeTest, DraggingAHandleGivesAListMoreWidthAndTheMapLess) {
@@ -194,13 +197,13 @@ TEST_F(WindowSizeTest, TheWindowComesBackWhereItWasLeft) {
     }
 }
 
-TEST_F(WindowSizeTest, AStoredSizeBelowTheDefaultGrowsToIt) {
+TEST_F(WindowSizeTest, AStoredSizeBelowTheSmallestGrowsToIt) {
     writeGameFolder(gameDir);
     programDir.writeText(settingsName(), settingsText(gameDir.path()) +
                                              "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=300\r\nHeight=200\r\nMaximized=0\r\n");
     MainWindow& w = start();
     showWindow();
-    EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(w.size(), w.minimumSizeHint());
 }
 
 }  // namespace
