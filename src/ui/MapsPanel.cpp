@@ -141,6 +141,8 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     // of the legend whole.
     QBoxLayout* side = addStackColumn(kLegendWidth, true);
     legendColumn_ = side->parentWidget();
+    // A narrow window takes its room from the map, which scrolls, rather than from the names.
+    legendColumn_->setMinimumWidth(kLegendWidth);
     side->setSpacing(12);
     // The filter sits close over the legend it filters; the zoom under them, by the map.
     auto* filtered = new QVBoxLayout;
@@ -304,7 +306,7 @@ void MapsPanel::fitLegendColumn() {
     }
     const int margin = legend_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend_) + 1;
     name += legend_->iconSize().width() + 4 * margin + 2;
-    legend_->setColumnWidth(kCodeColumn, std::max(kCodeColumnWidth, code + 4 * margin + 2));
+    legend_->setColumnWidth(kCodeColumn, std::max(kCodeColumnWidth, code + 2 * margin + 4));
     // Every column whole, beside a vertical scroll bar, inside the frame.
     int needed = 2 * legend_->frameWidth() + legend_->verticalScrollBar()->sizeHint().width() + name;
     for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);
