@@ -155,7 +155,7 @@ void MainWindow::saveMapImage() {
                                    layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filter);
     if (fileName.empty()) return;
     BusyPointer busy(*services_);
-    saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);
+    saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true, game().folder.path());
     // A folder the file could not go into is not offered again.
     rememberExportFolder(toFsPath(fileName).parent_path().u8string());
 }

@@ -22,7 +22,7 @@ void SoundsPanel::exportSelected() {
     // A folder the file could not go into is not offered again.
     const std::string folder = toFsPath(target.path).parent_path().u8string();
     if (!target.wav) {
-        saveBytes(target.path, readSoundEntry(game, entry), true);
+        saveBytes(target.path, readSoundEntry(game, entry), true, game.folder.path());
         host_.rememberExportFolder(folder);
         return;
     }
