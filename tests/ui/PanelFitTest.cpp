@@ -184,8 +184,12 @@ TEST_F(PanelFitTest, EveryControlHasItsOwnPlaceInsideItsPanelAtEverySize) {
         expectEveryControlInItsPlace();
         // From the default size on, the map is never shown smaller than at zoom 1.
         const QSize viewport = w.mapsPanel()->mapArea()->viewport()->size();
-        if (size.width() >= w.defaultSize().width()) EXPECT_GE(viewport.width(), 448);
-        if (size.height() >= w.defaultSize().height()) EXPECT_GE(viewport.height(), 448);
+        if (size.width() >= w.defaultSize().width()) {
+            EXPECT_GE(viewport.width(), 448);
+        }
+        if (size.height() >= w.defaultSize().height()) {
+            EXPECT_GE(viewport.height(), 448);
+        }
     }
 }
 

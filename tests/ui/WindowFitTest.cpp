@@ -76,8 +76,9 @@ TEST_F(WindowFitTest, AtItsSmallestSizeTheWindowFitsTheScreenAndShowsEveryContro
     QApplication::processEvents();
     QTreeWidget* legend = w.mapsPanel()->legend();
     const int columnsWidth = legend->header()->length();
-    if (columnsWidth > legend->viewport()->width())
+    if (columnsWidth > legend->viewport()->width()) {
         EXPECT_GE(legend->horizontalScrollBar()->maximum(), columnsWidth - legend->viewport()->width());
+    }
     // The seek slider and the Zoom to Fit button can be used.
     EXPECT_GE(w.mapsPanel()->zoomFitButton()->width(), w.mapsPanel()->zoomFitButton()->minimumSizeHint().width());
     w.panelActions()[layout::kSoundsPanel]->trigger();
