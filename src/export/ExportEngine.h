@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,11 @@ struct ExportProgress {
     size_t done = 0;       // files written so far
     size_t total = 0;      // files the run writes when nothing stops it
     std::string fileName;  // the name of the file just written; empty in the first report (done 0)
+    // Within the file being made, for a run that tells it (one song rendered for half a minute):
+    // seconds of sound written of secondsTotal, with done and fileName as in the report before.
+    // secondsTotal is 0 in every report of files written.
+    uint64_t secondsDone = 0;
+    uint64_t secondsTotal = 0;
 };
 
 // Receives the reports on the thread that runs the export; returns false to stop the run. Files

@@ -64,19 +64,44 @@ InstrumentBank bankFor(const Game& game, int32_t entry) {
 
 // The wave file of entry as an export engine's only item, under a name of the caller's choosing:
 // the entry and the bank are read before the file is begun, so their errors leave nothing behind.
+// A song tells report, from the thread rendering it, each whole second written: a long one takes
+// half a minute, and the window shows how far it is and hears Cancel meanwhile.
 class OneWaveFile final : public ExportList {
 public:
-    OneWaveFile(const Game& game, int32_t entry, std::string name)
-        : game_(game), entry_(entry), name_(std::move(name)), bank_(bankFor(game, entry)) {}
+    OneWaveFile(const Game& game, int32_t entry, std::string name, ExportProgressReport report)
+        : game_(game), entry_(entry), name_(std::move(name)), bank_(bankFor(game, entry)), report_(std::move(report)) {}
     size_t size() const override { return 1; }
     std::string name(size_t) const override { return name_; }
-    void produce(size_t, ByteSink& sink) const override { writeSoundWavWith(game_, entry_, bank_, sink); }
+    void produce(size_t, ByteSink& sink) const override {
+        if (!report_ || soundEntryAt(game_.sounds, entry_).kind != SoundKind::Midi) {
+            writeSoundWavWith(game_, entry_, bank_, sink);
+            return;
+        }
+        constexpr uint64_t rate = SongRenderer::kSampleRate;
+        uint64_t told = UINT64_MAX;
+        // Cancel reaches the file through the run's cancel flag (its sink stops at the next
+        // block), never through these reports: a write stopped here would leave a short file named.
+        writeSoundWavWith(game_, entry_, bank_, sink, [&](uint64_t frames, uint64_t total) {
+            const uint64_t seconds = total / rate + (total % rate != 0 ? 1 : 0);
+            const uint64_t done = frames >= total ? seconds : frames / rate;
+            if (done != told) {
+                told = done;
+                ExportProgress progress;
+                progress.total = 1;
+                progress.secondsDone = done;
+                progress.secondsTotal = seconds;
+                report_(progress);
+            }
+            return true;
+        });
+    }
 
 private:
     const Game& game_;
     const int32_t entry_;
     const std::string name_;
     const InstrumentBank bank_;
+    const ExportProgressReport report_;
 };
 
 }  // namespace
@@ -108,7 +133,7 @@ WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::str
 ExportAllResult saveSoundWav(const Game& game, int32_t entry, const std::string& path,
                              const ExportAllOptions& options) {
     const std::filesystem::path target = toFsPath(path);
-    OneWaveFile list(game, entry, target.filename().u8string());
+    OneWaveFile list(game, entry, target.filename().u8string(), options.progress);
     return runExport(list, target.parent_path().u8string(), {options.progress, 1, options.cancel, game.folder.path()});
 }
 

@@ -68,7 +68,8 @@ WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::str
 
 // Writes the wave file of entry as path through the export engine, so that Cancel (options.cancel)
 // stops it and leaves no file and no temporary file; options.format is unused. A file of the
-// game's folder is refused (GameFileGuard).
+// game's folder is refused (GameFileGuard). A song's progress within its file comes as reports of
+// secondsDone of secondsTotal, from the thread that renders it; their answers stop nothing.
 ExportAllResult saveSoundWav(const Game& game, int32_t entry, const std::string& path,
                              const ExportAllOptions& options);
 

@@ -1,6 +1,9 @@
 // Export All's format choice and progress window on Qt's dialogs.
 #include "ui/ExportDialogs.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,12 +43,24 @@ public:
     bool update(size_t done, size_t total, const std::string& fileName) override {
         if (done == total || clock_.elapsed() >= kUpdateMilliseconds) {
             clock_.restart();
+            dialog_.setRange(0, static_cast<int>(total));
             dialog_.setLabelText(QStringLiteral("%1 of %2 files\n%3")
                                      .arg(done)
                                      .arg(total)
                                      .arg(QString::fromStdString(fileName)));
             // A window-modal progress dialog runs the pending events here, Cancel's click among them.
             dialog_.setValue(static_cast<int>(done));
+        }
+        return !dialog_.wasCanceled();
+    }
+
+    bool updateSeconds(uint64_t done, uint64_t total) override {
+        if (done == total || clock_.elapsed() >= kUpdateMilliseconds) {
+            clock_.restart();
+            dialog_.setLabelText(QStringLiteral("%1 of %2 s").arg(done).arg(total));
+            // The bar counts seconds while the file is made; the last file report sets it back.
+            dialog_.setRange(0, static_cast<int>(std::min<uint64_t>(total, INT_MAX)));
+            dialog_.setValue(static_cast<int>(std::min(done, total)));
         }
         return !dialog_.wasCanceled();
     }

@@ -44,6 +44,7 @@ void keepDetailsAccessKey(QMessageBox& box) {
 class SilentProgress : public ProgressWindow {
 public:
     bool update(size_t, size_t, const std::string&) override { return true; }
+    bool updateSeconds(uint64_t, uint64_t) override { return true; }
 };
 
 class QtUiServices : public UiServices {

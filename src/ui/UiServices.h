@@ -31,6 +31,8 @@ public:
     virtual ~ProgressWindow() = default;
     // done files of total written, fileName the last; false once the user has asked to stop.
     virtual bool update(size_t done, size_t total, const std::string& fileName) = 0;
+    // Within the one file being made: seconds of sound written of total (a long song's rendering).
+    virtual bool updateSeconds(uint64_t done, uint64_t total) = 0;
 };
 
 // Everything modal or application-wide the window needs, behind one interface so that the

@@ -36,6 +36,8 @@ void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
         std::condition_variable taken;    // the window has taken the reports waiting
         std::condition_variable arrived;  // a report has come, or the work has ended
         std::deque<ExportProgress> waiting;
+        size_t sent = 0;   // reports the work has made
+        size_t shown = 0;  // of them, the ones the window has answered
         bool finished = false;
     } reports;
     std::atomic<bool>& cancel = work.cancelFlag();
@@ -66,11 +68,18 @@ void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
             for (const ExportProgress& p : now) {
                 if (stopped) break;
                 if (!progress) progress = services_.showProgress(owner_, title, p.total);
-                if (!progress->update(p.done, p.total, p.fileName)) {
+                const bool goOn = p.secondsTotal > 0 ? progress->updateSeconds(p.secondsDone, p.secondsTotal)
+                                                     : progress->update(p.done, p.total, p.fileName);
+                if (!goOn) {
                     stopped = true;
                     cancel = true;
                 }
             }
+            {
+                std::lock_guard<std::mutex> lock(reports.mutex);
+                reports.shown += now.size();
+            }
+            reports.taken.notify_all();
         }
         showing = false;
         if (finished) {
@@ -86,12 +95,18 @@ void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
                 [&](const ExportProgress& p) {
                     std::unique_lock<std::mutex> lock(reports.mutex);
                     reports.waiting.push_back(p);
+                    const size_t number = ++reports.sent;
                     const bool first = reports.waiting.size() == 1;
                     lock.unlock();
                     reports.arrived.notify_all();
                     if (first) wake();
                     lock.lock();
-                    reports.taken.wait(lock, [&] { return reports.waiting.size() < kReportsAhead || cancel.load(); });
+                    // Within a file the work waits for the window's answer: a Cancel then stops the
+                    // file at its next block, before it can be named.
+                    if (p.secondsTotal > 0)
+                        reports.taken.wait(lock, [&] { return reports.shown >= number || cancel.load(); });
+                    else
+                        reports.taken.wait(lock, [&] { return reports.waiting.size() < kReportsAhead || cancel.load(); });
                     return !cancel.load();
                 },
                 cancel);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include <QWidget>
 
@@ -59,6 +60,8 @@ public:
     std::vector<ProgressUpdate> progressUpdates;
     int openProgressWindows = 0;
     size_t cancelAfter = SIZE_MAX;  // Cancel is pressed once this many files are reported done
+    std::vector<std::pair<uint64_t, uint64_t>> secondsUpdates;  // within a file: seconds done, of total
+    uint64_t cancelAfterSeconds = UINT64_MAX;  // Cancel is pressed once this many seconds are reported
     std::function<void()> onProgressUpdate;  // runs inside each update of the progress window
 
     std::optional<ImageFormat> askImageFormat(QWidget*) override {
@@ -148,6 +151,11 @@ private:
             fake_.progressUpdates.push_back({done, total, fileName});
             if (fake_.onProgressUpdate) fake_.onProgressUpdate();
             return done < fake_.cancelAfter;
+        }
+        bool updateSeconds(uint64_t done, uint64_t total) override {
+            fake_.secondsUpdates.push_back({done, total});
+            if (fake_.onProgressUpdate) fake_.onProgressUpdate();
+            return done < fake_.cancelAfterSeconds;
         }
 
     private:

@@ -350,6 +350,30 @@ TEST_F(SoundsPanelTest, CancelOfAWaveExportLeavesNoFileAndNoTemporaryFile) {
     EXPECT_EQ(fake.openProgressWindows, 0);
 }
 
+// While a song renders, the window counts the seconds written of its length (the fixture's song
+// lasts 2 s, written in blocks of 65536 frames, about 1.5 s), and a Cancel meanwhile stops it with
+// nothing written.
+TEST_F(SoundsPanelTest, ASongsWaveExportShowsTheSecondsAndHearsCancelMeanwhile) {
+    openSounds();
+    clickRow(list(), kSongRow);
+    fake.saveAnswers.push_back(outDir.file("tune.wav"));
+    window->exportAction()->trigger();
+    EXPECT_EQ(fake.secondsUpdates, (std::vector<std::pair<uint64_t, uint64_t>>{{1, 2}, {2, 2}}));
+    ASSERT_EQ(fake.progressUpdates.size(), 2u);
+    EXPECT_EQ(fake.progressUpdates[1].fileName, "tune.wav");
+
+    TempDir other;
+    fake.secondsUpdates.clear();
+    fake.saveAnswers.push_back(other.file("tune.wav"));
+    fake.cancelAfterSeconds = 1;
+    window->exportAction()->trigger();
+    EXPECT_EQ(fake.secondsUpdates, (std::vector<std::pair<uint64_t, uint64_t>>{{1, 2}}));
+    EXPECT_TRUE(namesIn(other.path()).empty());
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Export cancelled: tune.wav not written");
+    EXPECT_EQ(fake.openProgressWindows, 0);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 // Export All asks after the folder how to write the entries; as wave files, voices and songs are
 // the sounds they make and the bank stays as stored.
 TEST_F(SoundsPanelTest, ExportAllAsksAsStoredOrAsWaveFiles) {
