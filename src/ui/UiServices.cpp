@@ -11,6 +11,7 @@
 
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
+#include "ui/MessageBox.h"
 #include "ui/SaveDialog.h"
 #include "ui/WindowFocus.h"
 
@@ -52,18 +53,12 @@ public:
     void showMessage(QWidget* owner, const MessageRequest& request) override {
         const QMessageBox::Icon icon =
             request.icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon;
-        // The texts use CR LF line breaks; a Qt label wants a bare LF.
-        QString text = QString::fromStdString(request.text);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QMessageBox box(icon, QString::fromStdString(request.title), text, QMessageBox::Ok, owner);
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(owner, request, icon, QMessageBox::Ok);
         if (request.icon == MessageIcon::Program && owner != nullptr)
-            box.setIconPixmap(owner->windowIcon().pixmap(kProgramIconSize));
-        if (!request.details.empty()) {
-            box.setDetailedText(QString::fromStdString(request.details));
-            keepDetailsAccessKey(box);
-        }
-        takeFocusWhenShown(box);
-        box.exec();
+            box->setIconPixmap(owner->windowIcon().pixmap(kProgramIconSize));
+        if (!box->detailedText().isEmpty()) keepDetailsAccessKey(*box);
+        takeFocusWhenShown(*box);
+        box->exec();
     }
 
     std::string askSaveFileName(QWidget* owner, const std::string& filter, const std::string& title,
@@ -87,17 +82,10 @@ public:
         return showProgressWindow(owner, title, total);
     }
     bool askYesNo(QWidget* owner, const MessageRequest& request) override {
-        QString text = QString::fromStdString(request.text);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(request.title), text,
-                        QMessageBox::Yes | QMessageBox::No, owner);
-        box.setDefaultButton(QMessageBox::Yes);
-        if (!request.details.empty()) {
-            QString details = QString::fromStdString(request.details);
-            details.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            box.setDetailedText(details);
-        }
-        return box.exec() == QMessageBox::Yes;
+        const std::unique_ptr<QMessageBox> box =
+            makeMessageBox(owner, request, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+        return box->exec() == QMessageBox::Yes;
     }
 };
 

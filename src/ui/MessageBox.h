@@ -1,0 +1,23 @@
+// The window's message boxes made from a request, sized so that their title shows whole.
+#pragma once
+
+#include <memory>
+
+#include <QMessageBox>
+
+#include "ui/UiServices.h"
+
+namespace gf {
+
+// A message box of request's title, text and details with icon and buttons over owner, not yet
+// shown. The toolkit sizes a box by its text alone: a short text ("Done") would cut the title
+// ("Gloamfell Extractor") in the title bar, so the box is at least as wide as the title's text
+// at the application's font and the title bar's buttons beside it.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const MessageRequest& request, QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons);
+
+// The least width of a box whose title is title: the title's text width at the application's font
+// and room for the title bar's icon and buttons.
+int messageBoxWidthForTitle(const QString& title);
+
+}  // namespace gf
