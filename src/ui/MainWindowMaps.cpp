@@ -13,6 +13,7 @@
 #include "export/Export.h"
 #include "gamedata/MapArchive.h"
 #include "ui/FindWindow.h"
+#include "ui/ToolWindowPlacement.h"
 
 namespace gf {
 
@@ -24,17 +25,15 @@ QAction* addMenuCommand(QMenu* menu, const layout::Command& command) {
     return action;
 }
 
-// Puts a window right of the main window where the screen has room, so it hides no map.
-void placeBeside(QWidget* window) {
+// Puts a window beside the main window where the screen has room, else where it hides least of
+// the map on show.
+void placeBeside(QWidget* window, const QWidget* map) {
     const QWidget* main = window->parentWidget();
     const QScreen* screen = main->screen();
     if (screen == nullptr) return;
-    const QRect room = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    QPoint at = main->frameGeometry().topRight() + QPoint(8, 0);
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() - size.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - size.height())));
-    window->move(at);
+    const QRect mapArea = map != nullptr && map->isVisible() ? QRect(map->mapToGlobal(QPoint(0, 0)), map->size()) : QRect();
+    window->move(toolWindowPlace(main->frameGeometry(), window->frameGeometry().size(), screen->availableGeometry(),
+                                 mapArea));
 }
 
 }  // namespace
@@ -107,7 +106,7 @@ void MainWindow::showFindWindow() {
         });
     }
     offerSymbolNames();
-    if (!findWindow_->isVisible()) placeBeside(findWindow_);
+    if (!findWindow_->isVisible()) placeBeside(findWindow_, mapsPanel_ != nullptr ? mapsPanel_->mapPicture() : nullptr);
     findWindow_->show();
     findWindow_->raise();
     findWindow_->activateWindow();
