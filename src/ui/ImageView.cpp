@@ -10,12 +10,12 @@
 
 namespace gf {
 
-QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight) {
+QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight, int maxFactor) {
     if (imageWidth <= 0 || imageHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     int width = imageWidth;
     int height = imageHeight;
     if (imageWidth <= boxWidth && imageHeight <= boxHeight) {
-        const int factor = std::min(boxWidth / imageWidth, boxHeight / imageHeight);
+        const int factor = std::max(1, std::min({boxWidth / imageWidth, boxHeight / imageHeight, maxFactor}));
         width *= factor;
         height *= factor;
     } else {
@@ -86,7 +86,7 @@ QRect ImageView::imageRect() const {
     const QRect box = contentsRect();
     if (zoom_ > 0) return zoomedRect(clampedPan(pan_));
     if (scaling_ == Scaling::None) return QRect(box.topLeft(), image_.size());
-    return fitImageRect(image_.width(), image_.height(), box.width(), box.height())
+    return fitImageRect(image_.width(), image_.height(), box.width(), box.height(), kMaxZoom)
         .translated(box.topLeft());
 }
 

@@ -2,6 +2,8 @@
 // whole factor and dragged or scrolled with the keys.
 #pragma once
 
+#include <climits>
+
 #include <QFrame>
 #include <QImage>
 #include <QRect>
@@ -11,9 +13,10 @@
 namespace gf {
 
 // Where an image of imageWidth x imageHeight goes in a box of boxWidth x boxHeight, centred:
-// enlarged by the largest whole factor that fits when it is no larger than the box, reduced to
-// fit when it is larger, its aspect ratio kept. An empty rectangle for an empty image or box.
-QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight);
+// enlarged by the largest whole factor that fits, at most maxFactor, when it is no larger than
+// the box, reduced to fit when it is larger, its aspect ratio kept. An empty rectangle for an
+// empty image or box.
+QRect fitImageRect(int imageWidth, int imageHeight, int boxWidth, int boxHeight, int maxFactor = INT_MAX);
 
 class ImageView : public QFrame {
     Q_OBJECT
@@ -32,7 +35,8 @@ public:
     QRect imageRect() const;
 
     // A whole-number enlargement in place of the scaling, 1 to kMaxZoom; 0 goes back to the
-    // scaling. An enlarged image larger than the box is centred and can be dragged around, or moved
+    // scaling, which enlarges no further than kMaxZoom either, so that a zoom step up from it
+    // never makes the picture smaller. An enlarged image larger than the box is centred and can be dragged around, or moved
     // with the arrow keys, Page Up/Down and Home/End while the view has the focus.
     static constexpr int kMaxZoom = 8;
     void setZoom(int zoom);

@@ -344,7 +344,7 @@ int ImagesPanel::fitFactor() const {
     const QImage& image = picture_->image();
     if (image.isNull()) return 1;
     const QRect box = picture_->contentsRect();
-    const QRect fitted = fitImageRect(image.width(), image.height(), box.width(), box.height());
+    const QRect fitted = fitImageRect(image.width(), image.height(), box.width(), box.height(), ImageView::kMaxZoom);
     return fitted.width() < image.width() ? 0 : fitted.width() / image.width();
 }
 
@@ -366,7 +366,8 @@ void ImagesPanel::showZoom() {
         text += factor > 0 ? QStringLiteral(" (%1\u00d7)").arg(factor) : QStringLiteral(" (reduced)");
     zoomLabel_->setText(text);
     zoomOutButton_->setEnabled(factor > 1 || (zoom > 0 && fitFactor() == 0));
-    zoomInButton_->setEnabled(zoom < ImageView::kMaxZoom);
+    // Fitting may already show the largest zoom: a step up would change nothing.
+    zoomInButton_->setEnabled(factor < ImageView::kMaxZoom);
 }
 
 void ImagesPanel::zoomIn() { setZoom(std::min(ImageView::kMaxZoom, shownFactor() + 1)); }

@@ -29,6 +29,21 @@ TEST(FitImageRectTest, WholeFactorUpReductionDownCentred) {
             << c.imageW << "x" << c.imageH << " in " << c.boxW << "x" << c.boxH;
 }
 
+TEST(FitImageRectTest, EnlargesNoFurtherThanTheLargestFactorGiven) {
+    const struct {
+        int imageW, imageH, boxW, boxH, maxFactor;
+        QRect expected;
+    } cases[] = {
+        {3, 2, 317, 109, 8, {146, 46, 24, 16}},   // 54 times would fit
+        {16, 16, 200, 600, 8, {36, 236, 128, 128}},  // a tall box: the width allows 12
+        {64, 64, 321, 113, 8, {128, 24, 64, 64}},  // below the largest: as without it
+        {255, 255, 317, 109, 8, {104, 0, 109, 109}},  // reductions are not affected
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitImageRect(c.imageW, c.imageH, c.boxW, c.boxH, c.maxFactor), c.expected)
+            << c.imageW << "x" << c.imageH << " in " << c.boxW << "x" << c.boxH;
+}
+
 TEST(ToQImageTest, KeepsEveryColourAndEveryPixelIsOpaque) {
     RgbImage colour(3, 1);
     colour.setPixel(0, 0, rgb(0x11, 0x22, 0x33));
@@ -53,13 +68,14 @@ TEST(ImageViewTest, DrawsTheImageWhereTheRuleSaysAndNothingWhenCleared) {
     bitmap.setPixel(0, 0, rgb(255, 0, 0));
     bitmap.setPixel(1, 0, rgb(0, 0, 255));
     box.setImage(toQImage(bitmap));
-    EXPECT_EQ(box.imageRect(), QRect(0, 0, 100, 50));
+    // Enlarged eight times at most (50 would fit), centred.
+    EXPECT_EQ(box.imageRect(), QRect(42, 21, 16, 8));
     const QImage drawn = box.grab().toImage();
     // Sharp pixels: the left half is all red, the right half all blue, up to the seam.
-    EXPECT_EQ(drawn.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(drawn.pixel(49, 49), qRgb(255, 0, 0));
-    EXPECT_EQ(drawn.pixel(50, 0), qRgb(0, 0, 255));
-    EXPECT_EQ(drawn.pixel(99, 49), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.pixel(42, 21), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(49, 28), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(50, 21), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.pixel(57, 28), qRgb(0, 0, 255));
 
     box.clearImage();
     EXPECT_FALSE(box.hasImage());

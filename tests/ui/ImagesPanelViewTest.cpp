@@ -187,20 +187,38 @@ TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
 }
 
 TEST_F(ImagesViewTest, TheZoomLabelFollowsTheFactorAfterTheWindowIsResized) {
-    MainWindow& w = openImages();
+    MainWindow& w = openImagesSixFold();
     ImageView& box = *panel().picture();
     const auto fitNow = [&] { return std::min(box.contentsRect().width(), box.contentsRect().height()) / 16; };
-    const int before = fitNow();
-    ASSERT_EQ(box.imageRect().width(), 16 * before);
-    w.resize(w.defaultSize() + QSize(600, 400));
+    ASSERT_EQ(fitNow(), 6);
+    const QSize sixFold = w.size();
+    w.resize(sixFold - QSize(0, 2 * 16));
     QApplication::processEvents();
-    const int after = fitNow();
-    ASSERT_GT(after, before);
-    EXPECT_EQ(box.imageRect().width(), 16 * after);
-    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (" + std::to_string(after) + "\u00d7)");
-    w.resize(w.defaultSize());
+    ASSERT_EQ(fitNow(), 4);
+    EXPECT_EQ(box.imageRect().width(), 16 * 4);
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (4\u00d7)");
+    w.resize(sixFold);
     QApplication::processEvents();
-    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (" + std::to_string(before) + "\u00d7)");
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (6\u00d7)");
+}
+
+// The 16 x 16 image fits the default window's box more than eight times: fitting stops at the
+// largest zoom, and Zoom In has nothing larger to offer.
+TEST_F(ImagesViewTest, FittingASmallImageStopsAtTheLargestZoom) {
+    openImages();
+    ImageView& box = *panel().picture();
+    ASSERT_GT(std::min(box.contentsRect().width(), box.contentsRect().height()) / 16, ImageView::kMaxZoom);
+    EXPECT_EQ(panel().zoom(), 0);
+    EXPECT_EQ(box.imageRect().size(), QSize(128, 128));
+    EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (8\u00d7)");
+    EXPECT_FALSE(panel().zoomInButton()->isEnabled());
+    window->zoomInAction()->trigger();
+    EXPECT_EQ(box.imageRect().size(), QSize(128, 128));
+    panel().zoomFitButton()->click();
+    panel().zoomOutButton()->click();
+    EXPECT_EQ(panel().zoom(), 7);
+    EXPECT_EQ(box.imageRect().size(), QSize(112, 112));
+    EXPECT_TRUE(panel().zoomInButton()->isEnabled());
 }
 
 TEST_F(ImagesViewTest, GroupsShowTheirImageCountAndFirstSizeAndTheFilterHidesTheOthers) {
