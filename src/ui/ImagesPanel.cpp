@@ -366,8 +366,7 @@ void ImagesPanel::showZoom() {
         text += factor > 0 ? QStringLiteral(" (%1\u00d7)").arg(factor) : QStringLiteral(" (reduced)");
     zoomLabel_->setText(text);
     zoomOutButton_->setEnabled(factor > 1 || (zoom > 0 && fitFactor() == 0));
-    // Fitting may already show the largest zoom: a step up would change nothing.
-    zoomInButton_->setEnabled(factor < ImageView::kMaxZoom);
+    zoomInButton_->setEnabled(zoom < ImageView::kMaxZoom);
 }
 
 void ImagesPanel::zoomIn() { setZoom(std::min(ImageView::kMaxZoom, shownFactor() + 1)); }

@@ -203,7 +203,7 @@ TEST_F(ImagesViewTest, TheZoomLabelFollowsTheFactorAfterTheWindowIsResized) {
 }
 
 // The 16 x 16 image fits the default window's box more than eight times: fitting stops at the
-// largest zoom, and Zoom In has nothing larger to offer.
+// largest zoom, and Zoom In from there keeps that size instead of making the picture smaller.
 TEST_F(ImagesViewTest, FittingASmallImageStopsAtTheLargestZoom) {
     openImages();
     ImageView& box = *panel().picture();
@@ -211,9 +211,10 @@ TEST_F(ImagesViewTest, FittingASmallImageStopsAtTheLargestZoom) {
     EXPECT_EQ(panel().zoom(), 0);
     EXPECT_EQ(box.imageRect().size(), QSize(128, 128));
     EXPECT_EQ(panel().zoomLabel()->text().toStdString(), "Zoom: fit (8\u00d7)");
-    EXPECT_FALSE(panel().zoomInButton()->isEnabled());
     window->zoomInAction()->trigger();
+    EXPECT_EQ(panel().zoom(), ImageView::kMaxZoom);
     EXPECT_EQ(box.imageRect().size(), QSize(128, 128));
+    EXPECT_FALSE(panel().zoomInButton()->isEnabled());
     panel().zoomFitButton()->click();
     panel().zoomOutButton()->click();
     EXPECT_EQ(panel().zoom(), 7);
