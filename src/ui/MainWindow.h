@@ -196,6 +196,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Menu entries' status tips (hovering a menu sends them, empty ones too) show over the
+    // status bar's message for as long as they last, then give it back.
+    bool event(QEvent* event) override;
 
 private:
     void buildPanels();
@@ -251,6 +254,9 @@ private:
     QStackedLayout* panelStack_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
+    bool showingTip_ = false;  // a status tip is over the message
+    QString shownTip_;         // the tip on show
+    QString keptStatus_;       // the message the tip covers
     QAction* openAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QAction* exportAllAction_ = nullptr;

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include "base/FileSystem.h"
 
@@ -23,6 +25,23 @@ std::string listState(const char* name, const ItemList& list) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     placement_.noteResize(event->size());
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() != QEvent::StatusTip) return QMainWindow::event(event);
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    QStatusBar* bar = statusBar();
+    if (!tip.isEmpty()) {
+        if (!showingTip_) keptStatus_ = bar->currentMessage();
+        showingTip_ = true;
+        shownTip_ = tip;
+        bar->showMessage(tip);
+    } else if (showingTip_) {
+        showingTip_ = false;
+        // A message given while the tip showed is newer than the one it covered: it stays.
+        if (bar->currentMessage() == shownTip_) bar->showMessage(keptStatus_);
+    }
+    return true;
 }
 
 std::string MainWindow::stateText() const {

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
@@ -153,6 +155,27 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
     EXPECT_TRUE(w.panels()[0]->isVisibleTo(&w));
     EXPECT_FALSE(w.panels()[1]->isVisibleTo(&w));
     EXPECT_FALSE(w.panels()[2]->isVisibleTo(&w));
+}
+
+// Hovering a menu entry sends its status tip to the window through the menu bar, an empty one
+// for the entries without; the status bar's message outlasts the hovering.
+TEST_F(WindowLayoutTest, HoveringTheMenusKeepsTheStatusMessage) {
+    MainWindow& w = startOn();
+    w.showStatus("IMG.2 lists no image group.");
+    const auto message = [&] { return w.statusBar()->currentMessage().toStdString(); };
+    w.exportAction()->showStatusText(w.menuBar());
+    EXPECT_EQ(message(), "IMG.2 lists no image group.");
+    QStatusTipEvent tip(QStringLiteral("Saves the item shown"));
+    QCoreApplication::sendEvent(w.menuBar(), &tip);
+    EXPECT_EQ(message(), "Saves the item shown");
+    QStatusTipEvent gone{QString()};
+    QCoreApplication::sendEvent(w.menuBar(), &gone);
+    EXPECT_EQ(message(), "IMG.2 lists no image group.");
+    // A message given while a tip shows is the newer one: the tip's end leaves it.
+    QCoreApplication::sendEvent(w.menuBar(), &tip);
+    w.showStatus("6 files written to /tmp/out");
+    QCoreApplication::sendEvent(w.menuBar(), &gone);
+    EXPECT_EQ(message(), "6 files written to /tmp/out");
 }
 
 TEST_F(WindowLayoutTest, PanelChoiceMovesCheckAndVisibilityAndExportsFollow) {
