@@ -19,6 +19,10 @@ inline constexpr const char* kMapFileTemplate = "MAP.%EP%";
 // The episode of a name without "%EP%" (GAME.PAL, UIF.DAT, SND.DAT): any number gives the same.
 inline constexpr int32_t kNoEpisode = 0;
 
+// The names of an episode's archives: IMG.<episode>, MAP.<episode>.
+std::string imageArchiveName(int32_t episode);
+std::string mapArchiveName(int32_t episode);
+
 // One game folder, as chosen. Copies share the kept listing of the folder's real file names, read
 // once per folder rather than per file.
 class GameFolder {

@@ -7,13 +7,20 @@
 #include <tuple>
 
 #include "base/RuntimeError.h"
+#include "gamedata/GameFolder.h"
 
 namespace gf {
 
 namespace {
 
-const char* const kOriginalNames[] = {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "IMG.2",
-                                      "IMG.3",    "MAP.1",   "MAP.2",   "MAP.3"};
+// The game files a manifest may keep: the folder's three and every episode's two archives.
+bool isGameFileName(const std::string& name) {
+    for (const char* file : {kPaletteFile, kInterfaceFile, kSoundFile})
+        if (name == file) return true;
+    for (int32_t e = 1; e <= 3; ++e)
+        if (name == imageArchiveName(e) || name == mapArchiveName(e)) return true;
+    return false;
+}
 
 // A character a field cannot hold as it is, and the letter after a backslash that stands for it.
 struct Escape {
@@ -155,25 +162,23 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
             m.gameFolder = r.unescaped(r.fields[1]);
         } else if (kind == "original") {
             r.expectFields(4);
-            bool known = false;
-            for (const char* n : kOriginalNames) known = known || r.fields[1] == n;
-            if (!known) r.fail(ErrorKind::BadValue, "\"" + r.fields[1] + "\" is not a game file.");
+            if (!isGameFileName(r.fields[1])) r.fail(ErrorKind::BadValue, "\"" + r.fields[1] + "\" is not a game file.");
             if (!originals.insert(r.fields[1]).second) r.fail(ErrorKind::BadValue, r.fields[1] + " is given twice.");
             m.originals.push_back({r.fields[1], r.content(2)});
         } else if (kind == "image") {
             r.expectFields(6);
             ManifestImage i{r.ranged(1, 1, 3), r.ranged(2, 1, 511), r.ranged(3, 0, 254), r.content(4)};
-            if (!originals.count("IMG." + std::to_string(i.episode)))
-                r.fail(ErrorKind::BadValue, "an image of episode " + std::to_string(i.episode) + ", whose IMG." +
-                                                std::to_string(i.episode) + " is not kept.");
+            if (!originals.count(imageArchiveName(i.episode)))
+                r.fail(ErrorKind::BadValue, "an image of episode " + std::to_string(i.episode) + ", whose " +
+                                                imageArchiveName(i.episode) + " is not kept.");
             if (!images.insert({i.episode, i.group, i.image}).second) r.fail(ErrorKind::BadValue, "the image is given twice.");
             m.images.push_back(i);
         } else if (kind == "map") {
             r.expectFields(5);
             ManifestMap p{r.ranged(1, 1, 3), r.ranged(2, 0, 32766), r.content(3)};
-            if (!originals.count("MAP." + std::to_string(p.episode)))
-                r.fail(ErrorKind::BadValue, "a map of episode " + std::to_string(p.episode) + ", whose MAP." +
-                                                std::to_string(p.episode) + " is not kept.");
+            if (!originals.count(mapArchiveName(p.episode)))
+                r.fail(ErrorKind::BadValue, "a map of episode " + std::to_string(p.episode) + ", whose " +
+                                                mapArchiveName(p.episode) + " is not kept.");
             if (!maps.insert({p.episode, p.map}).second) r.fail(ErrorKind::BadValue, "the map is given twice.");
             m.maps.push_back(p);
         } else if (kind == "sound") {

@@ -10,9 +10,10 @@
 #include "audio/VoiceDecoder.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
-#include "modding/ArchiveEditing.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/SoundArchive.h"
 #include "modding/FileBytes.h"
-#include "modding/ArchiveLayout.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -81,9 +82,10 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                                                            "unpack the game again.");
     });
     for (size_t i = 0; i < originals.size(); ++i) files[manifest.originals[i].name] = std::move(originals[i]);
-    for (const char* name : {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "MAP.1"})
+    for (const std::string& name : {std::string(kPaletteFile), std::string(kInterfaceFile), std::string(kSoundFile),
+                                    imageArchiveName(1), mapArchiveName(1)})
         if (!files.count(name))
-            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": the manifest keeps no " + std::string(name) + ".");
+            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": the manifest keeps no " + name + ".");
     const PaletteRgb palette = gamePaletteRgb(files[kPaletteFile]);
 
     // Every item's file, in manifest order: images, maps, sounds.
@@ -91,11 +93,11 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     items.reserve(manifest.images.size() + manifest.maps.size() + manifest.sounds.size());
     std::map<int32_t, std::vector<GroupLayout>> layouts;
     for (const ManifestImage& m : manifest.images) {
-        if (!layouts.count(m.episode)) layouts[m.episode] = readGroupLayout(files["IMG." + std::to_string(m.episode)]);
+        if (!layouts.count(m.episode)) layouts[m.episode] = readGroupLayout(files[imageArchiveName(m.episode)], imageArchiveName(m.episode));
         items.push_back({inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)), m.content, false});
     }
     for (const ManifestMap& m : manifest.maps) items.push_back({inFolder(kMapsFolder, modMapName(m.episode, m.map)), m.content, false});
-    const std::vector<SoundEntrySpan> entries = readSoundLayout(files[kSoundFile]);
+    const std::vector<SoundEntrySpan> entries = readSoundLayout(files[kSoundFile], kSoundFile);
     std::vector<SoundEntrySpan> soundSpans;
     for (const ManifestSound& m : manifest.sounds) {
         const auto it = std::find_if(entries.begin(), entries.end(), [&](const SoundEntrySpan& e) { return e.entry == m.entry; });
@@ -113,9 +115,9 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     for (const ManifestImage& m : manifest.images) {
         const auto it = groupOf.find({m.episode, m.group});
         if (it == groupOf.end() || !it->second->readable || static_cast<size_t>(m.image) >= it->second->images.size())
-            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": image " + std::to_string(m.image + 1) + " of group " +
-                                                        std::to_string(m.group) + " is not an image of IMG." +
-                                                        std::to_string(m.episode) + ".");
+            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": image " + std::to_string(m.image) + " of group " +
+                                                        std::to_string(m.group) + " is not an image of " +
+                                                        imageArchiveName(m.episode) + ".");
     }
 
     const size_t imageCount = manifest.images.size(), mapCount = manifest.maps.size();
@@ -161,14 +163,14 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                 item.warning = text + "; they were given the nearest.";
             }
             item.image = mapped.image;
-            const std::string name = "IMG." + std::to_string(m.episode);
+            const std::string name = imageArchiveName(m.episode);
             item.edited =
                 !sameImage(item.image, imageOfRecord(files.at(name), g.images[static_cast<size_t>(m.image)], name));
         } else if (i < imageCount + mapCount) {
             const ManifestMap& m = manifest.maps[i - imageCount];
             const MapCellTable cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
             item.cells.assign(cells.begin(), cells.end());
-            item.edited = cells != mapCellsAt(files.at("MAP." + std::to_string(m.episode)), m.map);
+            item.edited = cells != mapCellsAt(files.at(mapArchiveName(m.episode)), m.map);
         } else {
             const SoundEntrySpan& span = soundSpans[i - imageCount - mapCount];
             requireSoundKind(bytes, span.kind, path);
@@ -199,7 +201,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                manifest.images[end].group == first.group)
             edited = items[end++].edited || edited;
         if (edited) {
-            const std::string name = "IMG." + std::to_string(first.episode);
+            const std::string name = imageArchiveName(first.episode);
             Bytes& archive = files[name];
             const GroupLayout& g = *groupOf[{first.episode, first.group}];
             if (end - i != g.images.size())
@@ -208,7 +210,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                                                             " images, the manifest " + std::to_string(end - i) + ".");
             std::vector<ImageRecordContent> records;
             for (size_t k = i; k < end; ++k) {
-                const ImageRecordSpan& span = g.images[static_cast<size_t>(manifest.images[k].image)];
+                const ImageEntry& span = g.images[static_cast<size_t>(manifest.images[k].image)];
                 records.push_back({items[k].edited ? items[k].image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
             }
             if (!imageFree.count(first.episode)) imageFree[first.episode] = imageArchiveFreeSpace(archive);
@@ -222,7 +224,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
         {
             MapCellTable cells{};
             std::copy(items[imageCount + k].cells.begin(), items[imageCount + k].cells.end(), cells.begin());
-            placeMap(files["MAP." + std::to_string(manifest.maps[k].episode)], manifest.maps[k].map, cells);
+            placeMap(files[mapArchiveName(manifest.maps[k].episode)], manifest.maps[k].map, cells);
         }
     int64_t soundFree = soundArchiveFreeSpace(files[kSoundFile]);
     for (size_t k = 0; k < soundSpans.size(); ++k) {

@@ -8,8 +8,10 @@
 
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
-#include "modding/ArchiveLayout.h"
 #include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
@@ -30,6 +32,9 @@ struct Job {
 };
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
+
+// The warning of an item that is damaged: its bytes stay in the archive as the game has them.
+std::string notUnpacked(const ItemVerdict& verdict) { return verdictText(verdict) + " Not unpacked: it stays as it is."; }
 
 }  // namespace
 
@@ -53,8 +58,8 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         if (episodeAvailable(session, e)) episodes.push_back(e);
     std::vector<std::string> names = {kPaletteFile, kInterfaceFile, kSoundFile};
     for (int32_t e : episodes) {
-        names.push_back("IMG." + std::to_string(e));
-        names.push_back("MAP." + std::to_string(e));
+        names.push_back(imageArchiveName(e));
+        names.push_back(mapArchiveName(e));
     }
     std::vector<Bytes> files;
     for (const std::string& name : names) files.push_back(readFileBytes(gamePath(session, name)));
@@ -73,13 +78,12 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     // Sounds: every present entry whose bytes lie in the archive, under the name of its kind.
     const Bytes& sounds = fileOf(kSoundFile);
     std::vector<SoundEntrySpan> entries;
-    for (const SoundEntrySpan& e : readSoundLayout(sounds)) {
+    for (const SoundEntrySpan& e : readSoundLayout(sounds, gamePath(session, kSoundFile))) {
         if (e.whole) {
             entries.push_back(e);
             continue;
         }
-        result.warnings.push_back(std::string(kSoundFile) + ": entry " + std::to_string(e.entry) +
-                                  " runs past the end of the archive; it is not unpacked and stays as it is.");
+        result.warnings.push_back(notUnpacked(e.verdict));
     }
     manifest->sounds.resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -97,8 +101,8 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     std::vector<std::vector<GroupLayout>> layouts;
     size_t mapCount = 0, imageCount = 0;
     for (int32_t e : episodes) {
-        mapCount += static_cast<size_t>(mapCountOf(fileOf("MAP." + std::to_string(e))));
-        layouts.push_back(readGroupLayout(fileOf("IMG." + std::to_string(e))));
+        mapCount += static_cast<size_t>(mapCountOf(fileOf(mapArchiveName(e))));
+        layouts.push_back(readGroupLayout(fileOf(imageArchiveName(e)), gamePath(session, imageArchiveName(e))));
         for (const GroupLayout& g : layouts.back()) imageCount += g.images.size();
     }
     manifest->maps.reserve(mapCount);
@@ -122,7 +126,9 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
                             }});
             jobs.push_back({inFolder(kMapsFolder, sheet), [&symbols, plane] { return buildTileSheet(symbols, plane); }});
         }
-        const Bytes& maps = fileOf("MAP." + std::to_string(e));
+        const Bytes& maps = fileOf(mapArchiveName(e));
+        const ItemVerdict mapList = scanMapArchive(MemorySource(maps, gamePath(session, mapArchiveName(e)))).verdict;
+        if (!mapList.readable()) result.warnings.push_back(notUnpacked(mapList));
         for (int m = 0; m < mapCountOf(maps); ++m) {
             manifest->maps.push_back({e, m, {}});
             jobs.push_back({inFolder(kMapsFolder, modMapName(e, m)), [&maps, m, e] {
@@ -132,19 +138,18 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
                             },
                             nullptr, &manifest->maps.back().content});
         }
-        const Bytes& images = fileOf("IMG." + std::to_string(e));
+        const Bytes& images = fileOf(imageArchiveName(e));
         for (const GroupLayout& g : layouts[k]) {
             if (!g.readable) {
-                result.warnings.push_back("IMG." + std::to_string(e) + ": group " + std::to_string(g.number) +
-                                          " is not unpacked (" + g.problem + "); it stays as it is.");
+                result.warnings.push_back(notUnpacked(g.verdict));
                 continue;
             }
             for (size_t j = 0; j < g.images.size(); ++j) {
-                const ImageRecordSpan span = g.images[j];
+                const ImageEntry span = g.images[j];
                 manifest->images.push_back({e, g.number, static_cast<int32_t>(j), {}});
                 jobs.push_back({inFolder(kImagesFolder, modImageName(e, g.number, static_cast<int32_t>(j))),
                                 [&images, span, &palette, e] {
-                                    const IndexedImage image = imageOfRecord(images, span, "IMG." + std::to_string(e));
+                                    const IndexedImage image = imageOfRecord(images, span, imageArchiveName(e));
                                     return encodeIndexedPng(image.width, image.height, image.pixels.data(), palette);
                                 },
                                 nullptr, &manifest->images.back().content});
