@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "gamedata/GameFolder.h"
 #include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "gamedata/Episode.h"
@@ -61,7 +62,7 @@ public:
             worst[static_cast<size_t>(i)] = demo::cell(plane0, plane1);
             empty[static_cast<size_t>(i)] = demo::cell(plane0, 0);
         }
-        demo::writeBytes((folder_ / "MAP.1").u8string(), demo::buildMapArchive({worst, empty}));
+        demo::writeBytes((folder_ / mapArchiveName(1)).u8string(), demo::buildMapArchive({worst, empty}));
         game = GameFolder(folder_.u8string());
         episode.number = 1;
         episode.maps = loadMapDirectory(game, 1);

@@ -85,7 +85,9 @@ int64_t imageArchiveFreeSpace(const Bytes& archive) {
             at = static_cast<int64_t>(entry.dataOffset) + static_cast<int64_t>(entry.width) * entry.height;
         }
         at += static_cast<int64_t>(count - j) * kMaxRecord;
-        free = std::max(free, at);
+        // Never at a group's own offset, not even one of no records: a group placed there would
+        // become its alias and drop out of the list.
+        free = std::max(free, std::max<int64_t>(at, static_cast<int64_t>(group.offset) + 1));
     }
     return free;
 }
