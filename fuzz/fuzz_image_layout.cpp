@@ -16,7 +16,7 @@ constexpr size_t kMaxPixelsPerInput = 1u << 16;
 constexpr size_t kMaxGroupsWritten = 4;
 // An edit goes behind the furthest byte any group might reach, which offsets near 2 GB put there:
 // the file would be that long. Groups are written for archives whose free space starts earlier.
-constexpr int64_t kMaxFreeSpace = 1 << 24;
+constexpr int64_t kMaxFreeSpace = 1 << 20;
 
 std::vector<ImageRecordContent> recordsOf(const Bytes& archive, const GroupLayout& g) {
     std::vector<ImageRecordContent> records;

@@ -16,7 +16,7 @@ using namespace gf;
 
 // An edit goes behind the furthest byte any entry might reach, which offsets near 2 GB put there:
 // the file would be that long. Entries are written for archives whose free space starts earlier.
-constexpr int64_t kMaxFreeSpace = 1 << 24;
+constexpr int64_t kMaxFreeSpace = 1 << 20;
 
 Bytes entryBytes(const Bytes& archive, const SoundEntrySpan& e) {
     return Bytes(archive.begin() + e.offset, archive.begin() + e.offset + e.length);
