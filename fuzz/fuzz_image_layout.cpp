@@ -1,10 +1,11 @@
 // Fuzz target: the input as the bytes of IMG.1, its groups' layout read as pack and unpack read
-// it, the pixels of every record of a readable group cut from it, and the groups written back:
+// it, the same from the bytes unpack holds of it, the pixels of every record of a readable group cut from it, and the groups written back:
 // unedited they give the same bytes, edited they read back the edit and leave the others alone.
 #include <cstdlib>
 #include <vector>
 
 #include "gamedata/ImageArchive.h"
+#include "gamedata/ReaderReach.h"
 
 namespace {
 
@@ -34,6 +35,24 @@ bool sameImages(const std::vector<ImageRecordContent>& a, const std::vector<Imag
     return true;
 }
 
+bool sameLayout(const std::vector<GroupLayout>& a, const std::vector<GroupLayout>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const GroupLayout& x = a[i];
+        const GroupLayout& y = b[i];
+        if (x.number != y.number || x.offset != y.offset || x.imageCount != y.imageCount || x.aliases != y.aliases ||
+            x.readable != y.readable || verdictText(x.verdict) != verdictText(y.verdict) || x.end != y.end ||
+            x.images.size() != y.images.size())
+            return false;
+        for (size_t j = 0; j < x.images.size(); ++j)
+            if (x.images[j].dataOffset != y.images[j].dataOffset || x.images[j].width != y.images[j].width ||
+                x.images[j].height != y.images[j].height || x.images[j].extra1 != y.images[j].extra1 ||
+                x.images[j].extra2 != y.images[j].extra2)
+                return false;
+    }
+    return true;
+}
+
 const GroupLayout* findGroup(const std::vector<GroupLayout>& groups, int32_t number) {
     for (const GroupLayout& g : groups)
         if (g.number == number) return &g;
@@ -48,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<GroupLayout> groups = readGroupLayout(archive, "IMG.1");
     const int64_t free = imageArchiveFreeSpace(archive);
     if (free < static_cast<int64_t>(size)) std::abort();
+    // Unpack holds only the bytes the readers reach: their layout, verdicts included, is the
+    // layout of the whole.
+    const uint64_t reach = readerReach("IMG.1", MemorySource(archive, "IMG.1"));
+    if (reach > size || !sameLayout(readGroupLayout(Bytes(data, data + reach), "IMG.1"), groups)) std::abort();
 
     size_t pixels = 0;
     int32_t previous = 0;

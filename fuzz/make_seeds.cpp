@@ -117,17 +117,21 @@ void soundSeeds(const SeedWriter& out) {
                                              {3, makeMidiMelody({60, 62}, 96)},
                                              {4, makeInstrumentBank(4)},
                                              {9, Bytes{'m', 't', 'h', 'd', 0, 0}}});
-    out.seed("fuzz_sound_archive", "three_kinds", archive);
+    // The viewer's reader and the layout unpack and pack read take the same archives.
+    for (const char* target : {"fuzz_sound_archive", "fuzz_sound_layout"})
+        out.seed(target, "three_kinds", archive);
     // Entry 3's directory length reaches past the end of the file.
     ByteWriter past;
     past.put(0, archive);
     past.u16(6 * 3, 0xFFFF);
-    out.seed("fuzz_sound_archive", "length_past_end", past.data());
+    for (const char* target : {"fuzz_sound_archive", "fuzz_sound_layout"})
+        out.seed(target, "length_past_end", past.data());
     // A signature that starts in the last bytes of the file.
     ByteWriter edge;
     edge.resize(960);
     edge.u16(0, 10).i32(2, 960).put(960, std::string("MTh"));
-    out.seed("fuzz_sound_archive", "signature_at_end", edge.data());
+    for (const char* target : {"fuzz_sound_archive", "fuzz_sound_layout"})
+        out.seed(target, "signature_at_end", edge.data());
 }
 
 void voiceSeeds(const SeedWriter& out) {

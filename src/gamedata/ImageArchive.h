@@ -156,6 +156,10 @@ void writeGroupEntry(Bytes& archive, int32_t group, int32_t offset, const std::a
 // Points group at offset, leaving its codes.
 void writeGroupOffset(Bytes& archive, int32_t group, int32_t offset);
 
+// How far from its start the archive's readers may read: the tables, and from each present
+// group's offset its count of the largest record (never past the end of the file).
+uint64_t imageArchiveReach(const ByteSource& archive);
+
 // The furthest byte any group of the archive might reach, however its records read: where new
 // bytes may be placed without changing how any group reads.
 int64_t imageArchiveFreeSpace(const Bytes& archive);

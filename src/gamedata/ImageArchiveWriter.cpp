@@ -1,5 +1,5 @@
 // Writing the image archive: records, directory entries, and edited groups put back so that bytes
-// nothing changed are never moved or rewritten.
+// nothing changed are never moved or rewritten; and how far its readers reach.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -65,6 +65,16 @@ void writeGroupOffset(Bytes& archive, int32_t group, int32_t offset) {
 void writeGroupEntry(Bytes& archive, int32_t group, int32_t offset, const std::array<uint8_t, kCodeBytes>& codes) {
     writeGroupOffset(archive, group, offset);
     std::copy(codes.begin(), codes.end(), archive.begin() + kCodeTableOffset + kCodeBytes * static_cast<ptrdiff_t>(group));
+}
+
+uint64_t imageArchiveReach(const ByteSource& file) {
+    int64_t reach = kImageDirectorySize;
+    for (int32_t g = 1; g < kGroupCount; ++g) {
+        const int32_t offset = file.i32At(kGroupTableOffset + 4 * g);
+        if (offset > 0)
+            reach = std::max(reach, offset + file.u8At(kCodeTableOffset + kCodeBytes * g + kImageCountCode) * kMaxRecord);
+    }
+    return std::min<uint64_t>(static_cast<uint64_t>(reach), file.size());
 }
 
 int64_t imageArchiveFreeSpace(const Bytes& archive) {

@@ -86,6 +86,11 @@ MapCellTable mapCellsAt(const Bytes& archive, int map) {
     return readMap(maps, file, map);
 }
 
+uint64_t mapArchiveReach(const ByteSource& file) {
+    const int32_t count = readMapCount(file);
+    return std::min<uint64_t>(static_cast<uint64_t>(mapRecordOffset(count < 1 ? 0 : count)), file.size());
+}
+
 Bytes emptyMapArchive(int16_t count) {
     Bytes archive(static_cast<size_t>(kFirstMapOffset), 0);
     writeLe16(&archive[kMapCountOffset], static_cast<uint16_t>(count));

@@ -64,6 +64,9 @@ int mapCountOf(const Bytes& archive);
 int64_t mapRecordOffset(int map);
 MapCellTable mapCellsAt(const Bytes& archive, int map);
 
+// How far from its start the map list and the listed maps reach (never past the end of the file).
+uint64_t mapArchiveReach(const ByteSource& archive);
+
 // Writing: an archive of count maps, all cells 0; a map's cells over its record, the file growing
 // (with zeros) where it ended early.
 Bytes emptyMapArchive(int16_t count);

@@ -32,6 +32,9 @@ Palette readPalette(const ByteSource& file);
 // The 32 records of the bytes of UIF.DAT; records past the end of a short file are zeros.
 InterfaceIndex readInterfaceIndex(const ByteSource& file);
 
+// How far the palette's reader reaches: to the end of the 256 colours.
+inline constexpr uint64_t kPaletteReach = kPaletteOffset + 3 * kPaletteColours;
+
 // Readable; the note says from which colour or record on the file lacks the bytes.
 ItemVerdict paletteVerdict(const ByteSource& file);
 ItemVerdict interfaceIndexVerdict(const ByteSource& file);

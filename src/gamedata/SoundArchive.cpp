@@ -116,7 +116,10 @@ ItemVerdict soundEntryVerdict(const SoundDirectory& sounds, const ByteSource& ar
 }
 
 std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive, const std::string& name) {
-    const MemorySource file(archive, name);
+    return readSoundLayout(MemorySource(archive, name));
+}
+
+std::vector<SoundEntrySpan> readSoundLayout(const ByteSource& file) {
     const SoundDirectory sounds = readSoundDirectory(file);
     std::vector<SoundEntrySpan> entries;
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ByteSource.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ItemVerdict.h"
 #include "gamedata/ListItem.h"
 
@@ -84,8 +85,9 @@ struct SoundEntrySpan {
     bool whole = false;  // its bytes lie in the file: readable
     ItemVerdict verdict;
 };
-// The present entries of the bytes of a sound archive, in entry order; name: in messages.
-std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive, const std::string& name);
+// The present entries of a sound archive, in entry order; name: the bytes' name in messages.
+std::vector<SoundEntrySpan> readSoundLayout(const ByteSource& archive);
+std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive, const std::string& name = kSoundFile);
 
 // Writing: an archive of no entry; an entry's directory record.
 Bytes emptySoundArchive();

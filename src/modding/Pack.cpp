@@ -3,29 +3,46 @@
 #include "modding/Pack.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 #include "audio/InstrumentBank.h"
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
+#include "base/FileBytes.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/SoundArchive.h"
-#include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
 #include "modding/StagingFolder.h"
 #include "modding/TmxReader.h"
 #include "modding/WavToVoice.h"
+#include "picture/PngReader.h"
 
 namespace gf {
 
 namespace {
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
+
+// The side of an image of the game is 1 to 255.
+constexpr auto kMaxSide = static_cast<uint32_t>(kMaxImageSide);
+
+RuntimeError imageTooLarge(const std::string& path, uint64_t width, uint64_t height) {
+    return RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(width) + " x " +
+                                                 std::to_string(height) +
+                                                 " pixels; each side of an image of the game is 1 to 255.");
+}
+
+const FileLimit kImageFile = {kMaxItemFileBytes, "a PNG file of an image of the game"};
+const FileLimit kMapFile = {kMaxMapFileBytes, "a Tiled map of the game"};
+const FileLimit kSoundFileLimit = {kMaxItemFileBytes, "a sound file of the game"};
+const FileLimit kWaveFile = {kMaxItemFileBytes, "a wave file of a voice of the game"};
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -60,7 +77,7 @@ void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name
 
 ModRunResult packGame(const std::string& dir, const std::string& out, const PackOptions& options) {
     const std::string manifestPath = joinPath(dir, kManifestName);
-    const Bytes manifestBytes = readFileBytes(manifestPath);
+    const Bytes manifestBytes = readFileBytes(manifestPath, {kMaxManifestBytes, "a manifest"});
     const ModManifest manifest =
         readManifest(std::string(manifestBytes.begin(), manifestBytes.end()), manifestPath);
     if (sameFolder(out, manifest.gameFolder))
@@ -76,6 +93,12 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     runOnEveryCore(originals.size(), options.threads, [&](size_t i) {
         const ManifestOriginal& o = manifest.originals[i];
         const std::string path = joinPath(dir, inFolder(kOriginalFolder, o.name));
+        // A file of another size has changed: it is not read to learn so.
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(toFsPath(path), ec);
+        if (!ec && size != o.content.size)
+            throw RuntimeError(ErrorKind::BadValue, path + ": the game's file has changed since it was unpacked; "
+                                                           "unpack the game again.");
         originals[i] = readFileBytes(path);
         if (hashBytes(originals[i]) != o.content)
             throw RuntimeError(ErrorKind::BadValue, path + ": the game's file has changed since it was unpacked; "
@@ -132,10 +155,10 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
             // A wave file of a voice's name takes the voice's place.
             const std::string wavPath = joinPath(dir, inFolder(kSoundsFolder, modVoiceWavName(span.entry)));
             if (span.kind == SoundKind::Voice && fileExists(wavPath)) {
-                if (hashBytes(readFileBytes(path)) != item.fingerprint)
+                if (hashBytes(readFileBytes(path, kSoundFileLimit)) != item.fingerprint)
                     throw RuntimeError(ErrorKind::BadValue, wavPath + ": the voice " + item.path +
                                                                 " is edited too; keep one of the two.");
-                const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath), wavPath);
+                const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath, kWaveFile), wavPath);
                 if (voice.voiceRate != voice.wavRate)
                     item.warning = wavPath + ": " + std::to_string(voice.wavRate) + " Hz is stored as " +
                                    std::to_string(voice.voiceRate) + " Hz, the nearest rate a voice holds.";
@@ -145,16 +168,17 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
                 return;
             }
         }
-        const Bytes bytes = readFileBytes(path);
+        const bool image = i < imageCount, map = !image && i < imageCount + mapCount;
+        const Bytes bytes = readFileBytes(path, image ? kImageFile : map ? kMapFile : kSoundFileLimit);
         if (hashBytes(bytes) == item.fingerprint) return;
-        if (i < imageCount) {
+        if (image) {
             const ManifestImage& m = manifest.images[i];
-            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, 4096), palette);
+            // The header tells the size before any pixel is decoded.
+            const std::optional<PngSize> size = pngHeaderSize(bytes);
+            if (size && (size->width > kMaxSide || size->height > kMaxSide))
+                throw imageTooLarge(path, size->width, size->height);
+            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, kMaxSide), palette);
             const GroupLayout& g = *groupOf.at({m.episode, m.group});
-            if (mapped.image.width > 255 || mapped.image.height > 255)
-                throw RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(mapped.image.width) +
-                                                            " x " + std::to_string(mapped.image.height) +
-                                                            " pixels; each side of an image of the game is 1 to 255.");
             if (mapped.inexactPixels > 0) {
                 const std::string text = path + ": " + std::to_string(mapped.inexactPixels) +
                                          " pixels have colours the game's palette lacks";
@@ -166,7 +190,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
             const std::string name = imageArchiveName(m.episode);
             item.edited =
                 !sameImage(item.image, imageOfRecord(files.at(name), g.images[static_cast<size_t>(m.image)], name));
-        } else if (i < imageCount + mapCount) {
+        } else if (map) {
             const ManifestMap& m = manifest.maps[i - imageCount];
             const MapCellTable cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
             item.cells.assign(cells.begin(), cells.end());

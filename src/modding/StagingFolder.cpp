@@ -79,27 +79,56 @@ void StagingFolder::makeFolder(const std::string& relative) const {
     if (ec) raiseSystem(joinPath(path_, relative), ec.value(), "the folder cannot be made");
 }
 
-void StagingFolder::write(const std::string& relative, const uint8_t* data, size_t size, bool durable) const {
-    const std::string path = joinPath(path_, relative);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) raiseSystem(path, errno, "cannot be written");
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : EIO;
-            ::close(fd);
-            raiseSystem(path, err, "cannot be written");
+namespace {
+
+// A new file of the staging folder, written through as bytes come; closed when it goes.
+class StagedFile final : public ByteSink {
+public:
+    explicit StagedFile(std::string path) : path_(std::move(path)) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0) raiseSystem(path_, errno, "cannot be written");
+    }
+    ~StagedFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    using ByteSink::write;
+    void write(const uint8_t* data, size_t size) override {
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd_, data + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) raiseSystem(path_, n < 0 ? errno : EIO, "cannot be written");
+            done += static_cast<size_t>(n);
         }
-        done += static_cast<size_t>(n);
     }
-    if (durable && ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        raiseSystem(path, err, "cannot be written");
+
+    void close(bool durable) {
+        if (durable && ::fsync(fd_) != 0) raiseSystem(path_, errno, "cannot be written");
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) raiseSystem(path_, errno, "cannot be written");
     }
-    if (::close(fd) != 0) raiseSystem(path, errno, "cannot be written");
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+void StagingFolder::write(const std::string& relative, const uint8_t* data, size_t size, bool durable) const {
+    StagedFile file(joinPath(path_, relative));
+    file.write(data, size);
+    file.close(durable);
+}
+
+void StagingFolder::write(const std::string& relative, const std::function<void(ByteSink&)>& produce) const {
+    StagedFile file(joinPath(path_, relative));
+    produce(file);
+    file.close(false);
 }
 
 void StagingFolder::commit() {

@@ -2,8 +2,10 @@
 // target as it was: absent, or empty.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "base/ByteSink.h"
 #include "base/FileSystem.h"
 
 namespace gf {
@@ -31,6 +33,9 @@ public:
     void write(const std::string& relative, const Bytes& data, bool durable = false) const {
         write(relative, data.data(), data.size(), durable);
     }
+    // The same for content made piece by piece (a game file copied through a small buffer):
+    // produce writes it into the sink it is given, which goes straight to the file.
+    void write(const std::string& relative, const std::function<void(ByteSink&)>& produce) const;
     void makeFolder(const std::string& relative) const;
     // Moves the folder to the target (which must still be absent or empty).
     void commit();

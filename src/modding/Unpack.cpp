@@ -1,4 +1,4 @@
-// The unpack sequence: read the game's files whole, make every file on every core into a staging
+// The unpack sequence: open the game's files and read what their readers reach, make every file on every core into a staging
 // folder, write the manifest last and move the folder into place.
 #include "modding/Unpack.h"
 
@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/FileSource.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
+#include "gamedata/ReaderReach.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
-#include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -27,9 +28,25 @@ namespace {
 struct Job {
     std::string path;  // relative to the folder
     std::function<Bytes()> make;
-    const Bytes* kept = nullptr;  // bytes written as they are, in place of make
+    const ByteSource* copied = nullptr;  // a file copied as it is, in place of make
     ContentHash* fingerprint = nullptr;  // where the manifest keeps it; null for none
 };
+
+// A copy of source, a piece at a time: a game file of any size costs the piece, not the file.
+ContentHash copyInto(const StagingFolder& staging, const std::string& relative, const ByteSource& source) {
+    ContentHasher hasher;
+    staging.write(relative, [&](ByteSink& sink) {
+        Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
+        for (uint64_t at = 0; at < source.size();) {
+            const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
+            source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
+            hasher.add(piece.data(), n);
+            sink.write(piece.data(), n);
+            at += n;
+        }
+    });
+    return hasher.finish();
+}
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 
@@ -52,7 +69,9 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     // Kept whole, so pack can refuse the game folder as its target from any working folder.
     manifest->gameFolder = std::filesystem::absolute(toFsPath(gameFolder)).lexically_normal().string();
 
-    // The game's files, read whole: they are copied as they are and every item is cut from them.
+    // The game's files, each opened once: copied as they are, and of each only the bytes its
+    // readers reach are held in memory, for the items cut from them (of SND.DAT none: its
+    // entries are read by its directory).
     std::vector<int32_t> episodes;
     for (int32_t e = 1; e <= 3; ++e)
         if (episodeAvailable(session, e)) episodes.push_back(e);
@@ -61,8 +80,12 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         names.push_back(imageArchiveName(e));
         names.push_back(mapArchiveName(e));
     }
+    std::vector<std::unique_ptr<FileSource>> sources;
     std::vector<Bytes> files;
-    for (const std::string& name : names) files.push_back(readFileBytes(gamePath(session, name)));
+    for (const std::string& name : names) {
+        sources.push_back(std::make_unique<FileSource>(gamePath(session, name)));
+        files.push_back(sources.back()->readExact(0, static_cast<size_t>(readerReach(name, *sources.back())), name));
+    }
     auto fileOf = [&](const std::string& name) -> const Bytes& {
         return files[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
     };
@@ -72,13 +95,13 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     manifest->originals.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         manifest->originals[i].name = names[i];
-        jobs.push_back({inFolder(kOriginalFolder, names[i]), {}, &files[i], &manifest->originals[i].content});
+        jobs.push_back({inFolder(kOriginalFolder, names[i]), {}, sources[i].get(), &manifest->originals[i].content});
     }
 
     // Sounds: every present entry whose bytes lie in the archive, under the name of its kind.
-    const Bytes& sounds = fileOf(kSoundFile);
+    const ByteSource& sounds = *sources[static_cast<size_t>(std::find(names.begin(), names.end(), kSoundFile) - names.begin())];
     std::vector<SoundEntrySpan> entries;
-    for (const SoundEntrySpan& e : readSoundLayout(sounds, gamePath(session, kSoundFile))) {
+    for (const SoundEntrySpan& e : readSoundLayout(sounds)) {
         if (e.whole) {
             entries.push_back(e);
             continue;
@@ -90,9 +113,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         const SoundEntrySpan e = entries[i];
         manifest->sounds[i].entry = e.entry;
         jobs.push_back({inFolder(kSoundsFolder, modSoundName(e.entry, e.kind)),
-                        [&sounds, e] {
-                            return Bytes(sounds.begin() + e.offset, sounds.begin() + e.offset + e.length);
-                        },
+                        [&sounds, e] { return sounds.readExact(e.offset, static_cast<size_t>(e.length), "a sound entry"); },
                         nullptr, &manifest->sounds[i].content});
     }
 
@@ -164,8 +185,11 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
         jobs.size(), options.threads,
         [&](size_t i) {
             const Job& job = jobs[i];
-            const Bytes made = job.kept != nullptr ? Bytes() : job.make();
-            const Bytes& bytes = job.kept != nullptr ? *job.kept : made;
+            if (job.copied != nullptr) {
+                *job.fingerprint = copyInto(staging, job.path, *job.copied);
+                return;
+            }
+            const Bytes bytes = job.make();
             if (job.fingerprint != nullptr) *job.fingerprint = hashBytes(bytes);
             staging.write(job.path, bytes);
         },

@@ -15,6 +15,7 @@
 #include <QStackedLayout>
 #include <QStatusBar>
 
+#include "mapview/SymbolFiles.h"
 #include "ui/PaletteView.h"
 #include "ui/ProgramIdentity.h"
 #include "ui/WindowFocus.h"
@@ -41,7 +42,10 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
       ownServices_(services ? nullptr : makeQtUiServices()),
       services_(services ? services : ownServices_.get()),
       ownAudio_(audio ? nullptr : makeQtAudioOutput()),
-      audio_(audio ? audio : ownAudio_.get()) {
+      audio_(audio ? audio : ownAudio_.get()),
+      session_([paths = paths_](int32_t episode) { return findSymbolFile(paths, episode); }, app_.exeName),
+      work_(*services_, this),
+      placement_(*this) {
     setWindowTitle(QString::fromStdString(app_.title));
     setWindowIcon(programIcon());
     buildPanels();
@@ -53,13 +57,9 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
     // The window opens at the size that shows the map whole at zoom 1 beside the list and the
     // legend, and grows from there, never below it: the map, the picture and the waveform take
     // what it gains.
-    placingWindow_ = true;
     centralWidget()->setMinimumSize(
         mapsPanel_->sizeForColumns(kMapPixels).grownBy(centralWidget()->contentsMargins()));
-    layout()->activate();
-    resize(minimumSizeHint());
-    defaultSize_ = size();
-    placingWindow_ = false;
+    placement_.openAtDefaultSize();
 }
 
 MainWindow::~MainWindow() {
@@ -132,7 +132,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::showPaletteWindow() {
     if (paletteWindow_ == nullptr) paletteWindow_ = new PaletteWindow(this);
-    paletteWindow_->setColours(game_->palette);
+    paletteWindow_->setColours(game().palette);
     // Also when it is open already, behind the main window: it comes to the front with the keys.
     bringToFront(*paletteWindow_);
 }

@@ -48,7 +48,7 @@ ModRunResult runModWork(PanelHost& host, const char* title,
 }  // namespace
 
 void MainWindow::unpackForEditing() {
-    const std::string game = folder_;
+    const std::string game = gameFolder();
     const std::string folder = services_->askFolder(exportStartFolder(), this, kUnpackFolderTitle, true);
     if (folder.empty()) return;
     exportFolder_ = parentFolder(folder);
@@ -100,7 +100,7 @@ void MainWindow::packIntoNewGameFolder() {
     text += "\r\n\r\nOpen it now?";
     if (!services_->askYesNo(this, {app_.title, text, MessageIcon::Program, MessageButtons::Ok, warningLines(result)}))
         return;
-    folder_ = target;
+    setGameFolder(target);
     openGameFolder();
 }
 

@@ -7,6 +7,7 @@
 #include "ModTestSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/GameFixture.h"
+#include "fixtures/PngReading.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
 #include "modding/Pack.h"
@@ -34,6 +35,12 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// A sparse file of a gigabyte in place of name: quick to make, and no disk used for it.
+void strayGigabyte(const TempDir& w, const std::string& name) {
+    w.writeText(name, "");
+    std::filesystem::resize_file(w.file(name), uint64_t{1} << 30);
+}
+
 struct BadEdit {
     const char* what;
     std::function<void(const TempDir& w, const std::string& game)> edit;
@@ -49,6 +56,28 @@ const std::vector<BadEdit>& badEdits() {
              w.write("mod/images/Picture 1-005-01.png", test::indexedPngFile({300, 2, Bytes(600, 1)}, game));
          },
          9, "images/Picture 1-005-01.png: an image of 300 x 2 pixels; each side of an image of the game is 1 to 255."},
+        {"an image 4096 pixels on each side, its header alone",
+         [](const TempDir& w, const std::string&) {
+             w.write("mod/images/Picture 1-005-01.png", test::pngHeaderOnly(4096, 4096));
+         },
+         9, "images/Picture 1-005-01.png: an image of 4096 x 4096 pixels; each side of an image of the game is 1 to 255."},
+        {"a gigabyte under an image's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/images/Picture 1-001-02.png"); },
+         9, "images/Picture 1-001-02.png: 1073741824 bytes is larger than a PNG file of an image of the game can be "
+            "(16777216 bytes at most)."},
+        {"a gigabyte under a map's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/maps/Map 1-01.tmx"); },
+         9, "maps/Map 1-01.tmx: 1073741824 bytes is larger than a Tiled map of the game can be (4194304 bytes at most)."},
+        {"a gigabyte under a sound's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/sounds/Song 003.mid"); },
+         9, "sounds/Song 003.mid: 1073741824 bytes is larger than a sound file of the game can be (16777216 bytes at most)."},
+        {"a gigabyte under a voice's wave file name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/sounds/Sound 005.wav"); },
+         9, "sounds/Sound 005.wav: 1073741824 bytes is larger than a wave file of a voice of the game can be "
+            "(16777216 bytes at most)."},
+        {"a gigabyte under the manifest's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/gloamfell-mod.txt"); },
+         9, "gloamfell-mod.txt: 1073741824 bytes is larger than a manifest can be (67108864 bytes at most)."},
         {"a truncated PNG",
          [](const TempDir& w, const std::string&) {
              Bytes png = w.read("mod/images/Picture 1-005-01.png");
@@ -145,6 +174,11 @@ const std::vector<BadEdit>& badEdits() {
              w.write("mod/original/UIF.DAT", b);
          },
          9, "original/UIF.DAT: the game's file has changed since it was unpacked; unpack the game again."},
+        {"a kept game file grown to a gigabyte",
+         [](const TempDir& w, const std::string&) {
+             std::filesystem::resize_file(w.file("mod/original/SND.DAT"), uint64_t{1} << 30);
+         },
+         9, "original/SND.DAT: the game's file has changed since it was unpacked; unpack the game again."},
     };
     return cases;
 }

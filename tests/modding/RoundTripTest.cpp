@@ -111,6 +111,31 @@ TEST(RoundTrip, OddArchivesComeBackByteForByte) {
     }
 }
 
+// Unpack holds of each game file only what its readers reach and copies the rest: bytes past that
+// reach (more of them than one piece of the copy) change no item and come back as they were.
+TEST(RoundTrip, BytesPastWhatTheReadersReachChangeNoItemAndComeBack) {
+    TempDir plain, padded, work;
+    test::writeGameFolder(plain);
+    test::writeGameFolder(padded);
+    Bytes tail(3 << 20);
+    for (size_t i = 0; i < tail.size(); ++i) tail[i] = static_cast<uint8_t>(i * 13 + 1);
+    for (const char* name : {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "MAP.1"}) {
+        Bytes bytes = padded.read(name);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        padded.write(name, bytes);
+    }
+    unpackGame(plain.path(), work.file("plain"), {});
+    unpackGame(padded.path(), work.file("padded"), {});
+    for (const char* folder : {kImagesFolder, kMapsFolder, kSoundsFolder}) {
+        SCOPED_TRACE(folder);
+        const std::map<std::string, Bytes> expected = test::filesIn(work.file(std::string("plain/") + folder));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(test::filesIn(work.file(std::string("padded/") + folder)) == expected);
+    }
+    EXPECT_TRUE(test::filesIn(work.file(std::string("padded/") + kOriginalFolder)) == gameFilesIn(padded.path()));
+    expectRoundTrip(padded.path(), gameFilesIn(padded.path()));
+}
+
 TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
     TempDir game, work;
     game.write("GAME.PAL", demo::buildPaletteFile(demo::demoGamePalette()));
