@@ -8,9 +8,11 @@
 // - an image with a side of 0 (also a header past the end of the file, which reads as zeros):
 //   error 9 for that image; the group is listed and its other images read;
 // - an image whose pixels run past the end of the file: error 62 for that image, likewise.
-// A group's verdict is that of its first damaged image. Unpack takes a group whole or not at all,
-// as pack rebuilds a group's records together: a damaged group is not unpacked and its bytes stay
-// as the game has them, so that pack gives back the file byte for byte.
+// A file shorter than the tables reads as zeros past its end (absent groups, counts of 0). A
+// group's verdict is that of its first damaged image; an alias shares the verdict of its group.
+// Unpack takes a group whole or not at all, as pack rebuilds a group's records together: a damaged
+// group is not unpacked, even its readable images, and its bytes stay as the game has them, so
+// that pack gives back the file byte for byte.
 #pragma once
 
 #include <array>
