@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "gamedata/GameFolder.h"
 #include "BigEpisode.h"
 #include "demo/ArchiveBuilder.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
 #include "gamedata/PaletteFiles.h"

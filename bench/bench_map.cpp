@@ -11,10 +11,10 @@
 #include <random>
 #include <string>
 
-#include "gamedata/GameFolder.h"
 #include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "gamedata/Episode.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/MapArchive.h"
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"

@@ -22,10 +22,9 @@
 #include "BenchSupport.h"
 #include "BigEpisode.h"
 #include "base/FileBytes.h"
-#include "base/LittleEndian.h"
-#include "gamedata/GameFolder.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/SoundArchive.h"
 #include "modding/ModLayout.h"
 #include "modding/Pack.h"
@@ -79,11 +78,11 @@ public:
         demo::writeDemoGame(bigSound.string());
         Bytes snd = readFileBytes((bigSound / "SND.DAT").string());
         const Bytes voice = demo::makeVoiceBeep();
+        const SoundDirectory sounds = readSoundDirectory(MemorySource(snd, "SND.DAT"));
         int free = kSoundEntryCount - 1;
-        while (free > 0 && readLe32(snd.data() + 6 * free + 2) != 0) --free;
+        while (free > 0 && sounds[static_cast<size_t>(free)].offset != 0) --free;
         const uint64_t at = kBigSoundBytes - voice.size();
-        writeLe16(snd.data() + 6 * free, static_cast<uint16_t>(voice.size()));
-        writeLe32(snd.data() + 6 * free + 2, static_cast<uint32_t>(at));
+        writeSoundEntry(snd, free, static_cast<uint16_t>(voice.size()), static_cast<int32_t>(at));
         demo::writeBytes((bigSound / "SND.DAT").string(), snd);
         fs::resize_file(bigSound / "SND.DAT", at);
         {

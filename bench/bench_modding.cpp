@@ -8,7 +8,6 @@
 #include <random>
 #include <thread>
 
-#include "gamedata/GameFolder.h"
 #include "BenchSupport.h"
 #include "BigEpisode.h"
 #include "demo/ArchiveBuilder.h"
@@ -16,6 +15,7 @@
 #include "export/ExportAll.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "gamedata/GameFolder.h"
 #include "modding/Pack.h"
 #include "modding/Unpack.h"
 
