@@ -61,6 +61,13 @@ private:
     const std::atomic<bool>* cancel_;
 };
 
+// Where the bytes of an item that leaves no file go.
+class NoFile final : public ByteSink {
+public:
+    using ByteSink::write;
+    void write(const uint8_t*, size_t) override {}
+};
+
 unsigned threadCount(unsigned wanted, size_t items) {
     unsigned count = wanted != 0 ? wanted : std::thread::hardware_concurrency();
     if (count == 0) count = 1;
@@ -136,8 +143,9 @@ public:
                         break;
                     }
                     if (batch.empty()) batchStart = Clock::now();
-                    // A file its worker has named already keeps its place in the reports only.
-                    if (!slot.named) batchReplaces = batchReplaces || slot.file->replacesAFile();
+                    // A file its worker has named already, and an item of no file, keep their
+                    // place in the reports only.
+                    if (slot.file) batchReplaces = batchReplaces || slot.file->replacesAFile();
                     batch.push_back(std::move(slot.file));
                 }
                 exhausted = k == end_ || failure || (running_ == 0 && !slots_[k - begin_].done);
@@ -204,12 +212,18 @@ private:
             std::exception_ptr error;
             bool named = false;
             try {
-                file = writer_.begin(list_.name(item));
-                CancellableSink sink(*file, cancel_);
-                list_.produce(item, sink);
-                file->finish();
-                named = !inOrder_ && writer_.nameIfNew(*file);
-                if (named) file.reset();
+                if (!list_.makesFile(item)) {
+                    NoFile none;
+                    CancellableSink sink(none, cancel_);
+                    list_.produce(item, sink);
+                } else {
+                    file = writer_.begin(list_.name(item));
+                    CancellableSink sink(*file, cancel_);
+                    list_.produce(item, sink);
+                    file->finish();
+                    named = !inOrder_ && writer_.nameIfNew(*file);
+                    if (named) file.reset();
+                }
             } catch (const Cancelled&) {
                 file.reset();
                 error = std::make_exception_ptr(Cancelled{});

@@ -49,6 +49,9 @@ public:
     // Told on the run's thread, in list order, of each item whose file has its name, before the
     // item's report.
     virtual void written(size_t /*i*/) {}
+    // False for an item that leaves no file (a file read and checked): it is made on the workers
+    // like the others, into a sink that keeps nothing, and reported under its name.
+    virtual bool makesFile(size_t /*i*/) const { return true; }
 };
 
 struct ExportRunOptions {
