@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/FileSystem.h"
+#include "export/GameFileGuard.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -305,6 +306,8 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
         result.cancelled = true;
         return result;
     }
+    // Also into the game folder itself: new names only, never one of its files.
+    GameFileGuard(options.gameFolder).refuseAnyIn(folder, result.total, [&](size_t i) { return list.name(i); });
     // What a killed run left in that folder goes with the next run into it, once per run.
     removeLeftoverTemporaryFiles(folder);
     const FolderWriter writer(folder);

@@ -60,6 +60,9 @@ struct ExportRunOptions {
     // Set from any thread to stop the run as soon as it can: items being made stop at their next
     // piece and are dropped, and the run returns cancelled. None: only a report stops it.
     const std::atomic<bool>* cancel = nullptr;
+    // The game folder: a name that would write over one of its files (GameFileGuard) stops the run
+    // before any file is written. Empty: none.
+    std::string gameFolder;
 };
 
 // Writes every item of list into folder. Temporary files that a killed run left there are
@@ -67,6 +70,7 @@ struct ExportRunOptions {
 // file (a worker makes one item at a time, so memory is bounded by the threads, not the list). A
 // file of a new name is named by its worker at once; contents that replace earlier files are
 // flushed to the disk together and take the old names in list order. Reports come in list order.
+// A target that is a file of options.gameFolder is refused first, with nothing written.
 // On an error the run stops and raises the error of the first failing item in list order: every
 // item before it has been written, and some after it, made meanwhile on other threads, may be too.
 ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/FileSource.h"
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -107,7 +108,8 @@ public:
         std::vector<std::string> read = {kPaletteFile, kInterfaceFile, kSoundFile};
         for (int32_t e : episodes_) read.insert(read.end(), {imageArchiveName(e), mapArchiveName(e)});
         for (const std::string& name : read) {
-            const FileSource& source = *(sources_[name] = std::make_unique<FileSource>(gamePath(session, name)));
+            const std::string path = gamePath(session, name);
+            const FileSource& source = *(sources_[name] = std::make_unique<FileSource>(path, openInputFile(path)));
             archives_[name] = source.readExact(0, static_cast<size_t>(readerReach(name, source)), name);
         }
         palette_ = gamePaletteRgb(archives_.at(kPaletteFile));
@@ -134,7 +136,7 @@ public:
         // Each item is made once, by one worker, and its line read only after the run's workers end.
         ContentHash* fingerprint = fingerprintOf(job);
         if (job.open != nullptr || !job.copiedPath.empty()) {
-            *fingerprint = job.open != nullptr ? copyPiecewise(*job.open, sink) : copyPiecewise(FileSource(job.copiedPath), sink);
+            *fingerprint = job.open != nullptr ? copyPiecewise(*job.open, sink) : copyPiecewise(FileSource(job.copiedPath, openInputFile(job.copiedPath)), sink);
             return;
         }
         const Bytes bytes = job.make();

@@ -320,16 +320,22 @@ const std::vector<DamagedFolder>& damagedFolders() {
          [](const TempDir& w) {
              std::filesystem::remove(w.file(kManifest));
              std::filesystem::create_directory(w.file(kManifest));
-             return std::string("gloamfell-mod.txt not found.");
+             return std::string("gloamfell-mod.txt: this is a folder, not a file.");
          },
-         53},
+         75},
         {"an item's file turned into a folder",
          [](const TempDir& w) {
              std::filesystem::remove(w.file("mod/images/Picture 1-005-01.png"));
              std::filesystem::create_directory(w.file("mod/images/Picture 1-005-01.png"));
-             return std::string("images/Picture 1-005-01.png not found.");
+             return std::string("images/Picture 1-005-01.png: this is a folder, not a file.");
          },
-         53},
+         75},
+        {"a folder where a voice's wave file goes",
+         [](const TempDir& w) {
+             std::filesystem::create_directory(w.file("mod/sounds/Sound 005.wav"));
+             return std::string("sounds/Sound 005.wav: this is a folder, not a file.");
+         },
+         75},
     };
     return cases;
 }
