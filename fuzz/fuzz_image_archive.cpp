@@ -9,11 +9,15 @@
 #include "FuzzChecks.h"
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "picture/BitmapDecoder.h"
 #include "picture/BitmapFile.h"
 
 namespace {
+
+// The name the archive goes by in messages.
+const std::string kArchiveName = gf::imageArchiveName(1);
 
 // Enough to reach every group of a small archive while each input stays quick: a directory may
 // announce 130,000 images of up to 65,025 pixels. Bitmap files are built and decoded back for the
@@ -42,7 +46,7 @@ void checkDirectoryWriting(const uint8_t* data, size_t size, const gf::ImageDire
 
     const int32_t moved = groups[1].offset == kImageDirectorySize ? 0 : kImageDirectorySize;
     writeGroupOffset(written, 1, moved);
-    const ImageArchiveScan edited = scanImageArchive(MemorySource(written, "IMG.1"));
+    const ImageArchiveScan edited = scanImageArchive(MemorySource(written, kArchiveName));
     if (edited.groups[1].offset != moved || edited.groups[1].codes != groups[1].codes) std::abort();
     for (int32_t g = 2; g < kGroupCount; ++g) {
         const ImageGroup& before = groups[static_cast<size_t>(g)];
@@ -55,7 +59,7 @@ void checkDirectoryWriting(const uint8_t* data, size_t size, const gf::ImageDire
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    const MemorySource archive(data, size, "IMG.1");
+    const MemorySource archive(data, size, kArchiveName);
     static const Palette palette = fuzz::distinctPalette();
 
     std::optional<ImageDirectory> read;

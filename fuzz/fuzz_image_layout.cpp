@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ReaderReach.h"
 
 namespace {
+
+// The name the archive goes by in messages.
+const std::string kArchiveName = gf::imageArchiveName(1);
 
 using namespace gf;
 
@@ -22,7 +26,7 @@ constexpr int64_t kMaxFreeSpace = 1 << 20;
 std::vector<ImageRecordContent> recordsOf(const Bytes& archive, const GroupLayout& g) {
     std::vector<ImageRecordContent> records;
     for (const ImageEntry& entry : g.images)
-        records.push_back({imageOfRecord(archive, entry, "IMG.1"), entry.extra1, entry.extra2});
+        records.push_back({imageOfRecord(archive, entry, kArchiveName), entry.extra1, entry.extra2});
     return records;
 }
 
@@ -64,13 +68,13 @@ const GroupLayout* findGroup(const std::vector<GroupLayout>& groups, int32_t num
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes archive(data, data + size);
     // Every value past the end reads as 0: no archive makes the layout fail.
-    const std::vector<GroupLayout> groups = readGroupLayout(archive, "IMG.1");
+    const std::vector<GroupLayout> groups = readGroupLayout(archive, kArchiveName);
     const int64_t free = imageArchiveFreeSpace(archive);
     if (free < static_cast<int64_t>(size)) std::abort();
     // Unpack holds only the bytes the readers reach: their layout, verdicts included, is the
     // layout of the whole.
-    const uint64_t reach = readerReach("IMG.1", MemorySource(archive, "IMG.1"));
-    if (reach > size || !sameLayout(readGroupLayout(Bytes(data, data + reach), "IMG.1"), groups)) std::abort();
+    const uint64_t reach = readerReach(kArchiveName, MemorySource(archive, kArchiveName));
+    if (reach > size || !sameLayout(readGroupLayout(Bytes(data, data + reach), kArchiveName), groups)) std::abort();
 
     size_t pixels = 0;
     int32_t previous = 0;
@@ -96,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (pixels >= kMaxPixelsPerInput) continue;
             pixels += count;
             // Its pixels lie in the file: an error here escapes and fails the run.
-            const IndexedImage image = imageOfRecord(archive, entry, "IMG.1");
+            const IndexedImage image = imageOfRecord(archive, entry, kArchiveName);
             if (image.width != entry.width || image.height != entry.height || image.pixels.size() != count) std::abort();
             // The first column comes first in the record, the top row first in the image.
             const uint8_t* columns = data + entry.dataOffset;
@@ -114,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Unedited: the records go back in their place, byte for byte.
         Bytes same = archive;
         int64_t freeAt = free;
-        placeGroup(same, *g, groups, buildImageRecords(records, "IMG.1"), freeAt, "IMG.1");
+        placeGroup(same, *g, groups, buildImageRecords(records, kArchiveName), freeAt, kArchiveName);
         const bool shared = [&] {
             for (const GroupLayout& other : groups)
                 // A group that does not read whole might reach anywhere behind its offset.
@@ -131,11 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bytes changed = archive;
         freeAt = free;
         try {
-            placeGroup(changed, *g, groups, buildImageRecords(edited, "IMG.1"), freeAt, "IMG.1");
+            placeGroup(changed, *g, groups, buildImageRecords(edited, kArchiveName), freeAt, kArchiveName);
         } catch (const RuntimeError&) {
             continue;  // the archive would outgrow its offsets
         }
-        const std::vector<GroupLayout> after = readGroupLayout(changed, "IMG.1");
+        const std::vector<GroupLayout> after = readGroupLayout(changed, kArchiveName);
         const GroupLayout* back = findGroup(after, g->number);
         if (back == nullptr || !back->readable || !sameImages(recordsOf(changed, *back), edited)) std::abort();
         for (const GroupLayout* other : readable) {

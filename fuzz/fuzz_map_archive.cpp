@@ -8,11 +8,15 @@
 #include "FuzzChecks.h"
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/MapArchive.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
 
 namespace {
+
+// The name the archive goes by in messages.
+const std::string kArchiveName = gf::mapArchiveName(1);
 
 using namespace gf;
 
@@ -39,7 +43,7 @@ const SymbolSet& defaultSymbols() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SymbolSet& symbols = defaultSymbols();
-    const MemorySource archive(data, size, "MAP.1");
+    const MemorySource archive(data, size, kArchiveName);
 
     std::optional<MapDirectory> read;
     fuzz::expectOnlyRuntimeErrors([&] { read = readMapDirectory(archive); });
@@ -85,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapCellTable edited = first;
     edited[kMapCellCount - 1] = static_cast<uint16_t>(edited[kMapCellCount - 1] ^ 0x8001);
     placeMap(written, 0, edited);
-    const MemorySource rewritten(written, "MAP.1");
+    const MemorySource rewritten(written, kArchiveName);
     if (readMap(maps, rewritten, 0) != edited) std::abort();
     if (maps.size() > 1 && readMap(maps, rewritten, 1) != readMap(maps, archive, 1)) std::abort();
 
