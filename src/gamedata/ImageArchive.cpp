@@ -1,4 +1,4 @@
-// The image archive: the group directory of IMG.<episode> and the decoding of one image.
+// The image archive: the group directory of IMG.<episode>, each group's verdict, one image decoded.
 #include "gamedata/ImageArchive.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-// The map archive: the list of an episode's maps and the reading of one map's cells.
+// The map archive: the list of an episode's maps and its verdict, one map's cells read and written.
 #include "gamedata/MapArchive.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Readers of the palette GAME.PAL and the interface index UIF.DAT.
+// The palette GAME.PAL and the interface index UIF.DAT: read, judged and written.
 #include "gamedata/PaletteFiles.h"
 
 #include "base/LittleEndian.h"

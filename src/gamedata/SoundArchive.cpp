@@ -1,4 +1,4 @@
-// The sound archive: the directory of SND.DAT, the kinds of its entries and the sound list.
+// The sound archive: the directory of SND.DAT, its entries' kinds and verdicts, the sound list, writing.
 #include "gamedata/SoundArchive.h"
 
 #include <algorithm>
