@@ -20,6 +20,7 @@
 #include "export/ExportAll.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
 #include "gamedata/PaletteFiles.h"
@@ -46,7 +47,7 @@ public:
             colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3)};
         demo::writeBytes(joinPath(gameFolder_, "GAME.PAL"), demo::buildPaletteFile(colours));
 
-        demo::writeBytes(joinPath(gameFolder_, "IMG.1"), demo::buildImageArchive(bench::bigEpisodeGroups()));
+        demo::writeBytes(joinPath(gameFolder_, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
 
         game_.folder = GameFolder(gameFolder_);
         game_.palette = loadPalette(game_.folder);

@@ -18,6 +18,7 @@
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
+#include "gamedata/GameSurvey.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
 #include "gamedata/MapArchive.h"
@@ -208,6 +209,11 @@ void listEpisodes(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
     for (int32_t episode = 1; episode <= 3; ++episode)
         if (episodeAvailable(folder, episode)) in.out << episode << '\n';
+}
+
+void printSurvey(Invocation& in) {
+    const GameFolder folder = openFolder(in.args[0]);
+    for (const ItemReport& report : surveyGame(folder)) in.out << report.item << '\t' << verdictText(report.verdict) << '\n';
 }
 
 void listSounds(Invocation& in) {
@@ -418,6 +424,12 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> commands = {
         {"episodes", "GAME", "the episodes the game folder offers: 1, then 2 and 3 when their archives exist",
          "episodes ~/games/gloamfell", listEpisodes},
+        {"info", "GAME",
+         "the verdict on every item of the game's files, one line each: ITEM, a tab, then \"readable\"\n"
+         "      (with what a short file lacks, which reads as 0) or \"error N: DESCRIPTION\", the error the\n"
+         "      window, the exports and unpack give that item. Items: GAME.PAL, UIF.DAT, SND.DAT entry n\n"
+         "      (every present entry), IMG.e group n (every listed group), MAP.e (its map list), MAP.e map m",
+         "info ~/games/gloamfell", printSurvey},
         {"sounds", "GAME", "the sound list of SND.DAT (InstBank n, MIDI n, VOC n; n is the entry number)",
          "sounds ~/games/gloamfell", listSounds},
         {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", listGroups},
