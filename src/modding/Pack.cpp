@@ -383,7 +383,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     StagingFolder staging(out);
     PackList list(source, options.exact);
     ModRunResult result;
-    static_cast<ExportAllResult&>(result) = writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel});
+    static_cast<ExportAllResult&>(result) = writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel, {}});
     result.warnings = linksLeadingOut(dir);
     for (std::string& warning : list.warnings()) result.warnings.push_back(std::move(warning));
     return result;

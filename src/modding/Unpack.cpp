@@ -155,7 +155,7 @@ private:
         // A kept file, copied as it is in place of make: from the game's file open already, else
         // from its path.
         const ByteSource* open = nullptr;
-        std::string copiedPath;
+        std::string copiedPath = {};
         Line line = Line::None;
         size_t index = 0;  // in the manifest's list of that kind
     };
@@ -277,7 +277,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     for (const char* folder : {kOriginalFolder, kImagesFolder, kMapsFolder, kSoundsFolder}) staging.makeFolder(folder);
     ModRunResult result;
     static_cast<ExportAllResult&>(result) =
-        writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel}, kManifestName);
+        writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel, {}}, kManifestName);
     result.warnings = list.warnings();
     return result;
 }

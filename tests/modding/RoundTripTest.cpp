@@ -85,8 +85,10 @@ TEST(RoundTrip, EveryFileOfTheGameFolderComesBackAlsoOfEpisodesNotOffered) {
     packGame(work.file("mod"), work.file("out"), {});
     const std::map<std::string, Bytes> out = test::filesIn(work.file("out"));
     ASSERT_EQ(out.size(), expected.size());
-    for (const auto& [name, bytes] : expected)
-        if (name != "IMG.1") EXPECT_TRUE(out.at(name) == bytes) << name;
+    for (const auto& [name, bytes] : expected) {
+        if (name == "IMG.1") continue;
+        EXPECT_TRUE(out.at(name) == bytes) << name;
+    }
     EXPECT_FALSE(out.at("IMG.1") == expected.at("IMG.1"));
     EXPECT_TRUE(test::viewGame(work.file("out")).episodes.at(1).images.at({5, 0}) == (IndexedImage{5, 3, Bytes(15, 77)}));
 }
