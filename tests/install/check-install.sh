@@ -135,5 +135,24 @@ case "$check" in
     rm -rf "$out" "$out.log"
     ;;
 
+  run-build) # BUILD SCRIPT: the targets SCRIPT builds make every file an installation takes from BUILD
+    build=$1 script=$2
+    need ninja ninja-build
+    [ -f "$build/build.ninja" ] || { echo "SKIPPED: $build is no Ninja build"; exit 77; }
+    targets=$(sed -n 's/^cmake --build .* --target \(.*\)$/\1/p' "$script")
+    [ -n "$targets" ] || fail "$script has no line cmake --build ... --target ..."
+    # Every file building them makes or reads: the nodes of their build graph.
+    # shellcheck disable=SC2086
+    made=$(cd "$build" && ninja -t graph $targets | sed -n 's/^"[^"]*" \[label="\([^"]*\)".*/\1/p' |
+      sed "s|^$build/||" | LC_ALL=C sort -u) || fail "ninja -t graph $targets"
+    # The files cmake --install copies from the build folder.
+    installed=$(find "$build" -name cmake_install.cmake -exec grep -ho "\"$build/[^\"\$]*\"" {} + | tr -d '"' |
+      grep -v '/cmake_install\.cmake$' | sed "s|^$build/||" | LC_ALL=C sort -u)
+    [ -n "$installed" ] || fail "no installed file of $build found"
+    missing=$(LC_ALL=C comm -23 <(printf '%s\n' "$installed") <(printf '%s\n' "$made"))
+    [ -z "$missing" ] || fail "after $script builds $targets, cmake --install lacks: $missing"
+    echo "the targets of $script make all $(wc -l <<<"$installed") files an installation takes from the build"
+    ;;
+
   *) fail "unknown check $check" ;;
 esac
