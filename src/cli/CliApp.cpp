@@ -46,6 +46,11 @@ struct UsageError {
     std::string message;
 };
 
+// A command that did part of its work and has said what went wrong: its last word, and exit 1.
+struct CommandFailed {
+    std::string message;
+};
+
 struct Invocation {
     // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
     // own places (AppPaths).
@@ -294,10 +299,17 @@ void exportEverySound(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
     requireFolder(in.args[1]);
     const Game game = openGameSounds(folder);
-    if (in.options.count("--wav") != 0)
-        exportAllSoundsAsWav(game, in.args[1], [&](int32_t entry) { noteSongCut(in, game, entry); });
-    else
+    if (in.options.count("--wav") == 0) {
         exportAllSounds(game, in.args[1]);
+        return;
+    }
+    const ExportAllResult result =
+        exportAllSoundsAsWav(game, in.args[1], [&](int32_t entry) { noteSongCut(in, game, entry); });
+    if (result.leftOut.empty()) return;
+    // The other files are written; the entries that could not be rendered are listed at the end.
+    for (const LeftOutItem& item : result.leftOut)
+        *in.err << kToolName << ": error " << errorNumber(item.error) << ": " << item.error.description() << "\n";
+    throw CommandFailed{leftOutText(result)};
 }
 
 // --zoom: a whole number from 1 to 6; error 9 for anything else.
@@ -584,6 +596,10 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         return finishOutput(out, err);
+    } catch (const CommandFailed& e) {
+        finishOutput(out, err);
+        err << kToolName << ": " << e.message << "\n";
+        return kExitError;
     } catch (const UsageError& e) {
         err << kToolName << ": " << e.message << "\n" << usageLines();
         return kExitUsage;
