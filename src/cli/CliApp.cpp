@@ -163,6 +163,19 @@ void requireFolder(const std::string& folder) {
         throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (no such folder).");
 }
 
+// The folder a command writes its files into, made with any missing parents as mkdir -p makes
+// them: 76 when a part of the path is a file, 75 with the system's reason for others.
+void makeFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path path = toFsPath(folder);
+    if (std::filesystem::is_directory(path, ec)) return;
+    std::filesystem::create_directories(path, ec);
+    if (!ec && std::filesystem::is_directory(path, ec)) return;
+    if (!ec || ec == std::errc::not_a_directory || ec == std::errc::file_exists)
+        throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (a part of it is a file, not a folder).");
+    throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
+}
+
 GameFolder openFolder(const std::string& folder) {
     requireFolder(folder);
     return GameFolder(folder);
@@ -290,15 +303,15 @@ void exportEveryImage(Invocation& in) {
     options.format = parseFormat(in, "bmp");
     const int32_t number = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], number);
-    requireFolder(in.args[2]);
     const Session session = openSession(in, folder, number);
+    makeFolder(in.args[2]);
     exportAllImages(session.game(), session.episode(), in.args[2], options);
 }
 
 void exportEverySound(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
-    requireFolder(in.args[1]);
     const Game game = openGameSounds(folder);
+    makeFolder(in.args[1]);
     if (in.options.count("--wav") == 0) {
         exportAllSounds(game, in.args[1]);
         return;
@@ -363,8 +376,8 @@ void renderAllMaps(Invocation& in) {
     ExportAllOptions options;
     options.format = parseFormat(in, "png");
     const GameFolder folder = openEpisode(in.args[0], episode);
-    requireFolder(in.args[2]);
     const Session session = openSession(in, folder, episode);
+    makeFolder(in.args[2]);
     exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
 }
 

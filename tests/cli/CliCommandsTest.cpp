@@ -81,8 +81,10 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
     GameFolderOptions noSounds = GameFolderOptions::allEpisodes();
     noSounds.sounds = false;
     Game silent(noSounds);
-    TempDir out;
+    TempDir out, plain;
     const std::string g = game.path(), file = out.file("x.bin");
+    plain.write("file", Bytes{1});
+    const std::string underAFile = plain.file("file") + "/out";  // no folder can be made there
     struct Case {
         std::vector<std::string> args;
         int number;
@@ -98,8 +100,12 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
         {{"export-sound", g, "9", file}, 9, "Sound entry 9"},  // data of no recognised kind
         {{"export-sound", g, "4", file}, 9, "Sound entry 4"},  // absent
         {{"export-sound", g, "160", file}, 9, "Sound entry 160"},
-        {{"export-all-sounds", g, out.file("missing")}, 76, out.file("missing")},
-        {{"export-all-images", g, "1", out.file("missing")}, 76, out.file("missing")},
+        {{"export-all-sounds", g, underAFile}, 76, underAFile + ": path not found"},
+        {{"export-all-images", g, "1", underAFile}, 76, underAFile + ": path not found"},
+        {{"render-all-maps", g, "1", underAFile}, 76, underAFile + ": path not found"},
+        // A game that does not open leaves no folder made for it.
+        {{"export-all-sounds", silent.path(), out.file("new")}, 53, "SND.DAT not found."},
+        {{"render-all-maps", out.file("nogame"), "1", out.file("new")}, 76, out.file("nogame")},
         {{"render-map", g, "1", "2", file}, 9, "Map 2 is not listed"},
         {{"render-map", g, "1", "-1", file}, 9, "Map -1 is not listed"},
     };
@@ -112,6 +118,35 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(namesIn(out.path()).empty());  // nothing half-done was left behind
+}
+
+// The folder of an Export All is made when it is missing, with its parents, as mkdir -p makes it;
+// one there already is written into as it is.
+TEST(CliExportFolders, AMissingFolderIsMadeWithItsParents) {
+    Game game;
+    TempDir out;
+    const std::string g = game.path();
+    const struct {
+        std::vector<std::string> args;
+        std::set<std::string> files;
+    } cases[] = {
+        {{"export-all-images", g, "1", out.file("a/pictures")},
+         {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp", "Picture 1-005-01.bmp", "Picture 1-007-01.bmp",
+          "Picture 1-007-02.bmp",
+          "Picture 1-007-03.bmp"}},
+        {{"export-all-sounds", g, out.file("b/c/sounds/")},
+         {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}},
+        {{"render-all-maps", g, "1", out.file("a/maps"), "--zoom", "2"}, {"Map 1-00.png", "Map 1-01.png"}},
+        {{"export-all-sounds", g, out.file("b/c/sounds")},  // there already
+         {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runTool(c.args);
+        EXPECT_EQ(r.code, cli::kExitOk) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(namesIn(c.args[c.args[0] == "export-all-sounds" ? 2 : 3]), c.files) << c.args[0];
+    }
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(namesIn(out.file("a")), (std::set<std::string>{"maps", "pictures"}));
 }
 
 TEST(CliUsage, MistakesExitTwoWithTheUsage) {
