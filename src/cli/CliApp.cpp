@@ -251,7 +251,10 @@ void printCodes(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const ImageDirectory groups = loadImageDirectory(folder, episode);
-    in.out << codesText(listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP")).codes) << '\n';
+    // The window's text ends each entry with a space; a line of output ends at its last entry.
+    std::string text = codesText(listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP")).codes);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    in.out << text << '\n';
 }
 
 void listMaps(Invocation& in) {

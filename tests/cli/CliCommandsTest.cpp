@@ -37,9 +37,13 @@ struct Game {
 
 TEST(CliLists, PrintTheWindowsListTexts) {
     Game game;
-    std::array<uint8_t, kCodeBytes> codes5{};
-    for (size_t k = 0; k < codes5.size(); ++k) codes5[k] = static_cast<uint8_t>(5 + k);
-    codes5[2] = 1;  // the image count
+    // Group 5's code byte k is 5 + k, but byte 2, the image count, is 1: 0x05 0x06 0x01 0x08 ...
+    // 0x5E, the entries separated by one space, none after the last.
+    std::string codes5 = "0x05 0x06 0x01";
+    for (int k = 3; k < kCodeBytes; ++k) {
+        const char* digits = "0123456789ABCDEF";
+        codes5 += std::string(" 0x") + digits[(5 + k) / 16] + digits[(5 + k) % 16];
+    }
 
     struct Case {
         std::vector<std::string> args;
@@ -52,7 +56,7 @@ TEST(CliLists, PrintTheWindowsListTexts) {
         {{"groups", g, "1"}, "Group 1\nGroup 5\nGroup 7\n"},
         {{"images", g, "1", "7"}, "0\n1\n2\n"},
         {{"images", g, "3", "5"}, "0\n"},
-        {{"codes", g, "1", "5"}, codesText(codes5) + "\n"},
+        {{"codes", g, "1", "5"}, codes5 + "\n"},
         {{"maps", g, "1"}, "Map 0\nMap 1\n"},
         {{"maps", g, "3"}, "Map 0\nMap 1\nMap 2\nMap 3\n"},
     };
