@@ -101,12 +101,19 @@ case "$check" in
       # The name starts its entry: its arguments follow, or its text on the next line.
       grep -qE -- "^       $name( |\$)" <<<"$text" || fail "the manual page does not describe $name"
     done
+    # Each command's entry is headed by the help's synopsis of it, options and all; wide, so that
+    # no heading wraps.
+    wide=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null)
+    while IFS= read -r synopsis; do
+      grep -qxF -- "       $synopsis" <<<"$wide" || fail "the manual page has no heading \"$synopsis\""
+    done < <(sed -n '/^commands:$/,$ s/^  \([a-z][a-z-]* .*\)$/\1/p' <<<"$help")
     echo "manual page renders without warnings"
     ;;
 
-  package) # BUILD FOLDER EXPECTED...: cpack -G DEB makes a package of exactly these files
-    build=$1 out=$2
-    shift 2
+  package) # BUILD FOLDER README EXPECTED...: cpack -G DEB makes a package of exactly these files,
+    # whose dependencies README names
+    build=$1 out=$2 readme=$3
+    shift 3
     need dpkg-shlibdeps dpkg-dev
     need dpkg-deb dpkg
     need file file
@@ -125,6 +132,16 @@ case "$check" in
     depends=$(field Depends)
     for lib in libc6 libstdc++6 libpng16-16; do
       grep -q "\\b$lib\\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
+    done
+    # The README's sentence on them names each library the programs link with (its package name
+    # without lib, version and suffixes: libpugixml1v5 is pugixml, zlib1g zlib); the C and C++
+    # runtimes are "the C++ runtime".
+    said=$(tr '\n' ' ' <"$readme" | grep -o 'The package depends on the [^.]*packages') ||
+      fail "$readme has no sentence \"The package depends on the ... packages\""
+    for dep in $(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends"); do
+      case "$dep" in libc6 | libgcc-s1 | libstdc++6) continue ;; esac
+      lib=$(sed -E 's/^lib//; s/[-0-9].*$//' <<<"$dep")
+      grep -qi -- "$lib" <<<"$said" || fail "$readme does not name $lib ($dep) among the dependencies: $said"
     done
     if grep -q '^bin/gloamfell$' < <(printf '%s\n' "$@"); then
       grep -q '\blibqt6widgets6\b' <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
