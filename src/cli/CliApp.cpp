@@ -449,32 +449,36 @@ const std::vector<Command>& commands() {
          "sounds ~/games/gloamfell", listSounds},
         {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", listGroups},
         {"images", "GAME EP GROUP", "the images of a listed group (0, 1, 2, ...)",
-         "images ~/games/gloamfell 1 7", listImages},
+         "images ~/games/gloamfell 1 8", listImages},
         {"codes", "GAME EP GROUP", "the group's 90 code bytes as one line of 0xNN entries",
-         "codes ~/games/gloamfell 1 7", printCodes},
+         "codes ~/games/gloamfell 1 8", printCodes},
         {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", listMaps},
         {"export-image", "GAME EP GROUP IMAGE FILE",
          "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does;\n"
          "      an indexed PNG with the palette in the game's order when FILE ends in .png",
-         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", exportImage},
+         "export-image ~/games/gloamfell 1 8 0 \"Picture 1-008-01.bmp\"", exportImage},
         {"export-sound", "GAME ENTRY FILE",
          "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed.\n"
          "      When FILE ends in .wav (any case): the sound as a wave file instead, a voice at its own\n"
          "      rate and sample format, a song as the game played it (FM chip, the game's instrument\n"
          "      bank; 44100 Hz, 16-bit, stereo)",
-         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", exportSound},
+         "export-sound ~/games/gloamfell 10 \"Sound 010.voc\"", exportSound},
         {"export-all-images", "GAME EP FOLDER",
-         "writes every image of every listed group of episode EP into FOLDER, as Export All does",
+         "writes every image of every listed group of episode EP into FOLDER, as Export All does;\n"
+         "      FOLDER is made when it is missing, with the folders above it, as mkdir -p makes it",
          "export-all-images ~/games/gloamfell 1 out/pictures --format png", exportEveryImage},
-        {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
+        {"export-all-sounds", "GAME FOLDER",
+         "writes every listed sound entry into FOLDER (made when missing), as Export All does.\n"
+         "      As wave files, an entry that cannot be rendered is left out, the others are written,\n"
+         "      and the entries left out are named at the end (exit code 1)",
          "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
          "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
         {"render-all-maps", "GAME EP FOLDER",
-         "draws every map of episode EP as render-map does into FOLDER, as Map EP-mm.png (or .bmp),\n"
-         "      as File > Export All of the Maps panel writes them",
+         "draws every map of episode EP as render-map does into FOLDER (made when missing), as\n"
+         "      Map EP-mm.png (or .bmp), as File > Export All of the Maps panel writes them",
          "render-all-maps ~/games/gloamfell 1 out/maps --zoom 2 --format png", renderAllMaps},
         {"legend", "GAME EP MAP",
          "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
@@ -558,7 +562,9 @@ std::string helpText() {
                        "window: the same lists, the same files, the same errors. Output goes to standard\n"
                        "output, one item per line; errors go to standard error as\n"
                        "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n"
-                       "A command's option takes one value (--wav none); a bad value is an error (exit code 1).\n\n"
+                       "A command's options go anywhere after its name: one that takes a value is followed by\n"
+                       "exactly one (--zoom 2), one that takes none stands alone (--wav). A bad value is an\n"
+                       "error (exit code 1).\n\n"
                        "options:\n"
                        "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: each\n"
                        "                 file from the first of the program's folder, the user's data\n"

@@ -3,7 +3,10 @@
 #include <png.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "cli/CliRun.h"
 #include "export/Export.h"
@@ -194,6 +197,45 @@ TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
             << command;
     }
     EXPECT_NE(r.out.find("--symbols DIR"), std::string::npos);
+}
+
+// The help's opening text shows options in brackets, "(--zoom 2)": each such example, given to a
+// command that has the option, is a command line the tool takes.
+TEST(CliUsage, TheHelpsOptionExamplesAreTaken) {
+    Game game;
+    TempDir out;
+    const std::string help = runTool({"--help"}).out;
+    const std::string opening = help.substr(0, help.find("\noptions:\n"));
+    // The arguments of the commands that have options, on the fixture game.
+    const std::map<std::string, std::vector<std::string>> arguments = {
+        {"render-map", {game.path(), "1", "0", out.file("map.png")}},
+        {"render-all-maps", {game.path(), "1", out.file("maps")}},
+        {"export-all-images", {game.path(), "1", out.file("images")}},
+        {"export-all-sounds", {game.path(), out.file("sounds")}},
+    };
+    const std::regex example(R"(\((--[a-z]+)((?: [^ ()]+)*)\))");
+    int examples = 0;
+    for (std::sregex_iterator it(opening.begin(), opening.end(), example), end; it != end; ++it) {
+        const std::string option = (*it)[1], words = (*it)[2];
+        bool tried = false;
+        for (const auto& [command, args] : arguments) {
+            if (help.find("\n  " + command + " ") == std::string::npos) continue;
+            const std::string synopsis = help.substr(help.find("\n  " + command + " "));
+            if (synopsis.substr(0, synopsis.find('\n', 1)).find("[" + option) == std::string::npos) continue;
+            std::vector<std::string> line = {command};
+            line.insert(line.end(), args.begin(), args.end());
+            line.push_back(option);
+            std::istringstream rest(words);
+            for (std::string w; rest >> w;) line.push_back(w);
+            const CliResult r = runTool(line);
+            EXPECT_EQ(r.code, cli::kExitOk) << command << " " << option << words << ": " << r.err;
+            tried = true;
+            break;
+        }
+        EXPECT_TRUE(tried) << "no command to try (" << option << words << ") with";
+        ++examples;
+    }
+    EXPECT_GE(examples, 2);
 }
 
 TEST(CliExports, SameBytesAsTheWindowsExports) {
