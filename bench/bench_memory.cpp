@@ -38,7 +38,9 @@ namespace fs = std::filesystem;
 using namespace gf;
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
-constexpr uint64_t kStrayBytes = uint64_t{1} << 30;  // sparse: no disk, and never read
+// Sparse, so it takes no disk where it is made: a stray file of the game folder, which unpack keeps
+// in original/ a piece at a time as it keeps every file; in an unpacked folder, one pack never reads.
+constexpr uint64_t kStrayBytes = uint64_t{1} << 30;
 constexpr uint64_t kBigSoundBytes = uint64_t{512} << 20;
 constexpr double kGoal = 2.0;  // peak memory at most twice the bytes written
 constexpr int kEditedImages = 256;

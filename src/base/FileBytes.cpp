@@ -2,13 +2,13 @@
 // of the size fstat gives, never grown by doubling.
 #include "base/FileBytes.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
@@ -51,19 +51,15 @@ size_t readUpTo(int fd, uint8_t* at, size_t length, const std::string& path) {
 }  // namespace
 
 Bytes readFileBytes(const std::string& path, const FileLimit& limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) raiseFileNotFound(path);
-        throw RuntimeError(errorKindOfErrno(err), path + ": cannot be opened (" + std::strerror(err) + ").");
-    }
-    const Descriptor file(fd);
-    return readOpenFile(fd, path, limit);
+    // Anything but an ordinary file is refused before a read can wait on it.
+    const Descriptor file(openInputFile(path).fd);
+    return readOpenFile(file.get(), path, limit);
 }
 
 Bytes readOpenFile(int fd, const std::string& path, const FileLimit& limit) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) raiseFileNotFound(path);
+    if (::fstat(fd, &st) != 0) raiseFileNotFound(path);
+    if (!S_ISREG(st.st_mode)) raiseNotAFile(path, st.st_mode);
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (size > limit.bytes) raiseFileTooLarge(path, size, limit);
 

@@ -18,8 +18,9 @@ struct FileLimit {
     std::string what;
 };
 
-// The whole content of path. Error 53 ("<path> not found.") when it is missing or no ordinary
-// file, 75 with the system's reason when it cannot be opened or read, 9 naming the file, its size
+// The whole content of path. Error 53 ("<path> not found.") when it is missing; 75 saying what it
+// is for a folder, a device, a pipe or a socket (openInputFile), which is never waited on; 75 with
+// the system's reason when it cannot be opened or read, 9 naming the file, its size
 // and the limit when it is larger than limit allows (also when it grows past the limit while
 // being read).
 Bytes readFileBytes(const std::string& path, const FileLimit& limit = {});

@@ -1,7 +1,6 @@
 // File existence, case-insensitive lookup in the game folder and whole-file reads.
 #include "base/FileSystem.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "base/ByteSink.h"
 #include "base/FileBytes.h"
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 #include "base/TextExcerpt.h"
 
@@ -97,11 +97,8 @@ void requireFile(const std::string& path, const std::string& source) {
 
 Bytes readWholeFile(const std::string& path) {
     requireFile(path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        throw RuntimeError(errorKindOfErrno(err), pathExcerpt(path) + ": cannot be opened (" + describeErrno(err) + ").");
-    }
+    // What took the name since the check is looked at too: a pipe never holds the open up.
+    const int fd = openInputFile(path).fd;
     // Read into a buffer of the file's size, not grown as a stream's bytes come.
     try {
         Bytes bytes = readOpenFile(fd, pathExcerpt(path));

@@ -475,56 +475,6 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
     });
 }
 
-void writeFilesAtomic(const std::vector<FileContent>& files) {
-    // Each file on its own folder's terms; the contents written on several threads at once, then
-    // named in order as one batch per folder run.
-    struct Folder {
-        std::string path;
-        int handle = -1;
-    };
-    std::vector<Folder> folders(files.size());
-    std::vector<std::unique_ptr<FolderWriter::File>> begun(files.size());
-    std::vector<std::exception_ptr> errors(files.size());
-    const size_t threadCount = std::min<size_t>(files.size(), 16);
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            try {
-                folders[i].path = folderOf(files[i].path);
-                folders[i].handle = ::open(toFsPath(folders[i].path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                const std::string name = toFsPath(files[i].path).filename().u8string();
-                begun[i] = FileWriting::begin(folders[i].handle, folders[i].path, name, files[i].path, true);
-                begun[i]->write(files[i].data);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-
-    std::exception_ptr error;
-    for (size_t i = 0; i < files.size() && !error; ++i) {
-        if (errors[i]) {
-            error = errors[i];
-            break;
-        }
-        std::vector<std::unique_ptr<FolderWriter::File>> one;
-        one.push_back(std::move(begun[i]));
-        try {
-            FileWriting::commit(folders[i].handle, folders[i].path, one);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }
-    begun.clear();
-    for (const Folder& folder : folders)
-        if (folder.handle >= 0) ::close(folder.handle);
-    if (error) std::rethrow_exception(error);
-}
-
 int removeLeftoverTemporaryFiles(const std::string& folder) {
     std::error_code ec;
     fs::directory_iterator it(toFsPath(folder.empty() ? std::string(".") : folder), ec);
@@ -625,10 +575,6 @@ bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&
     if (!produce(*files.back())) return false;
     writer.commit(files);
     return true;
-}
-
-void writeFilesAtomic(const std::vector<FileContent>& files) {
-    for (const FileContent& file : files) writeFileAtomic(file.path, file.data);
 }
 
 int removeLeftoverTemporaryFiles(const std::string& folder) {

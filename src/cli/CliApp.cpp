@@ -273,7 +273,7 @@ void exportImage(Invocation& in) {
     saveBytes(in.args[4],
               imageFile(readEpisodeImage(folder, session.episode(), group, image), session.game().palette,
                         imageFormatOfFile(in.args[4])),
-              true);
+              true, folder.path());
 }
 
 // A song whose events go on past the length limit was written as its first part: said on the
@@ -297,7 +297,7 @@ void exportSound(Invocation& in) {
     if (isWavFileName(in.args[2])) {
         if (writeSoundWavFile(game, entry, in.args[2]).cut) noteSongCut(in, game, entry);
     } else {
-        saveBytes(in.args[2], readSoundEntry(game, entry), true);
+        saveBytes(in.args[2], readSoundEntry(game, entry), true, game.folder.path());
     }
 }
 
@@ -368,7 +368,8 @@ void renderOneMap(Invocation& in) {
     view.planes = parsePlanes(in);
     const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
     const MapCellTable cells = readListedMap(session, map);
-    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, session.symbols(), view), in.args[3]), true);
+    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, session.symbols(), view), in.args[3]), true,
+              session.game().folder.path());
 }
 
 void renderAllMaps(Invocation& in) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/FileSystem.h"
+#include "export/GameFileGuard.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -60,6 +61,13 @@ public:
 private:
     ByteSink& to_;
     const std::atomic<bool>* cancel_;
+};
+
+// Where the bytes of an item that leaves no file go.
+class NoFile final : public ByteSink {
+public:
+    using ByteSink::write;
+    void write(const uint8_t*, size_t) override {}
 };
 
 unsigned threadCount(unsigned wanted, size_t items) {
@@ -137,8 +145,8 @@ public:
                         break;
                     }
                     if (batch.empty()) batchStart = Clock::now();
-                    // A file its worker has named already keeps its place in the reports only, as
-                    // does an item left out, which has none.
+                    // A file its worker has named already, and an item of no file, keep their
+                    // place in the reports only; an item left out has no file either.
                     if (slot.file) batchReplaces = batchReplaces || slot.file->replacesAFile();
                     batch.push_back(std::move(slot.file));
                 }
@@ -214,12 +222,18 @@ private:
             std::optional<ExportItemLeftOut> leftOut;
             bool named = false;
             try {
-                file = writer_.begin(list_.name(item));
-                CancellableSink sink(*file, cancel_);
-                list_.produce(item, sink);
-                file->finish();
-                named = !inOrder_ && writer_.nameIfNew(*file);
-                if (named) file.reset();
+                if (!list_.makesFile(item)) {
+                    NoFile none;
+                    CancellableSink sink(none, cancel_);
+                    list_.produce(item, sink);
+                } else {
+                    file = writer_.begin(list_.name(item));
+                    CancellableSink sink(*file, cancel_);
+                    list_.produce(item, sink);
+                    file->finish();
+                    named = !inOrder_ && writer_.nameIfNew(*file);
+                    if (named) file.reset();
+                }
             } catch (const Cancelled&) {
                 file.reset();
                 error = std::make_exception_ptr(Cancelled{});
@@ -305,6 +319,8 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
         result.cancelled = true;
         return result;
     }
+    // Also into the game folder itself: new names only, never one of its files.
+    GameFileGuard(options.gameFolder).refuseAnyIn(folder, result.total, [&](size_t i) { return list.name(i); });
     // What a killed run left in that folder goes with the next run into it, once per run.
     removeLeftoverTemporaryFiles(folder);
     const FolderWriter writer(folder);

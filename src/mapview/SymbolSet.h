@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/Image.h"
+#include "mapview/TileSource.h"
 
 namespace gf {
 
@@ -14,7 +15,7 @@ class IniDocument;
 inline constexpr int kSymbolSide = 7;
 inline constexpr int kPatternLength = kSymbolSide * kSymbolSide;  // 49
 inline constexpr int kSymbolPlanes = 2;
-inline constexpr int kSymbolCodes = 256;
+inline constexpr int kSymbolCodes = kCellCodes;
 
 // The 16 tile colours, indexed by one hexadecimal digit; components take only the levels 0, 86,
 // 168 and 252.
@@ -35,11 +36,17 @@ struct MapSymbol {
     bool defined = false;  // the symbol file gave a non-empty value
 };
 
-// The symbols of both planes, symbol(plane, code). Empty (no tiles) until the first load.
-class SymbolSet {
+// The symbols of both planes, symbol(plane, code). Empty (no tiles) until the first load. As the
+// tiles of a map: plane 0 opaque, plane 1 with kTransparentColour left out and its code 0 never
+// drawn, no tile for a code that has none yet.
+class SymbolSet : public TileSource {
 public:
+    int tileSide() const override { return kSymbolSide; }
+    MapTile tile(int plane, int code) const override;
+
     const MapSymbol& symbol(int plane, int code) const {
-        return symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+        const Entry& entry = entries_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+        return entry.shared != nullptr ? *entry.shared : entry.own;
     }
 
     // Loads all 512 symbols from the symbol file at path (a missing file gives every code its
@@ -52,7 +59,15 @@ public:
     bool load(const IniDocument& ini, const std::string& fileName);
 
 private:
-    std::array<std::array<MapSymbol, kSymbolCodes>, kSymbolPlanes> symbols_;
+    // A file defines a few codes and leaves the others, nearly all of the 512, to the two
+    // defaults: such an entry points at the default, shared by every set, instead of holding a
+    // copy of its pattern and tile. It holds a symbol of its own when the file defines the code,
+    // when the code's tag is kept from an earlier file, and before the first load (blank).
+    struct Entry {
+        MapSymbol own;
+        const MapSymbol* shared = nullptr;
+    };
+    std::array<std::array<Entry, kSymbolCodes>, kSymbolPlanes> entries_;
 };
 
 // The name a viewer shows for a code: the symbol's name when the symbol file defines the code

@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -23,6 +24,9 @@
 namespace gf {
 
 namespace {
+
+// How long a close waits for the work on the worker to stop before the program ends without it.
+constexpr std::chrono::milliseconds kStuckWorkWait{1500};
 
 QAction* addCommand(QMenu* menu, const layout::Command& command) {
     QAction* action = menu->addAction(QString::fromUtf8(command.caption));
@@ -170,6 +174,10 @@ void MainWindow::runCommand(const std::function<void()>& command) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     shutDown();
     event->accept();
+    // Work still running is asked to stop. One that has not ended after a short wait is stuck in
+    // the system (an open that waits on a pipe) and would hold the program at its join for ever;
+    // no work puts anything in place before its end, so the program ends without it.
+    if (!work_.stop(kStuckWorkWait)) services_->endProcess();
 }
 
 void MainWindow::setControlsEnabled(bool enabled) {

@@ -156,7 +156,7 @@ void MainWindow::saveMapImage() {
     if (fileName.empty()) return;
     rememberExportFolder(toFsPath(fileName).parent_path().u8string());
     BusyPointer busy(*services_);
-    saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);
+    saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true, game().folder.path());
 }
 
 }  // namespace gf

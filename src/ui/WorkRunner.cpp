@@ -14,12 +14,20 @@
 
 namespace gf {
 
+bool WorkRunner::stop(std::chrono::milliseconds wait) { return current_ == nullptr || current_->stop(wait); }
+
 void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
+    RunningWork work;
     running_ = true;
+    current_ = &work;
     struct Done {
         bool& running;
-        ~Done() { running = false; }
-    } done{running_};
+        RunningWork*& current;
+        ~Done() {
+            running = false;
+            current = nullptr;
+        }
+    } done{running_, current_};
     // The work runs at most this many reports ahead of the window, so that a Cancel stops it within
     // as many files, however busy the machine.
     constexpr size_t kReportsAhead = 32;
@@ -30,7 +38,12 @@ void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
         std::deque<ExportProgress> waiting;
         bool finished = false;
     } reports;
-    std::atomic<bool> cancel{false};
+    std::atomic<bool>& cancel = work.cancelFlag();
+    // A stop wakes a worker held back by the reports ahead.
+    work.setWake([&reports] {
+        std::lock_guard<std::mutex> lock(reports.mutex);
+        reports.taken.notify_all();
+    });
     std::unique_ptr<ProgressWindow> progress;
     bool stopped = false;  // the user said Cancel: later reports are not shown
     bool showing = false;  // the progress window runs events while it updates: no report overtakes another
@@ -91,6 +104,7 @@ void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
         }
         reports.arrived.notify_all();
         wake();
+        work.ended();
     });
     // The first report comes at once: the window-modal progress window is up before this thread
     // runs any event, so no other command can start while the work reads the game's data.

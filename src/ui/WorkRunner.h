@@ -3,12 +3,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "export/ExportEngine.h"
+#include "ui/RunningWork.h"
 
 class QWidget;
 
@@ -24,6 +26,10 @@ public:
 
     // Whether work is running; no other starts meanwhile.
     bool running() const { return running_; }
+
+    // Asks the work running to stop (as Cancel does) and waits at most wait for its end: true when
+    // it has ended or none runs, false when it goes on, stuck in the system beyond any cancel.
+    bool stop(std::chrono::milliseconds wait);
 
     // Runs work(report, cancel) on a worker thread and returns what it returned, or raises its
     // error here. Meanwhile this thread handles events and shows each report in a progress window
@@ -47,6 +53,7 @@ private:
     UiServices& services_;
     QWidget* owner_;
     bool running_ = false;
+    RunningWork* current_ = nullptr;  // the work's stop and end while it runs
 };
 
 }  // namespace gf

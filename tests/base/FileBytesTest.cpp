@@ -52,12 +52,15 @@ TEST(FileBytes, AFileLargerThanItsKindIsRefusedBeforeItIsRead) {
               "error 9: " + dir.file("one.bin") + ": 1001 bytes is larger than a test file can be (1000 bytes at most).");
 }
 
-TEST(FileBytes, WhatIsNoOrdinaryFileIsNotFound) {
+// Only what is not there is "not found"; a folder or a device where the file belongs is named.
+TEST(FileBytes, WhatIsNoOrdinaryFileIsNamedForWhatItIs) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("folder"));
     EXPECT_EQ(test::errorOf([&] { readFileBytes(dir.file("missing.bin")); }),
               "error 53: " + dir.file("missing.bin") + " not found.");
-    EXPECT_EQ(test::errorOf([&] { readFileBytes(dir.file("folder")); }), "error 53: " + dir.file("folder") + " not found.");
+    EXPECT_EQ(test::errorOf([&] { readFileBytes(dir.file("folder")); }),
+              "error 75: " + dir.file("folder") + ": this is a folder, not a file.");
+    EXPECT_EQ(test::errorOf([&] { readFileBytes("/dev/zero"); }), "error 75: /dev/zero: this is a device, not a file.");
 }
 
 }  // namespace
