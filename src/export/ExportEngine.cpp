@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
     // Names the items in order; written is called for each one named and returns false to stop
     // (it is still called for the rest of a batch named together, which are written too).
     // Returns false when the run was stopped. Raises the error of the first failing item.
-    bool run(const std::function<bool(size_t)>& written) {
+    bool run(const std::function<bool(size_t)>& written, const std::function<void(LeftOutItem)>& leftOut) {
         std::vector<std::unique_ptr<FolderWriter::File>> batch;
         bool batchReplaces = false;
         Clock::time_point batchStart{};
@@ -145,7 +146,7 @@ public:
                     }
                     if (batch.empty()) batchStart = Clock::now();
                     // A file its worker has named already, and an item of no file, keep their
-                    // place in the reports only.
+                    // place in the reports only; an item left out has no file either.
                     if (slot.file) batchReplaces = batchReplaces || slot.file->replacesAFile();
                     batch.push_back(std::move(slot.file));
                 }
@@ -167,7 +168,13 @@ public:
                 if (!files.empty()) writer_.commit(files);
                 markNamed(count);
                 bool goOn = true;
-                for (size_t i = first; i < first + count; ++i) goOn = written(i) && goOn;
+                for (size_t i = first; i < first + count; ++i) {
+                    Slot& slot = slots_[i - begin_];
+                    if (slot.leftOut)
+                        leftOut({i, std::move(slot.leftOut->name), std::move(slot.leftOut->error)});
+                    else
+                        goOn = written(i) && goOn;
+                }
                 batchReplaces = false;
                 if (!goOn) return stopCounting(written);
             }
@@ -196,6 +203,7 @@ private:
         bool named = false;  // its worker gave it its name
         std::unique_ptr<FolderWriter::File> file;
         std::exception_ptr error;
+        std::optional<ExportItemLeftOut> leftOut;  // made no file, and the run goes on
     };
 
     void work() {
@@ -211,6 +219,7 @@ private:
             }
             std::unique_ptr<FolderWriter::File> file;
             std::exception_ptr error;
+            std::optional<ExportItemLeftOut> leftOut;
             bool named = false;
             try {
                 if (!list_.makesFile(item)) {
@@ -228,6 +237,9 @@ private:
             } catch (const Cancelled&) {
                 file.reset();
                 error = std::make_exception_ptr(Cancelled{});
+            } catch (const ExportItemLeftOut& out) {
+                file.reset();
+                leftOut = out;
             } catch (...) {
                 file.reset();
                 error = std::current_exception();
@@ -239,6 +251,7 @@ private:
             if (slot.named) ++namedAhead_;
             slot.file = std::move(file);
             slot.error = error;
+            slot.leftOut = std::move(leftOut);
             if (error) {
                 stop_ = true;
                 room_.notify_all();
@@ -316,13 +329,15 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
         const size_t end = std::min(std::max(list.prepare(begin), begin + 1), result.total);
         StretchRun stretch(list, writer, begin, end, threadCount(options.threads, end - begin), options.cancel,
                            options.progress || options.cancel != nullptr);
-        const bool goOn = stretch.run([&](size_t i) {
-            // Files named together with one whose report stopped the run are counted, not reported.
-            ++result.written;
-            list.written(i);
-            if (!result.cancelled && !report(list.name(i))) result.cancelled = true;
-            return !result.cancelled;
-        });
+        const bool goOn = stretch.run(
+            [&](size_t i) {
+                // Files named together with one whose report stopped the run are counted, not reported.
+                ++result.written;
+                list.written(i);
+                if (!result.cancelled && !report(list.name(i))) result.cancelled = true;
+                return !result.cancelled;
+            },
+            [&](LeftOutItem item) { result.leftOut.push_back(std::move(item)); });
         if (!goOn) {
             result.cancelled = true;
             return result;

@@ -7,7 +7,10 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 #include "base/ByteSink.h"
+#include "base/RuntimeError.h"
 
 namespace gf {
 
@@ -22,10 +25,25 @@ struct ExportProgress {
 // not yet named at that moment are dropped, so no file is ever left half-written.
 using ExportProgressReport = std::function<bool(const ExportProgress&)>;
 
+// An item of a run that was left out, and why.
+struct LeftOutItem {
+    size_t item;        // its index in the list
+    std::string name;   // what the user knows it by ("VOC 7")
+    RuntimeError error; // its description begins with name
+};
+
 struct ExportAllResult {
     size_t written = 0;  // files written
     size_t total = 0;    // files the run would have written
     bool cancelled = false;
+    std::vector<LeftOutItem> leftOut;  // in list order; their files are not written
+};
+
+// Raised by ExportList::produce, before it has written a byte, for an item that cannot be made
+// from its data but need not stop the run: the item gets no file and the run goes on.
+struct ExportItemLeftOut {
+    std::string name;  // as LeftOutItem::name
+    RuntimeError error;
 };
 
 // The files of one run, in list order.
@@ -41,6 +59,7 @@ public:
     virtual size_t prepare(size_t begin) { return begin < size() ? size() : begin; }
     // Writes the bytes of item i, in order, into sink: all at once or piece by piece as they are
     // made. Called on worker threads, several at once, only for items that prepare() readied.
+    // Raises ExportItemLeftOut for an item to leave out, any other error to stop the run.
     virtual void produce(size_t i, ByteSink& sink) const = 0;
     // True when the files must take their names in list order, none ahead of the ones before it:
     // a run that stops at a failing item then leaves no file of a later item. Otherwise a worker
@@ -73,6 +92,7 @@ struct ExportRunOptions {
 // A target that is a file of options.gameFolder is refused first, with nothing written.
 // On an error the run stops and raises the error of the first failing item in list order: every
 // item before it has been written, and some after it, made meanwhile on other threads, may be too.
+// An item left out (ExportItemLeftOut) gets no file and no report, and is listed in the result.
 ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options);
 
 }  // namespace gf

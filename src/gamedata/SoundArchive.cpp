@@ -49,6 +49,11 @@ bool hasSignature(const ByteSource& file, int32_t offset, const std::string& sig
     return true;
 }
 
+bool hasVoiceSignature(const uint8_t* data, size_t size) {
+    const std::string letters = kindInfo(SoundKind::Voice)->signature;
+    return size >= letters.size() && std::equal(letters.begin(), letters.end(), data);
+}
+
 SoundDirectory readSoundDirectory(const ByteSource& file) {
     SoundDirectory sounds{};
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ extern const SoundKindInfo kSoundKinds[3];
 // True when the bytes at offset equal the signature exactly. A signature that runs past the end
 // of the file does not match.
 bool hasSignature(const ByteSource& file, int32_t offset, const std::string& signature);
+
+// True when the size bytes at data begin with the voice signature the sound list recognises a
+// voice by, the 19 letters "Creative Voice File" (the byte 0x1A that writers put after them is
+// not part of it). The voice decoder takes its input by the same test, so every listed voice is
+// decoded.
+bool hasVoiceSignature(const uint8_t* data, size_t size);
 
 // The directory of the bytes of a sound archive, every entry's kind recognised from its first
 // bytes; an entry of no recognised kind, or absent, is SoundKind::None.
