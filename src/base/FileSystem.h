@@ -111,8 +111,10 @@ public:
     // commit for files whose order does not matter: they take their names on several threads at
     // once, and each that fails is dropped without holding up the others. Returns each file's
     // error, null for a file that has its name. files is emptied. May run on several threads at
-    // once.
+    // once. The names reach the disk with the next flush of any kind, or with flushNames().
     std::vector<std::exception_ptr> commitEach(std::vector<std::unique_ptr<File>>& files) const;
+    // Brings the names commitEach gave to the disk: called once at the end of a run.
+    void flushNames() const;
 
     // begin, the whole data, commit.
     void write(const std::string& name, const uint8_t* data, size_t size) const;

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -20,6 +22,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -179,6 +182,7 @@ struct FolderState {
     bool sticky = false;  // only owners may replace files there
     uid_t owner = 0;
     bool readOnly = true; // or not known to be writable: access is asked of the system
+    mutable std::atomic<bool> namesToFlush{false};  // names given by commitEach since the folder's last flush
 };
 
 namespace {
@@ -214,6 +218,14 @@ void checkReplaceable(const std::string& path, const FolderState& folder, const 
         throw RuntimeError(ErrorKind::Device, path + ": has " + std::to_string(old.links) +
                                                   " hard links; it is not replaced, so its other names keep "
                                                   "their content.");
+}
+
+// The handles this process may open.
+size_t handleLimit() {
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return static_cast<size_t>(limit.rlim_cur);
+    return 1024;
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
@@ -256,38 +268,66 @@ bool lockOwnTemporary(int fd, const std::string& temporary) {
 }  // namespace
 
 // Lets go of replaced files on threads of its own, so that the system frees their blocks while the
-// export goes on; the last batch is waited for when the closer goes. Each close frees a file's
-// blocks, which takes long enough that several threads at once save time.
+// export goes on; what is left is waited for when the closer goes. Each close frees a file's blocks
+// (and, on a disk mounted to discard them, waits for the device), which takes long enough that
+// many threads at once save time. The handles waiting are few enough to stay inside the handles a
+// process may open: with the queue full, the caller closes its own.
 class OldFileCloser {
 public:
-    ~OldFileCloser() { wait(); }
-
-    void close(std::vector<int> handles) {
-        wait();
-        handles_ = std::move(handles);
-        next_ = 0;
-        constexpr size_t kPerThread = 64;
-        const size_t threadCount = std::min<size_t>(16, (handles_.size() + kPerThread - 1) / kPerThread);
-        try {
-            for (size_t t = 0; t < threadCount; ++t) threads_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // Fewer threads, or this one, close the rest.
+    explicit OldFileCloser(size_t limit) : limit_(std::max<size_t>(limit, 1)) {}
+    ~OldFileCloser() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
         }
-        if (threads_.empty()) work();
+        waiting_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        for (int handle : handles_) ::close(handle);
     }
 
-    void wait() {
-        for (std::thread& thread : threads_) thread.join();
-        threads_.clear();
+    void close(int handle) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (handles_.size() < limit_) {
+                handles_.push_back(handle);
+                if (threads_.size() < kThreads && threads_.size() < handles_.size()) {
+                    try {
+                        threads_.emplace_back([this] { work(); });
+                    } catch (const std::system_error&) {
+                        // The threads there are, or the callers, close the rest.
+                    }
+                }
+                if (!threads_.empty()) {
+                    waiting_.notify_one();
+                    return;
+                }
+                handles_.pop_back();
+            }
+        }
+        ::close(handle);
     }
 
 private:
+    static constexpr size_t kThreads = 16;
+
     void work() {
-        for (size_t i; (i = next_.fetch_add(1)) < handles_.size();) ::close(handles_[i]);
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            waiting_.wait(lock, [this] { return done_ || !handles_.empty(); });
+            if (handles_.empty()) return;
+            const int handle = handles_.back();
+            handles_.pop_back();
+            lock.unlock();
+            ::close(handle);
+            lock.lock();
+        }
     }
 
+    const size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable waiting_;
     std::vector<int> handles_;
-    std::atomic<size_t> next_{0};
+    bool done_ = false;
     std::vector<std::thread> threads_;
 };
 
@@ -541,9 +581,11 @@ struct FileWriting {
     // The handles of replaced files go to oldFiles, which closes them while the export goes on;
     // without it they are closed here.
     // inOrder: named one after the other up to the first failure; else on several threads, each
-    // on its own. Returns each file's error; files is emptied.
+    // on its own. flushNames: the folder is flushed once the names are given; else the caller
+    // does it later. Returns each file's error; files is emptied.
     static std::vector<std::exception_ptr> commit(const FolderState& folder, std::vector<std::unique_ptr<File>>& files,
-                                                  bool inOrder, OldFileCloser* oldFiles = nullptr) {
+                                                  bool inOrder, OldFileCloser* oldFiles = nullptr,
+                                                  bool flushNames = true) {
         std::vector<std::exception_ptr> errors(files.size());
         size_t toName = 0;
         for (size_t i = 0; i < files.size(); ++i) {
@@ -568,7 +610,14 @@ struct FileWriting {
         }
 
         std::atomic<bool> named{false};
-        std::vector<int> oldHandles;
+        const auto letGo = [&](File& file) {
+            if (file.oldHandle_ < 0) return;
+            const int handle = std::exchange(file.oldHandle_, -1);
+            if (oldFiles != nullptr)
+                oldFiles->close(handle);
+            else
+                ::close(handle);
+        };
         if (inOrder) {
             for (size_t i = 0; i < files.size(); ++i) {
                 if (errors[i]) break;
@@ -578,11 +627,11 @@ struct FileWriting {
                     errors[i] = std::current_exception();
                     break;
                 }
-                if (files[i]->oldHandle_ >= 0) oldHandles.push_back(std::exchange(files[i]->oldHandle_, -1));
+                letGo(*files[i]);
             }
         } else {
-            // Names in one folder wait for each other inside the system, but the look-ups, links
-            // and the freeing of replaced files do not: a few threads name a batch sooner.
+            // Names in one folder wait for each other inside the system, but the look-ups and
+            // links do not: a few threads name a batch sooner.
             std::atomic<size_t> next{0};
             const auto work = [&] {
                 for (size_t i; (i = next.fetch_add(1)) < files.size();) {
@@ -592,7 +641,7 @@ struct FileWriting {
                     } catch (...) {
                         errors[i] = std::current_exception();
                     }
-                    if (files[i]->oldHandle_ >= 0) ::close(std::exchange(files[i]->oldHandle_, -1));
+                    letGo(*files[i]);
                 }
             };
             constexpr size_t kPerThread = 48;
@@ -607,11 +656,12 @@ struct FileWriting {
             for (std::thread& thread : threads) thread.join();
         }
         // The new names themselves reach the disk with one flush of the folder.
-        if (named && folder.handle >= 0) (void)::fsync(folder.handle);
-        if (oldFiles != nullptr)
-            oldFiles->close(std::move(oldHandles));
-        else
-            for (int handle : oldHandles) ::close(handle);
+        if (named && folder.handle >= 0) {
+            if (flushNames)
+                (void)::fsync(folder.handle);
+            else
+                folder.namesToFlush = true;
+        }
         files.clear();
         return errors;
     }
@@ -639,7 +689,8 @@ void FolderWriter::File::write(const uint8_t* data, size_t size) {
 }
 
 FolderWriter::FolderWriter(const std::string& folder)
-    : folder_(folder), state_(std::make_unique<FolderState>(folder)), oldFiles_(std::make_unique<OldFileCloser>()) {}
+    : folder_(folder), state_(std::make_unique<FolderState>(folder)),
+      oldFiles_(std::make_unique<OldFileCloser>(handleLimit() / 4)) {}
 
 FolderWriter::~FolderWriter() { oldFiles_.reset(); }
 
@@ -662,7 +713,11 @@ void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
 std::vector<std::exception_ptr> FolderWriter::commitEach(std::vector<std::unique_ptr<File>>& files) const {
     for (const auto& file : files)
         if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
-    return FileWriting::commit(*state_, files, false);
+    return FileWriting::commit(*state_, files, false, oldFiles_.get(), false);
+}
+
+void FolderWriter::flushNames() const {
+    if (state_->handle >= 0 && state_->namesToFlush.exchange(false)) (void)::fsync(state_->handle);
 }
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
@@ -839,6 +894,8 @@ std::vector<std::exception_ptr> FolderWriter::commitEach(std::vector<std::unique
     files.clear();
     return errors;
 }
+
+void FolderWriter::flushNames() const {}
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
     std::vector<std::unique_ptr<File>> files;

@@ -368,11 +368,14 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
             return !result.cancelled;
         });
         if (!goOn) {
+            writer.flushNames();
             result.cancelled = true;
             return result;
         }
         begin = end;
     }
+    // The files' contents reached the disk before their names; the names themselves now.
+    writer.flushNames();
     return result;
 }
 
