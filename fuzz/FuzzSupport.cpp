@@ -81,21 +81,3 @@ Palette distinctPalette() {
 }
 
 }  // namespace gf::fuzz
-
-namespace gf::fuzz {
-
-void setDefaultMaxLength(int* argc, char*** argv, size_t bytes) {
-    for (int i = 1; i < *argc; ++i)
-        if (std::string((*argv)[i]).rfind("-max_len=", 0) == 0) return;
-    // Put first, before the corpus folders; the arguments live as long as the process.
-    static std::string flag;
-    static std::vector<char*> arguments;
-    flag = "-max_len=" + std::to_string(bytes);
-    arguments.assign(*argv, *argv + *argc);
-    arguments.insert(arguments.begin() + 1, flag.data());
-    arguments.push_back(nullptr);
-    *argc += 1;
-    *argv = arguments.data();
-}
-
-}  // namespace gf::fuzz

@@ -56,15 +56,3 @@ public:
 };
 
 }  // namespace gf::fuzz
-
-namespace gf::fuzz {
-
-// The input size the text targets (INI documents, symbol files) reach: tens of kB, where
-// thousands of repeated names and megabyte-like values start to cost.
-inline constexpr size_t kTextMaxLength = 64 * 1024;
-
-// For LLVMFuzzerInitialize: runs the target with -max_len=bytes unless its command line names a
-// -max_len of its own. libFuzzer would otherwise take the size of its largest seed.
-void setDefaultMaxLength(int* argc, char*** argv, size_t bytes);
-
-}  // namespace gf::fuzz

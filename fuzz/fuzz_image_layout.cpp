@@ -1,5 +1,6 @@
 // Fuzz target: the input as the bytes of IMG.1, its groups' layout read as pack and unpack read
-// it, and the pixels of every record of a readable group cut from it.
+// it, the same from the bytes unpack holds of it, and the pixels of every record of a readable
+// group cut from it.
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +12,23 @@ namespace {
 // enough to reach every record of a small archive while each input stays quick.
 constexpr size_t kMaxPixelsPerInput = 1u << 16;
 
+bool sameLayout(const std::vector<gf::GroupLayout>& a, const std::vector<gf::GroupLayout>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const gf::GroupLayout& x = a[i];
+        const gf::GroupLayout& y = b[i];
+        if (x.number != y.number || x.offset != y.offset || x.imageCount != y.imageCount || x.aliases != y.aliases ||
+            x.readable != y.readable || x.problem != y.problem || x.end != y.end || x.images.size() != y.images.size())
+            return false;
+        for (size_t j = 0; j < x.images.size(); ++j)
+            if (x.images[j].at != y.images[j].at || x.images[j].width != y.images[j].width ||
+                x.images[j].height != y.images[j].height || x.images[j].extra1 != y.images[j].extra1 ||
+                x.images[j].extra2 != y.images[j].extra2)
+                return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<GroupLayout> groups = readGroupLayout(archive);
     const int64_t free = imageArchiveFreeSpace(archive);
     if (free < static_cast<int64_t>(size)) std::abort();
+    // Unpack holds only the bytes the readers reach: their layout is the layout of the whole.
+    const uint64_t reach = readerReach("IMG.1", MemorySource(archive, "IMG.1"));
+    if (reach > size || !sameLayout(readGroupLayout(Bytes(data, data + reach)), groups)) std::abort();
 
     size_t pixels = 0;
     int32_t previous = 0;

@@ -176,11 +176,6 @@ bool sameKeys(const Key* a, const Key* b, size_t count, bool ordered) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    gf::fuzz::setDefaultMaxLength(argc, argv, gf::fuzz::kTextMaxLength);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
     fuzz::expectOnlyRuntimeErrors([&] {
@@ -196,6 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         // What a save writes reads back as the same document: the same text, or, where a
         // section's order depends on the order of its lines, the same lines in another order.
+        // An input that is its own saved text has just been read; it is not read again.
+        if (saved == std::string_view(reinterpret_cast<const char*>(data), size)) return;
         IniDocument second;
         second.loadText(saved);
         const std::string savedAgain = second.text();

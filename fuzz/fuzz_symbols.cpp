@@ -9,11 +9,6 @@
 #include "mapview/SymbolSet.h"
 #include "settings/IniDocument.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    gf::fuzz::setDefaultMaxLength(argc, argv, gf::fuzz::kTextMaxLength);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
     auto symbols = std::make_unique<SymbolSet>();

@@ -6,11 +6,20 @@
 #include "audio/WavFile.h"
 #include "audio/Waveform.h"
 
+namespace {
+
+// The length limit of the decoded voices: a repeat or a silence of a few bytes reaches it, and
+// at the program's own limit of 33 million samples every such input would fill and check 64 MB.
+// A lower one reaches the same cut, through the same arithmetic, in a fraction of a millisecond.
+constexpr size_t kMaxSamples = size_t{1} << 18;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
     fuzz::expectOnlyRuntimeErrors([&] {
-        const Pcm pcm = decodeVoice(data, size, "VOC 1");
-        if (pcm.channels < 1 || pcm.sampleRate < 1 || pcm.samples.size() > kMaxVoiceSamples) std::abort();
+        const Pcm pcm = decodeVoice(data, size, "VOC 1", kMaxSamples);
+        if (pcm.channels < 1 || pcm.sampleRate < 1 || pcm.samples.size() > kMaxSamples) std::abort();
         if (pcm.samples.size() % static_cast<size_t>(pcm.channels) != 0) std::abort();
         if (pcm.bitsPerSample != 8 && pcm.bitsPerSample != 16) std::abort();
         if (pcm.bitsPerSample == 8 && !fuzz::lowBytesAreZero(pcm.samples)) std::abort();  // 8-bit samples come back exactly
@@ -20,12 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const WaveColumn& c : columns)
             if (c.low > c.high) std::abort();
 
-        // The wave file of a long voice is only a longer copy: kept to short ones for speed.
-        if (pcm.samples.size() <= (1u << 20)) {
-            const Bytes wav = wavFileImage(pcm);
-            const size_t data = pcm.samples.size() * static_cast<size_t>(pcm.bitsPerSample / 8);
-            if (wav.size() != kWavHeaderSize + data + (data & 1)) std::abort();
-        }
+        const Bytes wav = wavFileImage(pcm);
+        const size_t bytes = pcm.samples.size() * static_cast<size_t>(pcm.bitsPerSample / 8);
+        if (wav.size() != kWavHeaderSize + bytes + (bytes & 1)) std::abort();
     });
     return 0;
 }

@@ -117,17 +117,21 @@ void soundSeeds(const SeedWriter& out) {
                                              {3, makeMidiMelody({60, 62}, 96)},
                                              {4, makeInstrumentBank(4)},
                                              {9, Bytes{'m', 't', 'h', 'd', 0, 0}}});
-    out.seed("fuzz_sound_archive", "three_kinds", archive);
+    // The viewer's reader and the layout unpack and pack read take the same archives.
+    for (const char* target : {"fuzz_sound_archive", "fuzz_sound_layout"})
+        out.seed(target, "three_kinds", archive);
     // Entry 3's directory length reaches past the end of the file.
     ByteWriter past;
     past.put(0, archive);
     past.u16(6 * 3, 0xFFFF);
-    out.seed("fuzz_sound_archive", "length_past_end", past.data());
+    for (const char* target : {"fuzz_sound_archive", "fuzz_sound_layout"})
+        out.seed(target, "length_past_end", past.data());
     // A signature that starts in the last bytes of the file.
     ByteWriter edge;
     edge.resize(960);
     edge.u16(0, 10).i32(2, 960).put(960, std::string("MTh"));
-    out.seed("fuzz_sound_archive", "signature_at_end", edge.data());
+    for (const char* target : {"fuzz_sound_archive", "fuzz_sound_layout"})
+        out.seed(target, "signature_at_end", edge.data());
 }
 
 void voiceSeeds(const SeedWriter& out) {
@@ -200,17 +204,18 @@ void iniSeeds(const SeedWriter& out) {
              "[]\r\n=v\r\n[\r\n[S] \r\nkey = value\r\n   \r\nno equals\r\n 1=blank first\r\n1.5=half\r\n"
              "-7=minus\r\n99999999999=big\r\n[last\nlf=only\rcr=only");
 
-    // Tens of kB, where repeated names and long lines cost: one key name thousands of times, one
-    // head thousands of times, and thousands of keys in no order with words among them.
+    // Repeated names and keys out of order, within the target's longest input (see
+    // scripts/fuzz.sh): one key name over and over, one head over and over, and keys in no order
+    // with words among them. Files of tens of kB and more of each are bench_ini's.
     std::string repeatedKeys = "[S]\r\n";
-    for (int i = 0; i < 8000; ++i) repeatedKeys += i % 100 == 0 ? "1=" + std::to_string(i) + "\r\n" : "1=\r\n";
+    for (int i = 0; i < 200; ++i) repeatedKeys += i % 50 == 0 ? "1=" + std::to_string(i) + "\r\n" : "1=\r\n";
     out.seedText("fuzz_ini", "repeated_keys", repeatedKeys);
     std::string repeatedHeads;
-    for (int i = 0; i < 6000; ++i) repeatedHeads += i % 500 == 0 ? "[x]\r\nk=" + std::to_string(i) + "\r\n" : "[x]\r\n";
+    for (int i = 0; i < 160; ++i) repeatedHeads += i % 40 == 0 ? "[x]\r\nk=" + std::to_string(i) + "\r\n" : "[x]\r\n";
     out.seedText("fuzz_ini", "repeated_heads", repeatedHeads);
     std::string scrambled = "[Codes]\r\n";
-    for (int i = 0; i < 3000; ++i) {
-        const int v = i * 7919 % 3000;
+    for (int i = 0; i < 80; ++i) {
+        const int v = i * 37 % 80;
         scrambled += (v % 9 == 0 ? "w" : "") + std::to_string(v) + (v % 13 == 0 ? "a" : "") + "=v" + std::to_string(i) + "\r\n";
     }
     out.seedText("fuzz_ini", "scrambled_keys", scrambled);
@@ -225,23 +230,24 @@ void symbolSeeds(const SeedWriter& out) {
     out.seedText("fuzz_symbols", "too_few_fields", "[Plane 0]\r\n3=T,FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n");
     out.seedText("fuzz_symbols", "bad_pattern", "[Plane 1]\r\n4=T,FFFFG,Short and wrong\r\n");
 
-    // Every code of both planes defined (about 40 kB), and values of tens of kB: a pattern with a
-    // bad digit among its first 49 and a long tail, and a value without commas.
+    // Codes spread over both planes, out of order, and values longer than a pattern: a pattern
+    // with a bad digit among its first 49 and a long tail, and a value without commas. Files of
+    // every code and of values of tens of kB are bench_ini's.
     const char* digits = "0123456789ABCDEFabcdef";
-    std::string every;
+    std::string spread;
     for (int plane = 0; plane < 2; ++plane) {
-        every += "[Plane " + std::to_string(plane) + "]\r\n";
-        for (int code = 0; code < 256; ++code) {
+        spread += "[Plane " + std::to_string(plane) + "]\r\n";
+        for (int code : {255, 0, 17, 128, 3, 64, 200, 9}) {
             std::string pattern;
             for (int k = 0; k < 49; ++k) pattern += digits[(code * 7 + k * 3 + plane) % 22];
-            every += std::to_string(code) + "=T" + std::to_string(code % 10) + "," + pattern + ",Symbol " +
-                     std::to_string(code) + ", plane " + std::to_string(plane) + "\r\n";
+            spread += std::to_string(code) + "=T" + std::to_string(code % 10) + "," + pattern + ",Symbol " +
+                      std::to_string(code) + ", plane " + std::to_string(plane) + "\r\n";
         }
     }
-    out.seedText("fuzz_symbols", "every_code", every);
+    out.seedText("fuzz_symbols", "spread_codes", spread);
     out.seedText("fuzz_symbols", "long_pattern",
-                 "[Plane 0]\r\n1=W," + std::string(30, 'F') + "G" + std::string(20000, '0') + ",Wall\r\n");
-    out.seedText("fuzz_symbols", "long_value", "[Plane 1]\r\n9=" + std::string(30000, 'x') + "\r\n");
+                 "[Plane 0]\r\n1=W," + std::string(30, 'F') + "G" + std::string(400, '0') + ",Wall\r\n");
+    out.seedText("fuzz_symbols", "long_value", "[Plane 1]\r\n9=" + std::string(600, 'x') + "\r\n");
 }
 
 void pictureSeeds(const SeedWriter& out) {

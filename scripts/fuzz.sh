@@ -2,9 +2,9 @@
 # Builds the libFuzzer targets and runs each one for a fixed time on a working copy of its seeds.
 # Usage: scripts/fuzz.sh [SECONDS]   (per target; default 20). Fails on any crash, leak,
 # sanitizer report, timeout or single allocation over 256 MB; the input that caused it is kept in
-# build-fuzz/artifacts/<target>/. The summary gives each target's inputs per second and marks those
-# under the goal of 5,000; speed never fails the run, as machines differ. FUZZ_JOBS limits how many
-# targets run (and compile) at once, all cores by default.
+# build-fuzz/artifacts/<target>/. The summary gives each target's inputs per second and its ratio
+# to the floor of 5,000, marking those under it; speed never fails the run, as machines differ.
+# FUZZ_JOBS limits how many targets run (and compile) at once, all cores by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,16 +43,33 @@ for source in fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets were built" >&2; exit 1; }
 
+# The longest input of each target. The text readers are linear, and what they can get wrong
+# (repeated names, keys out of order, lines of every ending, long values) shows within a few
+# hundred bytes: longer inputs only cost time, and a corpus of 16 kB documents ran 200 inputs a
+# second where one of 1 kB ones runs thousands and covers more in the same time. Their large
+# cases are bench_ini's. The other targets take the size of their largest seed (libFuzzer's
+# default), an archive's whole tables.
+max_len_of() {
+  case "$1" in
+    fuzz_ini) echo 512 ;;   # a settings file or a few sections of one; larger ones are measured in bench_ini
+    fuzz_symbols) echo 2048 ;;  # a few dozen definitions of about 70 bytes
+    *) echo "" ;;
+  esac
+}
+
 run_target() {
-  local name=$1 status=0
+  local name=$1 status=0 max_len limit=()
+  max_len=$(max_len_of "$name")
+  [ -n "$max_len" ] && limit=(-max_len="$max_len")
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
-  "$build/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$name/" "$build/corpus/$name" >"$build/logs/$name.log" 2>&1 || status=$?
+  "$build/bin/$name" "${limit[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$name/" "$build/corpus/$name" >"$build/logs/$name.log" 2>&1 ||
+    status=$?
   echo "$status" >"$build/logs/$name.status"
 }
 
 # The targets run side by side, one per core, each for the whole budget.
-echo "Fuzzing ${#targets[@]} targets for ${seconds} s each, ${jobs} at a time"
+echo "Fuzzing ${#targets[@]} targets for ${seconds} s each, ${jobs} at a time (floor: $min_rate runs/s)"
 running=0
 for name in "${targets[@]}"; do
   if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
@@ -68,13 +85,16 @@ for name in "${targets[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
   # libFuzzer's own figure from its final stats: inputs run per second over the whole run.
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$build/logs/$name.log" | grep -o '[0-9]*$' | tail -n 1)
-  mark=""
-  if [ -n "$rate" ] && [ "$rate" -lt "$min_rate" ]; then
-    mark="  SLOW: under $min_rate runs/s"
-    slow+=("$name")
+  mark="" ratio="?"
+  if [ -n "$rate" ]; then
+    ratio=$(awk -v r="$rate" -v f="$min_rate" 'BEGIN { printf "%.2f", r / f }')
+    if [ "$rate" -lt "$min_rate" ]; then
+      mark="  SLOW"
+      slow+=("$name")
+    fi
   fi
   if [ "$status" = 0 ]; then
-    printf '  %-22s ok      %9s runs  %7s runs/s%s\n' "$name" "${runs:-?}" "${rate:-?}" "$mark"
+    printf '  %-22s ok      %9s runs  %7s runs/s  %5s x the floor%s\n' "$name" "${runs:-?}" "${rate:-?}" "$ratio" "$mark"
   else
     printf '  %-22s FAILED  exit %s after %s runs; log %s\n' "$name" "$status" "${runs:-?}" "$build/logs/$name.log"
     failed+=("$name")

@@ -124,7 +124,8 @@ int checkedRate(int64_t rate, const Block& b, const std::string& name) {
 // Decodes blocks into samples, in file order.
 class VoiceReader {
 public:
-    VoiceReader(std::vector<Block> blocks, std::string name) : blocks_(std::move(blocks)), name_(std::move(name)) {}
+    VoiceReader(std::vector<Block> blocks, std::string name, size_t maxSamples)
+        : blocks_(std::move(blocks)), name_(std::move(name)), maxSamples_(maxSamples) {}
 
     Pcm decode();
 
@@ -152,6 +153,7 @@ private:
 
     std::vector<Block> blocks_;
     std::string name_;
+    size_t maxSamples_;  // the length limit
     Pcm pcm_;
     std::optional<Extended> extended_;
     std::optional<Format> current_;  // what a continuation block continues
@@ -250,7 +252,7 @@ void VoiceReader::checkSameShape(const Format& f, const Block& b) {
 }
 
 bool VoiceReader::room(size_t count) {
-    if (count <= kMaxVoiceSamples - pcm_.samples.size()) return true;
+    if (count <= maxSamples_ - pcm_.samples.size()) return true;
     pcm_.cut = true;
     return false;
 }
@@ -259,13 +261,13 @@ void VoiceReader::appendSamples(const Format& f, const uint8_t* data, size_t siz
     std::vector<int16_t>& out = pcm_.samples;
     switch (f.encoding) {
     case Encoding::Unsigned8: {
-        const size_t n = room(size) ? size : kMaxVoiceSamples - out.size();
+        const size_t n = room(size) ? size : maxSamples_ - out.size();
         for (size_t i = 0; i < n; ++i) out.push_back(sampleFromU8(data[i]));
         return;
     }
     case Encoding::Signed16: {
         // A trailing odd byte is half a sample: dropped.
-        const size_t n = room(size / 2) ? size / 2 : kMaxVoiceSamples - out.size();
+        const size_t n = room(size / 2) ? size / 2 : maxSamples_ - out.size();
         for (size_t i = 0; i < n; ++i)
             out.push_back(static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8))));
         return;
@@ -273,7 +275,7 @@ void VoiceReader::appendSamples(const Format& f, const uint8_t* data, size_t siz
     default: {
         bytes_.clear();
         adpcm_->decode(data, size, bytes_);
-        const size_t n = room(bytes_.size()) ? bytes_.size() : kMaxVoiceSamples - out.size();
+        const size_t n = room(bytes_.size()) ? bytes_.size() : maxSamples_ - out.size();
         for (size_t i = 0; i < n; ++i) out.push_back(sampleFromU8(bytes_[i]));
         return;
     }
@@ -287,7 +289,7 @@ void VoiceReader::appendSilence(const Block& b) {
     // The silence keeps its duration when its rate differs from the sound's.
     const auto frames = static_cast<size_t>(std::llround(static_cast<double>(length) * pcm_.sampleRate / rate));
     const size_t count = frames * static_cast<size_t>(pcm_.channels);
-    pcm_.samples.resize(pcm_.samples.size() + (room(count) ? count : kMaxVoiceSamples - pcm_.samples.size()), 0);
+    pcm_.samples.resize(pcm_.samples.size() + (room(count) ? count : maxSamples_ - pcm_.samples.size()), 0);
 }
 
 void VoiceReader::endRepeat(const Block& b) {
@@ -299,10 +301,10 @@ void VoiceReader::endRepeat(const Block& b) {
     const size_t body = end - loop.start;
     if (body == 0) return;
     size_t copies = plays - 1;
-    if (!room(body * copies)) copies = (kMaxVoiceSamples - end + body - 1) / body;
-    pcm_.samples.reserve(std::min(kMaxVoiceSamples, end + body * copies));
-    for (size_t k = 0; k < copies && pcm_.samples.size() < kMaxVoiceSamples; ++k) {
-        const size_t n = std::min(body, kMaxVoiceSamples - pcm_.samples.size());
+    if (!room(body * copies)) copies = (maxSamples_ - end + body - 1) / body;
+    pcm_.samples.reserve(std::min(maxSamples_, end + body * copies));
+    for (size_t k = 0; k < copies && pcm_.samples.size() < maxSamples_; ++k) {
+        const size_t n = std::min(body, maxSamples_ - pcm_.samples.size());
         pcm_.samples.insert(pcm_.samples.end(), pcm_.samples.begin() + static_cast<std::ptrdiff_t>(loop.start),
                             pcm_.samples.begin() + static_cast<std::ptrdiff_t>(loop.start + n));
     }
@@ -357,8 +359,8 @@ Pcm VoiceReader::decode() {
 
 }  // namespace
 
-Pcm decodeVoice(const uint8_t* data, size_t size, const std::string& name) {
-    return VoiceReader(readBlocks(data, size, name), name).decode();
+Pcm decodeVoice(const uint8_t* data, size_t size, const std::string& name, size_t maxSamples) {
+    return VoiceReader(readBlocks(data, size, name), name, maxSamples).decode();
 }
 
 }  // namespace gf

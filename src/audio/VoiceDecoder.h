@@ -25,7 +25,9 @@ inline constexpr size_t kMaxVoiceSamples = size_t{1} << 25;
 // type or codec, or a block that changes the rate or channels; 62 for a block running past the
 // end; 9 for other bad values (a sample rate out of range, a repeat end without a start, no
 // sound at all).
-Pcm decodeVoice(const uint8_t* data, size_t size, const std::string& name);
+// maxSamples is the length limit; the fuzz target sets a lower one, so that its inputs reach the
+// cut quickly and do not each fill tens of megabytes.
+Pcm decodeVoice(const uint8_t* data, size_t size, const std::string& name, size_t maxSamples = kMaxVoiceSamples);
 inline Pcm decodeVoice(const Bytes& bytes, const std::string& name) {
     return decodeVoice(bytes.data(), bytes.size(), name);
 }

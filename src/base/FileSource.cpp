@@ -1,45 +1,31 @@
 // Reading an open file at offsets.
 #include "base/FileSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/FileSystem.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
 
 namespace {
 
-// The descriptor of path opened for reading; the checks of requireFile come first, so a missing
-// file is error 53 whatever open would say.
-int openForReading(const std::string& path) {
+// path opened for reading; the checks of requireFile come first, so that whatever is no visible
+// ordinary file is error 53 as every game file's reader reports it. What takes the name after
+// that check is still looked at, and a pipe never holds the open up.
+InputFile openForReading(const std::string& path) {
     requireFile(path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw RuntimeError(errorKindOfErrno(errno),
-                           path + ": cannot be opened for reading (" + std::strerror(errno) + ").");
-    return fd;
-}
-
-uint64_t sizeOf(int fd, const std::string& path) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
-        const int err = errno;
-        ::close(fd);
-        throw RuntimeError(ErrorKind::Device, path + ": cannot be read (" + std::strerror(err) + ").");
-    }
-    return static_cast<uint64_t>(info.st_size);
+    return openInputFile(path);
 }
 
 }  // namespace
 
 FileSource::FileSource(const std::string& path) : FileSource(path, openForReading(path)) {}
 
-FileSource::FileSource(const std::string& path, int fd) : ByteSource(path, sizeOf(fd, path)), fd_(fd) {}
+FileSource::FileSource(const std::string& path, InputFile file) : ByteSource(path, file.size), fd_(file.fd) {}
 
 FileSource::~FileSource() { ::close(fd_); }
 

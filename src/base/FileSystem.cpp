@@ -1,12 +1,15 @@
 // File existence, case-insensitive lookup in the game folder and whole-file reads.
 #include "base/FileSystem.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "base/ByteSink.h"
+#include "base/FileBytes.h"
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 #include "base/TextExcerpt.h"
 
@@ -94,13 +97,17 @@ void requireFile(const std::string& path, const std::string& source) {
 
 Bytes readWholeFile(const std::string& path) {
     requireFile(path);
-    std::ifstream in(toFsPath(path), std::ios::binary);
-    if (!in)
-        throw RuntimeError(errorKindOfErrno(errno),
-                           pathExcerpt(path) + ": cannot be opened (" + describeErrno(errno) + ").");
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw RuntimeError(ErrorKind::Device, pathExcerpt(path) + ": cannot be read.");
-    return bytes;
+    // What took the name since the check is looked at too: a pipe never holds the open up.
+    const int fd = openInputFile(path).fd;
+    // Read into a buffer of the file's size, not grown as a stream's bytes come.
+    try {
+        Bytes bytes = readOpenFile(fd, pathExcerpt(path));
+        ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
 }
 
 }  // namespace gf

@@ -171,17 +171,6 @@ private:
     uint64_t oldBytesAt_ = 0;
 };
 
-// Writes several whole files as writeFileAtomic writes each, for exports of many files: the
-// temporary files are written on several threads at once and flushed to the disk together; then
-// they take their names one after the other in list order. The first file that
-// fails raises its error: the files before it are in place, it and those after it are as they
-// were, and no temporary file remains.
-struct FileContent {
-    std::string path;
-    Bytes data;
-};
-void writeFilesAtomic(const std::vector<FileContent>& files);
-
 // The temporary names of writeFileAtomic: ".gf" followed by 8 characters from 0-9 and a-z. They
 // are short so that a target name of any allowed length can be written.
 inline constexpr const char* kTemporaryNamePrefix = ".gf";

@@ -747,54 +747,6 @@ void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) 
     });
 }
 
-void writeFilesAtomic(const std::vector<FileContent>& files) {
-    // Each file on its own folder's terms; the contents written on several threads at once, then
-    // named in order as one batch.
-    std::vector<std::unique_ptr<FolderState>> folders(files.size());
-    std::vector<std::unique_ptr<FolderWriter::File>> begun(files.size());
-    std::vector<std::exception_ptr> errors(files.size());
-    const size_t threadCount = std::min<size_t>(files.size(), 16);
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            try {
-                folders[i] = std::make_unique<FolderState>(folderOf(files[i].path));
-                const std::string name = toFsPath(files[i].path).filename().u8string();
-                begun[i] = FileWriting::begin(*folders[i], name, files[i].path, true);
-                begun[i]->write(files[i].data);
-                begun[i]->finish();
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-
-    // Up to the first failure the files are named in order, each run of files of one folder
-    // flushed together.
-    size_t count = 0;
-    while (count < files.size() && !errors[count]) ++count;
-    std::exception_ptr error = count < files.size() ? errors[count] : nullptr;
-    for (size_t i = 0; i < count;) {
-        size_t end = i + 1;
-        while (end < count && folders[end]->path == folders[i]->path) ++end;
-        std::vector<std::unique_ptr<FolderWriter::File>> run;
-        for (size_t k = i; k < end; ++k) run.push_back(std::move(begun[k]));
-        try {
-            FileWriting::commitInOrder(*folders[i], run);
-        } catch (...) {
-            error = std::current_exception();
-            break;
-        }
-        i = end;
-    }
-    begun.clear();
-    if (error) std::rethrow_exception(error);
-}
-
 int removeLeftoverTemporaryFiles(const std::string& folder) {
     std::error_code ec;
     fs::directory_iterator it(toFsPath(folder.empty() ? std::string(".") : folder), ec);
@@ -917,10 +869,6 @@ bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&
     if (!produce(*files.back())) return false;
     writer.commit(files);
     return true;
-}
-
-void writeFilesAtomic(const std::vector<FileContent>& files) {
-    for (const FileContent& file : files) writeFileAtomic(file.path, file.data);
 }
 
 int removeLeftoverTemporaryFiles(const std::string& folder) {

@@ -12,6 +12,7 @@ int errorNumber(ErrorKind kind) {
     case ErrorKind::NotFound: return 53;
     case ErrorKind::FolderNotFound: return 76;
     case ErrorKind::NoPermission: return 75;
+    case ErrorKind::NotAFile: return 75;
     case ErrorKind::Device: return 75;
     case ErrorKind::CutShort: return 62;
     case ErrorKind::BadValue: return 9;

@@ -12,6 +12,7 @@ enum class ErrorKind {
     NotFound,        // a file that is not there
     FolderNotFound,  // a folder that is not there
     NoPermission,    // a file or folder that may not be read or written
+    NotAFile,        // a folder, device, pipe or socket where a file belongs
     Device,          // the system failed a read or a write, or a device is missing
     CutShort,        // data that ends before what it announces
     BadValue,        // a number or an index outside what is allowed

@@ -33,6 +33,7 @@
 #include "mapview/SymbolSet.h"
 #include "modding/Pack.h"
 #include "modding/Unpack.h"
+#include "session/Session.h"
 
 namespace gf::cli {
 
@@ -175,6 +176,21 @@ GameFolder openEpisode(const std::string& folder, int32_t episode) {
     return game;
 }
 
+// Where the symbol files of the episodes are read: the symbols folder when one is given.
+SymbolFileFinder symbolFiles(const Invocation& in) {
+    return [folder = in.symbolsFolder, &paths = in.paths](int32_t episode) {
+        return folder.empty() ? findSymbolFile(paths, episode) : symbolFilePath(folder, episode);
+    };
+}
+
+// The game at folder opened as the window opens it, with episode on show; an episode the window
+// would show empty (its image archive lists no group) is refused with the reason.
+Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode) {
+    Session session = Session::open(folder, symbolFiles(in), episode);
+    if (session.stopped()) throw RuntimeError(ErrorKind::BadValue, session.stopText());
+    return session;
+}
+
 void printList(const ListItems& items, std::ostream& out) {
     for (const ListItem& item : items) out << item.text << '\n';
 }
@@ -231,13 +247,12 @@ void exportImage(Invocation& in) {
     const GameFolder folder = openEpisode(in.args[0], number);
     const int32_t group = parseNumber(in.args[2], "GROUP");
     const int32_t image = parseNumber(in.args[3], "IMAGE");
-    const Palette palette = loadPalette(folder);
-    Episode episode;
-    episode.number = number;
-    episode.groups = loadImageDirectory(folder, number);
-    listedGroup(episode.groups, folder, number, group);
+    const Session session = openSession(in, folder, number);
+    listedGroup(session.episode().groups, folder, number, group);
     saveBytes(in.args[4],
-              imageFile(readEpisodeImage(folder, episode, group, image), palette, imageFormatOfFile(in.args[4])), true);
+              imageFile(readEpisodeImage(folder, session.episode(), group, image), session.game().palette,
+                        imageFormatOfFile(in.args[4])),
+              true, folder.path());
 }
 
 // A song whose events go on past the length limit was written as its first part: said on the
@@ -248,10 +263,10 @@ void noteSongCut(const Invocation& in, const Game& game, int32_t entry) {
 }
 
 void exportSound(Invocation& in) {
-    Game game;
-    game.folder = openFolder(in.args[0]);
+    const GameFolder folder = openFolder(in.args[0]);
     const int32_t entry = parseNumber(in.args[1], "ENTRY");
-    game.sounds = loadSoundDirectory(game.folder);
+    // A sound needs no other file of the game.
+    const Game game = openGameSounds(folder);
     if (entry < 0 || entry >= kSoundEntryCount ||
         soundSaveDialog(game.sounds[static_cast<size_t>(entry)].kind) == nullptr)
         throw RuntimeError(ErrorKind::BadValue,
@@ -261,7 +276,7 @@ void exportSound(Invocation& in) {
     if (isWavFileName(in.args[2])) {
         if (writeSoundWavFile(game, entry, in.args[2]).cut) noteSongCut(in, game, entry);
     } else {
-        saveBytes(in.args[2], readSoundEntry(game, entry), true);
+        saveBytes(in.args[2], readSoundEntry(game, entry), true, game.folder.path());
     }
 }
 
@@ -269,21 +284,16 @@ void exportEveryImage(Invocation& in) {
     ExportAllOptions options;
     options.format = parseFormat(in, "bmp");
     const int32_t number = parseEpisode(in.args[1]);
-    Game game;
-    game.folder = openEpisode(in.args[0], number);
+    const GameFolder folder = openEpisode(in.args[0], number);
     requireFolder(in.args[2]);
-    game.palette = loadPalette(game.folder);
-    Episode episode;
-    episode.number = number;
-    episode.groups = loadImageDirectory(game.folder, number);
-    exportAllImages(game, episode, in.args[2], options);
+    const Session session = openSession(in, folder, number);
+    exportAllImages(session.game(), session.episode(), in.args[2], options);
 }
 
 void exportEverySound(Invocation& in) {
-    Game game;
-    game.folder = openFolder(in.args[0]);
+    const GameFolder folder = openFolder(in.args[0]);
     requireFolder(in.args[1]);
-    game.sounds = loadSoundDirectory(game.folder);
+    const Game game = openGameSounds(folder);
     if (in.options.count("--wav") != 0)
         exportAllSoundsAsWav(game, in.args[1], [&](int32_t entry) { noteSongCut(in, game, entry); });
     else
@@ -311,19 +321,14 @@ MapPlanes parsePlanes(const Invocation& in) {
     throw RuntimeError(ErrorKind::BadValue, "--plane " + text + ": the plane must be 0, 1 or both.");
 }
 
-// The symbols of the episode (from the symbols folder when one is given), and the cells of map `map` (error 9 when it
-// is not listed).
-MapCellTable readListedMap(const GameFolder& folder, int32_t number, int32_t map, const Invocation& in,
-                           SymbolSet& symbols) {
-    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, number)
-                                                      : symbolFilePath(in.symbolsFolder, number));
-    Episode episode;
-    episode.number = number;
-    episode.maps = loadMapDirectory(folder, number);
+// The cells of map `map` of the episode on show (error 9 when it is not listed).
+MapCellTable readListedMap(const Session& session, int32_t map) {
+    const GameFolder& folder = session.game().folder;
+    const Episode& episode = session.episode();
     if (map < 0 || static_cast<size_t>(map) >= episode.maps.size())
         throw RuntimeError(ErrorKind::BadValue, "Map " + std::to_string(map) + " is not listed in " +
-                                                    gamePath(folder, kMapFileTemplate, number) + " (it holds " +
-                                                    std::to_string(episode.maps.size()) + " maps).");
+                                                    gamePath(folder, kMapFileTemplate, episode.number) +
+                                                    " (it holds " + std::to_string(episode.maps.size()) + " maps).");
     return readEpisodeMap(folder, episode, map);
 }
 
@@ -333,10 +338,10 @@ void renderOneMap(Invocation& in) {
     MapView view;
     view.zoom = parseZoom(in);
     view.planes = parsePlanes(in);
-    const GameFolder folder = openEpisode(in.args[0], episode);
-    SymbolSet symbols;
-    const MapCellTable cells = readListedMap(folder, episode, map, in, symbols);
-    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, symbols, view), in.args[3]), true);
+    const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
+    const MapCellTable cells = readListedMap(session, map);
+    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, session.symbols(), view), in.args[3]), true,
+              session.game().folder.path());
 }
 
 void renderAllMaps(Invocation& in) {
@@ -346,42 +351,29 @@ void renderAllMaps(Invocation& in) {
     view.planes = parsePlanes(in);
     ExportAllOptions options;
     options.format = parseFormat(in, "png");
-    Game game;
-    game.folder = openEpisode(in.args[0], episode);
+    const GameFolder folder = openEpisode(in.args[0], episode);
     requireFolder(in.args[2]);
-    SymbolSet symbols;
-    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode)
-                                                      : symbolFilePath(in.symbolsFolder, episode));
-    Episode maps;
-    maps.number = episode;
-    maps.maps = loadMapDirectory(game.folder, episode);
-    exportAllMaps(game, maps, symbols, view, in.args[2], options);
+    const Session session = openSession(in, folder, episode);
+    exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
 }
 
 void printLegend(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
-    const GameFolder folder = openEpisode(in.args[0], episode);
-    SymbolSet symbols;
-    const MapCellTable cells = readListedMap(folder, episode, map, in, symbols);
-    for (const MapLegendRow& row : buildMapLegend(cells, symbols))
+    const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
+    const MapCellTable cells = readListedMap(session, map);
+    for (const MapLegendRow& row : buildMapLegend(cells, session.symbols()))
         in.out << row.plane << '\t' << row.code << '\t' << row.count << '\t' << row.name << '\n';
 }
 
 void findCells(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t plane = parseNumber(in.args[2], "PLANE");
-    const GameFolder folder = openEpisode(in.args[0], episode);
-    SymbolSet symbols;
-    loadSymbolFile(symbols, in.symbolsFolder.empty() ? findSymbolFile(in.paths, episode)
-                                                      : symbolFilePath(in.symbolsFolder, episode));
-    // A bad plane, code or name fails before the archive is read.
-    const CodeQuery query = codeQuery(symbols, plane, in.args[3]);
-    Episode read;
-    read.number = episode;
-    read.maps = loadMapDirectory(folder, episode);
+    const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
+    const CodeQuery query = codeQuery(session.symbols(), plane, in.args[3]);
     std::vector<MapCellTable> maps;
-    for (const ListItem& map : mapItems(read.maps)) maps.push_back(readEpisodeMap(folder, read, map.data));
+    for (const ListItem& map : mapItems(session.episode().maps))
+        maps.push_back(readEpisodeMap(session.game().folder, session.episode(), map.data));
     for (const MapCodeMatches& found : findCodes(maps, query))
         for (const int cell : found.cells)
             in.out << found.map << '\t' << cell % kMapSide << '\t' << cell / kMapSide << '\n';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/ExportAll.h"
+#include "export/GameFileGuard.h"
 #include "base/FileSource.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -87,7 +88,8 @@ std::string soundFileName(int32_t entry, SoundKind kind) {
     return name + row->extension;
 }
 
-bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite) {
+bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite, const std::string& gameFolder) {
+    refuseGameFile(fileName, gameFolder);
     if (!overwrite) {
         // Anything of that name counts here, also a hidden file: told not to overwrite, we never
         // replace what is there.

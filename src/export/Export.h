@@ -43,11 +43,12 @@ Bytes imageFile(const IndexedImage& image, const Palette& palette, ImageFormat f
 // kind. entry is the directory number in SND.DAT, not the position in the sound list.
 std::string soundFileName(int32_t entry, SoundKind kind);
 
-// Writes data as the whole content of fileName. False, with nothing written, when the file exists
-// and overwrite is false. An existing file is replaced only once the new content is complete, so a
+// Writes data as the whole content of fileName. A file of gameFolder (the open game's folder; ""
+// for none) is never written over: error 75 naming it (GameFileGuard), with nothing written.
+// False, with nothing written, when the file exists and overwrite is false. An existing file is replaced only once the new content is complete, so a
 // failed write (RuntimeError 75/76 naming the file) leaves the old file whole. Temporary files
 // that an interrupted export left in the file's folder are removed first.
-bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite);
+bool saveBytes(const std::string& fileName, const Bytes& data, bool overwrite, const std::string& gameFolder);
 
 // The settings of the save dialog for one kind of item. The filter is in the toolkit's form:
 // name filters "Label (*.ext)" separated by ";;".

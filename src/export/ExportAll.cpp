@@ -182,8 +182,8 @@ private:
     const ImageFormat format_;
 };
 
-ExportRunOptions runOptions(const ExportAllOptions& options) {
-    return {options.progress, options.threads, options.cancel};
+ExportRunOptions runOptions(const Game& game, const ExportAllOptions& options) {
+    return {options.progress, options.threads, options.cancel, game.folder.path()};
 }
 
 }  // namespace
@@ -199,12 +199,12 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
 ExportAllResult exportAllImages(const Game& game, const Episode& episode, const std::string& folder,
                                 const ExportAllOptions& options) {
     ImageList list(game, episode, options.format);
-    return runExport(list, folder, runOptions(options));
+    return runExport(list, folder, runOptions(game, options));
 }
 
 ExportAllResult exportAllSounds(const Game& game, const std::string& folder, const ExportAllOptions& options) {
     SoundList list(game, options.sounds, options.onSongCut);
-    ExportRunOptions run = runOptions(options);
+    ExportRunOptions run = runOptions(game, options);
     if (options.sounds == SoundFileForm::Wave) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         run.threads = std::min(run.threads != 0 ? run.threads : cores, kWaveThreads);
@@ -215,7 +215,7 @@ ExportAllResult exportAllSounds(const Game& game, const std::string& folder, con
 ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
                               const std::string& folder, const ExportAllOptions& options) {
     MapList list(game, episode, symbols, view, options.format);
-    return runExport(list, folder, runOptions(options));
+    return runExport(list, folder, runOptions(game, options));
 }
 
 }  // namespace gf

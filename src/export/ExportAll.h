@@ -20,6 +20,8 @@ enum class SoundFileForm { Stored, Wave };
 // Told of each song whose wave file was written cut at kMaxSongSeconds: its entry number.
 using SongCutNotice = std::function<void(int32_t entry)>;
 
+// Every run below writes new names into the game's own folder if asked to, but never over one of
+// its files: such a name stops the run before anything is written (GameFileGuard).
 struct ExportAllOptions {
     ImageFormat format = ImageFormat::Bmp;     // images only
     SoundFileForm sounds = SoundFileForm::Stored;  // sounds only

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/FileSystem.h"
+#include "export/GameFileGuard.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -59,6 +60,13 @@ public:
 private:
     ByteSink& to_;
     const std::atomic<bool>* cancel_;
+};
+
+// Where the bytes of an item that leaves no file go.
+class NoFile final : public ByteSink {
+public:
+    using ByteSink::write;
+    void write(const uint8_t*, size_t) override {}
 };
 
 unsigned threadCount(unsigned wanted, size_t items) {
@@ -138,8 +146,9 @@ public:
                         break;
                     }
                     if (batch.empty()) batchStart = Clock::now();
-                    // A file its worker found unchanged keeps its place in the reports only.
-                    if (!slot.named) batchFlushes = true;
+                    // A file its worker found unchanged, and an item of no file, keep their place
+                    // in the reports only.
+                    if (slot.file) batchFlushes = true;
                     batch.push_back(std::move(slot.file));
                 }
                 exhausted = k == end_ || failure || (running_ == 0 && !slots_[k - begin_].done);
@@ -207,12 +216,18 @@ private:
             std::exception_ptr error;
             bool named = false;
             try {
-                file = writer_.begin(list_.name(item));
-                CancellableSink sink(*file, cancel_);
-                list_.produce(item, sink);
-                file->finish();
-                named = file->unchanged();
-                if (named) file.reset();
+                if (!list_.makesFile(item)) {
+                    NoFile none;
+                    CancellableSink sink(none, cancel_);
+                    list_.produce(item, sink);
+                } else {
+                    file = writer_.begin(list_.name(item));
+                    CancellableSink sink(*file, cancel_);
+                    list_.produce(item, sink);
+                    file->finish();
+                    named = file->unchanged();
+                    if (named) file.reset();
+                }
             } catch (const Cancelled&) {
                 file.reset();
                 error = std::make_exception_ptr(Cancelled{});
@@ -352,6 +367,8 @@ ExportAllResult runExport(ExportList& list, const std::string& folder, const Exp
         result.cancelled = true;
         return result;
     }
+    // Also into the game folder itself: new names only, never one of its files.
+    GameFileGuard(options.gameFolder).refuseAnyIn(folder, result.total, [&](size_t i) { return list.name(i); });
     // What a killed run left in that folder goes with the next run into it, once per run.
     removeLeftoverTemporaryFiles(folder);
     const FolderWriter writer(folder);

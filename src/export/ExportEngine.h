@@ -49,6 +49,9 @@ public:
     // Told on the run's thread, in list order, of each item whose file has its name, before the
     // item's report.
     virtual void written(size_t /*i*/) {}
+    // False for an item that leaves no file (a file read and checked): it is made on the workers
+    // like the others, into a sink that keeps nothing, and reported under its name.
+    virtual bool makesFile(size_t /*i*/) const { return true; }
 };
 
 struct ExportRunOptions {
@@ -57,6 +60,9 @@ struct ExportRunOptions {
     // Set from any thread to stop the run as soon as it can: items being made stop at their next
     // piece and are dropped, and the run returns cancelled. None: only a report stops it.
     const std::atomic<bool>* cancel = nullptr;
+    // The game folder: a name that would write over one of its files (GameFileGuard) stops the run
+    // before any file is written. Empty: none.
+    std::string gameFolder;
 };
 
 // Writes every item of list into folder. Temporary files that a killed run left there are
@@ -66,6 +72,7 @@ struct ExportRunOptions {
 // flushed to the disk together, a batch at a time, before they take their names (on several
 // threads, or in list order where the list asks for it), so a power loss never leaves a torn file
 // under an item's name. Reports come in list order.
+// A target that is a file of options.gameFolder is refused first, with nothing written.
 // On an error the run stops and raises the error of the first failing item in list order: every
 // item before it has been written, and some after it, made meanwhile on other threads, may be too.
 ExportAllResult runExport(ExportList& list, const std::string& folder, const ExportRunOptions& options);

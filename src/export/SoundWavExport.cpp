@@ -7,6 +7,7 @@
 #include "audio/EntryAudio.h"
 #include "export/Export.h"
 #include "export/ExportAll.h"
+#include "export/GameFileGuard.h"
 #include "base/RuntimeError.h"
 #include "gamedata/SoundArchive.h"
 
@@ -94,6 +95,7 @@ WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::str
                                  const WavProgress& progress) {
     // The entry and the bank are read before the file is begun: their errors leave nothing behind.
     const InstrumentBank bank = bankFor(game, entry);
+    refuseGameFile(path, game.folder.path());
     WavWriteResult result;
     removeLeftoverTemporaryFiles(toFsPath(path).parent_path().u8string());
     writeFileAtomic(path, [&](ByteSink& sink) {
@@ -107,7 +109,7 @@ ExportAllResult saveSoundWav(const Game& game, int32_t entry, const std::string&
                              const ExportAllOptions& options) {
     const std::filesystem::path target = toFsPath(path);
     OneWaveFile list(game, entry, target.filename().u8string());
-    return runExport(list, target.parent_path().u8string(), {options.progress, 1, options.cancel});
+    return runExport(list, target.parent_path().u8string(), {options.progress, 1, options.cancel, game.folder.path()});
 }
 
 std::string savedFileStatusText(const ExportAllResult& result, const std::string& path) {

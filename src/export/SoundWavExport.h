@@ -61,12 +61,14 @@ WavWriteResult writeSoundWavWith(const Game& game, int32_t entry, const Instrume
 Bytes soundWavFile(const Game& game, int32_t entry);
 
 // writeSoundWav into the file path as writeFileAtomic writes it: nothing is written when an error
-// or progress stops it (finished false), and an existing file then stays as it was.
+// or progress stops it (finished false), and an existing file then stays as it was. A file of the
+// game's folder is refused (GameFileGuard).
 WavWriteResult writeSoundWavFile(const Game& game, int32_t entry, const std::string& path,
                             const WavProgress& progress = {});
 
 // Writes the wave file of entry as path through the export engine, so that Cancel (options.cancel)
-// stops it and leaves no file and no temporary file; options.format is unused.
+// stops it and leaves no file and no temporary file; options.format is unused. A file of the
+// game's folder is refused (GameFileGuard).
 ExportAllResult saveSoundWav(const Game& game, int32_t entry, const std::string& path,
                              const ExportAllOptions& options);
 

@@ -26,4 +26,11 @@ Game openGame(GameFolder folder) {
     return game;
 }
 
+Game openGameSounds(GameFolder folder) {
+    Game game;
+    game.sounds = loadSoundDirectory(folder);
+    game.folder = std::move(folder);
+    return game;
+}
+
 }  // namespace gf

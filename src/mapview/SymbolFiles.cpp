@@ -32,4 +32,10 @@ void loadSymbolFile(SymbolSet& symbols, const std::string& path) {
     }
 }
 
+SymbolSet readSymbolFile(const std::string& path) {
+    SymbolSet symbols;
+    loadSymbolFile(symbols, path);
+    return symbols;
+}
+
 }  // namespace gf

@@ -15,5 +15,8 @@ std::string findSymbolFile(const AppPaths& paths, int32_t episode);
 // symbols.load(path), with the file of an error named by path instead of its name alone: the same
 // file name can lie in several folders.
 void loadSymbolFile(SymbolSet& symbols, const std::string& path);
+// A new set read from the symbol file at path, errors named as loadSymbolFile names them; "" or a
+// missing file gives every code its default.
+SymbolSet readSymbolFile(const std::string& path);
 
 }  // namespace gf

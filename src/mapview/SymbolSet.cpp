@@ -23,7 +23,7 @@ constexpr SymbolDefault kCodeZeroDefault{"Nothing", '0'};
 constexpr SymbolDefault kOtherCodeDefault{"Unknown", 'F'};
 
 // The value of every byte as a hexadecimal digit (0-9, A-F, a-f), or -1: a table, as a load
-// reads 49 digits for each of 512 symbols.
+// reads 49 digits for every symbol a file defines.
 constexpr std::array<int8_t, 256> kHexValues = [] {
     std::array<int8_t, 256> values{};
     for (auto& value : values) value = -1;
@@ -46,25 +46,36 @@ MapSymbol defaultSymbol(const SymbolDefault& d) {
     return symbol;
 }
 
-// The two default symbols, made once a load: nearly every code of a file takes one of them.
+// The two default symbols, with an empty tag, made once and shared by every set.
 struct SymbolDefaults {
     MapSymbol codeZero = defaultSymbol(kCodeZeroDefault);
     MapSymbol otherCode = defaultSymbol(kOtherCodeDefault);
+
+    const MapSymbol& of(int code) const { return code == 0 ? codeZero : otherCode; }
 };
 
-// The symbol a file entry defines (or the code's default), built completely before it replaces
-// the table's entry, so a failure leaves that entry as it was.
-MapSymbol readSymbol(const IniDocument& ini, const std::string& fileName, const std::string& section, int code,
-                     const std::string& oldTag, const SymbolDefaults& defaults) {
-    // Made only for an error: a load builds 512 symbols.
-    const auto where = [&] { return fileName + ", [" + section + "] code " + std::to_string(code) + ": "; };
-    const std::string value = ini.readString(section, std::to_string(code));
+const SymbolDefaults& symbolDefaults() {
+    static const SymbolDefaults defaults;
+    return defaults;
+}
 
-    if (value.empty()) {
-        MapSymbol symbol = code == 0 ? defaults.codeZero : defaults.otherCode;
-        symbol.tag = oldTag;
-        return symbol;
+// The code whose key this is: the code's decimal digits exactly, as a lookup of the code would
+// name it ("7"; not "07", " 7" or "+7"); -1 for any other name.
+int codeOfKeyName(const std::string& name) {
+    if (name.empty() || name.size() > 3 || (name.size() > 1 && name[0] == '0')) return -1;
+    int code = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') return -1;
+        code = code * 10 + (c - '0');
     }
+    return code < kSymbolCodes ? code : -1;
+}
+
+// The symbol a non-empty file value defines, built completely before it replaces the table's
+// entry, so a failure leaves that entry as it was.
+MapSymbol definedSymbol(const std::string& value, const std::string& fileName, const std::string& section, int code) {
+    // Made only for an error.
+    const auto where = [&] { return fileName + ", [" + section + "] code " + std::to_string(code) + ": "; };
     MapSymbol symbol;
     symbol.defined = true;
     // Split at the first two commas only: the name may hold commas, tag and pattern may not.
@@ -106,12 +117,32 @@ bool SymbolSet::load(const std::string& path) {
 }
 
 bool SymbolSet::load(const IniDocument& ini, const std::string& fileName) {
-    const SymbolDefaults defaults;
+    const SymbolDefaults& defaults = symbolDefaults();
     for (int plane = 0; plane < kSymbolPlanes; ++plane) {
         const std::string section = "Plane " + std::to_string(plane);
+        // The value of each code, from the first key of its name; the section's keys are read
+        // once, not searched for each of the 256 codes.
+        std::array<const std::string*, kSymbolCodes> values{};
+        ini.forEachKey(section, [&values](const std::string& name, const std::string& value) {
+            const int code = codeOfKeyName(name);
+            if (code >= 0 && values[static_cast<size_t>(code)] == nullptr) values[static_cast<size_t>(code)] = &value;
+        });
+        // In code order, so that a failure leaves the codes before it loaded and the others as they were.
         for (int code = 0; code < kSymbolCodes; ++code) {
-            MapSymbol& entry = symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
-            entry = readSymbol(ini, fileName, section, code, entry.tag, defaults);  // the old tile goes
+            Entry& entry = entries_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+            const std::string* value = values[static_cast<size_t>(code)];
+            if (value != nullptr && !value->empty()) {
+                entry.own = definedSymbol(*value, fileName, section, code);  // the old tile goes
+                entry.shared = nullptr;
+            } else if (entry.shared != nullptr || entry.own.tag.empty()) {
+                entry.own = MapSymbol{};
+                entry.shared = &defaults.of(code);
+            } else {
+                // An empty value is no definition: the code takes its default and keeps its tag.
+                MapSymbol symbol = defaults.of(code);
+                symbol.tag = std::move(entry.own.tag);
+                entry.own = std::move(symbol);
+            }
         }
     }
     return true;

@@ -39,7 +39,8 @@ struct MapSymbol {
 class SymbolSet {
 public:
     const MapSymbol& symbol(int plane, int code) const {
-        return symbols_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+        const Entry& entry = entries_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+        return entry.shared != nullptr ? *entry.shared : entry.own;
     }
 
     // Loads all 512 symbols from the symbol file at path (a missing file gives every code its
@@ -52,7 +53,15 @@ public:
     bool load(const IniDocument& ini, const std::string& fileName);
 
 private:
-    std::array<std::array<MapSymbol, kSymbolCodes>, kSymbolPlanes> symbols_;
+    // A file defines a few codes and leaves the others, nearly all of the 512, to the two
+    // defaults: such an entry points at the default, shared by every set, instead of holding a
+    // copy of its pattern and tile. It holds a symbol of its own when the file defines the code,
+    // when the code's tag is kept from an earlier file, and before the first load (blank).
+    struct Entry {
+        MapSymbol own;
+        const MapSymbol* shared = nullptr;
+    };
+    std::array<std::array<Entry, kSymbolCodes>, kSymbolPlanes> entries_;
 };
 
 // The name a viewer shows for a code: the symbol's name when the symbol file defines the code

@@ -7,6 +7,8 @@
 
 #include "base/ByteReader.h"
 #include "base/LittleEndian.h"
+#include "gamedata/GameFolder.h"
+#include "gamedata/PaletteFiles.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/SoundArchive.h"
@@ -28,6 +30,13 @@ uint16_t u16At(const Bytes& b, int64_t at) {
 }
 
 constexpr int64_t kMaxRecord = kImageRecordHeader + 255 * 255;
+
+// Every byte a signature test may compare, past an entry's length too.
+size_t longestSignature() {
+    size_t longest = 0;
+    for (const SoundKindInfo& info : kSoundKinds) longest = std::max(longest, std::strlen(info.signature));
+    return longest;
+}
 
 }  // namespace
 
@@ -129,32 +138,56 @@ SoundKind soundKindOf(const uint8_t* data, size_t size) {
     return SoundKind::None;
 }
 
-std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive) {
+std::vector<SoundEntrySpan> readSoundLayout(const ByteSource& archive) {
     std::vector<SoundEntrySpan> entries;
     const uint64_t size = archive.size();
+    const size_t signatureBytes = longestSignature();
+    std::vector<uint8_t> start(signatureBytes);
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
         SoundEntrySpan e;
         e.entry = i;
-        e.length = u16At(archive, 6 * i);
-        e.offset = i32At(archive, 6 * i + 2);
+        e.length = archive.u16At(6 * i);
+        e.offset = archive.i32At(6 * i + 2);
         if (e.offset <= 0 || e.length <= 0) continue;
         const uint64_t offset = static_cast<uint64_t>(e.offset);
         // The signature is compared past the entry's length, as the viewer compares it.
-        if (offset < size) e.kind = soundKindOf(archive.data() + offset, static_cast<size_t>(size - offset));
+        if (offset < size) e.kind = soundKindOf(start.data(), archive.readZeroFilled(e.offset, start.data(), start.size()));
         e.whole = offset <= size && static_cast<uint64_t>(e.length) <= size - offset;
         entries.push_back(e);
     }
     return entries;
 }
 
+std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive) {
+    return readSoundLayout(MemorySource(archive, kSoundFile));
+}
+
 int64_t soundArchiveFreeSpace(const Bytes& archive) {
-    constexpr int64_t kLongestSignature = 19;
+    const auto kLongestSignature = static_cast<int64_t>(longestSignature());
     int64_t free = std::max<int64_t>(static_cast<int64_t>(archive.size()), 6 * kSoundEntryCount);
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
         const int32_t offset = i32At(archive, 6 * i + 2);
         if (offset > 0) free = std::max(free, offset + std::max<int64_t>(u16At(archive, 6 * i), kLongestSignature));
     }
     return free;
+}
+
+uint64_t readerReach(const std::string& name, const ByteSource& file) {
+    int64_t reach = 0;
+    if (name == kPaletteFile) {
+        reach = kPaletteOffset + 3 * 256;
+    } else if (name.rfind("IMG.", 0) == 0) {
+        // A group's records may reach as far as its count of the largest record.
+        reach = kCodeTableOffset + kCodeBytes * kGroupCount;
+        for (int32_t g = 1; g < kGroupCount; ++g) {
+            const int32_t offset = file.i32At(kGroupTableOffset + 4 * g);
+            if (offset > 0) reach = std::max(reach, offset + file.u8At(kCodeTableOffset + kCodeBytes * g + 2) * kMaxRecord);
+        }
+    } else if (name.rfind("MAP.", 0) == 0) {
+        const auto count = static_cast<int16_t>(file.u16At(kMapCountOffset));
+        reach = mapRecordOffset(count < 1 ? 0 : count);
+    }
+    return std::min<uint64_t>(static_cast<uint64_t>(reach), file.size());
 }
 
 }  // namespace gf

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "base/FileSystem.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
@@ -64,10 +65,17 @@ struct SoundEntrySpan {
 
 // The present entries (offset > 0, length > 0) of a sound archive, in entry order; their kind by
 // the signature at their offset.
+std::vector<SoundEntrySpan> readSoundLayout(const ByteSource& archive);
 std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive);
 // Behind every byte any entry or signature test may reach.
 int64_t soundArchiveFreeSpace(const Bytes& archive);
 // The kind the signature at the start of bytes gives.
 SoundKind soundKindOf(const uint8_t* data, size_t size);
+
+// How far from its start the readers of a game file (GAME.PAL, UIF.DAT, SND.DAT, IMG.e, MAP.e)
+// may read in it: the bytes unpack holds in memory, while the rest is only copied. Everything
+// the layouts above give is the same for those bytes as for the whole file. 0 for UIF.DAT, which
+// nothing cuts, and for SND.DAT, whose entries are read by its directory.
+uint64_t readerReach(const std::string& name, const ByteSource& file);
 
 }  // namespace gf

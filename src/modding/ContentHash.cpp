@@ -3,6 +3,7 @@
 // on every multiply. It tells an edited file from the one unpack wrote, nothing more.
 #include "modding/ContentHash.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gf {
@@ -24,20 +25,48 @@ uint64_t word(const uint8_t* p) {
 
 }  // namespace
 
-ContentHash hashBytes(const uint8_t* data, size_t size) {
-    uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+ContentHasher::ContentHasher() : lanes_{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1}, pending_{} {}
+
+void ContentHasher::add(const uint8_t* data, size_t size) {
+    size_ += size;
+    if (size == 0) return;
+    if (pendingSize_ > 0) {
+        const size_t n = std::min(size, sizeof pending_ - pendingSize_);
+        std::memcpy(pending_ + pendingSize_, data, n);
+        pendingSize_ += n;
+        data += n;
+        size -= n;
+        if (pendingSize_ < sizeof pending_) return;
+        for (int k = 0; k < 4; ++k) lanes_[k] = mix(lanes_[k], word(pending_ + 8 * static_cast<size_t>(k)));
+        pendingSize_ = 0;
+    }
+    // The lanes in locals: stores to the members could alias the bytes and stall every block.
+    uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
     size_t i = 0;
     for (; i + 32 <= size; i += 32)
         for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], word(data + i + 8 * static_cast<size_t>(k)));
-    uint64_t hash = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
-    for (int k = 0; k < 4; ++k) hash = (hash ^ mix(0, lanes[k])) * kPrime1 + kPrime2;
-    for (; i + 8 <= size; i += 8) hash = rotl(hash ^ mix(0, word(data + i)), 27) * kPrime1 + kPrime2;
-    for (; i < size; ++i) hash = rotl(hash ^ (data[i] * kPrime2), 11) * kPrime1;
-    hash ^= static_cast<uint64_t>(size);
+    for (int k = 0; k < 4; ++k) lanes_[k] = lanes[k];
+    if (size > i) std::memcpy(pending_, data + i, size - i);
+    pendingSize_ = size - i;
+}
+
+ContentHash ContentHasher::finish() const {
+    uint64_t hash = rotl(lanes_[0], 1) + rotl(lanes_[1], 7) + rotl(lanes_[2], 12) + rotl(lanes_[3], 18);
+    for (int k = 0; k < 4; ++k) hash = (hash ^ mix(0, lanes_[k])) * kPrime1 + kPrime2;
+    size_t i = 0;
+    for (; i + 8 <= pendingSize_; i += 8) hash = rotl(hash ^ mix(0, word(pending_ + i)), 27) * kPrime1 + kPrime2;
+    for (; i < pendingSize_; ++i) hash = rotl(hash ^ (pending_[i] * kPrime2), 11) * kPrime1;
+    hash ^= size_;
     hash ^= hash >> 33;
     hash *= kPrime2;
     hash ^= hash >> 29;
-    return {size, hash};
+    return {size_, hash};
+}
+
+ContentHash hashBytes(const uint8_t* data, size_t size) {
+    ContentHasher hasher;
+    hasher.add(data, size);
+    return hasher.finish();
 }
 
 std::string hashText(uint64_t hash) {

@@ -19,6 +19,21 @@ struct ContentHash {
 ContentHash hashBytes(const uint8_t* data, size_t size);
 inline ContentHash hashBytes(const Bytes& bytes) { return hashBytes(bytes.data(), bytes.size()); }
 
+// hashBytes over bytes that come a piece at a time (a game file copied through a small buffer):
+// the pieces added in order give the hash of the bytes whole, however they are cut.
+class ContentHasher {
+public:
+    ContentHasher();
+    void add(const uint8_t* data, size_t size);
+    ContentHash finish() const;
+
+private:
+    uint64_t lanes_[4];
+    uint8_t pending_[32];   // the start of a block not yet whole
+    size_t pendingSize_ = 0;
+    uint64_t size_ = 0;
+};
+
 // The hash as 16 lower-case hexadecimal digits, and back (false for anything else).
 std::string hashText(uint64_t hash);
 bool parseHashText(const std::string& text, uint64_t& hash);

@@ -15,6 +15,14 @@ inline constexpr const char* kImagesFolder = "images";
 inline constexpr const char* kMapsFolder = "maps";
 inline constexpr const char* kSoundsFolder = "sounds";
 
+// The largest file of each kind pack reads from the folder, far above any that holds an item of
+// the game (a PNG of 255 x 255 pixels with an editor's chunks, a Tiled map of 64 x 64 cells, an
+// entry of 65535 bytes, a wave file of 65535 samples): only a stray file is refused, before it
+// is read.
+inline constexpr uint64_t kMaxManifestBytes = uint64_t{64} << 20;
+inline constexpr uint64_t kMaxItemFileBytes = uint64_t{16} << 20;
+inline constexpr uint64_t kMaxMapFileBytes = uint64_t{4} << 20;  // one tile element per cell: under 1 MiB
+
 // "Picture e-ggg-jj.png", image counted from 1 as Export All names it.
 std::string modImageName(int32_t episode, int32_t group, int32_t image);
 // "Map e-mm.tmx".

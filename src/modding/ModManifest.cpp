@@ -6,14 +6,25 @@
 #include <set>
 #include <tuple>
 
+#include "base/FileSystem.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
 
 namespace {
 
-const char* const kOriginalNames[] = {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "IMG.2",
-                                      "IMG.3",    "MAP.1",   "MAP.2",   "MAP.3"};
+// The byte-order mark some editors put at the start of a text they save.
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+
+// A kept file is a file directly in the game folder: a name of one part, no folder. A backslash
+// is a letter of a name on POSIX systems.
+bool isPlainFileName(const std::string& name) {
+    const char notInAName[] = {'/', kPathSeparator, '\0'};
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string(notInAName, sizeof notInAName)) == std::string::npos;
+}
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // A character a field cannot hold as it is, and the letter after a backslash that stands for it.
 struct Escape {
@@ -76,19 +87,20 @@ struct LineReader {
             fail(ErrorKind::Unsupported, "\"" + fields[i + 1] + "\" is not a hash of 16 hexadecimal digits.");
         return c;
     }
-    std::string unescaped(const std::string& text) const {
+    // what: the field's name for errors ("the folder").
+    std::string unescaped(const std::string& text, const std::string& what) const {
         std::string out;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] != '\\') {
                 out += text[i];
                 continue;
             }
-            if (++i == text.size()) fail(ErrorKind::Unsupported, "the folder ends in a lone backslash.");
+            if (++i == text.size()) fail(ErrorKind::Unsupported, what + " ends in a lone backslash.");
             const char c = text[i];
             const Escape* e = std::find_if(std::begin(kEscapes), std::end(kEscapes),
                                            [c](const Escape& x) { return x.letter == c; });
             if (e == std::end(kEscapes))
-                fail(ErrorKind::Unsupported, std::string("the folder holds the unknown escape \\") + c + ".");
+                fail(ErrorKind::Unsupported, what + " holds the unknown escape \\" + c + ".");
             out += e->character;
         }
         return out;
@@ -111,7 +123,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 std::string writeManifest(const ModManifest& m) {
     std::string out = std::string(kManifestHeader) + "\n";
     out += "game\t" + escaped(m.gameFolder) + "\n";
-    for (const ManifestOriginal& o : m.originals) out += "original\t" + o.name + contentFields(o.content) + "\n";
+    for (const ManifestOriginal& o : m.originals) out += "original\t" + escaped(o.name) + contentFields(o.content) + "\n";
     for (const ManifestImage& i : m.images)
         out += "image\t" + std::to_string(i.episode) + "\t" + std::to_string(i.group) + "\t" + std::to_string(i.image) +
                contentFields(i.content) + "\n";
@@ -129,7 +141,7 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
     std::set<std::tuple<int, int, int>> images;
     std::set<std::pair<int, int>> maps;
     std::set<int> sounds;
-    size_t start = 0;
+    size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -146,23 +158,23 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
                                                    kManifestHeader + "\").");
             continue;
         }
+        if (isBlank(line)) continue;
         r.fields = splitTabs(line);
         const std::string& kind = r.fields[0];
         if (kind == "game") {
             r.expectFields(2);
             if (haveGame) r.fail(ErrorKind::BadValue, "the game folder is given twice.");
             haveGame = true;
-            m.gameFolder = r.unescaped(r.fields[1]);
+            m.gameFolder = r.unescaped(r.fields[1], "the folder");
         } else if (kind == "original") {
             r.expectFields(4);
-            bool known = false;
-            for (const char* n : kOriginalNames) known = known || r.fields[1] == n;
-            if (!known) r.fail(ErrorKind::BadValue, "\"" + r.fields[1] + "\" is not a game file.");
-            if (!originals.insert(r.fields[1]).second) r.fail(ErrorKind::BadValue, r.fields[1] + " is given twice.");
-            m.originals.push_back({r.fields[1], r.content(2)});
+            const std::string file = r.unescaped(r.fields[1], "the name");
+            if (!isPlainFileName(file)) r.fail(ErrorKind::BadValue, "\"" + r.fields[1] + "\" is not a game file.");
+            if (!originals.insert(file).second) r.fail(ErrorKind::BadValue, r.fields[1] + " is given twice.");
+            m.originals.push_back({file, r.content(2), r.line});
         } else if (kind == "image") {
             r.expectFields(6);
-            ManifestImage i{r.ranged(1, 1, 3), r.ranged(2, 1, 511), r.ranged(3, 0, 254), r.content(4)};
+            ManifestImage i{r.ranged(1, 1, 3), r.ranged(2, 1, 511), r.ranged(3, 0, 254), r.content(4), r.line};
             if (!originals.count("IMG." + std::to_string(i.episode)))
                 r.fail(ErrorKind::BadValue, "an image of episode " + std::to_string(i.episode) + ", whose IMG." +
                                                 std::to_string(i.episode) + " is not kept.");
@@ -170,7 +182,7 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
             m.images.push_back(i);
         } else if (kind == "map") {
             r.expectFields(5);
-            ManifestMap p{r.ranged(1, 1, 3), r.ranged(2, 0, 32766), r.content(3)};
+            ManifestMap p{r.ranged(1, 1, 3), r.ranged(2, 0, 32766), r.content(3), r.line};
             if (!originals.count("MAP." + std::to_string(p.episode)))
                 r.fail(ErrorKind::BadValue, "a map of episode " + std::to_string(p.episode) + ", whose MAP." +
                                                 std::to_string(p.episode) + " is not kept.");
@@ -178,7 +190,7 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
             m.maps.push_back(p);
         } else if (kind == "sound") {
             r.expectFields(4);
-            ManifestSound s{r.ranged(1, 0, 159), r.content(2)};
+            ManifestSound s{r.ranged(1, 0, 159), r.content(2), r.line};
             if (!originals.count("SND.DAT")) r.fail(ErrorKind::BadValue, "a sound entry, but SND.DAT is not kept.");
             if (!sounds.insert(s.entry).second) r.fail(ErrorKind::BadValue, "the sound entry is given twice.");
             m.sounds.push_back(s);

@@ -1,40 +1,27 @@
-// What unpack and pack share: their progress reports, their results and the pool that builds files
-// on every core.
+// What unpack and pack share: their result, and the run that writes their list of files through
+// the export engine into a staging folder that takes the target's place when complete.
 #pragma once
 
-#include <cstddef>
-#include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "export/ExportEngine.h"
+#include "modding/StagingFolder.h"
+
 namespace gf {
 
-// Where a run stands: told after each step of files.
-struct ModProgress {
-    size_t done = 0;
-    size_t total = 0;
-    std::string fileName;  // the last file done; empty in the first report
-};
-// Returns false to stop the run: nothing is then left in the target.
-using ModProgressReport = std::function<bool(const ModProgress&)>;
-
-struct ModRunResult {
-    bool cancelled = false;
-    size_t files = 0;                   // files read or written
-    std::vector<std::string> warnings;  // in the order of the items
+// The export engine's counts (the items done, of them all; for pack the item files looked at and
+// then the game files written, for unpack every file written), whether it was cancelled, and the
+// warnings of the items in list order.
+struct ModRunResult : ExportAllResult {
+    std::vector<std::string> warnings;
 };
 
-// Runs work(i) for i in [0, count) on up to threads threads (0: one per core). Every item is run;
-// the error of the lowest failing item is raised afterwards.
-void runOnEveryCore(size_t count, unsigned threads, const std::function<void(size_t)>& work);
-
-// As runOnEveryCore, with no wait between batches: the workers take items in index order while
-// the calling thread tells report(done, last finished item) how far they are, every few
-// milliseconds and at the end. When report answers false, or an item fails, no further item is
-// started; the items started are finished. Raises the error of the lowest failing item; false
-// when report stopped the run.
-bool runReporting(size_t count, unsigned threads, const std::function<void(size_t)>& work,
-                  const std::function<bool(size_t done, size_t last)>& report);
+// Writes list into staging with the export engine (its progress, cancel and threads as options
+// say) and, unless cancelled, commits staging (the entry named last after all others). An error
+// names the target's path, never the hidden folder's; on an error or a cancel staging is left to
+// its owner to remove.
+ExportAllResult writeIntoTarget(ExportList& list, StagingFolder& staging, const ExportRunOptions& options,
+                                const std::string& last = {});
 
 }  // namespace gf

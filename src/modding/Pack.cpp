@@ -1,46 +1,59 @@
-// The pack sequence: the manifest, the kept game files, each item's file compared with its
-// fingerprint, the edits checked and placed, and the new folder moved into place.
+// The pack sequence: the manifest, the kept game files, every item's file looked at on the export
+// engine's workers, the edits placed by their numbers, and the new game folder written by the same
+// engine into a staging folder that takes the target's place.
 #include "modding/Pack.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 #include "audio/InstrumentBank.h"
 #include "audio/MidiFile.h"
 #include "audio/VoiceDecoder.h"
+#include "base/FileBytes.h"
+#include "base/FileSource.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "modding/ArchiveEditing.h"
-#include "modding/FileBytes.h"
 #include "modding/ArchiveLayout.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
-#include "modding/StagingFolder.h"
 #include "modding/TmxReader.h"
 #include "modding/WavToVoice.h"
+#include "picture/PngReader.h"
 
 namespace gf {
 
 namespace {
 
+// The files a game folder needs; the manifest of a folder unpack wrote keeps them all.
+const char* const kNeededFiles[] = {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "MAP.1"};
+// The archives items are cut from, read whole before the items are looked at.
+const char* const kArchiveNames[] = {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "IMG.2",
+                                     "IMG.3",      "MAP.1",        "MAP.2",    "MAP.3"};
+
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
+
+// The side of an image of the game is 1 to 255.
+constexpr uint32_t kMaxImageSide = 255;
+
+RuntimeError imageTooLarge(const std::string& path, uint64_t width, uint64_t height) {
+    return RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(width) + " x " +
+                                                 std::to_string(height) +
+                                                 " pixels; each side of an image of the game is 1 to 255.");
+}
+
+const FileLimit kImageFile = {kMaxItemFileBytes, "a PNG file of an image of the game"};
+const FileLimit kMapFile = {kMaxMapFileBytes, "a Tiled map of the game"};
+const FileLimit kSoundFileLimit = {kMaxItemFileBytes, "a sound file of the game"};
+const FileLimit kWaveFile = {kMaxItemFileBytes, "a wave file of a voice of the game"};
+std::string episodeFile(const char* kind, int32_t episode) { return kind + std::string(".") + std::to_string(episode); }
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
-
-// One file of the folder to look at, and what came of it.
-struct Item {
-    std::string path;  // relative to the folder
-    ContentHash fingerprint;
-    bool edited = false;
-    std::string warning = {};
-    // What an edited item holds, by kind.
-    IndexedImage image = {};
-    std::vector<uint16_t> cells = {};  // a MapCellTable's cells
-    Bytes sound = {};
-};
 
 void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name) {
     if (kind == SoundKind::Voice) (void)decodeVoice(data, name);
@@ -55,187 +68,304 @@ void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name
                                                           "or bank, and the file now begins with one's signature.");
 }
 
-}  // namespace
+struct PackSource {
+    std::string dir;
+    std::string manifestPath;
+    ModManifest manifest;
+};
 
-ModRunResult packGame(const std::string& dir, const std::string& out, const PackOptions& options) {
-    const std::string manifestPath = joinPath(dir, kManifestName);
-    const Bytes manifestBytes = readFileBytes(manifestPath);
-    const ModManifest manifest =
-        readManifest(std::string(manifestBytes.begin(), manifestBytes.end()), manifestPath);
-    if (sameFolder(out, manifest.gameFolder))
+PackSource readPackSource(const std::string& dir) {
+    const std::string path = joinPath(dir, kManifestName);
+    const Bytes bytes = readFileBytes(path, {kMaxManifestBytes, "a manifest"});
+    return {dir, path, readManifest(std::string(bytes.begin(), bytes.end()), path)};
+}
+
+void requireNewGameFolder(const PackSource& source, const std::string& out) {
+    if (sameFolder(out, source.manifest.gameFolder))
         throw RuntimeError(ErrorKind::NoPermission, out + ": this is the game folder the mod was unpacked from; "
                                                           "pack writes a new game folder, never the game's own.");
-    if (sameFolder(out, dir))
+    if (sameFolder(out, source.dir))
         throw RuntimeError(ErrorKind::NoPermission, out + ": this is the unpacked folder itself; name a new folder.");
-    requireEmptyOrAbsentFolder(out);
+    for (const char* name : kNeededFiles)
+        if (std::none_of(source.manifest.originals.begin(), source.manifest.originals.end(),
+                         [&](const ManifestOriginal& o) { return o.name == name; }))
+            throw RuntimeError(ErrorKind::BadValue, source.manifestPath + ": the manifest keeps no " + std::string(name) + ".");
+}
 
-    // The game's files as unpack kept them: each must be as it was.
-    std::map<std::string, Bytes> files;
-    std::vector<Bytes> originals(manifest.originals.size());
-    runOnEveryCore(originals.size(), options.threads, [&](size_t i) {
-        const ManifestOriginal& o = manifest.originals[i];
-        const std::string path = joinPath(dir, inFolder(kOriginalFolder, o.name));
-        originals[i] = readFileBytes(path);
-        if (hashBytes(originals[i]) != o.content)
-            throw RuntimeError(ErrorKind::BadValue, path + ": the game's file has changed since it was unpacked; "
-                                                           "unpack the game again.");
-    });
-    for (size_t i = 0; i < originals.size(); ++i) files[manifest.originals[i].name] = std::move(originals[i]);
-    for (const char* name : {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "MAP.1"})
-        if (!files.count(name))
-            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": the manifest keeps no " + std::string(name) + ".");
-    const PaletteRgb palette = gamePaletteRgb(files[kPaletteFile]);
+// One file of the folder to look at, and what came of it.
+struct Item {
+    enum class Kind { Image, Map, Sound } kind;
+    size_t line;       // of the manifest
+    std::string path;  // relative to the folder
+    ContentHash fingerprint;
+    const GroupLayout* group = nullptr;  // images: their group
+    int32_t index = 0;                   // images: in the group; maps: the map
+    int32_t episode = 0;
+    SoundEntrySpan span = {};            // sounds
+    // What came of looking at it.
+    bool edited = false;
+    std::string warning = {};
+    IndexedImage image = {};
+    std::vector<uint16_t> cells = {};  // a MapCellTable's cells
+    Bytes sound = {};
+};
 
-    // Every item's file, in manifest order: images, maps, sounds.
-    std::vector<Item> items;
-    items.reserve(manifest.images.size() + manifest.maps.size() + manifest.sounds.size());
-    std::map<int32_t, std::vector<GroupLayout>> layouts;
-    for (const ManifestImage& m : manifest.images) {
-        if (!layouts.count(m.episode)) layouts[m.episode] = readGroupLayout(files["IMG." + std::to_string(m.episode)]);
-        items.push_back({inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)), m.content, false});
-    }
-    for (const ManifestMap& m : manifest.maps) items.push_back({inFolder(kMapsFolder, modMapName(m.episode, m.map)), m.content, false});
-    const std::vector<SoundEntrySpan> entries = readSoundLayout(files[kSoundFile]);
-    std::vector<SoundEntrySpan> soundSpans;
-    for (const ManifestSound& m : manifest.sounds) {
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const SoundEntrySpan& e) { return e.entry == m.entry; });
-        if (it == entries.end() || !it->whole)
-            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": sound entry " + std::to_string(m.entry) +
-                                                        " is not an entry of SND.DAT that unpack writes.");
-        soundSpans.push_back(*it);
-        items.push_back({inFolder(kSoundsFolder, modSoundName(m.entry, it->kind)), m.content, false});
+// Every item file of the folder looked at (a stretch that leaves no files), then every kept file
+// of the game written into the new folder: the archives with the edits placed, the others as kept.
+class PackList final : public ExportList {
+public:
+    PackList(const PackSource& source, bool exact) : source_(source), exact_(exact) {
+        readArchives();
+        palette_ = gamePaletteRgb(archives_.at(kPaletteFile));
+        addImages();
+        addMaps();
+        addSounds();
     }
 
-    // The manifest's images must be exactly the images of readable listed groups.
-    std::map<std::pair<int32_t, int32_t>, const GroupLayout*> groupOf;
-    for (const auto& [episode, groups] : layouts)
-        for (const GroupLayout& g : groups) groupOf[{episode, g.number}] = &g;
-    for (const ManifestImage& m : manifest.images) {
-        const auto it = groupOf.find({m.episode, m.group});
-        if (it == groupOf.end() || !it->second->readable || static_cast<size_t>(m.image) >= it->second->images.size())
-            throw RuntimeError(ErrorKind::BadValue, manifestPath + ": image " + std::to_string(m.image + 1) + " of group " +
-                                                        std::to_string(m.group) + " is not an image of IMG." +
-                                                        std::to_string(m.episode) + ".");
+    size_t size() const override { return items_.size() + source_.manifest.originals.size(); }
+    std::string name(size_t i) const override {
+        return i < items_.size() ? items_[i].path : source_.manifest.originals[i - items_.size()].name;
+    }
+    bool makesFile(size_t i) const override { return i >= items_.size(); }
+    // The new archives are built once every item has been looked at.
+    size_t prepare(size_t begin) override {
+        if (begin < items_.size()) return items_.size();
+        placeEdits();
+        return size();
+    }
+    void produce(size_t i, ByteSink& sink) const override {
+        if (i < items_.size()) return examine(items_[i]);
+        const ManifestOriginal& kept = source_.manifest.originals[i - items_.size()];
+        const auto archive = archives_.find(kept.name);
+        if (archive != archives_.end()) return sink.write(archive->second);
+        copyKept(kept, sink);
     }
 
-    const size_t imageCount = manifest.images.size(), mapCount = manifest.maps.size();
-    ModRunResult result;
-    ModProgress progress{0, items.size() + 1, {}};
-    if (options.progress && !options.progress(progress)) return {true, 0, {}};
-    auto examine = [&](size_t i) {
-        Item& item = items[i];
-        const std::string path = joinPath(dir, item.path);
-        if (i >= imageCount + mapCount) {
-            const SoundEntrySpan& span = soundSpans[i - imageCount - mapCount];
-            // A wave file of a voice's name takes the voice's place.
-            const std::string wavPath = joinPath(dir, inFolder(kSoundsFolder, modVoiceWavName(span.entry)));
-            if (span.kind == SoundKind::Voice && fileExists(wavPath)) {
-                if (hashBytes(readFileBytes(path)) != item.fingerprint)
-                    throw RuntimeError(ErrorKind::BadValue, wavPath + ": the voice " + item.path +
-                                                                " is edited too; keep one of the two.");
-                const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath), wavPath);
-                if (voice.voiceRate != voice.wavRate)
-                    item.warning = wavPath + ": " + std::to_string(voice.wavRate) + " Hz is stored as " +
-                                   std::to_string(voice.voiceRate) + " Hz, the nearest rate a voice holds.";
-                item.sound = voice.voice;
-                requireSoundKind(item.sound, span.kind, wavPath);
-                item.edited = true;
-                return;
-            }
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> out;
+        for (const Item& item : items_)
+            if (!item.warning.empty()) out.push_back(item.warning);
+        return out;
+    }
+
+private:
+    [[noreturn]] void failAt(size_t line, const std::string& what) const {
+        throw RuntimeError(ErrorKind::BadValue, source_.manifestPath + ", line " + std::to_string(line) + ": " + what);
+    }
+
+    std::string keptPath(const ManifestOriginal& kept) const {
+        return joinPath(source_.dir, inFolder(kOriginalFolder, kept.name));
+    }
+    [[noreturn]] void keptChanged(const ManifestOriginal& kept) const {
+        throw RuntimeError(ErrorKind::BadValue, keptPath(kept) + ": the game's file has changed since it was unpacked; "
+                                                                 "unpack the game again.");
+    }
+
+    // A kept archive as unpack found it, or the error that it changed. A file of another size has
+    // changed: it is not read to learn so.
+    Bytes readKept(const ManifestOriginal& kept) const {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(toFsPath(keptPath(kept)), ec);
+        if (!ec && size != kept.content.size) keptChanged(kept);
+        Bytes bytes = readFileBytes(keptPath(kept));
+        if (hashBytes(bytes) != kept.content) keptChanged(kept);
+        return bytes;
+    }
+
+    // Any other kept file copied a piece at a time, whatever its size; one that changed fails the
+    // run, and its copy goes with the staging folder.
+    void copyKept(const ManifestOriginal& kept, ByteSink& sink) const {
+        const FileSource source(keptPath(kept));
+        if (source.size() != kept.content.size) keptChanged(kept);
+        ContentHasher hasher;
+        Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
+        for (uint64_t at = 0; at < source.size();) {
+            const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
+            source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
+            hasher.add(piece.data(), n);
+            sink.write(piece.data(), n);
+            at += n;
         }
-        const Bytes bytes = readFileBytes(path);
+        if (hasher.finish() != kept.content) keptChanged(kept);
+    }
+
+    void readArchives() {
+        for (const ManifestOriginal& kept : source_.manifest.originals)
+            if (std::find(std::begin(kArchiveNames), std::end(kArchiveNames), kept.name) != std::end(kArchiveNames))
+                archives_[kept.name] = readKept(kept);
+        for (int32_t e = 1; e <= 3; ++e)
+            if (archives_.count(episodeFile("IMG", e))) layouts_[e] = readGroupLayout(archives_.at(episodeFile("IMG", e)));
+    }
+
+    // Each image line names an image of a readable listed group, and a group listed at all is
+    // listed whole: its records are rebuilt from the items by their numbers.
+    void addImages() {
+        struct Listed {
+            const GroupLayout* group;
+            std::vector<size_t> lines;
+        };
+        std::map<std::pair<int32_t, int32_t>, Listed> listed;  // by (episode, group)
+        for (const ManifestImage& m : source_.manifest.images) {
+            const std::vector<GroupLayout>& groups = layouts_.at(m.episode);
+            const auto g = std::find_if(groups.begin(), groups.end(), [&](const GroupLayout& x) { return x.number == m.group; });
+            if (g == groups.end() || !g->readable || static_cast<size_t>(m.image) >= g->images.size())
+                failAt(m.line, "image " + std::to_string(m.image + 1) + " of group " + std::to_string(m.group) +
+                                   " is not an image of IMG." + std::to_string(m.episode) + ".");
+            Listed& of = listed.insert({{m.episode, m.group}, Listed{&*g, {}}}).first->second;
+            of.lines.push_back(m.line);
+            Item item{Item::Kind::Image, m.line, inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)),
+                      m.content};
+            item.group = &*g;
+            item.index = m.image;
+            item.episode = m.episode;
+            items_.push_back(std::move(item));
+        }
+        for (const auto& [key, of] : listed)
+            if (of.lines.size() != of.group->images.size())
+                failAt(*std::min_element(of.lines.begin(), of.lines.end()),
+                       "group " + std::to_string(of.group->number) + " of IMG." + std::to_string(key.first) + " has " +
+                           std::to_string(of.group->images.size()) + " images, the manifest lists " +
+                           std::to_string(of.lines.size()) + " of them.");
+    }
+
+    void addMaps() {
+        for (const ManifestMap& m : source_.manifest.maps) {
+            if (m.map >= mapCountOf(archives_.at(episodeFile("MAP", m.episode))))
+                failAt(m.line, "map " + std::to_string(m.map) + " is not a map of MAP." + std::to_string(m.episode) + ".");
+            Item item{Item::Kind::Map, m.line, inFolder(kMapsFolder, modMapName(m.episode, m.map)), m.content};
+            item.index = m.map;
+            item.episode = m.episode;
+            items_.push_back(std::move(item));
+        }
+    }
+
+    void addSounds() {
+        entries_ = readSoundLayout(archives_.at(kSoundFile));
+        for (const ManifestSound& m : source_.manifest.sounds) {
+            const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SoundEntrySpan& e) { return e.entry == m.entry; });
+            if (it == entries_.end() || !it->whole)
+                failAt(m.line, "sound entry " + std::to_string(m.entry) + " is not an entry of SND.DAT that unpack writes.");
+            Item item{Item::Kind::Sound, m.line, inFolder(kSoundsFolder, modSoundName(m.entry, it->kind)), m.content};
+            item.span = *it;
+            items_.push_back(std::move(item));
+        }
+    }
+
+    // On a worker: whether the item's file still holds what unpack wrote, and if not, the edit.
+    void examine(Item& item) const {
+        const std::string path = joinPath(source_.dir, item.path);
+        if (item.kind == Item::Kind::Sound && examineWave(item, path)) return;
+        const Bytes bytes = readFileBytes(path, item.kind == Item::Kind::Image ? kImageFile
+                                                : item.kind == Item::Kind::Map ? kMapFile
+                                                                               : kSoundFileLimit);
         if (hashBytes(bytes) == item.fingerprint) return;
-        if (i < imageCount) {
-            const ManifestImage& m = manifest.images[i];
-            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, 4096), palette);
-            const GroupLayout& g = *groupOf.at({m.episode, m.group});
-            if (mapped.image.width > 255 || mapped.image.height > 255)
-                throw RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(mapped.image.width) +
-                                                            " x " + std::to_string(mapped.image.height) +
-                                                            " pixels; each side of an image of the game is 1 to 255.");
+        if (item.kind == Item::Kind::Image) {
+            // The header tells the size before any pixel is decoded.
+            const std::optional<PngSize> size = pngHeaderSize(bytes);
+            if (size && (size->width > kMaxImageSide || size->height > kMaxImageSide))
+                throw imageTooLarge(path, size->width, size->height);
+            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, kMaxImageSide), palette_);
             if (mapped.inexactPixels > 0) {
                 const std::string text = path + ": " + std::to_string(mapped.inexactPixels) +
                                          " pixels have colours the game's palette lacks";
-                if (options.exact)
-                    throw RuntimeError(ErrorKind::BadValue, text + " (--exact allows none).");
+                if (exact_) throw RuntimeError(ErrorKind::BadValue, text + " (--exact allows none).");
                 item.warning = text + "; they were given the nearest.";
             }
             item.image = mapped.image;
-            const std::string name = "IMG." + std::to_string(m.episode);
-            item.edited =
-                !sameImage(item.image, imageOfRecord(files.at(name), g.images[static_cast<size_t>(m.image)], name));
-        } else if (i < imageCount + mapCount) {
-            const ManifestMap& m = manifest.maps[i - imageCount];
+            const std::string name = episodeFile("IMG", item.episode);
+            item.edited = !sameImage(item.image, imageOfRecord(archives_.at(name),
+                                                               item.group->images[static_cast<size_t>(item.index)], name));
+        } else if (item.kind == Item::Kind::Map) {
             const MapCellTable cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
             item.cells.assign(cells.begin(), cells.end());
-            item.edited = cells != mapCellsAt(files.at("MAP." + std::to_string(m.episode)), m.map);
+            item.edited = cells != mapCellsAt(archives_.at(episodeFile("MAP", item.episode)), item.index);
         } else {
-            const SoundEntrySpan& span = soundSpans[i - imageCount - mapCount];
-            requireSoundKind(bytes, span.kind, path);
+            requireSoundKind(bytes, item.span.kind, path);
             item.sound = bytes;
-            const Bytes& archive = files.at(kSoundFile);
-            item.edited = !std::equal(bytes.begin(), bytes.end(), archive.begin() + span.offset,
-                                      archive.begin() + span.offset + span.length) ||
-                          bytes.size() != static_cast<size_t>(span.length);
+            const Bytes& archive = archives_.at(kSoundFile);
+            item.edited = bytes.size() != static_cast<size_t>(item.span.length) ||
+                          !std::equal(bytes.begin(), bytes.end(), archive.begin() + item.span.offset);
         }
-    };
-    const bool finished = runReporting(items.size(), options.threads, examine, [&](size_t done, size_t last) {
-        if (!options.progress) return true;
-        progress.done = done;
-        progress.fileName = done > 0 ? items[last].path : std::string();
-        return options.progress(progress);
-    });
-    if (!finished) return {true, progress.done, {}};
-    for (const Item& item : items)
-        if (!item.warning.empty()) result.warnings.push_back(item.warning);
+    }
 
-    // Edited images, a group at a time: the group's records rebuilt, its unchanged images as stored.
-    std::map<int32_t, int64_t> imageFree;
-    for (size_t i = 0; i < imageCount;) {
-        const ManifestImage& first = manifest.images[i];
-        size_t end = i;
-        bool edited = false;
-        while (end < imageCount && manifest.images[end].episode == first.episode &&
-               manifest.images[end].group == first.group)
-            edited = items[end++].edited || edited;
-        if (edited) {
-            const std::string name = "IMG." + std::to_string(first.episode);
-            Bytes& archive = files[name];
-            const GroupLayout& g = *groupOf[{first.episode, first.group}];
-            if (end - i != g.images.size())
-                throw RuntimeError(ErrorKind::BadValue, manifestPath + ": group " + std::to_string(g.number) + " of " +
-                                                            name + " has " + std::to_string(g.images.size()) +
-                                                            " images, the manifest " + std::to_string(end - i) + ".");
-            std::vector<ImageRecordContent> records;
-            for (size_t k = i; k < end; ++k) {
-                const ImageRecordSpan& span = g.images[static_cast<size_t>(manifest.images[k].image)];
-                records.push_back({items[k].edited ? items[k].image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
+    // A wave file of a voice's name takes the voice's place.
+    bool examineWave(Item& item, const std::string& path) const {
+        const std::string wavPath = joinPath(source_.dir, inFolder(kSoundsFolder, modVoiceWavName(item.span.entry)));
+        // Whatever stands at that name is looked at, so a folder or a pipe there is an error, not
+        // a wave file quietly passed over.
+        std::error_code ec;
+        if (item.span.kind != SoundKind::Voice || !std::filesystem::exists(toFsPath(wavPath), ec)) return false;
+        if (hashBytes(readFileBytes(path, kSoundFileLimit)) != item.fingerprint)
+            throw RuntimeError(ErrorKind::BadValue, wavPath + ": the voice " + item.path + " is edited too; keep one of the two.");
+        const ConvertedVoice voice = convertWavToVoice(readFileBytes(wavPath, kWaveFile), wavPath);
+        if (voice.voiceRate != voice.wavRate)
+            item.warning = wavPath + ": " + std::to_string(voice.wavRate) + " Hz is stored as " +
+                           std::to_string(voice.voiceRate) + " Hz, the nearest rate a voice holds.";
+        item.sound = voice.voice;
+        requireSoundKind(item.sound, item.span.kind, wavPath);
+        item.edited = true;
+        return true;
+    }
+
+    // The edits into the archives, by their numbers: groups in the archive's order, each rebuilt
+    // from its images in their order; maps; sound entries in entry order.
+    void placeEdits() {
+        std::map<std::pair<int32_t, int32_t>, std::map<int32_t, const Item*>> groups;  // (episode, group) -> images
+        std::map<std::pair<int32_t, int32_t>, const Item*> maps;
+        std::map<int32_t, const Item*> sounds;
+        for (const Item& item : items_) {
+            if (item.kind == Item::Kind::Image) groups[{item.episode, item.group->number}][item.index] = &item;
+            if (item.kind == Item::Kind::Map && item.edited) maps[{item.episode, item.index}] = &item;
+            if (item.kind == Item::Kind::Sound && item.edited) sounds[item.span.entry] = &item;
+        }
+        for (const auto& [episode, layout] : layouts_) {
+            const std::string name = episodeFile("IMG", episode);
+            Bytes& archive = archives_.at(name);
+            int64_t freeAt = imageArchiveFreeSpace(archive);
+            for (const GroupLayout& g : layout) {
+                const auto listed = groups.find({episode, g.number});
+                if (listed == groups.end() ||
+                    std::none_of(listed->second.begin(), listed->second.end(), [](const auto& i) { return i.second->edited; }))
+                    continue;
+                std::vector<ImageRecordContent> records;
+                for (const auto& [index, item] : listed->second) {
+                    const ImageRecordSpan& span = g.images[static_cast<size_t>(index)];
+                    records.push_back({item->edited ? item->image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
+                }
+                placeGroup(archive, g, layout, buildImageRecords(records, listed->second.begin()->second->path), freeAt, name);
             }
-            if (!imageFree.count(first.episode)) imageFree[first.episode] = imageArchiveFreeSpace(archive);
-            placeGroup(archive, g, layouts[first.episode], buildImageRecords(records, items[i].path), imageFree[first.episode],
-                       name);
         }
-        i = end;
-    }
-    for (size_t k = 0; k < mapCount; ++k)
-        if (items[imageCount + k].edited)
-        {
+        for (const auto& [key, item] : maps) {
             MapCellTable cells{};
-            std::copy(items[imageCount + k].cells.begin(), items[imageCount + k].cells.end(), cells.begin());
-            placeMap(files["MAP." + std::to_string(manifest.maps[k].episode)], manifest.maps[k].map, cells);
+            std::copy(item->cells.begin(), item->cells.end(), cells.begin());
+            placeMap(archives_.at(episodeFile("MAP", key.first)), key.second, cells);
         }
-    int64_t soundFree = soundArchiveFreeSpace(files[kSoundFile]);
-    for (size_t k = 0; k < soundSpans.size(); ++k) {
-        const Item& item = items[imageCount + mapCount + k];
-        if (item.edited) placeSoundEntry(files[kSoundFile], soundSpans[k], entries, item.sound, soundFree, item.path);
+        if (sounds.empty()) return;
+        Bytes& archive = archives_.at(kSoundFile);
+        int64_t freeAt = soundArchiveFreeSpace(archive);
+        for (const auto& [entry, item] : sounds) placeSoundEntry(archive, item->span, entries_, item->sound, freeAt, item->path);
     }
 
+    const PackSource& source_;
+    const bool exact_;
+    std::map<std::string, Bytes> archives_;  // the kept archives, the edits placed once looked at
+    std::map<int32_t, std::vector<GroupLayout>> layouts_;
+    std::vector<SoundEntrySpan> entries_;
+    PaletteRgb palette_{};
+    // Each item is looked at once, by one worker; the run reads it only after its workers end.
+    mutable std::vector<Item> items_;
+};
+
+}  // namespace
+
+ModRunResult packGame(const std::string& dir, const std::string& out, const PackOptions& options) {
+    const PackSource source = readPackSource(dir);
+    requireNewGameFolder(source, out);
     StagingFolder staging(out);
-    // A new folder, not a replaced file: it takes its name only once every file is whole, so the
-    // files are not flushed one by one.
-    for (const auto& [name, bytes] : files) staging.write(name, bytes);
-    staging.commit();
-    result.files = files.size();
+    PackList list(source, options.exact);
+    ModRunResult result;
+    static_cast<ExportAllResult&>(result) = writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel});
+    result.warnings = list.warnings();
     return result;
 }
 

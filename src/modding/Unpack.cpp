@@ -1,20 +1,22 @@
-// The unpack sequence: read the game's files whole, make every file on every core into a staging
-// folder, write the manifest last and move the folder into place.
+// The unpack sequence: every file of the game folder kept (copied a piece at a time), every item
+// made into its own file by the export engine in a staging folder, the manifest last, the folder
+// moved into place.
 #include "modding/Unpack.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
+#include "base/FileSource.h"
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "mapview/SymbolFiles.h"
 #include "modding/ArchiveLayout.h"
-#include "modding/FileBytes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
-#include "modding/StagingFolder.h"
 #include "modding/TmxWriter.h"
 #include "picture/PngFile.h"
 
@@ -22,159 +24,257 @@ namespace gf {
 
 namespace {
 
-struct Job {
-    std::string path;  // relative to the folder
-    std::function<Bytes()> make;
-    const Bytes* kept = nullptr;  // bytes written as they are, in place of make
-    ContentHash* fingerprint = nullptr;  // where the manifest keeps it; null for none
-};
+namespace fs = std::filesystem;
+
+// The names the game gives its files, in the order the manifest lists them.
+const char* const kGameFileNames[] = {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "IMG.2",
+                                      "IMG.3",      "MAP.1",        "MAP.2",    "MAP.3"};
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
+std::string episodeFile(const char* kind, int32_t episode) { return kind + std::string(".") + std::to_string(episode); }
+
+// A copy of source into sink, a piece at a time: a file of any size costs the piece, not the file.
+ContentHash copyPiecewise(const ByteSource& source, ByteSink& sink) {
+    ContentHasher hasher;
+    Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
+    for (uint64_t at = 0; at < source.size();) {
+        const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
+        source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
+        hasher.add(piece.data(), n);
+        sink.write(piece.data(), n);
+        at += n;
+    }
+    return hasher.finish();
+}
+
+// A file of the game folder as unpack keeps it in original/.
+struct KeptFile {
+    std::string name;  // the game's name for its own files (whatever their case), else the file's
+    std::string path;
+};
+
+void requireFolders(const std::string& gameFolder, const std::string& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(toFsPath(gameFolder), ec))
+        throw RuntimeError(ErrorKind::FolderNotFound, gameFolder + ": path not found (no such folder).");
+    if (sameFolder(gameFolder, dir))
+        throw RuntimeError(ErrorKind::NoPermission, dir + ": this is the game folder itself; unpack into a new folder.");
+}
+
+// Every ordinary file directly in the game folder (folders and devices are no game's files): the
+// game's own first, in the order of their names' table, then the others by name.
+std::vector<KeptFile> keptFilesOf(const GameFolder& session) {
+    std::map<std::string, std::string> gameNameOf;  // the name on the disk -> the game's name
+    for (const char* name : kGameFileNames) {
+        const std::string path = gamePath(session, name);
+        if (fileExists(path)) gameNameOf[toFsPath(path).filename().string()] = name;
+    }
+    std::vector<KeptFile> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(toFsPath(session.path()), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError)) continue;
+        const std::string onDisk = it->path().filename().string();
+        const auto game = gameNameOf.find(onDisk);
+        files.push_back({game != gameNameOf.end() ? game->second : onDisk, it->path().string()});
+    }
+    if (ec)
+        throw RuntimeError(errorKindOfErrno(ec.value()), session.path() + ": the folder cannot be read (" + ec.message() + ").");
+    const auto rank = [](const std::string& name) {
+        return std::find_if(std::begin(kGameFileNames), std::end(kGameFileNames),
+                            [&](const char* n) { return name == n; }) - std::begin(kGameFileNames);
+    };
+    std::sort(files.begin(), files.end(), [&](const KeptFile& a, const KeptFile& b) {
+        return std::make_pair(rank(a.name), a.name) < std::make_pair(rank(b.name), b.name);
+    });
+    return files;
+}
+
+// The files of an unpacked folder in list order: the kept files, the sounds, per episode the
+// tilesets, maps and images, and the manifest last, on its own once every fingerprint is known.
+class UnpackList final : public ExportList {
+public:
+    UnpackList(const GameFolder& session, const UnpackOptions& options) {
+        manifest_.gameFolder = fs::absolute(toFsPath(session.path())).lexically_normal().string();
+        for (int32_t e = 1; e <= 3; ++e)
+            if (episodeAvailable(session, e)) episodes_.push_back(e);
+        // The game's files, each opened once: of each only the bytes its readers reach are held in
+        // memory, for the items cut from them (of SND.DAT none: its entries are read by its
+        // directory). Every kept file is copied a piece at a time.
+        std::vector<std::string> read = {kPaletteFile, kInterfaceFile, kSoundFile};
+        for (int32_t e : episodes_) read.insert(read.end(), {episodeFile("IMG", e), episodeFile("MAP", e)});
+        for (const std::string& name : read) {
+            const std::string path = gamePath(session, name);
+            const FileSource& source = *(sources_[name] = std::make_unique<FileSource>(path, openInputFile(path)));
+            archives_[name] = source.readExact(0, static_cast<size_t>(readerReach(name, source)), name);
+        }
+        palette_ = gamePaletteRgb(archives_.at(kPaletteFile));
+        addKeptFiles(keptFilesOf(session));
+        addSounds();
+        for (int32_t e : episodes_) addEpisode(e, options.symbolFile ? options.symbolFile(e) : std::string());
+    }
+    UnpackList(const UnpackList&) = delete;
+    UnpackList& operator=(const UnpackList&) = delete;
+
+    size_t size() const override { return jobs_.size() + 1; }
+    std::string name(size_t i) const override { return i < jobs_.size() ? jobs_[i].path : kManifestName; }
+    size_t prepare(size_t begin) override {
+        if (begin < jobs_.size()) return jobs_.size();
+        manifestText_ = writeManifest(manifest_);
+        return size();
+    }
+    void produce(size_t i, ByteSink& sink) const override {
+        if (i == jobs_.size()) {
+            sink.write(reinterpret_cast<const uint8_t*>(manifestText_.data()), manifestText_.size());
+            return;
+        }
+        const Job& job = jobs_[i];
+        // Each item is made once, by one worker, and its line read only after the run's workers end.
+        ContentHash* fingerprint = fingerprintOf(job);
+        if (job.open != nullptr || !job.copiedPath.empty()) {
+            *fingerprint = job.open != nullptr ? copyPiecewise(*job.open, sink) : copyPiecewise(FileSource(job.copiedPath, openInputFile(job.copiedPath)), sink);
+            return;
+        }
+        const Bytes bytes = job.make();
+        if (fingerprint != nullptr) *fingerprint = hashBytes(bytes);
+        sink.write(bytes);
+    }
+
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    // The manifest's line of a job, which keeps its fingerprint.
+    enum class Line { None, Original, Sound, Map, Image };
+    struct Job {
+        std::string path;  // relative to the folder
+        std::function<Bytes()> make;
+        // A kept file, copied as it is in place of make: from the game's file open already, else
+        // from its path.
+        const ByteSource* open = nullptr;
+        std::string copiedPath;
+        Line line = Line::None;
+        size_t index = 0;  // in the manifest's list of that kind
+    };
+
+    ContentHash* fingerprintOf(const Job& job) const {
+        switch (job.line) {
+            case Line::Original: return &manifest_.originals[job.index].content;
+            case Line::Sound: return &manifest_.sounds[job.index].content;
+            case Line::Map: return &manifest_.maps[job.index].content;
+            case Line::Image: return &manifest_.images[job.index].content;
+            case Line::None: break;
+        }
+        return nullptr;
+    }
+
+    void addKeptFiles(const std::vector<KeptFile>& files) {
+        manifest_.originals.resize(files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            const KeptFile& file = files[i];
+            manifest_.originals[i].name = file.name;
+            const auto open = sources_.find(file.name);
+            jobs_.push_back({inFolder(kOriginalFolder, file.name), {}, open != sources_.end() ? open->second.get() : nullptr,
+                             file.path, Line::Original, i});
+        }
+    }
+
+    // Every present entry whose bytes lie in the archive, under the name of its kind.
+    void addSounds() {
+        const ByteSource& sounds = *sources_.at(kSoundFile);
+        std::vector<SoundEntrySpan> entries;
+        for (const SoundEntrySpan& e : readSoundLayout(sounds)) {
+            if (e.whole) {
+                entries.push_back(e);
+                continue;
+            }
+            warnings_.push_back(std::string(kSoundFile) + ": entry " + std::to_string(e.entry) +
+                                " runs past the end of the archive; it is not unpacked and stays as it is.");
+        }
+        manifest_.sounds.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const SoundEntrySpan e = entries[i];
+            manifest_.sounds[i].entry = e.entry;
+            jobs_.push_back({inFolder(kSoundsFolder, modSoundName(e.entry, e.kind)),
+                             [&sounds, e] { return sounds.readExact(e.offset, static_cast<size_t>(e.length), "a sound entry"); },
+                             nullptr, {}, Line::Sound, i});
+        }
+    }
+
+    // The episode's two tilesets drawn with its symbols, its maps, the images of its readable groups.
+    void addEpisode(int32_t e, const std::string& symbolPath) {
+        symbolSets_.push_back(std::make_unique<SymbolSet>());
+        SymbolSet& symbols = *symbolSets_.back();
+        if (symbolPath.empty())
+            symbols.load(symbolPath);  // no file: every code its default look
+        else
+            loadSymbolFile(symbols, symbolPath);
+        for (int plane = 0; plane < 2; ++plane) {
+            const std::string sheet = modTileSheetName(e, plane);
+            jobs_.push_back({inFolder(kMapsFolder, modTilesetName(e, plane)), [&symbols, plane, e, sheet] {
+                                 const std::string text = buildTileset(
+                                     symbols, plane, "Episode " + std::to_string(e) + " plane " + std::to_string(plane), sheet);
+                                 return Bytes(text.begin(), text.end());
+                             }});
+            jobs_.push_back({inFolder(kMapsFolder, sheet), [&symbols, plane] { return buildTileSheet(symbols, plane); }});
+        }
+        const Bytes& maps = archives_.at(episodeFile("MAP", e));
+        const size_t firstMap = manifest_.maps.size();
+        for (int m = 0; m < mapCountOf(maps); ++m) manifest_.maps.push_back({e, m, {}});
+        for (int m = 0; m < mapCountOf(maps); ++m)
+            jobs_.push_back({inFolder(kMapsFolder, modMapName(e, m)), [&maps, m, e] {
+                                 const std::string text =
+                                     buildTmxMap(mapCellsAt(maps, m), modTilesetName(e, 0), modTilesetName(e, 1));
+                                 return Bytes(text.begin(), text.end());
+                             },
+                             nullptr, {}, Line::Map, firstMap + static_cast<size_t>(m)});
+        const std::string name = episodeFile("IMG", e);
+        const Bytes& images = archives_.at(name);
+        const size_t firstImage = manifest_.images.size();
+        std::vector<ImageRecordSpan> spans;
+        for (const GroupLayout& g : readGroupLayout(images)) {
+            if (!g.readable) {
+                warnings_.push_back(name + ": group " + std::to_string(g.number) + " is not unpacked (" + g.problem +
+                                    "); it stays as it is.");
+                continue;
+            }
+            for (size_t j = 0; j < g.images.size(); ++j) {
+                manifest_.images.push_back({e, g.number, static_cast<int32_t>(j), {}});
+                spans.push_back(g.images[j]);
+            }
+        }
+        for (size_t k = 0; k < spans.size(); ++k) {
+            const ManifestImage& m = manifest_.images[firstImage + k];
+            jobs_.push_back({inFolder(kImagesFolder, modImageName(e, m.group, m.image)),
+                             [this, &images, span = spans[k], name] {
+                                 const IndexedImage image = imageOfRecord(images, span, name);
+                                 return encodeIndexedPng(image.width, image.height, image.pixels.data(), palette_);
+                             },
+                             nullptr, {}, Line::Image, firstImage + k});
+        }
+    }
+
+    std::vector<int32_t> episodes_;
+    std::map<std::string, std::unique_ptr<FileSource>> sources_;  // the game's files, open
+    std::map<std::string, Bytes> archives_;  // of each, the bytes its readers reach
+    PaletteRgb palette_{};
+    std::vector<std::unique_ptr<SymbolSet>> symbolSets_;
+    mutable ModManifest manifest_;  // the workers fill in the fingerprints, each its own
+    std::vector<Job> jobs_;
+    std::string manifestText_;
+    std::vector<std::string> warnings_;
+};
 
 }  // namespace
 
 ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, const UnpackOptions& options) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(toFsPath(gameFolder), ec))
-        throw RuntimeError(ErrorKind::FolderNotFound, gameFolder + ": path not found (no such folder).");
-    if (sameFolder(gameFolder, dir))
-        throw RuntimeError(ErrorKind::NoPermission, dir + ": this is the game folder itself; unpack into a new folder.");
+    requireFolders(gameFolder, dir);
     StagingFolder staging(dir);
-
-    const GameFolder session(gameFolder);
-    ModRunResult result;
-    auto manifest = std::make_unique<ModManifest>();
-    // Kept whole, so pack can refuse the game folder as its target from any working folder.
-    manifest->gameFolder = std::filesystem::absolute(toFsPath(gameFolder)).lexically_normal().string();
-
-    // The game's files, read whole: they are copied as they are and every item is cut from them.
-    std::vector<int32_t> episodes;
-    for (int32_t e = 1; e <= 3; ++e)
-        if (episodeAvailable(session, e)) episodes.push_back(e);
-    std::vector<std::string> names = {kPaletteFile, kInterfaceFile, kSoundFile};
-    for (int32_t e : episodes) {
-        names.push_back("IMG." + std::to_string(e));
-        names.push_back("MAP." + std::to_string(e));
-    }
-    std::vector<Bytes> files;
-    for (const std::string& name : names) files.push_back(readFileBytes(gamePath(session, name)));
-    auto fileOf = [&](const std::string& name) -> const Bytes& {
-        return files[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
-    };
-    const PaletteRgb palette = gamePaletteRgb(fileOf(kPaletteFile));
-
-    std::vector<Job> jobs;
-    manifest->originals.resize(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-        manifest->originals[i].name = names[i];
-        jobs.push_back({inFolder(kOriginalFolder, names[i]), {}, &files[i], &manifest->originals[i].content});
-    }
-
-    // Sounds: every present entry whose bytes lie in the archive, under the name of its kind.
-    const Bytes& sounds = fileOf(kSoundFile);
-    std::vector<SoundEntrySpan> entries;
-    for (const SoundEntrySpan& e : readSoundLayout(sounds)) {
-        if (e.whole) {
-            entries.push_back(e);
-            continue;
-        }
-        result.warnings.push_back(std::string(kSoundFile) + ": entry " + std::to_string(e.entry) +
-                                  " runs past the end of the archive; it is not unpacked and stays as it is.");
-    }
-    manifest->sounds.resize(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const SoundEntrySpan e = entries[i];
-        manifest->sounds[i].entry = e.entry;
-        jobs.push_back({inFolder(kSoundsFolder, modSoundName(e.entry, e.kind)),
-                        [&sounds, e] {
-                            return Bytes(sounds.begin() + e.offset, sounds.begin() + e.offset + e.length);
-                        },
-                        nullptr, &manifest->sounds[i].content});
-    }
-
-    // Per episode: the tilesets, the maps, the images.
-    std::vector<std::unique_ptr<SymbolSet>> symbolSets;
-    std::vector<std::vector<GroupLayout>> layouts;
-    size_t mapCount = 0, imageCount = 0;
-    for (int32_t e : episodes) {
-        mapCount += static_cast<size_t>(mapCountOf(fileOf("MAP." + std::to_string(e))));
-        layouts.push_back(readGroupLayout(fileOf("IMG." + std::to_string(e))));
-        for (const GroupLayout& g : layouts.back()) imageCount += g.images.size();
-    }
-    manifest->maps.reserve(mapCount);
-    manifest->images.reserve(imageCount);
-    for (size_t k = 0; k < episodes.size(); ++k) {
-        const int32_t e = episodes[k];
-        symbolSets.push_back(std::make_unique<SymbolSet>());
-        const SymbolSet& symbols = *symbolSets.back();
-        const std::string symbolPath = options.symbolFile ? options.symbolFile(e) : std::string();
-        if (symbolPath.empty())
-            symbolSets.back()->load(symbolPath);  // no file: every code its default look
-        else
-            loadSymbolFile(*symbolSets.back(), symbolPath);
-        for (int plane = 0; plane < 2; ++plane) {
-            const std::string sheet = modTileSheetName(e, plane);
-            jobs.push_back({inFolder(kMapsFolder, modTilesetName(e, plane)), [&symbols, plane, e, sheet] {
-                                const std::string text =
-                                    buildTileset(symbols, plane, "Episode " + std::to_string(e) + " plane " +
-                                                                     std::to_string(plane), sheet);
-                                return Bytes(text.begin(), text.end());
-                            }});
-            jobs.push_back({inFolder(kMapsFolder, sheet), [&symbols, plane] { return buildTileSheet(symbols, plane); }});
-        }
-        const Bytes& maps = fileOf("MAP." + std::to_string(e));
-        for (int m = 0; m < mapCountOf(maps); ++m) {
-            manifest->maps.push_back({e, m, {}});
-            jobs.push_back({inFolder(kMapsFolder, modMapName(e, m)), [&maps, m, e] {
-                                const std::string text =
-                                    buildTmxMap(mapCellsAt(maps, m), modTilesetName(e, 0), modTilesetName(e, 1));
-                                return Bytes(text.begin(), text.end());
-                            },
-                            nullptr, &manifest->maps.back().content});
-        }
-        const Bytes& images = fileOf("IMG." + std::to_string(e));
-        for (const GroupLayout& g : layouts[k]) {
-            if (!g.readable) {
-                result.warnings.push_back("IMG." + std::to_string(e) + ": group " + std::to_string(g.number) +
-                                          " is not unpacked (" + g.problem + "); it stays as it is.");
-                continue;
-            }
-            for (size_t j = 0; j < g.images.size(); ++j) {
-                const ImageRecordSpan span = g.images[j];
-                manifest->images.push_back({e, g.number, static_cast<int32_t>(j), {}});
-                jobs.push_back({inFolder(kImagesFolder, modImageName(e, g.number, static_cast<int32_t>(j))),
-                                [&images, span, &palette, e] {
-                                    const IndexedImage image = imageOfRecord(images, span, "IMG." + std::to_string(e));
-                                    return encodeIndexedPng(image.width, image.height, image.pixels.data(), palette);
-                                },
-                                nullptr, &manifest->images.back().content});
-            }
-        }
-    }
-
+    UnpackList list(GameFolder(gameFolder), options);
     for (const char* folder : {kOriginalFolder, kImagesFolder, kMapsFolder, kSoundsFolder}) staging.makeFolder(folder);
-    ModProgress progress{0, jobs.size() + 1, {}};
-    if (options.progress && !options.progress(progress)) return {true, 0, result.warnings};
-    const bool finished = runReporting(
-        jobs.size(), options.threads,
-        [&](size_t i) {
-            const Job& job = jobs[i];
-            const Bytes made = job.kept != nullptr ? Bytes() : job.make();
-            const Bytes& bytes = job.kept != nullptr ? *job.kept : made;
-            if (job.fingerprint != nullptr) *job.fingerprint = hashBytes(bytes);
-            staging.write(job.path, bytes);
-        },
-        [&](size_t done, size_t last) {
-            if (!options.progress) return true;
-            progress.done = done;
-            progress.fileName = done > 0 ? jobs[last].path : std::string();
-            return options.progress(progress);
-        });
-    if (!finished) return {true, progress.done, result.warnings};
-    const std::string text = writeManifest(*manifest);
-    staging.write(kManifestName, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    staging.commit();
-    result.files = jobs.size() + 1;
+    ModRunResult result;
+    static_cast<ExportAllResult&>(result) =
+        writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel}, kManifestName);
+    result.warnings = list.warnings();
     return result;
 }
 

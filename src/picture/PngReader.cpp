@@ -70,6 +70,10 @@ bool readRows(ReadState& s, uint8_t* pixels) {
     return true;
 }
 
+uint32_t bigEndian32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
 [[noreturn]] void raise(const ReadState& s, const std::string& name) {
     if (s.cutShort) throw RuntimeError(ErrorKind::CutShort, name + ": the PNG file ends early.");
     throw RuntimeError(ErrorKind::Unsupported, name + ": not a readable PNG file (" + std::string(s.error.text) + ").");
@@ -77,9 +81,24 @@ bool readRows(ReadState& s, uint8_t* pixels) {
 
 }  // namespace
 
+std::optional<PngSize> pngHeaderSize(const uint8_t* data, size_t size) {
+    // The signature, then the IHDR chunk: its length, its type, width and height big-endian.
+    constexpr size_t kHeaderEnd = 8 + 4 + 4 + 4 + 4;
+    if (size < kHeaderEnd || png_sig_cmp(data, 0, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return std::nullopt;
+    return PngSize{bigEndian32(data + 16), bigEndian32(data + 20)};
+}
+
 DecodedPicture decodePng(const uint8_t* data, size_t size, const std::string& name, int maxSide) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         throw RuntimeError(ErrorKind::Unsupported, name + ": not a PNG file (no PNG signature).");
+    const auto tooLarge = [&](uint32_t width, uint32_t height) {
+        return RuntimeError(ErrorKind::BadValue, name + ": a PNG of " + std::to_string(width) + " x " +
+                                                     std::to_string(height) + " pixels is too large.");
+    };
+    // Before libpng starts: it would read every chunk ahead of the pixels first.
+    const std::optional<PngSize> header = pngHeaderSize(data, size);
+    const auto side = static_cast<uint32_t>(maxSide < 0 ? 0 : maxSide);
+    if (header && (header->width > side || header->height > side)) throw tooLarge(header->width, header->height);
     ReadState s{};
     s.data = data;
     s.size = size;
@@ -96,9 +115,7 @@ DecodedPicture decodePng(const uint8_t* data, size_t size, const std::string& na
     } release{s};
 
     if (!readHeader(s)) raise(s, name);
-    if (s.width > static_cast<png_uint_32>(maxSide) || s.height > static_cast<png_uint_32>(maxSide))
-        throw RuntimeError(ErrorKind::BadValue, name + ": a PNG of " + std::to_string(s.width) + " x " +
-                                                    std::to_string(s.height) + " pixels is too large.");
+    if (s.width > side || s.height > side) throw tooLarge(s.width, s.height);
     DecodedPicture picture;
     picture.width = static_cast<int>(s.width);
     picture.height = static_cast<int>(s.height);

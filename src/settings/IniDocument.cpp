@@ -201,7 +201,7 @@ std::string buildFileText(const std::vector<Section>& sections) {
 
 }  // namespace
 
-IniDocument::IniDocument() : priorities_(std::random_device{}()) {}
+IniDocument::IniDocument() = default;
 
 void IniDocument::setSaveErrorReporter(IniSaveErrorReporter reporter) { reportSaveError_ = std::move(reporter); }
 

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +10,7 @@
 
 #include "settings/IniKeyList.h"
 #include "settings/IniNameIndex.h"
+#include "settings/IniPriorities.h"
 
 namespace gf {
 
@@ -46,6 +46,16 @@ public:
     std::string keyName(const std::string& sectionName, int32_t keyNum) const;
     // Renames that key in place (no re-sorting, no save); nothing happens without such a section.
     void setKeyName(const std::string& sectionName, int32_t keyNum, const std::string& newName);
+
+    // Calls visit(name, value) for every key of the first section of that name, in order; nothing
+    // when there is no such section. A reader of a whole section walks its keys once this way,
+    // where a lookup of every name it might hold would search the section for each.
+    template <typename Visit>
+    void forEachKey(const std::string& sectionName, Visit&& visit) const {
+        const int32_t s = findSection(sectionName);
+        if (s < 0) return;
+        sections_[static_cast<size_t>(s)].keys.forEach([&visit](const IniKey& key) { visit(key.name, key.value); });
+    }
 
     // The path given to the last load; empty before the first one.
     const std::string& fileName() const { return fileName_; }
@@ -171,7 +181,7 @@ private:
     // The first section of every name.
     IniNameIndex sectionIndex_;
     // The random priorities that keep the key trees balanced whatever the order of the lines.
-    std::mt19937 priorities_;
+    IniPriorities priorities_;
     IniSaveErrorReporter reportSaveError_;
     int batches_ = 0;          // SaveBatch objects alive
     bool savePending_ = false;  // a save was asked for while one was

@@ -208,7 +208,7 @@ size_t IniKeyList::insert(IniKey key, uint32_t priority) {
     return position;
 }
 
-void IniKeyList::insertAll(std::vector<IniKey>& keys, std::mt19937& priorities) {
+void IniKeyList::insertAll(std::vector<IniKey>& keys, IniPriorities& priorities) {
     // A few keys are placed faster one by one than sorted.
     size_t sorted = 0;
     if (root_ == kNone && keys.size() >= kIndexedFrom) {
@@ -224,7 +224,7 @@ void IniKeyList::insertAll(std::vector<IniKey>& keys, std::mt19937& priorities) 
     keys.clear();
 }
 
-void IniKeyList::buildSorted(std::vector<IniKey>& keys, size_t count, std::mt19937& priorities) {
+void IniKeyList::buildSorted(std::vector<IniKey>& keys, size_t count, IniPriorities& priorities) {
     // The sort moves small records, not keys: numeric names first by value, then the others by
     // their first 8 bytes and, when those are equal, by the whole name.
     struct Order {

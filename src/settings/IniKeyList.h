@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "settings/IniNameIndex.h"
+#include "settings/IniPriorities.h"
 
 namespace gf {
 
@@ -42,7 +42,7 @@ public:
     // priorities, and leaves keys empty. Into an empty list, the keys before the first
     // non-numeric name that sorts before the name of a numeric key ahead of it are sorted once
     // (stable) and the tree is built from them in one pass; only the rest are placed one by one.
-    void insertAll(std::vector<IniKey>& keys, std::mt19937& priorities);
+    void insertAll(std::vector<IniKey>& keys, IniPriorities& priorities);
     // Gives key number index a new name (and its numeric reading) in place.
     void rename(size_t index, std::string name, bool numericName, int32_t nameValue);
     void erase(size_t index);
@@ -113,7 +113,7 @@ private:
     uint32_t merge(uint32_t a, uint32_t b);
     uint32_t eraseAt(uint32_t t, size_t index);
     void buildIndex();
-    void buildSorted(std::vector<IniKey>& keys, size_t count, std::mt19937& priorities);
+    void buildSorted(std::vector<IniKey>& keys, size_t count, IniPriorities& priorities);
     // Counts node under its name in the index, as the first of the name when it stands first.
     void indexName(uint32_t node);
     // Counts node out of its name's entry (dropping the entry with the last one); returns the

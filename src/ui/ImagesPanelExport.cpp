@@ -22,7 +22,7 @@ void ImagesPanel::exportSelected() {
     // The name's ending, or the PNG filter for a bare name, chooses the format.
     if (target.format == ImageFormat::Png) data = imageFileOf(g, j, ImageFormat::Png);
     host_.rememberExportFolder(toFsPath(target.path).parent_path().u8string());
-    saveBytes(target.path, data, true);
+    saveBytes(target.path, data, true, host_.game().folder.path());
 }
 
 ExportWork ImagesPanel::exportAllInto(const std::string& folder) {

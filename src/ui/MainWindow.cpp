@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include <QStackedLayout>
 #include <QStatusBar>
 
+#include "mapview/SymbolFiles.h"
 #include "ui/PaletteView.h"
 #include "ui/ProgramIdentity.h"
 #include "ui/WindowFocus.h"
@@ -22,6 +24,9 @@
 namespace gf {
 
 namespace {
+
+// How long a close waits for the work on the worker to stop before the program ends without it.
+constexpr std::chrono::milliseconds kStuckWorkWait{1500};
 
 QAction* addCommand(QMenu* menu, const layout::Command& command) {
     QAction* action = menu->addAction(QString::fromUtf8(command.caption));
@@ -41,7 +46,10 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
       ownServices_(services ? nullptr : makeQtUiServices()),
       services_(services ? services : ownServices_.get()),
       ownAudio_(audio ? nullptr : makeQtAudioOutput()),
-      audio_(audio ? audio : ownAudio_.get()) {
+      audio_(audio ? audio : ownAudio_.get()),
+      session_([paths = paths_](int32_t episode) { return findSymbolFile(paths, episode); }, app_.exeName),
+      work_(*services_, this),
+      placement_(*this) {
     setWindowTitle(QString::fromStdString(app_.title));
     setWindowIcon(programIcon());
     buildPanels();
@@ -53,13 +61,9 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
     // The window opens at the size that shows the map whole at zoom 1 beside the list and the
     // legend, and grows from there, never below it: the map, the picture and the waveform take
     // what it gains.
-    placingWindow_ = true;
     centralWidget()->setMinimumSize(
         mapsPanel_->sizeForColumns(kMapPixels).grownBy(centralWidget()->contentsMargins()));
-    layout()->activate();
-    resize(minimumSizeHint());
-    defaultSize_ = size();
-    placingWindow_ = false;
+    placement_.openAtDefaultSize();
 }
 
 MainWindow::~MainWindow() {
@@ -132,7 +136,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::showPaletteWindow() {
     if (paletteWindow_ == nullptr) paletteWindow_ = new PaletteWindow(this);
-    paletteWindow_->setColours(game_->palette);
+    paletteWindow_->setColours(game().palette);
     // Also when it is open already, behind the main window: it comes to the front with the keys.
     bringToFront(*paletteWindow_);
 }
@@ -170,6 +174,10 @@ void MainWindow::runCommand(const std::function<void()>& command) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     shutDown();
     event->accept();
+    // Work still running is asked to stop. One that has not ended after a short wait is stuck in
+    // the system (an open that waits on a pipe) and would hold the program at its join for ever;
+    // no work puts anything in place before its end, so the program ends without it.
+    if (!work_.stop(kStuckWorkWait)) services_->endProcess();
 }
 
 void MainWindow::setControlsEnabled(bool enabled) {

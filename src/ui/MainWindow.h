@@ -1,5 +1,5 @@
 // The main window: the File, Edit and View menus over three panels (Maps, Walls/Sprites, Sounds),
-// and the sequences that open a game folder, switch the episode and export.
+// and the commands that show what the session holder opens and switches, and that export.
 #pragma once
 
 #include <array>
@@ -11,12 +11,13 @@
 #include <QMainWindow>
 
 #include "base/AppInfo.h"
+#include "base/RuntimeError.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
-#include "gamedata/ListItem.h"
-#include "base/RuntimeError.h"
 #include "mapview/CodeSearch.h"
 #include "mapview/SymbolSet.h"
+#include "session/Session.h"
+#include "session/SessionHolder.h"
 #include "settings/AppPaths.h"
 #include "settings/IniDocument.h"
 #include "ui/AudioOutput.h"
@@ -26,7 +27,9 @@
 #include "ui/RecentFoldersMenu.h"
 #include "ui/SoundsPanel.h"
 #include "ui/UiServices.h"
-#include "ui/WindowLayout.h"
+#include "ui/WindowCommands.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WorkRunner.h"
 
 class QAction;
 class QMenu;
@@ -135,14 +138,15 @@ public:
     const AppInfo& appInfo() const { return app_; }
     const AppPaths& paths() const { return paths_; }
     // The game folder as chosen or remembered, kept unchanged when its opening failed.
-    const std::string& gameFolder() const { return folder_; }
-    void setGameFolder(std::string folder) { folder_ = std::move(folder); }
-    // The open folder and the episode on show, read-only; empty values while none is open.
-    const Game& game() const override { return *game_; }
-    const Episode& episode() const override { return *episode_; }
-    // The map symbols of the current episode, read at each switch from the first of the
-    // program's data folders that holds the episode's file.
-    const SymbolSet& symbols() const override { return *symbols_; }
+    const std::string& gameFolder() const { return session_.folder(); }
+    void setGameFolder(std::string folder) { session_.setFolder(std::move(folder)); }
+    // What is open: the folder as read, the episode on show and its map symbols, read at each
+    // switch from the first of the program's data folders that holds the episode's file. Empty
+    // values while none is open.
+    const Session& session() const { return session_.session(); }
+    const Game& game() const override { return session().game(); }
+    const Episode& episode() const override { return session().episode(); }
+    const SymbolSet& symbols() const override { return session().symbols(); }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
     // The settings document between startUp and shutDown, nullptr otherwise.
@@ -175,9 +179,9 @@ public:
     FindWindow* findWindow() const { return findWindow_; }
 
     // The size the window opens with: today's panels with room for the legend, and the status bar.
-    QSize defaultSize() const { return defaultSize_; }
+    QSize defaultSize() const { return placement_.defaultSize(); }
     // Whether the user has changed the window's size, which then goes to the settings file.
-    bool sizeChangedByUser() const { return sizeChangedByUser_; }
+    bool sizeChangedByUser() const { return placement_.sizeChangedByUser(); }
     QMenu* helpMenu() const { return helpMenu_; }
     QAction* aboutAction() const { return aboutAction_; }
     const std::array<QAction*, layout::kEpisodeCount>& episodeActions() const { return episodeActions_; }
@@ -204,25 +208,17 @@ private:
     // With the controls disabled, the View menu still offers the episodes (and nothing else).
     void offerEpisodesOnly();
 
-    // An episode read whole, not yet on show: what its panels list first.
-    struct EpisodeLoad {
-        std::shared_ptr<const Episode> episode;
-        std::shared_ptr<const SymbolSet> symbols;
-        ListItems groups;  // none: the switch stops there
-        ListItems maps;
-    };
-    // Reads the symbols, the image directory and the map directory of episode index + 1 of game,
-    // in this order, with the first image and map 0 as they will be shown.
-    EpisodeLoad readEpisode(const Game& game, int index);
-    // Puts a loaded episode on show: its lists, or, for one without groups, the stopped switch.
-    void showEpisode(EpisodeLoad load);
+    // Puts the episode of the session held on show: its lists, or, for a stopped one, the window
+    // disabled but for the episode commands.
+    void showEpisode();
     // The check marks of the episode commands follow the episode on show.
     void showEpisodeChecks();
+    // The episode commands offered follow the session held.
+    void showEpisodeOffers();
+    // Says in the status bar why the last episode read stopped, when it did.
+    void showStopNote(const std::string& note);
     // What the find window offers as the user types: the names of the episode's symbols.
     void offerSymbolNames();
-    // The window's place and size from the settings file, if the user ever changed its size.
-    void restoreWindowPlace();
-    void storeWindowPlace();
     // The title for what is on show.
     void showTitle();
 
@@ -233,20 +229,15 @@ private:
     std::unique_ptr<AudioOutput> ownAudio_;
     AudioOutput* audio_;
 
-    std::string folder_;  // as chosen; kept when its opening failed
-    std::shared_ptr<const Game> game_ = std::make_shared<const Game>();
-    std::shared_ptr<const Episode> episode_ = std::make_shared<const Episode>();
-    std::shared_ptr<const SymbolSet> symbols_ = std::make_shared<const SymbolSet>();
-    // What the status bar says about the last episode switch that found an archive listing
-    // nothing ("IMG.2 lists no image group."); empty otherwise.
-    std::string episodeStopText_;
+    SessionHolder session_;
+    WorkRunner work_;
+    WindowPlacement placement_;
     bool controlsEnabled_ = true;
     int currentPanel_ = layout::kMapsPanel;
     std::unique_ptr<IniDocument> settings_;
     RecentFoldersMenu* recentMenu_ = nullptr;
     bool shutDown_ = false;
     std::string exportFolder_;  // the folder of the last export chosen in this run, without settings
-    bool exporting_ = false;    // export work is running
     std::string stateFile_;     // where stateText() is kept, "" for nowhere
     void writeState() const;
 
@@ -279,9 +270,6 @@ private:
     QAction* findAction_ = nullptr;
     FindWindow* findWindow_ = nullptr;
 
-    QSize defaultSize_;
-    bool sizeChangedByUser_ = false;
-    bool placingWindow_ = false;  // a resize of the window's own, not the user's
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
 };

@@ -119,7 +119,7 @@ void MainWindow::offerSymbolNames() {
     for (int plane = 0; plane < kSymbolPlanes; ++plane) {
         std::set<std::string> seen;
         for (int code = plane == 1 ? 1 : 0; code < kSymbolCodes; ++code) {
-            const MapSymbol& symbol = symbols_->symbol(plane, code);
+            const MapSymbol& symbol = symbols().symbol(plane, code);
             if (symbol.defined && !symbol.name.empty() && seen.insert(symbol.name).second)
                 names[plane].push_back(symbol.name);
         }
@@ -129,12 +129,13 @@ void MainWindow::offerSymbolNames() {
 
 std::vector<MapCodeMatches> MainWindow::findInEpisode(int plane, const std::string& text) {
     // A bad code or name fails before any map is read.
-    const CodeQuery query = codeQuery(*symbols_, plane, text);
+    const CodeQuery query = codeQuery(symbols(), plane, text);
     BusyPointer busy(*services_);
     std::vector<MapCellTable> maps;
-    maps.reserve(episode_->maps.size());
-    for (size_t i = 0; i < episode_->maps.size(); ++i)
-        maps.push_back(readEpisodeMap(game_->folder, *episode_, static_cast<int>(i)));
+    const Session& open = session();
+    maps.reserve(open.episode().maps.size());
+    for (size_t i = 0; i < open.episode().maps.size(); ++i)
+        maps.push_back(readEpisodeMap(open.game().folder, open.episode(), static_cast<int>(i)));
     return findCodes(maps, query);
 }
 
@@ -155,7 +156,7 @@ void MainWindow::saveMapImage() {
     if (fileName.empty()) return;
     rememberExportFolder(toFsPath(fileName).parent_path().u8string());
     BusyPointer busy(*services_);
-    saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true);
+    saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true, game().folder.path());
 }
 
 }  // namespace gf

@@ -33,32 +33,24 @@ std::string parentFolder(const std::string& folder) {
     return toFsPath(folder).lexically_normal().parent_path().u8string();
 }
 
-// Runs an unpack or a pack on a worker under the progress window, as Export All runs, so the
-// window repaints and Cancel answers while it reads and writes.
-ModRunResult runModWork(PanelHost& host, const char* title,
-                        const std::function<ModRunResult(const ModProgressReport&)>& run) {
-    ModRunResult result;
-    host.runExportWork(title, [&](const ExportProgressReport& report, const std::atomic<bool>&) {
-        result = run([&](const ModProgress& p) { return report({p.done, p.total, p.fileName}); });
-        return ExportAllResult{result.files, 0, result.cancelled};
-    });
-    return result;
-}
-
 }  // namespace
 
 void MainWindow::unpackForEditing() {
-    const std::string game = folder_;
+    const std::string game = gameFolder();
     const std::string folder = services_->askFolder(exportStartFolder(), this, kUnpackFolderTitle, true);
     if (folder.empty()) return;
     exportFolder_ = parentFolder(folder);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
     const AppPaths paths = paths_;
-    const ModRunResult result = runModWork(*this, kUnpackProgressTitle, [&](const ModProgressReport& report) {
+    // On a worker under the progress window, as Export All runs, so the window repaints and
+    // Cancel answers while it reads and writes.
+    const ModRunResult result = work_.run(kUnpackProgressTitle, [&](const ExportProgressReport& report,
+                                                                    const std::atomic<bool>& cancel) {
         UnpackOptions options;
         options.symbolFile = [&paths](int32_t episode) { return findSymbolFile(paths, episode); };
         options.progress = report;
+        options.cancel = &cancel;
         return unpackGame(game, folder, options);
     });
     busy.restore();
@@ -67,7 +59,7 @@ void MainWindow::unpackForEditing() {
         return;
     }
     statusBar()->showMessage(
-        QString::fromStdString(std::to_string(result.files) + " files to edit written to " + folder));
+        QString::fromStdString(std::to_string(result.written) + " files to edit written to " + folder));
     std::string text = "The game is unpacked for editing into\r\n" + folder + "\r\n\r\nEdit its images, maps and "
                        "sounds, then pack it with File > Pack into a New Game Folder.";
     if (!result.warnings.empty())
@@ -83,9 +75,11 @@ void MainWindow::packIntoNewGameFolder() {
     exportFolder_ = parentFolder(target);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
-    const ModRunResult result = runModWork(*this, kPackProgressTitle, [&](const ModProgressReport& report) {
+    const ModRunResult result = work_.run(kPackProgressTitle, [&](const ExportProgressReport& report,
+                                                                  const std::atomic<bool>& cancel) {
         PackOptions options;
         options.progress = report;
+        options.cancel = &cancel;
         return packGame(source, target, options);
     });
     busy.restore();
@@ -100,7 +94,7 @@ void MainWindow::packIntoNewGameFolder() {
     text += "\r\n\r\nOpen it now?";
     if (!services_->askYesNo(this, {app_.title, text, MessageIcon::Program, MessageButtons::Ok, warningLines(result)}))
         return;
-    folder_ = target;
+    setGameFolder(target);
     openGameFolder();
 }
 

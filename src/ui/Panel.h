@@ -8,7 +8,7 @@
 #include <QGroupBox>
 
 #include "ui/PanelHost.h"
-#include "ui/WindowLayout.h"
+#include "ui/WindowCommands.h"
 
 class QBoxLayout;
 class QSplitter;

@@ -21,7 +21,7 @@ void SoundsPanel::exportSelected() {
     const SoundSaveTarget target = soundSaveTarget(chosen, filter, kind);
     host_.rememberExportFolder(toFsPath(target.path).parent_path().u8string());
     if (!target.wav) {
-        saveBytes(target.path, readSoundEntry(game, entry), true);
+        saveBytes(target.path, readSoundEntry(game, entry), true, game.folder.path());
         return;
     }
     // A long song takes a while to render: on a worker, under the progress window with Cancel.

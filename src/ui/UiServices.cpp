@@ -1,6 +1,9 @@
 // The real user-interface services on Qt.
 #include "ui/UiServices.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -108,6 +111,11 @@ std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::st
 }
 
 bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
+
+void UiServices::endProcess() {
+    std::fflush(nullptr);
+    std::quick_exit(0);
+}
 
 std::unique_ptr<UiServices> makeQtUiServices() { return std::make_unique<QtUiServices>(); }
 

@@ -66,6 +66,10 @@ public:
     virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
     // A question with Yes and No buttons; true for Yes. The default answers No.
     virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
+    // Ends the program at once, without joining its threads or running destructors: for a close
+    // while a worker is stuck in the system, whose join would never return. The settings are
+    // saved before. The default flushes the output streams and leaves with exit status 0.
+    virtual void endProcess();
 };
 
 // The real ones: QMessageBox, QFileDialog, the override cursor, QCoreApplication::processEvents.

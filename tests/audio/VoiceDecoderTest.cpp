@@ -256,6 +256,35 @@ TEST(VoiceDecoder, RepeatsAndSilencesStopAtTheLengthLimit) {
     EXPECT_EQ(quiet.samples.size(), kMaxVoiceSamples);
 }
 
+TEST(VoiceDecoder, ALowerLengthLimitCutsAtItAndKeepsWholeFrames) {
+    // 1024 samples played 3 times, then a silence of 100: 3172 samples in all.
+    const Bytes file =
+        VoiceBuilder().repeat(3).sound(kTc10000, 0, Bytes(1024, 200)).endRepeat().silence(100, kTc10000).end().bytes();
+    const Pcm whole = decodeVoice(file.data(), file.size(), "VOC 3", 3172);
+    EXPECT_FALSE(whole.cut);
+    EXPECT_EQ(whole.samples.size(), 3172u);
+
+    const Pcm inRepeat = decodeVoice(file.data(), file.size(), "VOC 3", 2500);
+    EXPECT_TRUE(inRepeat.cut);
+    ASSERT_EQ(inRepeat.samples.size(), 2500u);
+    EXPECT_EQ(inRepeat.samples.back(), test::from8({200})[0]);
+    const Pcm inSilence = decodeVoice(file.data(), file.size(), "VOC 3", 3100);
+    EXPECT_TRUE(inSilence.cut);
+    ASSERT_EQ(inSilence.samples.size(), 3100u);
+    EXPECT_EQ(inSilence.samples.back(), 0);
+
+    // Stereo: a limit in the middle of a frame keeps the frames before it.
+    const Bytes stereo = VoiceBuilder()
+                             .extended(53927, 0, true)
+                             .sound(0, 0, Bytes{10, 20, 30, 40, 50, 60})
+                             .end()
+                             .bytes();
+    const Pcm frames = decodeVoice(stereo.data(), stereo.size(), "VOC 5", 5);
+    EXPECT_TRUE(frames.cut);
+    EXPECT_EQ(frames.channels, 2);
+    EXPECT_EQ(frames.samples, test::from8({10, 20, 30, 40}));
+}
+
 // libsndfile's reading of a voice file from memory, as 16-bit samples.
 struct MemoryFile {
     const Bytes* bytes;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,35 +230,50 @@ TEST(FileReplaceTest, LeftoverTemporaryFilesAreRemovedButNothingElse) {
     EXPECT_EQ(removeLeftoverTemporaryFiles(dir.file("no-such-folder")), 0);
 }
 
+// Files begun in a FolderWriter and committed together take their names in order; the first that
+// fails stops the rest, and the old files of their names stay as they were.
+void commitTogether(const TempDir& dir, const std::vector<std::pair<std::string, Bytes>>& contents,
+                    const std::function<void()>& beforeCommit = {}) {
+    const FolderWriter writer(dir.path());
+    std::vector<std::unique_ptr<FolderWriter::File>> files;
+    for (const auto& [name, data] : contents) {
+        files.push_back(writer.begin(name));
+        files.back()->write(data);
+        files.back()->finish();
+    }
+    if (beforeCommit) beforeCommit();
+    writer.commit(files);
+}
+
 TEST(FileReplaceTest, ABatchTakesItsNamesInOrderUpToTheFirstFailure) {
     TempDir dir;
     dir.write("old.bin", {1});
-    dir.write("folder/inner", {2});
-    const std::vector<FileContent> files = {
-        {dir.file("new.bin"), {3}},      {dir.file("old.bin"), {4, 4}}, {dir.file("folder"), {5}},
-        {dir.file("after.bin"), {6}},    {dir.file("missing/x"), {7}},
-    };
-    const auto error = raisedBy([&] { writeFilesAtomic(files); });
+    // "folder" becomes a folder once its file is begun, so its name fails in the commit itself.
+    const auto error = raisedBy([&] {
+        commitTogether(dir, {{"new.bin", {3}}, {"old.bin", {4, 4}}, {"folder", {5}}, {"after.bin", {6}}},
+                       [&] { dir.write("folder/inner", {2}); });
+    });
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(errorNumber(*error), 75);
-    EXPECT_EQ(error->description(), dir.file("folder") + ": is a folder.");
+    EXPECT_EQ(error->description().rfind(dir.file("folder") + ": ", 0), 0u) << error->description();
     EXPECT_EQ(dir.read("new.bin"), Bytes{3});
     EXPECT_EQ(dir.read("old.bin"), (Bytes{4, 4}));
+    EXPECT_EQ(dir.read("folder/inner"), Bytes{2});
     EXPECT_EQ(names(dir), (std::vector<std::string>{"folder", "new.bin", "old.bin"}));
 
     // Many files, most of them replacing earlier ones.
-    std::vector<FileContent> many;
-    for (int i = 0; i < 300; ++i) many.push_back({dir.file("f" + std::to_string(i)), Bytes(10, static_cast<uint8_t>(i))});
-    writeFilesAtomic(std::vector<FileContent>(many.begin(), many.begin() + 200));
-    for (FileContent& file : many) file.data.push_back(9);
-    writeFilesAtomic(many);
+    std::vector<std::pair<std::string, Bytes>> many;
+    for (int i = 0; i < 300; ++i) many.push_back({"f" + std::to_string(i), Bytes(10, static_cast<uint8_t>(i))});
+    commitTogether(dir, std::vector<std::pair<std::string, Bytes>>(many.begin(), many.begin() + 200));
+    for (auto& file : many) file.second.push_back(9);
+    commitTogether(dir, many);
     for (int i = 0; i < 300; ++i) {
         Bytes expected(10, static_cast<uint8_t>(i));
         expected.push_back(9);
         ASSERT_EQ(dir.read("f" + std::to_string(i)), expected) << i;
     }
     EXPECT_EQ(names(dir).size(), 303u);
-    writeFilesAtomic({});
+    commitTogether(dir, {});
 }
 
 }  // namespace

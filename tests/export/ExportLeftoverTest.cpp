@@ -35,7 +35,7 @@ TEST(ExportLeftoverTest, EveryKindOfExportRemovesLeftoverTemporaryFilesOfItsFold
         {"Export All images", [&](const std::string& folder) { exportAllImages(opened, episode, folder); },
          "Picture 1-007-03.bmp"},
         {"Export All sounds", [&](const std::string& folder) { exportAllSounds(opened, folder); }, "Song 003.mid"},
-        {"one file", [&](const std::string& folder) { saveBytes(joinPath(folder, "one.bin"), Bytes{1}, true); },
+        {"one file", [&](const std::string& folder) { saveBytes(joinPath(folder, "one.bin"), Bytes{1}, true, ""); },
          "one.bin"},
     };
     for (const Case& c : cases) {

@@ -122,10 +122,10 @@ TEST(SaveBytes, WritesExactlyTheData) {
     TempDir dir;
     const std::string file = dir.file("out.bin");
     const Bytes data = {1, 2, 3, 0, 255};
-    EXPECT_TRUE(saveBytes(file, data, false));
+    EXPECT_TRUE(saveBytes(file, data, false, ""));
     EXPECT_EQ(dir.read("out.bin"), data);
 
-    EXPECT_TRUE(saveBytes(dir.file("empty.bin"), {}, true));
+    EXPECT_TRUE(saveBytes(dir.file("empty.bin"), {}, true, ""));
     EXPECT_TRUE(fs::exists(toFsPath(dir.file("empty.bin"))));
     EXPECT_EQ(fs::file_size(toFsPath(dir.file("empty.bin"))), 0u);
 }
@@ -134,7 +134,7 @@ TEST(SaveBytes, OverwriteReplacesAShorterContentWholly) {
     TempDir dir;
     dir.write("old.bmp", Bytes(500, 0xAA));
     const Bytes data(10, 0x11);
-    EXPECT_TRUE(saveBytes(dir.file("old.bmp"), data, true));
+    EXPECT_TRUE(saveBytes(dir.file("old.bmp"), data, true, ""));
     EXPECT_EQ(dir.read("old.bmp"), data);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"old.bmp"});  // no temporary left
 }
@@ -144,7 +144,7 @@ TEST(SaveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
     // A hidden file is no file for fileExists, but it is still not to be replaced.
     for (const char* name : {"keep.voc", ".hidden.voc"}) {
         dir.write(name, Bytes{9, 8, 7});
-        EXPECT_FALSE(saveBytes(dir.file(name), Bytes{1}, false)) << name;
+        EXPECT_FALSE(saveBytes(dir.file(name), Bytes{1}, false, "")) << name;
         EXPECT_EQ(dir.read(name), (Bytes{9, 8, 7})) << name;
     }
 }
@@ -152,7 +152,7 @@ TEST(SaveBytes, NoOverwriteLeavesAnExistingFileUntouched) {
 TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
     TempDir dir;
     const std::string missing = joinPath(dir.file("no such folder"), "a.bmp");
-    const auto raisedE = test::raisedBy([&] { saveBytes(missing, Bytes{1, 2}, true); });
+    const auto raisedE = test::raisedBy([&] { saveBytes(missing, Bytes{1, 2}, true, ""); });
     ASSERT_TRUE(raisedE);
     const RuntimeError& e = *raisedE;
     EXPECT_EQ(errorNumber(e), 76);
@@ -160,7 +160,7 @@ TEST(SaveBytes, FailedWriteRaisesNamingTheFileAndLeavesNothing) {
 
     // A folder in the way of the file is not replaced.
     fs::create_directory(toFsPath(dir.file("taken.bmp")));
-    const auto raisedF = test::raisedBy([&] { saveBytes(dir.file("taken.bmp"), Bytes{1}, true); });
+    const auto raisedF = test::raisedBy([&] { saveBytes(dir.file("taken.bmp"), Bytes{1}, true, ""); });
     ASSERT_TRUE(raisedF);
     const RuntimeError& f = *raisedF;
     EXPECT_EQ(errorNumber(f), 75);

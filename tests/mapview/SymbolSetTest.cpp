@@ -107,6 +107,75 @@ TEST_F(SymbolSetTest, DefinitionsAreSplitAtTheFirstTwoCommasOnly) {
     EXPECT_EQ(sym(0, 2).name, "Unknown");
 }
 
+TEST_F(SymbolSetTest, OnlyTheCodesDecimalDigitsNameItAndTheFirstKeyOfTheNameCounts) {
+    const std::string twos(49, '2');
+    const std::string fours(49, '4');
+    writeSymbols(1, {"[Plane 0]", "07=A," + twos + ",Leading zero", "+7=B," + twos + ",Sign", " 7=C," + twos + ",Blank",
+                     "7.0=D," + twos + ",Point", "256=E," + twos + ",Past the codes", "1000=F," + twos + ",Far past",
+                     "0x1=G," + twos + ",Hexadecimal", "5=", "5=H," + twos + ",Second five", "6=I," + fours + ",First six",
+                     "6=J," + twos + ",Second six", "00=K," + twos + ",Zeros", "0=L," + fours + ",Zero", "[Plane 1]",
+                     "255=M," + fours + ",Last"});
+    load(1);
+    for (const int code : {1, 7}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(sym(0, code).defined);
+        EXPECT_EQ(sym(0, code).name, "Unknown");
+        EXPECT_EQ(tile(0, code), std::vector<Colour>(49, kTileWhite));
+    }
+    EXPECT_FALSE(sym(0, 5).defined) << "the first 5 is empty";
+    EXPECT_EQ(sym(0, 5).name, "Unknown");
+    EXPECT_EQ(sym(0, 6).name, "First six");
+    EXPECT_EQ(tile(0, 6), std::vector<Colour>(49, kSymbolColours[4]));
+    EXPECT_EQ(sym(0, 0).name, "Zero");
+    EXPECT_EQ(sym(0, 0).tag, "L");
+    EXPECT_EQ(tile(0, 0), std::vector<Colour>(49, kSymbolColours[4]));
+    EXPECT_EQ(sym(1, 255).name, "Last");
+    EXPECT_FALSE(sym(0, 255).defined);
+    EXPECT_EQ(tile(1, 0), std::vector<Colour>(49, kBlack));
+}
+
+TEST_F(SymbolSetTest, AnEmptyValueGivesTheDefaultAndKeepsTheTag) {
+    writeSymbols(1, {"[Plane 1]", "4=Q," + std::string(49, '3') + ",Quartz", "0=Z," + std::string(49, '3') + ",Zed"});
+    writeSymbols(2, {"[Plane 1]", "4=", "0="});
+    load(1);
+    load(2);
+    for (const int code : {0, 4}) {
+        SCOPED_TRACE(code);
+        const MapSymbol& s = sym(1, code);
+        EXPECT_FALSE(s.defined);
+        EXPECT_EQ(s.name, code == 0 ? "Nothing" : "Unknown");
+        EXPECT_EQ(s.pattern, std::string(49, code == 0 ? '0' : 'F'));
+        EXPECT_EQ(tile(1, code), std::vector<Colour>(49, code == 0 ? kBlack : kTileWhite));
+    }
+    EXPECT_EQ(sym(1, 4).tag, "Q");
+    EXPECT_EQ(sym(1, 0).tag, "Z");
+    EXPECT_EQ(sym(1, 5).tag, "");
+
+    // Defined again, then left out: the tag stays through every load.
+    writeSymbols(3, {"[Plane 1]", "4=R," + std::string(49, '1') + ",Ruby"});
+    load(3);
+    EXPECT_EQ(sym(1, 4).tag, "R");
+    EXPECT_EQ(tile(1, 4), std::vector<Colour>(49, kSymbolColours[1]));
+    load(2);
+    EXPECT_EQ(sym(1, 4).tag, "R");
+    EXPECT_EQ(sym(1, 4).name, "Unknown");
+}
+
+TEST_F(SymbolSetTest, ACopyHoldsTheSameSymbolsAndLoadsApart) {
+    writeSymbols(1, {"[Plane 0]", "5=T," + std::string(49, '2') + ",Tree"});
+    writeSymbols(2, {"[Plane 0]", "6=S," + std::string(49, '4') + ",Stone"});
+    load(1);
+    const SymbolSet copy = symbols_;
+    load(2);
+    EXPECT_EQ(copy.symbol(0, 5).name, "Tree");
+    EXPECT_EQ(copy.symbol(0, 5).tile.pixels(), std::vector<Colour>(49, kSymbolColours[2]));
+    EXPECT_EQ(copy.symbol(0, 6).name, "Unknown");
+    EXPECT_EQ(copy.symbol(0, 6).tile.pixels(), std::vector<Colour>(49, kTileWhite));
+    EXPECT_EQ(sym(0, 6).name, "Stone");
+    EXPECT_EQ(sym(0, 5).name, "Unknown");
+    EXPECT_EQ(sym(0, 5).tag, "T");
+}
+
 TEST_F(SymbolSetTest, TilesFromPatterns) {
     std::string rows, columns, lower, upper, longer;
     for (int y = 0; y < 7; ++y) rows += std::string(7, static_cast<char>('0' + y));

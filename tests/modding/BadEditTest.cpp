@@ -1,12 +1,14 @@
 // Bad edits and bad targets: an error that names the file and what is wrong, and nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "ModTestSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/GameFixture.h"
+#include "fixtures/PngReading.h"
 #include "fixtures/RaisedError.h"
 #include "fixtures/TempDir.h"
 #include "modding/Pack.h"
@@ -34,6 +36,12 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// A sparse file of a gigabyte in place of name: quick to make, and no disk used for it.
+void strayGigabyte(const TempDir& w, const std::string& name) {
+    w.writeText(name, "");
+    std::filesystem::resize_file(w.file(name), uint64_t{1} << 30);
+}
+
 struct BadEdit {
     const char* what;
     std::function<void(const TempDir& w, const std::string& game)> edit;
@@ -49,6 +57,28 @@ const std::vector<BadEdit>& badEdits() {
              w.write("mod/images/Picture 1-005-01.png", test::indexedPngFile({300, 2, Bytes(600, 1)}, game));
          },
          9, "images/Picture 1-005-01.png: an image of 300 x 2 pixels; each side of an image of the game is 1 to 255."},
+        {"an image 4096 pixels on each side, its header alone",
+         [](const TempDir& w, const std::string&) {
+             w.write("mod/images/Picture 1-005-01.png", test::pngHeaderOnly(4096, 4096));
+         },
+         9, "images/Picture 1-005-01.png: an image of 4096 x 4096 pixels; each side of an image of the game is 1 to 255."},
+        {"a gigabyte under an image's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/images/Picture 1-001-02.png"); },
+         9, "images/Picture 1-001-02.png: 1073741824 bytes is larger than a PNG file of an image of the game can be "
+            "(16777216 bytes at most)."},
+        {"a gigabyte under a map's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/maps/Map 1-01.tmx"); },
+         9, "maps/Map 1-01.tmx: 1073741824 bytes is larger than a Tiled map of the game can be (4194304 bytes at most)."},
+        {"a gigabyte under a sound's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/sounds/Song 003.mid"); },
+         9, "sounds/Song 003.mid: 1073741824 bytes is larger than a sound file of the game can be (16777216 bytes at most)."},
+        {"a gigabyte under a voice's wave file name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/sounds/Sound 005.wav"); },
+         9, "sounds/Sound 005.wav: 1073741824 bytes is larger than a wave file of a voice of the game can be "
+            "(16777216 bytes at most)."},
+        {"a gigabyte under the manifest's name",
+         [](const TempDir& w, const std::string&) { strayGigabyte(w, "mod/gloamfell-mod.txt"); },
+         9, "gloamfell-mod.txt: 1073741824 bytes is larger than a manifest can be (67108864 bytes at most)."},
         {"a truncated PNG",
          [](const TempDir& w, const std::string&) {
              Bytes png = w.read("mod/images/Picture 1-005-01.png");
@@ -145,6 +175,11 @@ const std::vector<BadEdit>& badEdits() {
              w.write("mod/original/UIF.DAT", b);
          },
          9, "original/UIF.DAT: the game's file has changed since it was unpacked; unpack the game again."},
+        {"a kept game file grown to a gigabyte",
+         [](const TempDir& w, const std::string&) {
+             std::filesystem::resize_file(w.file("mod/original/SND.DAT"), uint64_t{1} << 30);
+         },
+         9, "original/SND.DAT: the game's file has changed since it was unpacked; unpack the game again."},
     };
     return cases;
 }
@@ -166,6 +201,157 @@ TEST(BadEdits, AreRefusedWithTheFileAndNothingIsWritten) {
         const size_t at = description.find(work.file("mod/"));
         ASSERT_EQ(at, 0u) << description;
         EXPECT_EQ(description.substr(work.file("mod/").size(), c.message.size()), c.message);
+        EXPECT_FALSE(std::filesystem::exists(work.file("out")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 1) << "a staging folder is left";
+    }
+}
+
+// The manifest's text with its first line that begins with `from` begun with `to` instead
+// (to empty: the line removed).
+std::string withLine(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find("\n" + from) + 1;
+    if (at == 0) return text;
+    if (!to.empty()) return text.replace(at, from.size(), to);
+    return text.erase(at, text.find('\n', at) + 1 - at);
+}
+
+// The number of the manifest's first line that begins with prefix, counted from 1.
+size_t lineOf(const std::string& text, const std::string& prefix) {
+    const size_t at = text.find("\n" + prefix);
+    return static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at) + 1, '\n')) + 1;
+}
+
+struct DamagedFolder {
+    const char* what;
+    // Changes the unpacked folder; returns the error's description after the folder's path.
+    std::function<std::string(const TempDir& w)> damage;
+    int error;
+};
+
+const char* const kManifest = "mod/gloamfell-mod.txt";
+
+void editManifest(const TempDir& w, const std::function<std::string(const std::string&)>& edit) {
+    w.writeText(kManifest, edit(w.readText(kManifest)));
+}
+
+// Folders as a careless editor or a hostile hand leaves them; the fixture game plus readme.txt.
+const std::vector<DamagedFolder>& damagedFolders() {
+    static const std::vector<DamagedFolder> cases = {
+        {"a line given twice",
+         [](const TempDir& w) {
+             const std::string text = w.readText(kManifest);
+             const std::string line = text.substr(text.find("image\t1\t7\t2\t"));
+             w.writeText(kManifest, text + line.substr(0, line.find('\n') + 1));
+             return "gloamfell-mod.txt, line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) +
+                    ": the image is given twice.";
+         },
+         9},
+        {"an image past the end of its group",
+         [](const TempDir& w) {
+             const size_t line = lineOf(w.readText(kManifest), "image\t1\t7\t2\t");
+             editManifest(w, [](const std::string& t) { return withLine(t, "image\t1\t7\t2\t", "image\t1\t7\t3\t"); });
+             return "gloamfell-mod.txt, line " + std::to_string(line) + ": image 4 of group 7 is not an image of IMG.1.";
+         },
+         9},
+        {"an image of a group the archive does not list",
+         [](const TempDir& w) {
+             const size_t line = lineOf(w.readText(kManifest), "image\t1\t5\t0\t");
+             editManifest(w, [](const std::string& t) { return withLine(t, "image\t1\t5\t0\t", "image\t1\t6\t0\t"); });
+             return "gloamfell-mod.txt, line " + std::to_string(line) + ": image 1 of group 6 is not an image of IMG.1.";
+         },
+         9},
+        {"a group listed in part",
+         [](const TempDir& w) {
+             const size_t line = lineOf(w.readText(kManifest), "image\t1\t7\t0\t");
+             editManifest(w, [](const std::string& t) { return withLine(t, "image\t1\t7\t1\t", ""); });
+             return "gloamfell-mod.txt, line " + std::to_string(line) +
+                    ": group 7 of IMG.1 has 3 images, the manifest lists 2 of them.";
+         },
+         9},
+        {"a map past the end of the list",
+         [](const TempDir& w) {
+             const size_t line = lineOf(w.readText(kManifest), "map\t1\t1\t");
+             editManifest(w, [](const std::string& t) { return withLine(t, "map\t1\t1\t", "map\t1\t2\t"); });
+             return "gloamfell-mod.txt, line " + std::to_string(line) + ": map 2 is not a map of MAP.1.";
+         },
+         9},
+        {"a sound entry the archive lacks",
+         [](const TempDir& w) {
+             const size_t line = lineOf(w.readText(kManifest), "sound\t9\t");
+             editManifest(w, [](const std::string& t) { return withLine(t, "sound\t9\t", "sound\t7\t"); });
+             return "gloamfell-mod.txt, line " + std::to_string(line) +
+                    ": sound entry 7 is not an entry of SND.DAT that unpack writes.";
+         },
+         9},
+        {"a game file the manifest no longer keeps",
+         [](const TempDir& w) {
+             editManifest(w, [](const std::string& t) { return withLine(t, "original\tGAME.PAL\t", ""); });
+             return std::string("gloamfell-mod.txt: the manifest keeps no GAME.PAL.");
+         },
+         9},
+        {"a kept file named outside the folder",
+         [](const TempDir& w) {
+             const size_t line = lineOf(w.readText(kManifest), "original\treadme.txt\t");
+             editManifest(w, [](const std::string& t) { return withLine(t, "original\treadme.txt\t", "original\t..\t"); });
+             return "gloamfell-mod.txt, line " + std::to_string(line) + ": \"..\" is not a game file.";
+         },
+         9},
+        {"a kept file removed",
+         [](const TempDir& w) {
+             std::filesystem::remove(w.file("mod/original/MAP.1"));
+             return std::string("original/MAP.1 not found.");
+         },
+         53},
+        {"a kept file that is not a game file changed",
+         [](const TempDir& w) {
+             w.writeText("mod/original/readme.txt", "Read me, changed.");
+             return std::string("original/readme.txt: the game's file has changed since it was unpacked; unpack the game again.");
+         },
+         9},
+        {"a kept file turned into a link to a file outside",
+         [](const TempDir& w) {
+             std::filesystem::remove(w.file("mod/original/UIF.DAT"));
+             std::filesystem::create_symlink(w.file("mod/maps/Map 1-00.tmx"), w.file("mod/original/UIF.DAT"));
+             return std::string("original/UIF.DAT: the game's file has changed since it was unpacked; unpack the game again.");
+         },
+         9},
+        {"the manifest turned into a folder",
+         [](const TempDir& w) {
+             std::filesystem::remove(w.file(kManifest));
+             std::filesystem::create_directory(w.file(kManifest));
+             return std::string("gloamfell-mod.txt: this is a folder, not a file.");
+         },
+         75},
+        {"an item's file turned into a folder",
+         [](const TempDir& w) {
+             std::filesystem::remove(w.file("mod/images/Picture 1-005-01.png"));
+             std::filesystem::create_directory(w.file("mod/images/Picture 1-005-01.png"));
+             return std::string("images/Picture 1-005-01.png: this is a folder, not a file.");
+         },
+         75},
+        {"a folder where a voice's wave file goes",
+         [](const TempDir& w) {
+             std::filesystem::create_directory(w.file("mod/sounds/Sound 005.wav"));
+             return std::string("sounds/Sound 005.wav: this is a folder, not a file.");
+         },
+         75},
+    };
+    return cases;
+}
+
+TEST(DamagedFolders, AreRefusedNamingTheLineOrFileAndNothingIsWrittenOrLeft) {
+    TempDir game;
+    test::writeGameFolder(game);
+    game.writeText("readme.txt", "Read me.");
+    for (const DamagedFolder& c : damagedFolders()) {
+        SCOPED_TRACE(c.what);
+        TempDir work;
+        unpackGame(game.path(), work.file("mod"), {});
+        const std::string message = c.damage(work);
+        const auto e = test::raisedBy([&] { packGame(work.file("mod"), work.file("out"), {}); });
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(errorNumber(*e), c.error) << e->description();
+        EXPECT_EQ(e->description(), work.file("mod/") + message);
         EXPECT_FALSE(std::filesystem::exists(work.file("out")));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 1) << "a staging folder is left";
     }

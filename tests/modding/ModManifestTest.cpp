@@ -10,10 +10,11 @@ namespace {
 ModManifest sample() {
     ModManifest m;
     m.gameFolder = "/games/odd\tname\\with\nbreaks";
-    m.originals = {{"GAME.PAL", {1924, 0x0123456789abcdefull}}, {"IMG.1", {5, 1}}, {"MAP.1", {8706, 2}}, {"SND.DAT", {960, 3}}};
-    m.images = {{1, 7, 0, {100, 0xffffffffffffffffull}}, {1, 511, 254, {1, 0}}};
-    m.maps = {{1, 0, {30000, 4}}};
-    m.sounds = {{159, {12, 5}}};
+    m.originals = {{"GAME.PAL", {1924, 0x0123456789abcdefull}, 0}, {"IMG.1", {5, 1}, 0}, {"MAP.1", {8706, 2}, 0},
+                   {"SND.DAT", {960, 3}, 0}, {"read\tme\\now.txt", {7, 6}, 0}};
+    m.images = {{1, 7, 0, {100, 0xffffffffffffffffull}, 0}, {1, 511, 254, {1, 0}, 0}};
+    m.maps = {{1, 0, {30000, 4}, 0}};
+    m.sounds = {{159, {12, 5}, 0}};
     return m;
 }
 
@@ -25,9 +26,16 @@ TEST(ModManifest, ReadsBackWhatItWrites) {
     EXPECT_NE(text.find("\nimage\t1\t7\t0\t100\tffffffffffffffff\n"), std::string::npos);
     const ModManifest back = readManifest(text, "m.txt");
     EXPECT_EQ(back.gameFolder, m.gameFolder);
-    ASSERT_EQ(back.originals.size(), 4u);
+    ASSERT_EQ(back.originals.size(), 5u);
     EXPECT_EQ(back.originals[0].name, "GAME.PAL");
     EXPECT_EQ(back.originals[0].content, m.originals[0].content);
+    EXPECT_EQ(back.originals[4].name, "read\tme\\now.txt");
+    EXPECT_NE(text.find("\noriginal\tread\\tme\\\\now.txt\t7\t"), std::string::npos);
+    // Each item keeps its line: the header, the game, 5 originals, then the images.
+    EXPECT_EQ(back.originals[0].line, 3u);
+    EXPECT_EQ(back.images[1].line, 9u);
+    EXPECT_EQ(back.maps[0].line, 10u);
+    EXPECT_EQ(back.sounds[0].line, 11u);
     ASSERT_EQ(back.images.size(), 2u);
     EXPECT_EQ(back.images[1].group, 511);
     EXPECT_EQ(back.images[1].image, 254);
@@ -36,6 +44,24 @@ TEST(ModManifest, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.maps[0].content.size, 30000u);
     ASSERT_EQ(back.sounds.size(), 1u);
     EXPECT_EQ(back.sounds[0].entry, 159);
+}
+
+// What an editor adds when the manifest is saved again: a byte-order mark, CRLF line ends, blank
+// lines (also at the end). Lines keep their numbers in the file.
+TEST(ModManifest, ReadsWhatEditorsAdd) {
+    const std::string body = "gloamfell-mod 1\r\ngame\t/g\r\n\r\noriginal\tIMG.1\t5\t0000000000000001\r\n"
+                             "  \t \nimage\t1\t7\t0\t1\t0000000000000001\n";
+    for (const std::string& text : {"\xEF\xBB\xBF" + body, body + "\n", "\xEF\xBB\xBF" + body + "\r\n\n"}) {
+        const ModManifest m = readManifest(text, "m.txt");
+        EXPECT_EQ(m.gameFolder, "/g");
+        ASSERT_EQ(m.originals.size(), 1u);
+        EXPECT_EQ(m.originals[0].line, 4u);
+        ASSERT_EQ(m.images.size(), 1u);
+        EXPECT_EQ(m.images[0].line, 6u);
+    }
+    // A mark in the middle of the text is no mark.
+    EXPECT_EQ(test::errorOf([&] { readManifest(body + "\xEF\xBB\xBF\n", "m.txt"); }),
+              "error 13: m.txt, line 7: \"\xEF\xBB\xBF\" is no line of a manifest.");
 }
 
 TEST(ModManifest, RefusesDamageNamingTheLine) {
@@ -63,6 +89,9 @@ TEST(ModManifest, RefusesDamageNamingTheLine) {
          "error 9: m.txt, line 5: the image is given twice."},
         {head + "original\tIMG.1\t5\t0000000000000001\n", "error 9: m.txt, line 4: IMG.1 is given twice."},
         {head + "original\t../etc/passwd\t5\t0000000000000001\n", "error 9: m.txt, line 4: \"../etc/passwd\" is not a game file."},
+        {head + "original\t..\t5\t0000000000000001\n", "error 9: m.txt, line 4: \"..\" is not a game file."},
+        {head + "original\t\t5\t0000000000000001\n", "error 9: m.txt, line 4: \"\" is not a game file."},
+        {head + "original\tREAD\\qME\t5\t0000000000000001\n", "error 13: m.txt, line 4: the name holds the unknown escape \\q."},
         {head + "sound\t3\t5\t0000000000000001\n", "error 9: m.txt, line 4: a sound entry, but SND.DAT is not kept."},
         {head + "map\t1\t0\t5\t0000000000000001\n", "error 9: m.txt, line 4: a map of episode 1, whose MAP.1 is not kept."},
         {head + "game\t/h\n", "error 9: m.txt, line 4: the game folder is given twice."},

@@ -2,6 +2,8 @@
 // game's archives are odd.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -20,13 +22,8 @@ namespace {
 
 using test::TempDir;
 
-// The game files of a folder (its symbol files are no game files).
-std::map<std::string, Bytes> gameFilesIn(const std::string& folder) {
-    std::map<std::string, Bytes> files = test::filesIn(folder);
-    for (auto it = files.begin(); it != files.end();)
-        it = hasExtension(it->first, ".gfm") ? files.erase(it) : std::next(it);
-    return files;
-}
+// Every file of a game folder, its symbol files too: pack gives back all of them.
+std::map<std::string, Bytes> gameFilesIn(const std::string& folder) { return test::filesIn(folder); }
 
 void expectRoundTrip(const std::string& game, const std::map<std::string, Bytes>& expected) {
     TempDir work;
@@ -53,6 +50,102 @@ TEST(RoundTrip, FixtureFoldersComeBackByteForByte) {
         TempDir game;
         test::writeGameFolder(game, options);
         expectRoundTrip(game.path(), gameFilesIn(game.path()));
+    }
+}
+
+// Game files of episodes that are not offered (IMG.2 without MAP.2, MAP.3 alone) and files that
+// are no archive at all are kept and come back byte for byte; folders and devices are no files of
+// the game and are left out.
+TEST(RoundTrip, EveryFileOfTheGameFolderComesBackAlsoOfEpisodesNotOffered) {
+    TempDir game;
+    test::GameFolderOptions options;
+    options.images = {true, true, false};
+    options.maps = {true, false, true};
+    test::writeGameFolder(game, options);
+    game.writeText("README.TXT", "Gloamfell\r\n");
+    game.write("empty.dat", {});
+    game.writeText("odd\tname\\with a tab.cfg", "x=1\n");
+    Bytes large(3 << 20);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+    game.write("MOVIE.BIN", large);
+    const std::map<std::string, Bytes> expected = test::filesIn(game.path());
+    ASSERT_EQ(expected.size(), 11u);  // GAME.PAL, UIF.DAT, SND.DAT, IMG.1, MAP.1, IMG.2, MAP.3 and 4 others
+    game.writeText("saves/slot1.sav", "a folder of the game's own");
+    ASSERT_EQ(::mkfifo(game.file("pipe").c_str(), 0644), 0);
+    expectRoundTrip(game.path(), expected);
+
+    // An edit rewrites its archive; the others stay byte for byte.
+    TempDir work;
+    unpackGame(game.path(), work.file("mod"), {});
+    EXPECT_EQ(work.read("mod/original/IMG.2"), game.read("IMG.2"));
+    EXPECT_EQ(work.read("mod/original/odd\tname\\with a tab.cfg"), game.read("odd\tname\\with a tab.cfg"));
+    EXPECT_FALSE(fileExists(work.file("mod/images/Picture 2-001-01.png")));  // episode 2 is not offered
+    work.write("mod/images/Picture 1-005-01.png",
+               test::indexedPngFile({5, 3, Bytes(15, 77)}, game.path()));
+    packGame(work.file("mod"), work.file("out"), {});
+    const std::map<std::string, Bytes> out = test::filesIn(work.file("out"));
+    ASSERT_EQ(out.size(), expected.size());
+    for (const auto& [name, bytes] : expected)
+        if (name != "IMG.1") EXPECT_TRUE(out.at(name) == bytes) << name;
+    EXPECT_FALSE(out.at("IMG.1") == expected.at("IMG.1"));
+    EXPECT_TRUE(test::viewGame(work.file("out")).episodes.at(1).images.at({5, 0}) == (IndexedImage{5, 3, Bytes(15, 77)}));
+}
+
+// The manifest's item lines in another order: each item is placed by its numbers.
+std::string withItemLinesReversed(const std::string& text) {
+    std::vector<std::string> head, items;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at) + 1;
+        const std::string line = text.substr(at, end - at);
+        (line.rfind("image\t", 0) == 0 || line.rfind("map\t", 0) == 0 || line.rfind("sound\t", 0) == 0 ? items : head)
+            .push_back(line);
+        at = end;
+    }
+    std::string out;
+    for (const std::string& line : head) out += line;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) out += *it;
+    return out;
+}
+
+std::string withLinesSwapped(std::string text, const std::string& a, const std::string& b) {
+    const size_t atA = text.find("\n" + a) + 1, atB = text.find("\n" + b) + 1;
+    const std::string lineA = text.substr(atA, text.find('\n', atA) + 1 - atA);
+    const std::string lineB = text.substr(atB, text.find('\n', atB) + 1 - atB);
+    text.replace(atB, lineB.size(), lineA);
+    return text.replace(atA, lineA.size(), lineB);
+}
+
+TEST(RoundTrip, AReorderedManifestPlacesEveryItemByItsNumbers) {
+    TempDir game;
+    test::writeGameFolder(game);
+    const test::GameView asRead = test::viewGame(game.path());
+    const IndexedImage painted{3, 2, {9, 8, 7, 6, 5, 4}};
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> reorder;
+    };
+    const Case cases[] = {
+        {"the two images of group 1 swapped",
+         [](const std::string& t) { return withLinesSwapped(t, "image\t1\t1\t0\t", "image\t1\t1\t1\t"); }},
+        {"every item line in reverse, a byte-order mark before and a blank line after",
+         [](const std::string& t) { return "\xEF\xBB\xBF" + withItemLinesReversed(t) + "\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir work;
+        unpackGame(game.path(), work.file("mod"), {});
+        work.writeText("mod/gloamfell-mod.txt", c.reorder(work.readText("mod/gloamfell-mod.txt")));
+        // Nothing edited: byte for byte.
+        packGame(work.file("mod"), work.file("same"), {});
+        EXPECT_EQ(test::filesIn(work.file("same")), test::filesIn(game.path()));
+        // The first image of group 1 repainted: its group is rebuilt, the second image stays second.
+        work.write("mod/images/Picture 1-001-01.png", test::indexedPngFile(painted, game.path()));
+        work.write("mod/sounds/Sound 006.voc", demo::makeVoiceBeep(300, 40));
+        packGame(work.file("mod"), work.file("out"), {});
+        test::GameView expected = asRead;
+        expected.episodes[1].images[{1, 0}] = painted;
+        expected.soundBytes[6] = demo::makeVoiceBeep(300, 40);
+        test::expectSameView(test::viewGame(work.file("out")), expected);
     }
 }
 
@@ -111,6 +204,31 @@ TEST(RoundTrip, OddArchivesComeBackByteForByte) {
     }
 }
 
+// Unpack holds of each game file only what its readers reach and copies the rest: bytes past that
+// reach (more of them than one piece of the copy) change no item and come back as they were.
+TEST(RoundTrip, BytesPastWhatTheReadersReachChangeNoItemAndComeBack) {
+    TempDir plain, padded, work;
+    test::writeGameFolder(plain);
+    test::writeGameFolder(padded);
+    Bytes tail(3 << 20);
+    for (size_t i = 0; i < tail.size(); ++i) tail[i] = static_cast<uint8_t>(i * 13 + 1);
+    for (const char* name : {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.1", "MAP.1"}) {
+        Bytes bytes = padded.read(name);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        padded.write(name, bytes);
+    }
+    unpackGame(plain.path(), work.file("plain"), {});
+    unpackGame(padded.path(), work.file("padded"), {});
+    for (const char* folder : {kImagesFolder, kMapsFolder, kSoundsFolder}) {
+        SCOPED_TRACE(folder);
+        const std::map<std::string, Bytes> expected = test::filesIn(work.file(std::string("plain/") + folder));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(test::filesIn(work.file(std::string("padded/") + folder)) == expected);
+    }
+    EXPECT_TRUE(test::filesIn(work.file(std::string("padded/") + kOriginalFolder)) == gameFilesIn(padded.path()));
+    expectRoundTrip(padded.path(), gameFilesIn(padded.path()));
+}
+
 TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
     TempDir game, work;
     game.write("GAME.PAL", demo::buildPaletteFile(demo::demoGamePalette()));
@@ -118,9 +236,9 @@ TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
     game.write("SND.DAT", demo::buildSoundArchive({}));
     game.write("IMG.1", demo::buildImageArchive({}));
     game.write("MAP.1", Bytes{0, 0});
-    std::vector<ModProgress> reports;
+    std::vector<ExportProgress> reports;
     UnpackOptions unpack;
-    unpack.progress = [&](const ModProgress& p) {
+    unpack.progress = [&](const ExportProgress& p) {
         reports.push_back(p);
         return true;
     };
@@ -130,8 +248,10 @@ TEST(RoundTrip, AGameOfEmptyListsComesBackWithProgressReported) {
     packGame(work.file("mod"), work.file("out"), pack);
     EXPECT_EQ(test::filesIn(work.file("out")), gameFilesIn(game.path()));
     ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().done, 0u);  // pack had no item to look at
-    EXPECT_EQ(reports.back().fileName, "");
+    // Pack had no item to look at; it wrote the 5 game files, MAP.1 last.
+    EXPECT_EQ(reports.back().done, 5u);
+    EXPECT_EQ(reports.back().total, 5u);
+    EXPECT_EQ(reports.back().fileName, "MAP.1");
 }
 
 TEST(RoundTrip, WhatCannotBeReadWholeIsLeftOutWithAWarning) {
@@ -170,12 +290,12 @@ TEST(RoundTrip, ACancelledRunLeavesNothing) {
     TempDir game, work;
     test::writeGameFolder(game);
     UnpackOptions unpack;
-    unpack.progress = [](const ModProgress& p) { return p.done == 0; };
+    unpack.progress = [](const ExportProgress& p) { return p.done == 0; };
     EXPECT_TRUE(unpackGame(game.path(), work.file("mod"), unpack).cancelled);
     EXPECT_FALSE(std::filesystem::exists(work.file("mod")));
     unpackGame(game.path(), work.file("mod"), {});
     PackOptions pack;
-    pack.progress = [](const ModProgress&) { return false; };
+    pack.progress = [](const ExportProgress&) { return false; };
     EXPECT_TRUE(packGame(work.file("mod"), work.file("out"), pack).cancelled);
     EXPECT_FALSE(std::filesystem::exists(work.file("out")));
     EXPECT_EQ(test::filesIn(work.path()).size(), 0u);  // no staging folder either
@@ -186,15 +306,16 @@ TEST(RoundTrip, ProgressCountsEveryFile) {
     TempDir game, work;
     test::writeGameFolder(game);
     UnpackOptions unpack;
-    ModProgress last;
-    unpack.progress = [&last](const ModProgress& p) {
+    ExportProgress last;
+    unpack.progress = [&last](const ExportProgress& p) {
         last = p;
         return true;
     };
     unpackGame(game.path(), work.file("mod"), unpack);
     // 5 game files, 6 images, 2 maps, 2 tilesets and their sheets, 5 sound entries; then the manifest.
     EXPECT_EQ(last.total, 5u + 6u + 2u + 4u + 5u + 1u);
-    EXPECT_EQ(last.done, last.total - 1);
+    EXPECT_EQ(last.done, last.total);
+    EXPECT_EQ(last.fileName, "gloamfell-mod.txt");
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <png.h>
 
+#include <cstring>
+#include <optional>
+
+#include "fixtures/PngReading.h"
 #include "fixtures/RaisedError.h"
 #include "picture/PngFile.h"
 #include "picture/PngReader.h"
@@ -78,6 +82,45 @@ TEST(PngReader, RefusesDamagedFiles) {
     EXPECT_EQ(test::errorOf([&] { decodePng(pastPalette, "x.png"); }),
               "error 13: x.png: pixel index 5 lies past the palette's 2 colours.");
     EXPECT_EQ(test::errorOf([&] { decodePng(good, "x.png", 1); }), "error 9: x.png: a PNG of 2 x 2 pixels is too large.");
+}
+
+TEST(PngReader, TellsTheSizeFromTheHeaderAlone) {
+    const uint32_t rgb[6] = {1, 2, 3, 4, 5, 6};
+    Bytes notIhdr = test::pngHeaderOnly(7, 9);
+    std::memcpy(notIhdr.data() + 12, "PLTE", 4);
+    const Bytes header = test::pngHeaderOnly(4096, 3);
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::optional<PngSize> size;
+    };
+    const Case cases[] = {
+        {"a header alone", header, PngSize{4096, 3}},
+        {"a whole file", encodeRgbPng(3, 2, rgb), PngSize{3, 2}},
+        {"a header one byte short", Bytes(header.begin(), header.begin() + 23), std::nullopt},
+        {"no signature", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 1, 0, 0, 0, 1, 0},
+         std::nullopt},
+        {"another chunk first", notIhdr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PngSize> size = pngHeaderSize(c.file);
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (size) {
+            EXPECT_EQ(size->width, c.size->width);
+            EXPECT_EQ(size->height, c.size->height);
+        }
+    }
+}
+
+TEST(PngReader, RefusesAnImageTooLargeBeforeReadingPastItsHeader) {
+    // The header alone: a reader that went on to the pixels would find the file cut short.
+    EXPECT_EQ(test::errorOf([] { decodePng(test::pngHeaderOnly(4096, 4096), "big.png", 255); }),
+              "error 9: big.png: a PNG of 4096 x 4096 pixels is too large.");
+    EXPECT_EQ(test::errorOf([] { decodePng(test::pngHeaderOnly(255, 256), "tall.png", 255); }),
+              "error 9: tall.png: a PNG of 255 x 256 pixels is too large.");
+    EXPECT_EQ(test::errorOf([] { decodePng(test::pngHeaderOnly(255, 255), "fits.png", 255); }),
+              "error 62: fits.png: the PNG file ends early.");
 }
 
 }  // namespace

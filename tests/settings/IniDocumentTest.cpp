@@ -142,6 +142,23 @@ TEST(IniDocumentLoad, DuplicateSectionsFirstOneWinsForEveryOperation) {
     EXPECT_EQ(dir.readText("doc.ini"), "[S]\r\na=2\r\nb=3\r\n");
 }
 
+TEST(IniDocumentLoad, ForEachKeyWalksTheFirstSectionOfTheNameInOrder) {
+    IniDocument ini;
+    ini.setAllowSave(false);
+    // The numeric names go first by value; duplicates stay, in the order of their lines.
+    ini.loadText("[S]\r\nb=1\r\n10=ten\r\n2=two\r\nb=2\r\na=\r\n[T]\r\nt=1\r\n[S]\r\nlater=1\r\n");
+    std::vector<std::pair<std::string, std::string>> seen;
+    ini.forEachKey("S", [&](const std::string& name, const std::string& value) { seen.emplace_back(name, value); });
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"2", "two"}, {"10", "ten"}, {"a", ""}, {"b", "1"}, {"b", "2"}};
+    EXPECT_EQ(seen, expected);
+
+    int calls = 0;
+    ini.forEachKey("s", [&](const std::string&, const std::string&) { ++calls; });
+    ini.forEachKey("none", [&](const std::string&, const std::string&) { ++calls; });
+    EXPECT_EQ(calls, 0) << "no section of that name, case counting";
+}
+
 TEST(IniDocumentLoad, BlanksAroundEqualsSignBelongToNameAndValue) {
     const TempDir dir;
     const IniDocument ini = loadText(dir, "[S]\r\nkey = value\r\n");

@@ -59,6 +59,7 @@ public:
     std::vector<ProgressUpdate> progressUpdates;
     int openProgressWindows = 0;
     size_t cancelAfter = SIZE_MAX;  // Cancel is pressed once this many files are reported done
+    std::function<void()> onProgressUpdate;  // runs inside each update of the progress window
 
     std::optional<ImageFormat> askImageFormat(QWidget*) override {
         ++formatQuestions;
@@ -90,6 +91,14 @@ public:
         const bool answer = questionAnswers.front();
         questionAnswers.pop_front();
         return answer;
+    }
+
+    // Ends of the program asked for (a close while the worker is stuck); the process goes on.
+    int endProcessCalls = 0;
+    std::function<void()> onEndProcess;  // runs inside endProcess
+    void endProcess() override {
+        ++endProcessCalls;
+        if (onEndProcess) onEndProcess();
     }
 
     void showMessage(QWidget* owner, const MessageRequest& request) override {
@@ -137,6 +146,7 @@ private:
         ~RecordingProgress() override { --fake_.openProgressWindows; }
         bool update(size_t done, size_t total, const std::string& fileName) override {
             fake_.progressUpdates.push_back({done, total, fileName});
+            if (fake_.onProgressUpdate) fake_.onProgressUpdate();
             return done < fake_.cancelAfter;
         }
 

@@ -1,6 +1,5 @@
-// What the main window is made of beside its layout: the panels in their order, the menus and
-// their commands, and the settings keys of the window's place. Each panel lays its controls out
-// with Qt layouts of its own.
+// The main window's panels in their order and its menus with their commands: captions, access keys,
+// shortcuts. Each panel lays its controls out with Qt layouts of its own.
 #pragma once
 
 namespace gf::layout {
@@ -57,13 +56,5 @@ inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
 inline constexpr const char* kMapImageTitle = "Save Map Image";
 inline constexpr const char* kMapImageFilter = "PNG Files (*.png);;Bitmap Files (*.bmp)";
 inline constexpr const char* kMapImageDefaultExt = "png";
-
-// The settings file keeps the window's place and size only once the user has changed its size.
-inline constexpr const char* kWindowSection = "Window";
-inline constexpr const char* kWindowLeftKey = "Left";
-inline constexpr const char* kWindowTopKey = "Top";
-inline constexpr const char* kWindowWidthKey = "Width";
-inline constexpr const char* kWindowHeightKey = "Height";
-inline constexpr const char* kWindowMaximizedKey = "Maximized";
 
 }  // namespace gf::layout

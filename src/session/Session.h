@@ -1,0 +1,87 @@
+// The open game as one value: the folder as read, the episode on show and its map symbols.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/RuntimeError.h"
+#include "gamedata/Episode.h"
+#include "gamedata/Game.h"
+#include "mapview/SymbolSet.h"
+
+namespace gf {
+
+inline constexpr int32_t kFirstEpisode = 1;
+inline constexpr int32_t kLastEpisode = 3;
+
+// Where the symbol file of an episode is read from ("" or a missing file: every code its default).
+using SymbolFileFinder = std::function<std::string(int32_t episode)>;
+
+// A failed open or episode switch: the reader's error, and what a status line says beside it of
+// where the episode stopped ("MAP.2 holds no map."), empty when nothing.
+class SessionError : public RuntimeError {
+public:
+    SessionError(const RuntimeError& error, std::string note)
+        : RuntimeError(error.kind(), error.description(), error.source()), note_(std::move(note)) {}
+    const std::string& note() const { return note_; }
+
+private:
+    std::string note_;
+};
+
+// A game folder opened with one of its episodes. A value is never changed: open and withEpisode
+// build a new one whole or raise their error, so a failure leaves the value in hand as it was.
+// The parts sit behind shared pointers to immutable data, so a copy costs a few reference counts
+// and a worker can keep the value it started on while the window swaps in another. Edits of the
+// game, when they come, go in as one more such part laid over the game as read.
+class Session {
+public:
+    // Nothing open: an empty Game, episode 0, symbols never loaded, no episode offered.
+    Session();
+
+    // The folder-open sequence: GAME.PAL, UIF.DAT and SND.DAT of folder, then episode `episode`
+    // (withEpisode), then which of the episodes 2 and 3 are offered (both archives present). An
+    // episode that stops (no image group) still opens the folder. Raises SessionError.
+    static Session open(GameFolder folder, SymbolFileFinder symbolFile, int32_t episode = kFirstEpisode);
+
+    // The episode switch: this game with episode number (1 to 3): its symbols, its image directory
+    // (the first listed group's first image read as it will be shown), its map directory (map 0
+    // read), in this order. An image directory of no group stops the switch there: the value then
+    // has that episode with its groups and no maps, stopText() says why, and the episode is no
+    // longer offered. Raises SessionError, leaving this value as it was.
+    Session withEpisode(int32_t number) const;
+
+    // Whether a game folder is open.
+    bool isOpen() const { return folder_->open; }
+    const Game& game() const { return folder_->game; }
+    const Episode& episode() const { return shown_->episode; }
+    const SymbolSet& symbols() const { return shown_->symbols; }
+    // Whether the View menu offers episode number (1 to 3).
+    bool offers(int32_t number) const;
+    // Why the episode on show stopped ("IMG.2 lists no image group."); empty for a whole episode.
+    const std::string& stopText() const { return shown_->stopText; }
+    bool stopped() const { return !shown_->stopText.empty(); }
+
+private:
+    // What is read once per folder.
+    struct Folder {
+        bool open = false;
+        Game game;
+        SymbolFileFinder symbolFile;
+    };
+    // What is read at each episode switch.
+    struct Shown {
+        Episode episode;
+        SymbolSet symbols;
+        std::string stopText;
+    };
+
+    std::shared_ptr<const Folder> folder_;
+    std::shared_ptr<const Shown> shown_;
+    std::array<bool, kLastEpisode> offered_{};
+};
+
+}  // namespace gf

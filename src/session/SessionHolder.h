@@ -1,0 +1,45 @@
+// The game folder the user chose and the session open on it, replaced whole by each open and switch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "session/Session.h"
+#include "settings/IniDocument.h"
+
+namespace gf {
+
+class SessionHolder {
+public:
+    // symbolFile: where each episode's symbols are read. errorSource: the source of the errors of
+    // missing game files, the program's name.
+    SessionHolder(SymbolFileFinder symbolFile, std::string errorSource);
+
+    // The game folder as chosen or remembered, kept unchanged when its opening failed.
+    const std::string& folder() const { return folder_; }
+    void setFolder(std::string folder) { folder_ = std::move(folder); }
+    // What is open: an empty session before the first open and after a failed one.
+    const Session& session() const { return session_; }
+
+    // Opens folder() with its first episode, which then replaces what was held; after a failure
+    // nothing is held and the SessionError is raised.
+    const Session& open();
+    // The episode switch on what is held; after a failure what is held stays and the
+    // SessionError is raised.
+    const Session& switchEpisode(int32_t number);
+    // Lets go of what is open; the folder stays as chosen.
+    void close() { session_ = Session(); }
+
+    // Puts folder() first in the recent folders of settings and stores them there (OpenPath and
+    // the folders opened before it); returns the list, newest first.
+    std::vector<std::string> rememberFolder(IniDocument& settings) const;
+
+private:
+    SymbolFileFinder symbolFile_;
+    std::string errorSource_;
+    std::string folder_;
+    Session session_;
+};
+
+}  // namespace gf
