@@ -113,7 +113,13 @@ public:
     // error, null for a file that has its name. files is emptied. May run on several threads at
     // once. The names reach the disk with the next flush of any kind, or with flushNames().
     std::vector<std::exception_ptr> commitEach(std::vector<std::unique_ptr<File>>& files) const;
-    // Brings the names commitEach gave to the disk: called once at the end of a run.
+    // commitEach in two steps, for a caller that names one batch while the next is flushed:
+    // flushEach finishes the files and brings them to the disk (each file's error, the files kept),
+    // nameEach names files that flushEach flushed without an error, on the calling thread. Both may
+    // run on several threads at once.
+    std::vector<std::exception_ptr> flushEach(const std::vector<std::unique_ptr<File>>& files) const;
+    std::vector<std::exception_ptr> nameEach(std::vector<std::unique_ptr<File>>& files) const;
+    // Brings the names commitEach and nameEach gave to the disk: called once at the end of a run.
     void flushNames() const;
 
     // begin, the whole data, commit.
@@ -124,7 +130,7 @@ private:
     std::string folder_;
     std::unique_ptr<FolderState> state_;           // the open folder and what is known of it
     mutable std::atomic<bool> namesTaken_{false};  // a file has met a name that exists
-    mutable std::atomic<bool> firstLooked_{false}; // the first begin has looked at its target
+    mutable std::atomic<bool> foundNew_{false};    // a begin has looked and found its name missing
     std::unique_ptr<OldFileCloser> oldFiles_;      // closes the files replaced, beside the export
 };
 

@@ -586,6 +586,13 @@ struct FileWriting {
     static std::vector<std::exception_ptr> commit(const FolderState& folder, std::vector<std::unique_ptr<File>>& files,
                                                   bool inOrder, OldFileCloser* oldFiles = nullptr,
                                                   bool flushNames = true) {
+        std::vector<std::exception_ptr> errors = flush(folder, files);
+        return nameAll(folder, files, errors, inOrder, oldFiles, flushNames, true);
+    }
+
+    // Finishes the files and brings their contents to the disk. Returns each file's error.
+    static std::vector<std::exception_ptr> flush(const FolderState& folder,
+                                                 const std::vector<std::unique_ptr<File>>& files) {
         std::vector<std::exception_ptr> errors(files.size());
         size_t toName = 0;
         for (size_t i = 0; i < files.size(); ++i) {
@@ -608,7 +615,15 @@ struct FileWriting {
                                                     ": cannot be written (" + std::strerror(errno) + ")."));
             }
         }
+        return errors;
+    }
 
+    // Names the flushed files that have no error yet. threads: a large batch out of order is
+    // named on a few threads at once.
+    static std::vector<std::exception_ptr> nameAll(const FolderState& folder, std::vector<std::unique_ptr<File>>& files,
+                                                   std::vector<std::exception_ptr> errors, bool inOrder,
+                                                   OldFileCloser* oldFiles, bool flushNames, bool threads) {
+        const size_t toName = files.size();
         std::atomic<bool> named{false};
         const auto letGo = [&](File& file) {
             if (file.oldHandle_ < 0) return;
@@ -645,7 +660,7 @@ struct FileWriting {
                 }
             };
             constexpr size_t kPerThread = 48;
-            const size_t threadCount = std::min<size_t>(8, toName / kPerThread);
+            const size_t threadCount = threads ? std::min<size_t>(8, toName / kPerThread) : 0;
             std::vector<std::thread> threads;
             try {
                 for (size_t t = 0; t < threadCount; ++t) threads.emplace_back(work);
@@ -698,9 +713,14 @@ std::unique_ptr<FolderWriter::File> FolderWriter::begin(const std::string& name)
     // Into a new folder the look-up of each name is left out, as a look-up of a missing name waits
     // for the folder's other changes: the first name tells whether the folder holds an earlier
     // export, and a name met taken later on makes every begin look.
-    const bool lookUp = namesTaken_.load(std::memory_order_relaxed) || !firstLooked_.exchange(true);
+    // Every begin looks until one has found its name missing, so that none begun meanwhile takes
+    // an earlier file for a new name (it would be replaced rather than compared).
+    const bool lookUp = namesTaken_.load(std::memory_order_relaxed) || !foundNew_.load(std::memory_order_acquire);
     std::unique_ptr<File> file = FileWriting::begin(*state_, name, joinPath(folder_, name), lookUp);
-    if (file->replacing_) namesTaken_.store(true, std::memory_order_relaxed);
+    if (file->replacing_)
+        namesTaken_.store(true, std::memory_order_relaxed);
+    else if (lookUp)
+        foundNew_.store(true, std::memory_order_release);
     return file;
 }
 
@@ -714,6 +734,17 @@ std::vector<std::exception_ptr> FolderWriter::commitEach(std::vector<std::unique
     for (const auto& file : files)
         if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
     return FileWriting::commit(*state_, files, false, oldFiles_.get(), false);
+}
+
+std::vector<std::exception_ptr> FolderWriter::flushEach(const std::vector<std::unique_ptr<File>>& files) const {
+    for (const auto& file : files)
+        if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
+    return FileWriting::flush(*state_, files);
+}
+
+std::vector<std::exception_ptr> FolderWriter::nameEach(std::vector<std::unique_ptr<File>>& files) const {
+    return FileWriting::nameAll(*state_, files, std::vector<std::exception_ptr>(files.size()), false, oldFiles_.get(),
+                                false, false);
 }
 
 void FolderWriter::flushNames() const {
@@ -848,6 +879,14 @@ std::vector<std::exception_ptr> FolderWriter::commitEach(std::vector<std::unique
 }
 
 void FolderWriter::flushNames() const {}
+
+std::vector<std::exception_ptr> FolderWriter::flushEach(const std::vector<std::unique_ptr<File>>& files) const {
+    return std::vector<std::exception_ptr>(files.size());
+}
+
+std::vector<std::exception_ptr> FolderWriter::nameEach(std::vector<std::unique_ptr<File>>& files) const {
+    return commitEach(files);
+}
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
     std::vector<std::unique_ptr<File>> files;

@@ -207,8 +207,14 @@ private:
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 room_.wait(lock, [this] {
-                    return stop_ || next_ >= end_ || (next_ < named_ + window_ && namedAhead_ < namedAheadLimit_);
+                    return stop_ || next_ >= end_ || !toName_.empty() ||
+                           (next_ < named_ + window_ && namedAhead_ < namedAheadLimit_);
                 });
+                // Flushed files go first: they free the window and their handles.
+                if (!toName_.empty() && !halt_) {
+                    nameFlushed(lock);
+                    continue;
+                }
                 if (stop_ || next_ >= end_) break;
                 item = next_++;
             }
@@ -266,9 +272,10 @@ private:
 
     bool cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
 
-    // Flushes and names the files waiting, in rounds, until none is left: those that come while
-    // one round is on the disk make the next, so the flushes follow the pace of the disk. Called
-    // with the lock held; it is let go of during each round.
+    // Flushes the files waiting, in rounds, until none is left: those that come while one round
+    // is on the way to the disk make the next, so the flushes follow the pace of the disk. The
+    // workers name each round once it is flushed, while the next is. Called with the lock held;
+    // it is let go of during each flush.
     void flushPending(std::unique_lock<std::mutex>& lock) {
         flushing_ = true;
         while (!pending_.empty() && !halt_ && !cancelled()) {
@@ -279,30 +286,57 @@ private:
             for (auto& waiting : round) files.push_back(std::move(waiting.second));
             std::vector<std::exception_ptr> errors;
             try {
-                errors = writer_.commitEach(files);
+                errors = writer_.flushEach(files);
             } catch (...) {
                 errors.assign(round.size(), std::current_exception());
             }
             lock.lock();
-            bool failed = false;
             for (size_t j = 0; j < round.size(); ++j) {
-                Slot& slot = slots_[round[j].first - begin_];
-                slot.done = true;
-                slot.named = !errors[j];
-                if (!slot.named) {
-                    slot.error = errors[j];
-                    failed = true;
-                }
+                if (errors[j])
+                    settle(round[j].first, errors[j]);
+                else
+                    toName_.emplace_back(round[j].first, std::move(files[j]));
             }
-            if (failed) {
-                stop_ = true;
-                room_.notify_all();
-            }
+            room_.notify_all();
             changed_.notify_one();
         }
         // A stopped run drops what is still waiting, unnamed.
         pending_.clear();
         flushing_ = false;
+    }
+
+    // Names a share of the flushed files. Called with the lock held; it is let go of meanwhile.
+    void nameFlushed(std::unique_lock<std::mutex>& lock) {
+        constexpr size_t kShare = 16;
+        std::vector<std::pair<size_t, std::unique_ptr<FolderWriter::File>>> share;
+        while (!toName_.empty() && share.size() < kShare) {
+            share.push_back(std::move(toName_.back()));
+            toName_.pop_back();
+        }
+        lock.unlock();
+        std::vector<std::unique_ptr<FolderWriter::File>> files;
+        for (auto& flushed : share) files.push_back(std::move(flushed.second));
+        std::vector<std::exception_ptr> errors;
+        try {
+            errors = writer_.nameEach(files);
+        } catch (...) {
+            errors.assign(share.size(), std::current_exception());
+        }
+        lock.lock();
+        for (size_t j = 0; j < share.size(); ++j) settle(share[j].first, errors[j]);
+        changed_.notify_one();
+    }
+
+    // Item's file has its name, or failed with error. Called with the lock held.
+    void settle(size_t item, const std::exception_ptr& error) {
+        Slot& slot = slots_[item - begin_];
+        slot.done = true;
+        slot.named = !error;
+        if (error) {
+            slot.error = error;
+            stop_ = true;
+            room_.notify_all();
+        }
     }
 
     void markNamed(size_t count) {
@@ -325,6 +359,10 @@ private:
         for (std::thread& worker : workers_)
             if (worker.joinable()) worker.join();
         workers_.clear();
+        // What no worker named is dropped: its temporary files go, the old files stay.
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.clear();
+        toName_.clear();
     }
 
     const ExportList& list_;
@@ -348,9 +386,11 @@ private:
     bool stop_ = false;  // no worker takes another item
     bool halt_ = false;  // and the files waiting for a flush are dropped
     int running_ = 0;
-    // Made files waiting for a flush and their names, by item; one worker at a time flushes them.
+    // Made files waiting for a flush, by item; one worker at a time flushes them.
     std::vector<std::pair<size_t, std::unique_ptr<FolderWriter::File>>> pending_;
     bool flushing_ = false;
+    // Flushed files waiting for their names, by item; any worker names them.
+    std::vector<std::pair<size_t, std::unique_ptr<FolderWriter::File>>> toName_;
     std::vector<Slot> slots_;  // made files waiting for their names, per item of the stretch
     std::vector<std::thread> workers_;
 };
