@@ -1,10 +1,11 @@
-// Benchmarks of map drawing (worst case, overlay-free, with the read, one plane hidden, zoomed) against bare tile copies.
+// Benchmarks of map drawing (worst case, overlay-free, with the read, one plane hidden, zoomed, 14 x 14 tiles) against bare tile copies.
 //
 // On a busy machine run it as bench_map --benchmark_repetitions=10
 // --benchmark_enable_random_interleaving=true: the floor and the drawings are then measured side
 // by side, and the ratios come from the medians.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
+#include "mapview/TileSource.h"
 
 namespace {
 
@@ -87,6 +89,28 @@ MapFixture& fixture() {
     return fixture;
 }
 
+// The fixture's symbols at twice their size, 14 x 14: a tile source of another side, drawn by the
+// renderer's loop for any side.
+class DoubledSymbols : public TileSource {
+public:
+    explicit DoubledSymbols(const SymbolSet& symbols) : symbols_(symbols) {
+        for (int plane = 0; plane < kSymbolPlanes; ++plane)
+            for (int code = 0; code < kCellCodes; ++code)
+                tiles_[static_cast<size_t>(plane)][static_cast<size_t>(code)] =
+                    scaled(symbols.symbol(plane, code).tile, 2);
+    }
+    int tileSide() const override { return 2 * kSymbolSide; }
+    MapTile tile(int plane, int code) const override {
+        MapTile tile = symbols_.tile(plane, code);
+        if (tile.image) tile.image = &tiles_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+        return tile;
+    }
+
+private:
+    const SymbolSet& symbols_;
+    std::array<std::array<RgbImage, kCellCodes>, kSymbolPlanes> tiles_;
+};
+
 // Drawing a map's cells into the viewer's 448 x 448 surface: the work the goals are set for.
 void BM_DrawMapWorstCase(benchmark::State& st) {
     MapFixture& f = fixture();
@@ -107,6 +131,19 @@ void BM_DrawMapPlaneOneEmpty(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_DrawMapPlaneOneEmpty)->Unit(benchmark::kMillisecond);
+
+// The worst case with tiles of 14 x 14: four times the pixels of the symbols' drawing.
+void BM_DrawMapWorstCaseDoubledTiles(benchmark::State& st) {
+    MapFixture& f = fixture();
+    const DoubledSymbols tiles(f.symbols);
+    RgbImage surface;
+    for (auto _ : st) {
+        renderMapInto(surface, f.worst, tiles);
+        benchmark::DoNotOptimize(surface.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawMapWorstCaseDoubledTiles)->Unit(benchmark::kMillisecond);
 
 // As the viewer does on selecting a map: the cells read from MAP.1 of the game folder, then drawn.
 void BM_ReadAndDrawMapWorstCase(benchmark::State& st) {
@@ -215,6 +252,7 @@ void printRatios(const bench::MedianReporter& medians) {
     const Line lines[] = {
         {"BM_DrawMapWorstCase", kWorstCaseGoal},
         {"BM_DrawMapPlaneOneEmpty", kOverlayFreeGoal},
+        {"BM_DrawMapWorstCaseDoubledTiles", 0},
         {"BM_ReadAndDrawMapWorstCase", 0},
         {"BM_ReadAndDrawMapPlaneOneEmpty", 0},
         {"BM_RenderMapPlaneOneHidden", 0},

@@ -13,8 +13,8 @@ namespace {
 // Every pixel of source as a zoom x zoom block of target, which has the enlarged size already;
 // with grid, the lines are drawn row by row while each row is at hand, not in a second pass over
 // an image far larger than any cache.
-void enlarge(const RgbImage& source, int zoom, bool grid, RgbImage& target) {
-    const int side = mapCellSide(zoom);
+void enlarge(const RgbImage& source, int zoom, int tileSide, bool grid, RgbImage& target) {
+    const int side = mapCellSide(zoom, tileSide);
     const size_t rowBytes = sizeof(Colour) * static_cast<size_t>(target.width());
     for (int y = 0; y < source.height(); ++y) {
         const Colour* in = source.row(y);
@@ -23,31 +23,32 @@ void enlarge(const RgbImage& source, int zoom, bool grid, RgbImage& target) {
         if (grid)
             for (int x = side; x < target.width(); x += side) first[x] = kMapGridColour;
         for (int k = 1; k < zoom; ++k) std::memcpy(target.row(y * zoom + k), first, rowBytes);
-        if (grid && y > 0 && y % kSymbolSide == 0) std::fill_n(first, target.width(), kMapGridColour);
+        if (grid && y > 0 && y % tileSide == 0) std::fill_n(first, target.width(), kMapGridColour);
     }
 }
 
 }  // namespace
 
-RgbImage renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view) {
+RgbImage renderMapView(const MapCellTable& cells, const TileSource& tiles, const MapView& view) {
     RgbImage image;
-    renderMapView(cells, symbols, view, image);
+    renderMapView(cells, tiles, view, image);
     return image;
 }
 
-void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view, RgbImage& image) {
+void renderMapView(const MapCellTable& cells, const TileSource& tiles, const MapView& view, RgbImage& image) {
     if (view.zoom < kMinMapZoom || view.zoom > kMaxMapZoom)
         throw RuntimeError(ErrorKind::BadValue, "The zoom " + std::to_string(view.zoom) +
                                                        " is not a whole factor from " + std::to_string(kMinMapZoom) +
                                                        " to " + std::to_string(kMaxMapZoom) + ".");
-    const RgbImage drawing = renderMap(cells, symbols, view.planes);
-    const int side = mapViewSide(view.zoom);
+    const RgbImage drawing = renderMap(cells, tiles, view.planes);
+    const int tileSide = drawing.width() / kMapSide;
+    const int side = mapViewSide(view.zoom, tileSide);
     if (image.width() != side || image.height() != side) image = RgbImage::forOverwrite(side, side);
-    enlarge(drawing, view.zoom, view.grid, image);  // covers every pixel: nothing of the last drawing stays
+    enlarge(drawing, view.zoom, tileSide, view.grid, image);  // covers every pixel: nothing of the last drawing stays
 }
 
-void drawMapGrid(RgbImage& image, int zoom) {
-    const int side = mapCellSide(zoom);
+void drawMapGrid(RgbImage& image, int zoom, int tileSide) {
+    const int side = mapCellSide(zoom, tileSide);
     if (side <= 0) return;
     for (int y = 0; y < image.height(); ++y) {
         Colour* row = image.row(y);
@@ -59,14 +60,14 @@ void drawMapGrid(RgbImage& image, int zoom) {
     }
 }
 
-std::optional<MapCellPos> mapCellAt(int px, int py, int zoom) {
-    const int side = mapCellSide(zoom);
+std::optional<MapCellPos> mapCellAt(int px, int py, int zoom, int tileSide) {
+    const int side = mapCellSide(zoom, tileSide);
     if (side <= 0 || px < 0 || py < 0 || px >= kMapSide * side || py >= kMapSide * side) return std::nullopt;
     return MapCellPos{px / side, py / side};
 }
 
-PixelRect mapCellRect(MapCellPos cell, int zoom) {
-    const int side = mapCellSide(zoom);
+PixelRect mapCellRect(MapCellPos cell, int zoom, int tileSide) {
+    const int side = mapCellSide(zoom, tileSide);
     return {cell.x * side, cell.y * side, side, side};
 }
 

@@ -1,5 +1,5 @@
 // How a viewer shows a map: planes shown, whole-number zoom, an optional cell grid, and the
-// pixel geometry of cells at a zoom.
+// pixel geometry of cells at a zoom (of the symbols' 7 x 7 tiles unless another tile side is given).
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
+#include "mapview/TileSource.h"
 
 namespace gf {
 
@@ -37,27 +38,27 @@ struct PixelRect {
 };
 
 // The side of one cell in pixels at zoom.
-inline int mapCellSide(int zoom) { return kSymbolSide * zoom; }
+inline int mapCellSide(int zoom, int tileSide = kSymbolSide) { return tileSide * zoom; }
 // The side of the whole drawing at zoom.
-inline int mapViewSide(int zoom) { return kMapPixels * zoom; }
+inline int mapViewSide(int zoom, int tileSide = kSymbolSide) { return mapPixels(tileSide) * zoom; }
 
 // renderMap with the planes of view, every pixel enlarged to a zoom x zoom block (nearest
 // neighbour, so tiles stay sharp), then the grid when it is on. Error 9 for a zoom outside 1-6.
-RgbImage renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view);
+RgbImage renderMapView(const MapCellTable& cells, const TileSource& tiles, const MapView& view);
 
 // As renderMapView, into image, whose storage is kept when it already has the drawing's size: a
 // viewer that redraws on every zoom step or plane toggle then never waits for fresh memory.
-void renderMapView(const MapCellTable& cells, const SymbolSet& symbols, const MapView& view, RgbImage& image);
+void renderMapView(const MapCellTable& cells, const TileSource& tiles, const MapView& view, RgbImage& image);
 
 // Draws the 63 inner lines of each direction of the 64 x 64 grid onto a drawing at zoom: one pixel
 // wide, on the first column and the first row of every cell but those of column 0 and row 0.
-void drawMapGrid(RgbImage& image, int zoom);
+void drawMapGrid(RgbImage& image, int zoom, int tileSide = kSymbolSide);
 
 // The cell under pixel (px, py) of a drawing at zoom; none outside the map.
-std::optional<MapCellPos> mapCellAt(int px, int py, int zoom);
+std::optional<MapCellPos> mapCellAt(int px, int py, int zoom, int tileSide = kSymbolSide);
 
 // The pixels cell covers in a drawing at zoom.
-PixelRect mapCellRect(MapCellPos cell, int zoom);
+PixelRect mapCellRect(MapCellPos cell, int zoom, int tileSide = kSymbolSide);
 
 // One whole zoom step in or out, kept within 1-6.
 int zoomedIn(int zoom);

@@ -109,6 +109,13 @@ std::string symbolFilePath(const std::string& folder, int32_t episode) {
     return joinPath(folder, "Episode" + std::to_string(episode) + ".gfm");
 }
 
+MapTile SymbolSet::tile(int plane, int code) const {
+    if (plane == 1 && code == 0) return {};  // a cell with nothing over its ground
+    const RgbImage& image = symbol(plane, code).tile;
+    if (image.isNull()) return {};
+    return {&image, plane == 0 ? TileBlend::Opaque : TileBlend::Keyed, kTransparentColour};
+}
+
 bool SymbolSet::load(const std::string& path) {
     IniDocument ini;
     ini.setAllowSave(false);  // a symbol file is only read

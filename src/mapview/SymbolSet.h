@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image/Image.h"
+#include "mapview/TileSource.h"
 
 namespace gf {
 
@@ -14,7 +15,7 @@ class IniDocument;
 inline constexpr int kSymbolSide = 7;
 inline constexpr int kPatternLength = kSymbolSide * kSymbolSide;  // 49
 inline constexpr int kSymbolPlanes = 2;
-inline constexpr int kSymbolCodes = 256;
+inline constexpr int kSymbolCodes = kCellCodes;
 
 // The 16 tile colours, indexed by one hexadecimal digit; components take only the levels 0, 86,
 // 168 and 252.
@@ -35,9 +36,14 @@ struct MapSymbol {
     bool defined = false;  // the symbol file gave a non-empty value
 };
 
-// The symbols of both planes, symbol(plane, code). Empty (no tiles) until the first load.
-class SymbolSet {
+// The symbols of both planes, symbol(plane, code). Empty (no tiles) until the first load. As the
+// tiles of a map: plane 0 opaque, plane 1 with kTransparentColour left out and its code 0 never
+// drawn, no tile for a code that has none yet.
+class SymbolSet : public TileSource {
 public:
+    int tileSide() const override { return kSymbolSide; }
+    MapTile tile(int plane, int code) const override;
+
     const MapSymbol& symbol(int plane, int code) const {
         const Entry& entry = entries_[static_cast<size_t>(plane)][static_cast<size_t>(code)];
         return entry.shared != nullptr ? *entry.shared : entry.own;

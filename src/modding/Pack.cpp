@@ -356,6 +356,26 @@ private:
     mutable std::vector<Item> items_;
 };
 
+// The links in the folder that lead out of it, one warning each, by path: pack reads the files they
+// lead to, so a shared folder cannot pull in a file from elsewhere without a word.
+std::vector<std::string> linksLeadingOut(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(toFsPath(dir), ec);
+    std::vector<std::string> warnings;
+    for (fs::recursive_directory_iterator it(toFsPath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code linkError;
+        if (!it->is_symlink(linkError)) continue;
+        const fs::path target = fs::weakly_canonical(it->path(), linkError);
+        const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+        if (rootEnd == root.end()) continue;
+        warnings.push_back(it->path().string() + ": a link to " + target.string() +
+                           ", outside the folder; pack reads the file it leads to.");
+    }
+    std::sort(warnings.begin(), warnings.end());
+    return warnings;
+}
+
 }  // namespace
 
 ModRunResult packGame(const std::string& dir, const std::string& out, const PackOptions& options) {
@@ -365,7 +385,8 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     PackList list(source, options.exact);
     ModRunResult result;
     static_cast<ExportAllResult&>(result) = writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel});
-    result.warnings = list.warnings();
+    result.warnings = linksLeadingOut(dir);
+    for (std::string& warning : list.warnings()) result.warnings.push_back(std::move(warning));
     return result;
 }
 

@@ -69,12 +69,11 @@ constexpr int kGroupListWidth = 81;
 constexpr int kImageListWidth = 41;
 constexpr int kShownColumnWidth = 711;
 // The codes box holds the 90 codes, eight to a line, without a scroll bar; a gap parts it from
-// the picture.
+// the picture, which takes all the height the controls under it leave.
 constexpr QSize kCodesViewSize(321, 173);
-constexpr int kCodesGap = 27;
-// Room under the zoom buttons, as the panel always had; the picture takes the rest.
-constexpr int kBottomGap = 37;
+constexpr int kCodesGap = 8;
 constexpr int kZoomButtonWidth = 32;
+constexpr int kSmallestPictureHeight = 48;
 
 // A fixed-pitch font lines the codes up in columns.
 QFont codesFont() {
@@ -143,6 +142,8 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     picture_->setObjectName(QStringLiteral("picture"));
     picture_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // In the smallest window the picture still shows a small image whole.
+    picture_->setMinimumHeight(kSmallestPictureHeight);
     shown->addWidget(picture_, 1);
     shown->addSpacing(kCodesGap);
     codesLabel_->setObjectName(QStringLiteral("codesLabel"));
@@ -181,7 +182,6 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     zoomRow->addSpacing(4);
     zoomRow->addWidget(zoomLabel_);
     zoomRow->addStretch(1);
-    shown->addSpacing(kBottomGap);
     // The factor fitting gives depends on the picture's size, which the window's size sets.
     picture_->installEventFilter(this);
     connect(zoomOutButton_, &QPushButton::clicked, this, [this] { zoomOut(); });
@@ -221,15 +221,37 @@ void ImagesPanel::listGroups(const ListItems& groups) {
         const QSignalBlocker blocker(groupFilter_);
         groupFilter_->clear();
     }
-    filterGroups();
+    applyGroupFilter();
     if (!groups.empty()) groupList_.select(0);
 }
 
-void ImagesPanel::filterGroups() {
+void ImagesPanel::applyGroupFilter() {
     const std::string filter = groupFilter_->text().toStdString();
     QListWidget* list = groupList_.widget();
     for (int row = 0; row < list->count() && row < static_cast<int>(groupSummaries_.size()); ++row)
         list->setRowHidden(row, !groupPassesFilter(groupSummaries_[static_cast<size_t>(row)], filter));
+}
+
+void ImagesPanel::filterGroups() {
+    applyGroupFilter();
+    QListWidget* list = groupList_.widget();
+    const int selected = groupList_.selectedIndex();
+    if (selected >= 0 && !list->isRowHidden(selected)) return;
+    // What is on show belongs to a group the list shows: the first that passes, or none.
+    int first = 0;
+    while (first < list->count() && list->isRowHidden(first)) ++first;
+    if (first < list->count()) {
+        host_.runCommand([this, first] { groupList_.select(first); });
+        return;
+    }
+    if (selected < 0) return;
+    groupList_.select(-1);
+    imageList_.clear();
+    picture_->clearImage();
+    codesView_->clear();
+    detailsLabel_->clear();
+    currentGroup_ = currentImage_ = -1;
+    setZoom(zoom());
 }
 
 void ImagesPanel::selectGroup() {

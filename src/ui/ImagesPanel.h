@@ -97,6 +97,10 @@ protected:
 
 private:
     // Shows the groups that pass the filter box's text and hides the others.
+    // Hides the groups the filter's text does not pass.
+    void applyGroupFilter();
+    // The filter's text changed: hides what it does not pass; when that hides the group on show,
+    // the first group that passes is shown, or nothing.
     void filterGroups();
 
     QLineEdit* groupFilter_;

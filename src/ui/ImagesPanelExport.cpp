@@ -21,8 +21,9 @@ void ImagesPanel::exportSelected() {
     const ImageSaveTarget target = imageSaveTarget(fileName, filter);
     // The name's ending, or the PNG filter for a bare name, chooses the format.
     if (target.format == ImageFormat::Png) data = imageFileOf(g, j, ImageFormat::Png);
-    host_.rememberExportFolder(toFsPath(target.path).parent_path().u8string());
     saveBytes(target.path, data, true, host_.game().folder.path());
+    // A folder the file could not go into is not offered again.
+    host_.rememberExportFolder(toFsPath(target.path).parent_path().u8string());
 }
 
 ExportWork ImagesPanel::exportAllInto(const std::string& folder) {

@@ -59,11 +59,10 @@ MainWindow::MainWindow(AppPaths paths, UiServices* services, QWidget* parent, Au
         if (currentPanel_ == layout::kMapsPanel) statusBar()->showMessage(text);
     });
     // The window opens at the size that shows the map whole at zoom 1 beside the list and the
-    // legend, and grows from there, never below it: the map, the picture and the waveform take
-    // what it gains.
-    centralWidget()->setMinimumSize(
-        mapsPanel_->sizeForColumns(kMapPixels).grownBy(centralWidget()->contentsMargins()));
-    placement_.openAtDefaultSize();
+    // legend, as far as the screen has room; the map, the picture and the waveform take what it
+    // gains. It can be made smaller than that, down to what its controls need, so that it fits a
+    // small screen or a large scale: the map and the lists then scroll.
+    placement_.openAtDefaultSize(mapsPanel_->sizeForColumns(kMapPixels).grownBy(centralWidget()->contentsMargins()));
 }
 
 MainWindow::~MainWindow() {

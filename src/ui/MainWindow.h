@@ -180,6 +180,9 @@ public:
 
     // The size the window opens with: today's panels with room for the legend, and the status bar.
     QSize defaultSize() const { return placement_.defaultSize(); }
+    // Before the window is first shown: shrinks and moves it, as far as its minimum allows, to lie
+    // inside available, the screen's free area.
+    void fitIntoScreen(const QRect& available) { placement_.fitInto(available); }
     // Whether the user has changed the window's size, which then goes to the settings file.
     bool sizeChangedByUser() const { return placement_.sizeChangedByUser(); }
     QMenu* helpMenu() const { return helpMenu_; }

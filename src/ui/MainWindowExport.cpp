@@ -19,13 +19,14 @@ void MainWindow::exportAll() {
     if (work_.running() || !panel->canExportAll()) return;
     const std::string folder = services_->askFolder(exportStartFolder(), this, kExportAllFolderTitle, true);
     if (folder.empty()) return;
-    rememberExportFolder(folder);
     const ExportWork work = panel->exportAllInto(folder);
     if (!work) return;
     services_->letWindowRepaint();
     // An error ends the export here; the pointer is restored on the way out, before it is shown.
     BusyPointer busy(*services_);
     const ExportAllResult result = runExportWork(kExportAllProgressTitle, work);
+    // Only a folder the files could go into is offered again (a failure has left above).
+    rememberExportFolder(folder);
     statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
     if (!result.cancelled)
         showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok, {}});

@@ -154,9 +154,10 @@ void MainWindow::saveMapImage() {
         services_->askSaveFileName(this, layout::kMapImageFilter, layout::kMapImageTitle, exportStartFolder(),
                                    layout::kMapImageDefaultExt, mapsPanel_->mapImageFileName(), filter);
     if (fileName.empty()) return;
-    rememberExportFolder(toFsPath(fileName).parent_path().u8string());
     BusyPointer busy(*services_);
     saveBytes(fileName, mapsPanel_->mapImageFile(fileName), true, game().folder.path());
+    // A folder the file could not go into is not offered again.
+    rememberExportFolder(toFsPath(fileName).parent_path().u8string());
 }
 
 }  // namespace gf

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -57,9 +58,10 @@ void MainWindow::shutDown() {
 }
 
 void MainWindow::showTitle() {
-    // The folder and episode on show; while nothing is shown, the caption alone.
-    setWindowTitle(controlsEnabled_ ? gf::windowTitle(app_, game().folder.path(), episode().number)
-                                    : gf::windowTitle(app_));
+    // The folder and episode open, also one that stopped with nothing to show; while no folder is
+    // open, the caption alone.
+    setWindowTitle(session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
+                                      : gf::windowTitle(app_));
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {
@@ -89,6 +91,8 @@ bool MainWindow::openGameFolder() {
         showEpisodeOffers();
         setControlsEnabled(true);
         showPanel(layout::kMapsPanel);
+        // The keys go to the map list: before, the disabled window had nothing to give them to.
+        if (controlsEnabled_) mapsPanel_->mapList().widget()->setFocus(Qt::OtherFocusReason);
         showStopNote(session().stopText());
         // OpenPath, and the folders opened before it.
         if (settings_) recentMenu_->setFolders(session_.rememberFolder(*settings_));

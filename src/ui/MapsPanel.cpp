@@ -40,6 +40,8 @@ constexpr QRgb kSwatchFrameColour = 0xff808080;
 // The widths the columns open with: the list, the map at zoom 1 and the legend with the cell.
 constexpr int kMapListWidth = 129;
 constexpr int kLegendWidth = 256;
+// The Code column opens as wide as its header with the sort mark, and widens for longer codes.
+constexpr int kCodeColumnWidth = 66;
 
 // A legend tile, enlarged, in its frame.
 QIcon swatch(const RgbImage& tile) {
@@ -91,12 +93,12 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     mapList_.widget()->setObjectName(QStringLiteral("mapList"));
     addColumn(mapList_.widget(), kMapListWidth, false);
 
-    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did. The map
-    // takes what a larger window gains.
+    // No frame: at zoom 1 the map fills its area pixel for pixel, as it always did. The area
+    // takes what a larger window gains, with the map in its middle.
     mapArea_->setObjectName(QStringLiteral("mapArea"));
     mapArea_->setFrameShape(QFrame::NoFrame);
     mapArea_->setWidgetResizable(false);
-    mapArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mapArea_->setAlignment(Qt::AlignCenter);
     mapArea_->setWidget(mapPicture_);
     mapArea_->viewport()->installEventFilter(this);
     // Tab goes to the map itself, whose arrow keys move the selected cell; the area scrolls to it.
@@ -119,7 +121,7 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legend_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     // Room for the header's sort mark beside "Plane" and "Cells".
     legend_->setColumnWidth(kPlaneColumn, 50);
-    legend_->setColumnWidth(kCodeColumn, 66);
+    legend_->setColumnWidth(kCodeColumn, kCodeColumnWidth);
     legend_->setColumnWidth(kCountColumn, 48);
     legend_->setSortingEnabled(true);
     legend_->sortByColumn(kPlaneColumn, Qt::AscendingOrder);
@@ -139,6 +141,8 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     // of the legend whole.
     QBoxLayout* side = addStackColumn(kLegendWidth, true);
     legendColumn_ = side->parentWidget();
+    // A narrow window takes its room from the map, which scrolls, rather than from the names.
+    legendColumn_->setMinimumWidth(kLegendWidth);
     side->setSpacing(12);
     // The filter sits close over the legend it filters; the zoom under them, by the map.
     auto* filtered = new QVBoxLayout;
@@ -291,13 +295,18 @@ void MapsPanel::fillLegend() {
 }
 
 void MapsPanel::fitLegendColumn() {
-    // The widest name with its swatch, the text's margins on either side and the swatch's own.
+    // The widest name with its swatch, the text's margins on either side and the swatch's own;
+    // the widest code ("255 (0xFF)") with its margins, never narrower than its header.
     const QFontMetrics metrics(legend_->font());
     int name = 0;
-    for (int row = 0; row < legend_->topLevelItemCount(); ++row)
+    int code = 0;
+    for (int row = 0; row < legend_->topLevelItemCount(); ++row) {
         name = std::max(name, metrics.horizontalAdvance(legend_->topLevelItem(row)->text(kNameColumn)));
+        code = std::max(code, metrics.horizontalAdvance(legend_->topLevelItem(row)->text(kCodeColumn)));
+    }
     const int margin = legend_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend_) + 1;
     name += legend_->iconSize().width() + 4 * margin + 2;
+    legend_->setColumnWidth(kCodeColumn, std::max(kCodeColumnWidth, code + 2 * margin + 4));
     // Every column whole, beside a vertical scroll bar, inside the frame.
     int needed = 2 * legend_->frameWidth() + legend_->verticalScrollBar()->sizeHint().width() + name;
     for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);

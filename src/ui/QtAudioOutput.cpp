@@ -68,6 +68,7 @@ public:
         }
         origin_ = 0;
         written_ = 0;
+        seekWritten_ = 0;
         lastProcessed_ = -1;
         feed();
         feedTimer_.start();
@@ -78,11 +79,13 @@ public:
 
     double positionSeconds() const override {
         if (!sink_) return 0.0;
-        // The device counts what it has played since it was started, which is at the sound's
-        // start or at the last seek; never past what it was given.
+        // The device counts what it has played since the sound started. After a seek it first
+        // plays out what it held from before (a tenth of a second at most): the position stays
+        // at the new place until then. Never past what it was given.
         const double rate = ahead_->sampleRate();
         const auto played = static_cast<int64_t>(static_cast<double>(sink_->processedUSecs()) * rate / 1e6);
-        return static_cast<double>(origin_ + std::min(played, written_)) / rate;
+        const int64_t sinceSeek = std::clamp<int64_t>(played - seekWritten_, 0, written_ - seekWritten_);
+        return static_cast<double>(origin_ + sinceSeek) / rate;
     }
 
     void seek(double seconds) override {
@@ -90,12 +93,11 @@ public:
         const auto frame = static_cast<int64_t>(seconds * ahead_->sampleRate());
         ahead_->seek(frame);
         origin_ = ahead_->nextFrame();
-        written_ = 0;
+        seekWritten_ = written_;
         drainedTicks_ = 0;
         lastProcessed_ = -1;
-        // What the device holds from before is dropped: it starts again at the new place.
-        sink_->stop();
-        device_ = sink_->start();
+        // The device plays on: stopping and starting it again would be heard as a click and a
+        // gap on many sound servers. It is fed from the new place at once.
         ahead_->waitForFrames(static_cast<size_t>(ahead_->sampleRate() * kFirstChunkSeconds));
         feed();
     }
@@ -146,8 +148,9 @@ private:
     QIODevice* device_ = nullptr;  // owned by the sink
     std::vector<int16_t> buffer_;
     int drainedTicks_ = 0;
-    int64_t origin_ = 0;   // the sound's frame the device started with
-    int64_t written_ = 0;  // frames given to the device since it started
+    int64_t origin_ = 0;       // the sound's frame the device was fed from at the start or the last seek
+    int64_t written_ = 0;      // frames given to the device since it started
+    int64_t seekWritten_ = 0;  // of them, those given before the last seek
     qint64 lastProcessed_ = -1;
 };
 

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -34,8 +35,19 @@ namespace {
 // The widths the columns open with: the list, and what is shown of the selected sound.
 constexpr int kSoundListWidth = 89;
 constexpr int kShownColumnWidth = 751;
-// The details table opens with room for a voice's seven rows.
+// The details table opens with room for a voice's seven rows; in a small window it keeps
+// room for three and scrolls.
 constexpr int kDetailsHeight = 233;
+constexpr int kDetailsSmallestHeight = 90;
+// Under it the waveform keeps a strip of its own.
+constexpr int kSmallestWaveformHeight = 40;
+
+// A table that asks for the height it opens with, and can be made lower.
+class DetailsTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    QSize sizeHint() const override { return {QTableWidget::sizeHint().width(), kDetailsHeight}; }
+};
 
 QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -44,6 +56,20 @@ QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) 
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
+
+// A slider style whose left button sets the value where it is pressed, and drags from there.
+class JumpingSliderStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// Page Up and Page Down move the sound by a tenth of it, a second at least.
+int pageStepMs(double seconds) { return std::max(1000, static_cast<int>(std::lround(seconds * 100))); }
 
 }  // namespace
 
@@ -57,7 +83,7 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
       elapsed_(new QLabel),
       position_(new QSlider(Qt::Horizontal)),
       progressTimer_(new QTimer(this)),
-      details_(new QTableWidget(0, 2, this)),
+      details_(new DetailsTable(0, 2, this)),
       waveformLabel_(new QLabel(QStringLiteral("Waveform"), this)),
       waveform_(new WaveformView(this)) {
     soundList_.widget()->setObjectName(QStringLiteral("soundList"));
@@ -86,6 +112,10 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     elapsed_->setObjectName(QStringLiteral("elapsedTime"));
     position_->setObjectName(QStringLiteral("positionSlider"));
     position_->setEnabled(false);
+    // A click in the groove puts the sound there, rather than a page step towards it.
+    auto* jumping = new JumpingSliderStyle;  // over the application's style, which it does not own
+    jumping->setParent(position_);
+    position_->setStyle(jumping);
     // The style draws a disabled slider's handle from the same button colour as an enabled one, so
     // an idle slider looked usable: its handle is greyed here, plainly not in use.
     QPalette sliderColours = position_->palette();
@@ -94,9 +124,10 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     position_->setPalette(sliderColours);
     waveformLabel_->setObjectName(QStringLiteral("waveformLabel"));
     shown->addWidget(details_);
-    details_->setMinimumHeight(kDetailsHeight);
+    details_->setMinimumHeight(kDetailsSmallestHeight);
     shown->addWidget(waveformLabel_);
     shown->addWidget(waveform_, 1);
+    waveform_->setMinimumHeight(kSmallestWaveformHeight);
     details_->horizontalHeader()->hide();
     details_->verticalHeader()->hide();
     details_->horizontalHeader()->setStretchLastSection(true);
@@ -216,6 +247,7 @@ void SoundsPanel::refreshProgress() {
     position_->setEnabled(playing);
     if (!position_->isSliderDown()) {
         position_->setRange(0, static_cast<int>(std::lround(playingSeconds_ * 1000)));
+        position_->setPageStep(pageStepMs(playingSeconds_));
         position_->setValue(static_cast<int>(std::lround(at * 1000)));
     }
     // The line is drawn on the waveform of the sound that plays, when that one is shown.

@@ -19,9 +19,11 @@ void SoundsPanel::exportSelected() {
     if (chosen.empty()) return;
     // The wave filter or a .wav name asks for the sound itself rather than the entry's bytes.
     const SoundSaveTarget target = soundSaveTarget(chosen, filter, kind);
-    host_.rememberExportFolder(toFsPath(target.path).parent_path().u8string());
+    // A folder the file could not go into is not offered again.
+    const std::string folder = toFsPath(target.path).parent_path().u8string();
     if (!target.wav) {
         saveBytes(target.path, readSoundEntry(game, entry), true, game.folder.path());
+        host_.rememberExportFolder(folder);
         return;
     }
     // A long song takes a while to render: on a worker, under the progress window with Cancel.
@@ -34,6 +36,7 @@ void SoundsPanel::exportSelected() {
             options.cancel = &cancel;
             return saveSoundWav(game, entry, path, options);
         });
+    if (!result.cancelled) host_.rememberExportFolder(folder);
     host_.showStatus(savedFileStatusText(result, path));
 }
 

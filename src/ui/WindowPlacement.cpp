@@ -22,11 +22,33 @@ constexpr const char* kWindowMaximizedKey = "Maximized";
 
 }  // namespace
 
-void WindowPlacement::openAtDefaultSize() {
+void WindowPlacement::openAtDefaultSize(const QSize& client) {
     placing_ = true;
+    // The window's size for that client area: the menu and status bars around it, as the
+    // layout puts them.
+    QWidget* central = window_.centralWidget();
+    const QSize ownMinimum = central->minimumSize();
+    central->setMinimumSize(client);
     window_.layout()->activate();
-    window_.resize(window_.minimumSizeHint());
+    QSize size = window_.minimumSizeHint();
+    central->setMinimumSize(ownMinimum);
+    window_.layout()->invalidate();
+    window_.layout()->activate();
+    window_.resize(size);
     defaultSize_ = window_.size();
+    placing_ = false;
+}
+
+void WindowPlacement::fitInto(const QRect& available) {
+    // A window larger than the screen would hide its right and bottom edges, and the controls
+    // there, off the screen.
+    const QSize fitted = window_.size().boundedTo(available.size()).expandedTo(window_.minimumSizeHint());
+    if (fitted == window_.size() && available.contains(window_.geometry())) return;
+    placing_ = true;
+    QRect place(window_.geometry().topLeft(), fitted);
+    if (!available.contains(place)) place.moveTopLeft(available.topLeft());
+    window_.setGeometry(place);
+    if (!sizeChangedByUser_) defaultSize_ = window_.size();
     placing_ = false;
 }
 

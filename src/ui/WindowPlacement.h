@@ -2,6 +2,7 @@
 // the settings file once the user has changed its size.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QMainWindow;
@@ -15,9 +16,13 @@ public:
     // window must outlive the placement.
     explicit WindowPlacement(QMainWindow& window) : window_(window) {}
 
-    // Sizes the window to what its layout asks at least, the size it opens with (defaultSize).
-    void openAtDefaultSize();
+    // Sizes the window so that its central widget is client large (defaultSize), or as much of
+    // it as the screen's free area holds; the window's minimum stays what its controls need.
+    void openAtDefaultSize(const QSize& client);
     QSize defaultSize() const { return defaultSize_; }
+    // Shrinks the window, down to its minimum, and moves it so that it lies inside available
+    // (the screen's free area), before it is first shown.
+    void fitInto(const QRect& available);
     // Whether the user has changed the window's size, which then goes to the settings file.
     bool sizeChangedByUser() const { return sizeChangedByUser_; }
     // The window's resizeEvent: a size other than the default that the window did not set itself

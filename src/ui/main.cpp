@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QScreen>
 
 #include <cstring>
 #include <iostream>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     if (const char* stateFile = std::getenv("GLOAMFELL_STATE_FILE")) window.setStateFile(stateFile);
     // The first folder browser and any error of the first open appear before the window does.
     window.runCommand([&window] { window.startUp(); });
+    // At a large scale or on a small screen the size that shows the map whole may not fit.
+    if (const QScreen* screen = window.screen()) window.fitIntoScreen(screen->availableGeometry());
     window.show();
     // The keys go to the window from the start, also after a folder browser or an error shown
     // before it, which took them.

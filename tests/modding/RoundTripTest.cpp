@@ -149,6 +149,28 @@ TEST(RoundTrip, AReorderedManifestPlacesEveryItemByItsNumbers) {
     }
 }
 
+// A link inside the folder is followed, and one that leads out of it is told: a shared folder
+// cannot pull a file in from elsewhere without a word. A link to a file inside stays quiet.
+TEST(RoundTrip, ALinkLeadingOutOfTheFolderIsFollowedWithAWarning) {
+    TempDir game;
+    test::writeGameFolder(game);
+    TempDir work;
+    unpackGame(game.path(), work.file("mod"), {});
+    const std::string image = "mod/images/Picture 1-001-01.png";
+    const std::string song = "mod/sounds/Song 003.mid";
+    // The same bytes elsewhere: nothing is edited, so the pack is byte for byte all the same.
+    std::filesystem::rename(work.file(image), work.file("outside.png"));
+    std::filesystem::create_symlink(work.file("outside.png"), work.file(image));
+    std::filesystem::rename(work.file(song), work.file("mod/sounds/kept.mid"));
+    std::filesystem::create_symlink("kept.mid", work.file(song));
+    const ModRunResult packed = packGame(work.file("mod"), work.file("out"), {});
+    EXPECT_EQ(test::filesIn(work.file("out")), test::filesIn(game.path()));
+    ASSERT_EQ(packed.warnings.size(), 1u);
+    EXPECT_EQ(packed.warnings[0], work.file(image) + ": a link to " +
+                                      std::filesystem::weakly_canonical(work.file("outside.png")).string() +
+                                      ", outside the folder; pack reads the file it leads to.");
+}
+
 TEST(RoundTrip, LowerCaseGameFilesComeBackUnderTheGamesNames) {
     TempDir game;
     test::GameFolderOptions options;

@@ -92,7 +92,9 @@ TEST(IniSaveRightsTest, ASettingsFileThatIsALinkIsWrittenWhereItPointsAndStaysAL
         EXPECT_EQ(test::namesIn(dir.file("kept")), std::set<std::string>{"real.ini"});
         struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
-        if (c.targetExists) EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its permission bits";
+        if (c.targetExists) {
+            EXPECT_EQ(st.st_mode & 07777, 0640u) << "the file keeps its permission bits";
+        }
     }
 }
 

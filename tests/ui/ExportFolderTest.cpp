@@ -70,5 +70,39 @@ TEST_F(ExportFolderTest, EachKindOfFileStartsWhereTheLastOfItsKindWentAlsoInTheN
     EXPECT_EQ(fake.saves[1].initialDir, first.path());
 }
 
+TEST_F(ExportFolderTest, AFolderTheFileCouldNotGoIntoIsNotOfferedAgain) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.panelActions()[1]->trigger();
+    // A folder that does not exist: the save fails, and the next dialog starts where it did.
+    fake.saveAnswers.push_back(first.file("missing/one.bmp"));
+    w.exportAction()->trigger();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_FALSE(fileExists(first.file("missing/one.bmp")));
+    w.exportAction()->trigger();  // cancelled
+    EXPECT_EQ(fake.saves.back().initialDir, programDir.path());
+    // Export All into it fails likewise (the folder is not there), and is not remembered either.
+    fake.browseAnswers.push_back(first.file("missing"));
+    w.exportAllAction()->trigger();
+    ASSERT_EQ(fake.messages.size(), 2u);
+    w.exportAllAction()->trigger();  // cancelled
+    EXPECT_EQ(fake.browses.back().startFolder, programDir.path());
+    // A sound, and a map image, into a missing folder: the same.
+    w.panelActions()[2]->trigger();
+    w.exportAction()->trigger();  // cancelled, for the name it proposes
+    fake.saveAnswers.push_back(first.file("missing/" + fake.saves.back().fileName));
+    w.exportAction()->trigger();
+    w.exportAction()->trigger();  // cancelled
+    EXPECT_EQ(fake.saves.back().initialDir, programDir.path());
+    w.panelActions()[0]->trigger();
+    fake.saveAnswers.push_back(first.file("missing/map.png"));
+    w.saveMapImageAction()->trigger();
+    w.saveMapImageAction()->trigger();  // cancelled
+    EXPECT_EQ(fake.saves.back().initialDir, programDir.path());
+    EXPECT_EQ(fake.messages.size(), 4u);
+    // Nothing of them went to the settings.
+    EXPECT_EQ(settingsFileText().find("missing"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace gf::test

@@ -58,6 +58,16 @@ protected:
         return w;
     }
 
+    // openImages() in a window just so high that the 16 x 16 image fits the picture box six
+    // times: room for three steps up to the largest zoom.
+    MainWindow& openImagesSixFold() {
+        MainWindow& w = openImages();
+        const int lower = panel().picture()->contentsRect().height() - (6 * 16 + 8);
+        w.resize(w.size() - QSize(0, lower));
+        QApplication::processEvents();
+        return w;
+    }
+
     ImagesPanel& panel() { return *window->imagesPanel(); }
     QImage shownPicture() { return panel().picture()->grab().toImage(); }
 };
@@ -105,7 +115,7 @@ TEST_F(ImagesViewTest, DetailsAndZoomControlsMoveDownWithTheCodesWhenTheWindowGr
 }
 
 TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
-    openImages();
+    openImagesSixFold();
     ImageView& box = *panel().picture();
     const QRect contents = box.contentsRect();
     // As at start: the largest whole factor that fits the box inside its frame.
@@ -153,7 +163,7 @@ TEST_F(ImagesViewTest, ZoomStepsByWholeFactorsWithSharpPixels) {
 }
 
 TEST_F(ImagesViewTest, ZoomKeysWorkWhileThePanelIsOnShow) {
-    MainWindow& w = openImages();
+    MainWindow& w = openImagesSixFold();
     panel().groupList().widget()->setFocus();
     const int fit = panel().picture()->contentsRect().height() / 16;
     QTest::keyClick(panel().groupList().widget(), Qt::Key_Minus, Qt::ControlModifier);
@@ -242,17 +252,33 @@ TEST_F(ImagesViewTest, GroupsShowTheirImageCountAndFirstSizeAndTheFilterHidesThe
     EXPECT_EQ(visible(), (std::vector<int>{0, 2}));
     filter->setText("64x64");
     EXPECT_EQ(visible(), std::vector<int>{1});
-    // Hiding is not selecting: the list and its selection stay as they were.
-    EXPECT_EQ(panel().selectedGroup(), 5);
+    // The group on show was hidden: the first that passes takes its place, its images and picture
+    // with it. The list keeps its items.
+    EXPECT_EQ(panel().selectedGroup(), 12);
+    EXPECT_EQ(panel().imageList().count(), 3);
+    EXPECT_EQ(panel().picture()->image().size(), QSize(64, 64));
     EXPECT_EQ(list->count(), 3);
     // Keys move between the groups that are shown.
     clickRow(list, 1);
     filter->setText("");
     EXPECT_EQ(visible(), (std::vector<int>{0, 1, 2}));
-    filter->setText("6");
+    filter->setText("64 x");
+    EXPECT_EQ(visible(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(panel().selectedGroup(), 12);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(panel().selectedGroup(), 12) << "group 5 is hidden";
+    // A filter that hides every group leaves nothing on show.
+    filter->setText("6");
+    EXPECT_TRUE(visible().empty());
+    EXPECT_EQ(panel().groupList().selectedIndex(), -1);
+    EXPECT_EQ(panel().imageList().count(), 0);
+    EXPECT_FALSE(panel().picture()->hasImage());
+    EXPECT_TRUE(panel().codesView()->toPlainText().isEmpty());
+    // And the first group that passes comes back with a filter that lets it through.
+    filter->setText("5");
+    EXPECT_EQ(panel().selectedGroup(), 5);
+    EXPECT_EQ(panel().picture()->image().size(), QSize(16, 16));
     // A new list of groups (another open) starts unfiltered.
     panel().listGroups(panel().groupList().items());
     EXPECT_TRUE(filter->text().isEmpty());
@@ -299,7 +325,7 @@ TEST_F(ImagesViewTest, TheImagesAreThumbnailsOverTheirIndexSharpAndCentred) {
 
 
 TEST_F(ImagesViewTest, CtrlWheelZoomsAndAnEnlargedImageCanBeDragged) {
-    openImages();
+    openImagesSixFold();
     ImageView& box = *panel().picture();
     const int fit = box.contentsRect().height() / 16;
     const QPoint centre = box.contentsRect().center();

@@ -23,11 +23,12 @@ using WindowLayoutTest = WindowTest;
 TEST_F(WindowLayoutTest, ControlsBelongToTheirPanelsUnderTheirNames) {
     MainWindow& w = create();
     // The window opens at the size that shows the whole map at zoom 1, and can grow from there,
-    // not shrink.
+    // or shrink to fit a small screen.
     showWindow();
     EXPECT_EQ(w.size(), w.defaultSize());
     EXPECT_EQ(w.mapsPanel()->mapArea()->viewport()->size(), QSize(448, 448));
-    EXPECT_EQ(w.minimumSizeHint(), w.defaultSize());
+    EXPECT_LT(w.minimumSizeHint().width(), w.defaultSize().width());
+    EXPECT_LT(w.minimumSizeHint().height(), w.defaultSize().height());
     EXPECT_NE(w.minimumSize(), w.maximumSize());
 
     const MapsPanel& maps = *w.mapsPanel();

@@ -1,6 +1,8 @@
 // The Maps panel as a viewer, on the legend map: legend counts, the cell inspector, selection
 // with the mouse and the arrow keys, highlights, planes, grid, zoom and Save Map Image.
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScrollArea>
@@ -394,6 +396,23 @@ TEST_F(MapsViewTest, ViewCommandsFollowThePanelOnShow) {
     }
     EXPECT_TRUE(window->panels()[0]->canZoom());
     EXPECT_FALSE(window->panels()[2]->canZoom());
+}
+
+TEST_F(MapsViewTest, TheCodeColumnShowsTheLongestCodeWhole) {
+    // The legend map holds 200 (0xC8) and 255 (0xFF): wider than "2 (0x02)" and the header.
+    QTreeWidget* legend = maps().legend();
+    QApplication::processEvents();
+    // The text of the widest code and a margin either side, as the name column is measured.
+    const int margin = legend->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend) + 1;
+    const QFontMetrics metrics(legend->font());
+    const int needed = std::max(metrics.horizontalAdvance(QStringLiteral("200 (0xC8)")),
+                                metrics.horizontalAdvance(QStringLiteral("255 (0xFF)"))) + 2 * margin;
+    EXPECT_GE(legend->header()->sectionSize(1), needed);
+    EXPECT_GE(legend->header()->sectionSize(1), legend->header()->sectionSizeHint(1));
+    // Also maximised: the room goes to the names, the codes stay whole.
+    window->resize(1600, 1000);
+    QApplication::processEvents();
+    EXPECT_GE(legend->header()->sectionSize(1), needed);
 }
 
 }  // namespace

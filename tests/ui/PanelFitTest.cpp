@@ -172,8 +172,9 @@ TEST_F(PanelFitTest, OtherPanelsShowTheirControlsInReadingOrder) {
 TEST_F(PanelFitTest, EveryControlHasItsOwnPlaceInsideItsPanelAtEverySize) {
     MainWindow& w = startOn();
     showWindow();
-    const QSize smallest = w.minimumSize();
-    EXPECT_EQ(smallest, w.defaultSize());
+    const QSize smallest = w.minimumSizeHint();
+    EXPECT_LT(smallest.width(), w.defaultSize().width());
+    EXPECT_LT(smallest.height(), w.defaultSize().height());
     for (const QSize& size : {smallest, QSize(1024, 768), QSize(1280, 900), QSize(1920, 1080), QSize(2560, 1440),
                               QSize(smallest.width(), 1440), QSize(2560, smallest.height())}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
@@ -181,10 +182,10 @@ TEST_F(PanelFitTest, EveryControlHasItsOwnPlaceInsideItsPanelAtEverySize) {
         QApplication::processEvents();
         ASSERT_EQ(w.size(), size);
         expectEveryControlInItsPlace();
-        // The map is never shown smaller than at zoom 1.
+        // From the default size on, the map is never shown smaller than at zoom 1.
         const QSize viewport = w.mapsPanel()->mapArea()->viewport()->size();
-        EXPECT_GE(viewport.width(), 448);
-        EXPECT_GE(viewport.height(), 448);
+        if (size.width() >= w.defaultSize().width()) EXPECT_GE(viewport.width(), 448);
+        if (size.height() >= w.defaultSize().height()) EXPECT_GE(viewport.height(), 448);
     }
 }
 

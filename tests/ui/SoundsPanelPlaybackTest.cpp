@@ -2,6 +2,8 @@
 // waveform of a song drawn from its rendering as it comes.
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "WindowFixture.h"
 #include "audio/MidiFile.h"
@@ -66,7 +68,9 @@ TEST_F(SoundsPanelPlaybackTest, ElapsedTimeAndTheSliderFollowTheSoundAndMoveIt) 
     slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
     ASSERT_EQ(audio.seeks.size(), 2u);
     EXPECT_DOUBLE_EQ(audio.seeks[0], 0.25);
-    EXPECT_DOUBLE_EQ(audio.seeks[1], (250 + slider->pageStep()) / 1000.0);
+    // A page is a tenth of the sound, a second at least: from 0.25 s of this one, its end.
+    EXPECT_EQ(slider->pageStep(), 1000);
+    EXPECT_DOUBLE_EQ(audio.seeks[1], 1.0);
     panel().seekTo(5.0);  // past the end: at the end
     EXPECT_DOUBLE_EQ(audio.seeks.back(), 1.0);
 
@@ -74,6 +78,41 @@ TEST_F(SoundsPanelPlaybackTest, ElapsedTimeAndTheSliderFollowTheSoundAndMoveIt) 
     EXPECT_FALSE(slider->isEnabled());
     EXPECT_EQ(elapsed(), "");
     EXPECT_LT(panel().waveform()->playhead(), 0);
+}
+
+TEST_F(SoundsPanelPlaybackTest, AClickInTheGrooveAndPageKeysMoveTheSoundByWholeSteps) {
+    openSounds();
+    QSlider* slider = panel().positionSlider();
+    clickRow(panel().soundList().widget(), kSongRow);
+    panel().playSelected();
+    QApplication::processEvents();
+    ASSERT_EQ(slider->maximum(), 1000);
+    // A click three quarters along the groove puts the sound there, not a page towards it.
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+    const QPoint at(groove.left() + groove.width() * 3 / 4, groove.center().y());
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(audio.seeks.size(), 1u);
+    EXPECT_NEAR(audio.seeks[0], 0.75, 0.1);
+    // Page Down and Page Up: a second at least (the song lasts one), so start and end.
+    audio.position = 0.5;
+    panel().refreshProgress();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    ASSERT_EQ(audio.seeks.size(), 2u);
+    EXPECT_DOUBLE_EQ(audio.seeks[1], 1.0);
+    audio.position = 0.5;
+    panel().refreshProgress();
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    ASSERT_EQ(audio.seeks.size(), 3u);
+    EXPECT_DOUBLE_EQ(audio.seeks[2], 0.0);
+    // Moving plays on: nothing was stopped or started again.
+    EXPECT_EQ(audio.plays.size(), 1u);
+    EXPECT_EQ(audio.stops, 0);
 }
 
 TEST_F(SoundsPanelPlaybackTest, AVoiceShowsItsOwnDuration) {

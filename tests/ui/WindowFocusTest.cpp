@@ -1,6 +1,7 @@
 // Windows opened over the main window take the keyboard focus when they open and give it back to
 // the main window when they close.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
@@ -112,6 +113,34 @@ TEST_F(WindowFocusTest, TheImageFormatQuestionTakesTheKeysOnItsFirstChoice) {
     EXPECT_TRUE(seen.focusInside);
     EXPECT_TRUE(seen.focusText.startsWith(QStringLiteral("&Bitmap"))) << seen.focusText.toStdString();
     EXPECT_TRUE(becomesActive(&w));
+}
+
+TEST_F(WindowFocusTest, AfterOpenAndOpenRecentTheMapListHasTheKeys) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.activateWindow();
+    ASSERT_TRUE(becomesActive(&w));
+    TempDir second;
+    writeGameFolder(second);
+    QListWidget* maps = w.mapsPanel()->mapList().widget();
+    const auto downMovesTheMap = [&] {
+        EXPECT_EQ(QApplication::focusWidget(), maps);
+        EXPECT_EQ(w.mapsPanel()->mapList().selectedIndex(), 0);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Down);
+        EXPECT_EQ(w.mapsPanel()->mapList().selectedIndex(), 1);
+    };
+    // From the Sounds panel with the keys in its list, File > Open.
+    w.panelActions()[layout::kSoundsPanel]->trigger();
+    w.soundsPanel()->soundList().widget()->setFocus();
+    fake.browseAnswers.push_back(second.path());
+    w.openAction()->trigger();
+    ASSERT_EQ(w.gameFolder(), second.path());
+    downMovesTheMap();
+    // File > Open Recent, with the keys in the legend's filter.
+    w.mapsPanel()->legendFilter()->setFocus();
+    w.recentMenu()->actions()[1]->trigger();
+    ASSERT_EQ(w.gameFolder(), gameDir.path());
+    downMovesTheMap();
 }
 
 }  // namespace

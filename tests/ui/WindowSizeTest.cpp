@@ -100,10 +100,34 @@ TEST_F(WindowSizeTest, GrowingGivesTheMapAndThePictureTheRoom) {
     QApplication::processEvents();
     visitPanels(w);
     for (const auto& [widget, rect] : before) EXPECT_EQ(placeInPanel(widget), rect) << widget->objectName().toStdString();
-    // Never smaller than the default.
+    // Smaller than the default, down to what the controls need.
     w.resize(w.defaultSize() - QSize(100, 100));
     QApplication::processEvents();
-    EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(w.size(), w.defaultSize() - QSize(100, 100));
+    w.resize(QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), w.minimumSizeHint());
+}
+
+TEST_F(WindowSizeTest, TheMapSitsInTheMiddleOfItsAreaAndThePictureShowsA255By128ImageWhole) {
+    MainWindow& w = startOn();
+    showWindow();
+    // At the default size the picture box holds the largest image of the game at 1x.
+    w.panelActions()[layout::kImagesPanel]->trigger();
+    QApplication::processEvents();
+    const QRect box = w.imagesPanel()->picture()->contentsRect();
+    EXPECT_GE(box.width(), 255);
+    EXPECT_GE(box.height(), 128);
+    // In a larger window the map is in the middle of the room its area gains.
+    w.panelActions()[layout::kMapsPanel]->trigger();
+    w.resize(w.defaultSize() + QSize(300, 200));
+    QApplication::processEvents();
+    const QWidget* viewport = w.mapsPanel()->mapArea()->viewport();
+    const QRect map(w.mapsPanel()->mapPicture()->mapTo(viewport, QPoint(0, 0)), w.mapsPanel()->mapPicture()->size());
+    ASSERT_EQ(map.size(), QSize(448, 448));
+    EXPECT_LE(std::abs(map.left() - (viewport->width() - map.right() - 1)), 1);
+    EXPECT_LE(std::abs(map.top() - (viewport->height() - map.bottom() - 1)), 1);
+    EXPECT_GT(map.left(), 0);
 }
 
 TEST_F(WindowSizeTest, DraggingAHandleGivesAListMoreWidthAndTheMapLess) {
@@ -194,13 +218,13 @@ TEST_F(WindowSizeTest, TheWindowComesBackWhereItWasLeft) {
     }
 }
 
-TEST_F(WindowSizeTest, AStoredSizeBelowTheDefaultGrowsToIt) {
+TEST_F(WindowSizeTest, AStoredSizeBelowTheSmallestGrowsToIt) {
     writeGameFolder(gameDir);
     programDir.writeText(settingsName(), settingsText(gameDir.path()) +
                                              "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=300\r\nHeight=200\r\nMaximized=0\r\n");
     MainWindow& w = start();
     showWindow();
-    EXPECT_EQ(w.size(), w.defaultSize());
+    EXPECT_EQ(w.size(), w.minimumSizeHint());
 }
 
 }  // namespace

@@ -20,14 +20,22 @@ int main(int argc, char** argv) {
     // Set before the QApplication exists; gtest_discover_tests runs this program without the
     // test environment, so the defaults must come from here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A folder that does not exist yet: Qt creates it with the permissions it wants. Every test
+    // process makes its own, so it is removed again at the end rather than left in the temporary
+    // folder.
+    QByteArray ownRuntime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // A folder that does not exist yet: Qt creates it with the permissions it wants.
-        const QByteArray runtime =
+        ownRuntime =
             QDir::tempPath().toUtf8() + "/gloamfell-test-ui-runtime-" + QByteArray::number(QCoreApplication::applicationPid());
-        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("XDG_RUNTIME_DIR", ownRuntime);
     }
     qInstallMessageHandler(quietHandler);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    if (!ownRuntime.isEmpty()) QDir(QString::fromUtf8(ownRuntime)).removeRecursively();
+    return result;
 }
