@@ -36,7 +36,7 @@ struct ExportAllResult {
     size_t written = 0;  // files written
     size_t total = 0;    // files the run would have written
     bool cancelled = false;
-    std::vector<LeftOutItem> leftOut;  // in list order; their files are not written
+    std::vector<LeftOutItem> leftOut = {};  // in list order; their files are not written
 };
 
 // Raised by ExportList::produce, before it has written a byte, for an item that cannot be made
