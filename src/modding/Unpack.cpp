@@ -205,12 +205,9 @@ private:
 
     // The episode's two tilesets drawn with its symbols, its maps, the images of its readable groups.
     void addEpisode(int32_t e, const std::string& symbolPath) {
-        symbolSets_.push_back(std::make_unique<SymbolSet>());
-        SymbolSet& symbols = *symbolSets_.back();
-        if (symbolPath.empty())
-            symbols.load(symbolPath);  // no file: every code its default look
-        else
-            loadSymbolFile(symbols, symbolPath);
+        // No file: every code its default look.
+        symbolSets_.push_back(std::make_unique<SymbolSet>(readSymbolFile(symbolPath)));
+        const SymbolSet& symbols = *symbolSets_.back();
         for (int plane = 0; plane < 2; ++plane) {
             const std::string sheet = modTileSheetName(e, plane);
             jobs_.push_back({inFolder(kMapsFolder, modTilesetName(e, plane)), [&symbols, plane, e, sheet] {
