@@ -176,16 +176,7 @@ private:
     void copyKept(const ManifestOriginal& kept, ByteSink& sink) const {
         const FileSource source(keptPath(kept));
         if (source.size() != kept.content.size) keptChanged(kept);
-        ContentHasher hasher;
-        Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
-        for (uint64_t at = 0; at < source.size();) {
-            const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
-            source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
-            hasher.add(piece.data(), n);
-            sink.write(piece.data(), n);
-            at += n;
-        }
-        if (hasher.finish() != kept.content) keptChanged(kept);
+        if (copyPiecewise(source, sink) != kept.content) keptChanged(kept);
     }
 
     void readArchives() {

@@ -37,20 +37,6 @@ std::string inFolder(const char* folder, const std::string& name) { return std::
 // The warning of an item that is damaged: its bytes stay in the archive as the game has them.
 std::string notUnpacked(const ItemVerdict& verdict) { return verdictText(verdict) + " Not unpacked: it stays as it is."; }
 
-// A copy of source into sink, a piece at a time: a file of any size costs the piece, not the file.
-ContentHash copyPiecewise(const ByteSource& source, ByteSink& sink) {
-    ContentHasher hasher;
-    Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
-    for (uint64_t at = 0; at < source.size();) {
-        const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
-        source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
-        hasher.add(piece.data(), n);
-        sink.write(piece.data(), n);
-        at += n;
-    }
-    return hasher.finish();
-}
-
 // A file of the game folder as unpack keeps it in original/.
 struct KeptFile {
     std::string name;  // the game's name for its own files (whatever their case), else the file's
