@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "demo/ArchiveBuilder.h"
 #include "gamedata/Episode.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/MapArchive.h"
 #include "image/Image.h"
 #include "mapview/MapRenderer.h"
@@ -63,7 +64,7 @@ public:
             worst[static_cast<size_t>(i)] = demo::cell(plane0, plane1);
             empty[static_cast<size_t>(i)] = demo::cell(plane0, 0);
         }
-        demo::writeBytes((folder_ / "MAP.1").u8string(), demo::buildMapArchive({worst, empty}));
+        demo::writeBytes((folder_ / mapArchiveName(1)).u8string(), demo::buildMapArchive({worst, empty}));
         game = GameFolder(folder_.u8string());
         episode.number = 1;
         episode.maps = loadMapDirectory(game, 1);

@@ -22,9 +22,9 @@
 #include "BenchSupport.h"
 #include "BigEpisode.h"
 #include "base/FileBytes.h"
-#include "base/LittleEndian.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/SoundArchive.h"
 #include "modding/ModLayout.h"
 #include "modding/Pack.h"
@@ -69,8 +69,9 @@ public:
         // The big episode of bench_modding, with the demo's other files.
         const fs::path game = root_ / "game";
         demo::writeDemoGame(game.string());
-        for (const char* name : {"IMG.2", "MAP.2", "IMG.3", "MAP.3"}) fs::remove(game / name);
-        demo::writeBytes((game / "IMG.1").string(), demo::buildImageArchive(bench::bigEpisodeGroups()));
+        for (int32_t e : {2, 3})
+            for (const std::string& name : {imageArchiveName(e), mapArchiveName(e)}) fs::remove(game / name);
+        demo::writeBytes((game / imageArchiveName(1)).string(), demo::buildImageArchive(bench::bigEpisodeGroups()));
         // The same with a gigabyte beside the game's files.
         fs::copy(game, root_ / "game-stray", fs::copy_options::recursive);
         sparseFile(root_ / "game-stray" / "STRAY.DAT", kStrayBytes);
@@ -79,11 +80,11 @@ public:
         demo::writeDemoGame(bigSound.string());
         Bytes snd = readFileBytes((bigSound / "SND.DAT").string());
         const Bytes voice = demo::makeVoiceBeep();
+        const SoundDirectory sounds = readSoundDirectory(MemorySource(snd, "SND.DAT"));
         int free = kSoundEntryCount - 1;
-        while (free > 0 && readLe32(snd.data() + 6 * free + 2) != 0) --free;
+        while (free > 0 && sounds[static_cast<size_t>(free)].offset != 0) --free;
         const uint64_t at = kBigSoundBytes - voice.size();
-        writeLe16(snd.data() + 6 * free, static_cast<uint16_t>(voice.size()));
-        writeLe32(snd.data() + 6 * free + 2, static_cast<uint32_t>(at));
+        writeSoundEntry(snd, free, static_cast<uint16_t>(voice.size()), static_cast<int32_t>(at));
         demo::writeBytes((bigSound / "SND.DAT").string(), snd);
         fs::resize_file(bigSound / "SND.DAT", at);
         {

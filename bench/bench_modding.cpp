@@ -15,6 +15,7 @@
 #include "export/ExportAll.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "gamedata/GameFolder.h"
 #include "modding/Pack.h"
 #include "modding/Unpack.h"
 
@@ -32,8 +33,9 @@ public:
         root_ = fs::temp_directory_path() / ("gloamfell-bench-modding-" + std::to_string(std::random_device{}()));
         game_ = (root_ / "game").string();
         demo::writeDemoGame(game_);
-        for (const char* name : {"IMG.2", "MAP.2", "IMG.3", "MAP.3"}) fs::remove(fs::path(game_) / name);
-        demo::writeBytes(joinPath(game_, "IMG.1"), demo::buildImageArchive(bench::bigEpisodeGroups()));
+        for (int32_t e : {2, 3})
+            for (const std::string& name : {imageArchiveName(e), mapArchiveName(e)}) fs::remove(fs::path(game_) / name);
+        demo::writeBytes(joinPath(game_, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
         loaded_.folder = GameFolder(game_);
         loaded_.palette = loadPalette(loaded_.folder);
         episode_.number = 1;

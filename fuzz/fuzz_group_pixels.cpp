@@ -7,9 +7,13 @@
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
 #include "export/Export.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 
 namespace {
+
+// The name the archive goes by in messages.
+const std::string kArchiveName = gf::imageArchiveName(1);
 
 // Each input stays quick: a directory may announce 130,000 images of up to 65,025 pixels, and
 // every image that fails is a thrown error, so only a few of those are asked for.
@@ -25,7 +29,7 @@ constexpr int kMaxEncodesPerInput = 4;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    const MemorySource archive(data, size, "IMG.1");
+    const MemorySource archive(data, size, kArchiveName);
     static const Palette palette = fuzz::distinctPalette();
     std::optional<ImageDirectory> read;
     fuzz::expectOnlyRuntimeErrors([&] { read = readImageDirectory(archive); });

@@ -1,5 +1,7 @@
 // Fuzz target: the input as the bytes of IMG.1, its groups listed and their images read, wrapped
-// and decoded.
+// and decoded, and its directory written back: unedited it gives the same bytes, an edited group
+// offset reads back.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -7,11 +9,15 @@
 #include "FuzzChecks.h"
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "picture/BitmapDecoder.h"
 #include "picture/BitmapFile.h"
 
 namespace {
+
+// The name the archive goes by in messages.
+const std::string kArchiveName = gf::imageArchiveName(1);
 
 // Enough to reach every group of a small archive while each input stays quick: a directory may
 // announce 130,000 images of up to 65,025 pixels. Bitmap files are built and decoded back for the
@@ -24,9 +30,36 @@ constexpr int kMaxFailuresPerInput = 8;
 
 }  // namespace
 
+namespace {
+
+// Every group's offset and codes written back, then group 1 pointed elsewhere.
+void checkDirectoryWriting(const uint8_t* data, size_t size, const gf::ImageDirectory& groups) {
+    using namespace gf;
+    // A file shorter than the tables grows with the zeros its missing bytes read as.
+    Bytes written(data, data + size);
+    for (int32_t g = 1; g < kGroupCount; ++g)
+        writeGroupEntry(written, g, groups[static_cast<size_t>(g)].offset, groups[static_cast<size_t>(g)].codes);
+    if (written.size() != std::max<size_t>(size, kImageDirectorySize) || !std::equal(data, data + size, written.begin()))
+        std::abort();
+    if (std::any_of(written.begin() + static_cast<std::ptrdiff_t>(size), written.end(), [](uint8_t b) { return b != 0; }))
+        std::abort();
+
+    const int32_t moved = groups[1].offset == kImageDirectorySize ? 0 : kImageDirectorySize;
+    writeGroupOffset(written, 1, moved);
+    const ImageArchiveScan edited = scanImageArchive(MemorySource(written, kArchiveName));
+    if (edited.groups[1].offset != moved || edited.groups[1].codes != groups[1].codes) std::abort();
+    for (int32_t g = 2; g < kGroupCount; ++g) {
+        const ImageGroup& before = groups[static_cast<size_t>(g)];
+        const ImageGroup& after = edited.groups[static_cast<size_t>(g)];
+        if (after.offset != before.offset || after.codes != before.codes) std::abort();
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
-    const MemorySource archive(data, size, "IMG.1");
+    const MemorySource archive(data, size, kArchiveName);
     static const Palette palette = fuzz::distinctPalette();
 
     std::optional<ImageDirectory> read;
@@ -35,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ImageDirectory none{};
     const ImageDirectory& groups = read ? *read : none;
     for (int32_t bad : {-1, 0, kGroupCount}) fuzz::expectOnlyRuntimeErrors([&] { readImage(groups, archive, bad, 0); });
+    checkDirectoryWriting(data, size, read ? *read : scanImageArchive(archive).groups);
     if (!read) return 0;
 
     // Exactly the present groups that are no alias are listed, in order, and each has images.

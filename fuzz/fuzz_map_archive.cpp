@@ -1,16 +1,22 @@
-// Fuzz target: the input as the bytes of MAP.1, its maps listed and read, and map 0 drawn with the
-// default symbols.
+// Fuzz target: the input as the bytes of MAP.1, its maps listed and read, map 0 drawn with the
+// default symbols, and map 0 written back: unedited it gives the same bytes, edited it reads back
+// the edit and leaves map 1 alone.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "FuzzChecks.h"
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/MapArchive.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/SymbolSet.h"
 
 namespace {
+
+// The name the archive goes by in messages.
+const std::string kArchiveName = gf::mapArchiveName(1);
 
 using namespace gf;
 
@@ -37,7 +43,7 @@ const SymbolSet& defaultSymbols() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SymbolSet& symbols = defaultSymbols();
-    const MemorySource archive(data, size, "MAP.1");
+    const MemorySource archive(data, size, kArchiveName);
 
     std::optional<MapDirectory> read;
     fuzz::expectOnlyRuntimeErrors([&] { read = readMapDirectory(archive); });
@@ -71,6 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t inFile = size > kFirstMapOffset ? (size - kFirstMapOffset + kMapRecordSize - 1) / kMapRecordSize : 0;
     for (size_t m = 1; m < maps.size() && m <= inFile && m < kMaxMapsReadPerInput; ++m)
         fuzz::checkMapCells(readMap(maps, archive, static_cast<int>(m)), data, size, m);
+
+    // Map 0 written back over its record: a file that ends inside it grows with the zeros its
+    // missing cells read as.
+    Bytes written(data, data + size);
+    placeMap(written, 0, first);
+    if (written.size() != std::max<size_t>(size, kFirstMapOffset + kMapRecordSize) ||
+        !std::equal(data, data + size, written.begin()) ||
+        std::any_of(written.begin() + static_cast<std::ptrdiff_t>(size), written.end(), [](uint8_t b) { return b != 0; }))
+        std::abort();
+    MapCellTable edited = first;
+    edited[kMapCellCount - 1] = static_cast<uint16_t>(edited[kMapCellCount - 1] ^ 0x8001);
+    placeMap(written, 0, edited);
+    const MemorySource rewritten(written, kArchiveName);
+    if (readMap(maps, rewritten, 0) != edited) std::abort();
+    if (maps.size() > 1 && readMap(maps, rewritten, 1) != readMap(maps, archive, 1)) std::abort();
 
     // Nothing selected, or a map the list does not hold, is a subscript error.
     for (int bad : {-1, static_cast<int>(maps.size())}) {

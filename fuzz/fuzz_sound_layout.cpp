@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "base/ByteSource.h"
-#include "modding/ArchiveLayout.h"
+#include "gamedata/ReaderReach.h"
+#include "gamedata/SoundArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh run
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs" --target gloamfell gloamfell-cli
+# The programs, and what an installation or a package takes besides them (see Install in the README).
+cmake --build build -j "$jobs" --target gloamfell gloamfell-cli gloamfell_packaging_files
 
 bin=build/bin
 "$bin/gloamfell-cli" make-demo "$bin/demo" >/dev/null

@@ -11,19 +11,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "base/ByteReader.h"
 #include "audio/CreativeAdpcm.h"
 #include "base/RuntimeError.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 
 namespace {
 
-constexpr char kSignature[] = "Creative Voice File\x1A";
+// The letters of the sound list's signature and the byte 0x1A after them, which is not checked:
+// a voice the list shows must play.
 constexpr size_t kSignatureSize = 20;
 constexpr size_t kHeaderSize = 26;  // signature, first block offset, version, version check
 constexpr int kMaxSampleRate = 1000000;
@@ -73,7 +74,7 @@ int rateFromTimeConstant(int divisor) { return (kMaxSampleRate + divisor / 2) / 
 std::vector<Block> readBlocks(const uint8_t* data, size_t size, const std::string& name) {
     ByteReader r(data, size, name);
     const uint8_t* signature = r.take(kSignatureSize, "the signature");
-    if (std::memcmp(signature, kSignature, kSignatureSize) != 0)
+    if (!hasVoiceSignature(signature, kSignatureSize))
         raise(ErrorKind::Unsupported, name, "not a Creative Voice file (no \"Creative Voice File\" signature)");
     const uint16_t firstBlock = r.u16le("the header size");
     r.skip(4, "the version");  // and its check word, which some writers get wrong: not checked

@@ -14,10 +14,11 @@ namespace gf {
 // silences of a few bytes could otherwise ask for gigabytes. A voice past it is cut (Pcm::cut).
 inline constexpr size_t kMaxVoiceSamples = size_t{1} << 25;
 
-// Decodes a whole voice file: header "Creative Voice File" 0x1A, then blocks up to a terminator
-// or the end of the data. Block types: 0 end, 1 sound (8-bit unsigned PCM or the 4-, 2.6- and
-// 2-bit ADPCM codecs), 2 continuation, 3 silence, 4 marker and 5 text (skipped), 6 and 7
-// repeat (the loop plays as many times as its count says; 0 and the endless 0xFFFF play it once),
+// Decodes a whole voice file: header "Creative Voice File" and one byte more (0x1A, unchecked),
+// then blocks up to a terminator or the end of the data. Block types: 0 end, 1 sound (8-bit
+// unsigned PCM or the 4-, 2.6- and 2-bit ADPCM codecs), 2 continuation, 3 silence, 4 marker and
+// 5 text (skipped), 6 and 7 repeat (the loop plays as many times as its count says; 0 and the
+// endless 0xFFFF play it once),
 // 8 extended (stereo and high rates, for the next sound block), 9 new-format sound (8-bit
 // unsigned or 16-bit signed PCM, any channels, or ADPCM in mono).
 // The first sound block sets the rate and channels of the result; 16-bit when any block is.

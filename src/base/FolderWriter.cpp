@@ -1,13 +1,16 @@
-// Whole files written safely: a locked temporary file beside the target (or an unnamed one) takes
-// the target's name only once complete; many files are flushed together and named in order.
+// Whole files written safely: the new content, compared with the old file until it differs, goes to
+// an unnamed or locked temporary file that reaches the disk before it takes the target's name.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -19,7 +22,9 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -82,32 +87,145 @@ bool isTemporaryFileName(const std::string& name) {
 
 namespace {
 
+// Old files are compared in stretches of this many bytes: one read for an exported picture, and a
+// bounded buffer for a long song's wave file.
+constexpr size_t kCompareStretch = 256 * 1024;
+
+// The process's umask, from the system's report of it (reading it with umask() would change it
+// for a moment under the other threads); -1 when the report is not there.
+int readUmask() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[4096];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* line = std::strstr(text, "\nUmask:");
+    if (line == nullptr) return -1;
+    char* end = nullptr;
+    const long mask = std::strtol(line + 7, &end, 8);
+    return end == line + 7 || mask < 0 || mask > 0777 ? -1 : static_cast<int>(mask);
+}
+
+// What begin() needs of an existing target.
+struct Target {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    nlink_t links = 0;
+    uint64_t size = 0;
+    bool mayBeImmutable = true;  // the system did not say that the file is not immutable
+};
+
+// The target's own entry (a link is not followed); false when there is none.
+bool lookUpTarget(int folderHandle, const std::string& name, const std::string& path, Target& target) {
+    const int at = folderHandle < 0 ? AT_FDCWD : folderHandle;
+    const char* which = folderHandle < 0 ? path.c_str() : name.c_str();
+#ifdef STATX_BASIC_STATS
+    struct statx st{};
+    if (::statx(at, which, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_NLINK | STATX_SIZE,
+                &st) == 0) {
+        target.mode = st.stx_mode;
+        target.owner = st.stx_uid;
+        target.group = st.stx_gid;
+        target.links = st.stx_nlink;
+        target.size = st.stx_size;
+        target.mayBeImmutable = (st.stx_attributes_mask & STATX_ATTR_IMMUTABLE) == 0 ||
+                                (st.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
+        return true;
+    }
+    if (errno != ENOSYS) return false;
+#endif
+    struct stat old{};
+    if (::fstatat(at, which, &old, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    target.mode = old.st_mode;
+    target.owner = old.st_uid;
+    target.group = old.st_gid;
+    target.links = old.st_nlink;
+    target.size = static_cast<uint64_t>(old.st_size);
+    return true;
+}
+
+}  // namespace
+
+// The folder of a FolderWriter, opened once, and what every file written there shares: who
+// writes, and what owner, group and bits a new file gets there.
+struct FolderState {
+    explicit FolderState(const std::string& folder) : path(folder.empty() ? std::string(".") : folder) {
+        // Without the folder every file names its error when begun.
+        handle = ::open(toFsPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        me = ::geteuid();
+        newGroup = ::getegid();
+        umask = readUmask();
+        struct stat dir{};
+        if (::stat(toFsPath(path).c_str(), &dir) == 0) {
+            sticky = (dir.st_mode & S_ISVTX) != 0;
+            owner = dir.st_uid;
+            // In a folder with the set-group bit a new file takes the folder's group.
+            if ((dir.st_mode & S_ISGID) != 0) newGroup = dir.st_gid;
+        }
+        struct statvfs volume{};
+        readOnly = handle < 0 || ::fstatvfs(handle, &volume) != 0 || (volume.f_flag & ST_RDONLY) != 0;
+    }
+    ~FolderState() {
+        if (handle >= 0) ::close(handle);
+    }
+    FolderState(const FolderState&) = delete;
+    FolderState& operator=(const FolderState&) = delete;
+
+    std::string path;     // "." for a bare name
+    int handle = -1;      // the open folder; -1 when it cannot be opened
+    uid_t me = 0;         // the effective user
+    gid_t newGroup = 0;   // the group a file made there gets
+    int umask = -1;       // -1: unknown, so bits are always set explicitly
+    bool sticky = false;  // only owners may replace files there
+    uid_t owner = 0;
+    bool readOnly = true; // or not known to be writable: access is asked of the system
+    mutable std::atomic<bool> namesToFlush{false};  // names given by commitEach since the folder's last flush
+};
+
+namespace {
+
+[[noreturn]] void raiseReadOnly(const std::string& path) {
+    throw RuntimeError(ErrorKind::NoPermission, path + ": is read-only.");
+}
+
 // Refuses an existing target the caller may not replace. The superuser may write anything, so
 // for it a file without a single write bit counts as write-protected, as the system's own tools
-// treat it.
-void checkReplaceable(const std::string& path, const std::string& folder, const struct stat& old) {
-    const bool noWriteBit = (old.st_mode & 0222) == 0;
-    const uid_t me = ::geteuid();
-    if (me == 0 && noWriteBit) throw RuntimeError(ErrorKind::NoPermission, path + ": is read-only.");
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+// treat it. Its own file's bits tell the caller all (access lists never narrow the owner's
+// rights); for other files the system is asked.
+void checkReplaceable(const std::string& path, const FolderState& folder, const Target& old) {
+    const bool noWriteBit = (old.mode & 0222) == 0;
+    const uid_t me = folder.me;
+    if (me == 0 && noWriteBit) raiseReadOnly(path);
+    const bool decidedHere = !folder.readOnly && !old.mayBeImmutable && (me == 0 || old.owner == me);
+    if (decidedHere) {
+        if (me != 0 && (old.mode & 0200) == 0) raiseReadOnly(path);
+    } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         const int err = errno;
-        if (err == EROFS || (err == EACCES && (noWriteBit || old.st_uid == me)))
-            throw RuntimeError(ErrorKind::NoPermission, path + ": is read-only.");
+        if (err == EROFS || (err == EACCES && (noWriteBit || old.owner == me))) raiseReadOnly(path);
         if (err == EACCES || err == EPERM) throw RuntimeError(ErrorKind::NoPermission, path + ": permission denied.");
         raiseNotWritten(path, err);
     }
     // In a folder with the sticky bit (/tmp) only the file's owner, the folder's owner and the
     // superuser may replace a file, whatever the file's own bits allow.
-    struct stat dir{};
-    if (me != 0 && old.st_uid != me && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 &&
-        dir.st_uid != me)
+    if (me != 0 && old.owner != me && folder.sticky && folder.owner != me)
         throw RuntimeError(ErrorKind::NoPermission, path + ": permission denied.");
     // Replacing a file with several names would either split it from its other names or, rewritten
     // in place, leave all of them half-written when the write fails; it is left alone.
-    if (old.st_nlink > 1)
-        throw RuntimeError(ErrorKind::Device, path + ": has " + std::to_string(old.st_nlink) +
+    if (old.links > 1)
+        throw RuntimeError(ErrorKind::Device, path + ": has " + std::to_string(old.links) +
                                                   " hard links; it is not replaced, so its other names keep "
                                                   "their content.");
+}
+
+// The handles this process may open.
+size_t handleLimit() {
+    struct rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return static_cast<size_t>(limit.rlim_cur);
+    return 1024;
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
@@ -120,6 +238,19 @@ bool writeAll(int fd, const uint8_t* data, size_t size, int& err) {
         }
         data += n;
         size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Reads exactly size bytes at offset; false on an error or a file shorter than that.
+bool readAll(int fd, uint8_t* data, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
     }
     return true;
 }
@@ -137,38 +268,66 @@ bool lockOwnTemporary(int fd, const std::string& temporary) {
 }  // namespace
 
 // Lets go of replaced files on threads of its own, so that the system frees their blocks while the
-// export goes on; the last batch is waited for when the closer goes. Each close frees a file's
-// blocks, which takes long enough that several threads at once save time.
+// export goes on; what is left is waited for when the closer goes. Each close frees a file's blocks
+// (and, on a disk mounted to discard them, waits for the device), which takes long enough that
+// many threads at once save time. The handles waiting are few enough to stay inside the handles a
+// process may open: with the queue full, the caller closes its own.
 class OldFileCloser {
 public:
-    ~OldFileCloser() { wait(); }
-
-    void close(std::vector<int> handles) {
-        wait();
-        handles_ = std::move(handles);
-        next_ = 0;
-        constexpr size_t kPerThread = 64;
-        const size_t threadCount = std::min<size_t>(16, (handles_.size() + kPerThread - 1) / kPerThread);
-        try {
-            for (size_t t = 0; t < threadCount; ++t) threads_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // Fewer threads, or this one, close the rest.
+    explicit OldFileCloser(size_t limit) : limit_(std::max<size_t>(limit, 1)) {}
+    ~OldFileCloser() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
         }
-        if (threads_.empty()) work();
+        waiting_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        for (int handle : handles_) ::close(handle);
     }
 
-    void wait() {
-        for (std::thread& thread : threads_) thread.join();
-        threads_.clear();
+    void close(int handle) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (handles_.size() < limit_) {
+                handles_.push_back(handle);
+                if (threads_.size() < kThreads && threads_.size() < handles_.size()) {
+                    try {
+                        threads_.emplace_back([this] { work(); });
+                    } catch (const std::system_error&) {
+                        // The threads there are, or the callers, close the rest.
+                    }
+                }
+                if (!threads_.empty()) {
+                    waiting_.notify_one();
+                    return;
+                }
+                handles_.pop_back();
+            }
+        }
+        ::close(handle);
     }
 
 private:
+    static constexpr size_t kThreads = 16;
+
     void work() {
-        for (size_t i; (i = next_.fetch_add(1)) < handles_.size();) ::close(handles_[i]);
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            waiting_.wait(lock, [this] { return done_ || !handles_.empty(); });
+            if (handles_.empty()) return;
+            const int handle = handles_.back();
+            handles_.pop_back();
+            lock.unlock();
+            ::close(handle);
+            lock.lock();
+        }
     }
 
+    const size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable waiting_;
     std::vector<int> handles_;
-    std::atomic<size_t> next_{0};
+    bool done_ = false;
     std::vector<std::thread> threads_;
 };
 
@@ -176,36 +335,30 @@ private:
 struct FileWriting {
     using File = FolderWriter::File;
 
-    // Looks at the target and opens the file that will take its name. lookUp: whether to look at
-    // the target first; without it a file is begun without a name, as for a name that is new.
-    static std::unique_ptr<File> begin(int folderHandle, const std::string& folder, const std::string& name,
-                                       const std::string& path, bool lookUp) {
+    // Looks at the target and readies the file that will take its name. lookUp: whether to look
+    // at the target first; without it a file is begun as for a name that is new.
+    static std::unique_ptr<File> begin(const FolderState& folder, const std::string& name, const std::string& path,
+                                       bool lookUp) {
         std::unique_ptr<File> file(new File);
+        file->folder_ = &folder;
         file->path_ = path;
         file->name_ = name;
-        if (folderHandle < 0) {
+        if (folder.handle < 0) {
             std::error_code ec;
-            if (!fs::is_directory(toFsPath(folder), ec)) raiseMissingFolder(path);
+            if (!fs::is_directory(toFsPath(folder.path), ec)) raiseMissingFolder(path);
         }
-        struct stat old{};
-        if (lookUp && ::fstatat(folderHandle < 0 ? AT_FDCWD : folderHandle, folderHandle < 0 ? path.c_str() : name.c_str(),
-                                &old, AT_SYMLINK_NOFOLLOW) == 0)
-            lookAtTarget(*file, folder, old);
-#ifdef O_TMPFILE
-        if (!file->replacing_ && folderHandle >= 0) {
-            file->handle_ = ::openat(folderHandle, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-            if (file->handle_ >= 0) return file;
-        }
-#endif
-        openTemporary(*file, folder);
+        Target old;
+        if (lookUp && lookUpTarget(folder.handle, name, path, old)) lookAtTarget(*file, old, true);
+        if (file->state_ == File::State::Writing) openNew(*file);
         return file;
     }
 
     // An existing target: refused, or replaced keeping its owner and bits. A symbolic link is
     // replaced by a file of the usual bits: the bits of the file it points to are not the link's.
-    static void lookAtTarget(File& file, const std::string& folder, const struct stat& old) {
+    // compare: an ordinary file is compared with before anything is written.
+    static void lookAtTarget(File& file, const Target& old, bool compare) {
         file.replacing_ = true;
-        if (S_ISLNK(old.st_mode)) {
+        if (S_ISLNK(old.mode)) {
             struct stat through{};
             if (::stat(file.path_.c_str(), &through) == 0) {
                 if (S_ISDIR(through.st_mode)) throw RuntimeError(ErrorKind::Device, file.path_ + ": is a folder.");
@@ -214,26 +367,52 @@ struct FileWriting {
             }
             return;
         }
-        if (S_ISDIR(old.st_mode)) throw RuntimeError(ErrorKind::Device, file.path_ + ": is a folder.");
-        if (!S_ISREG(old.st_mode)) throw RuntimeError(ErrorKind::Device, file.path_ + ": is not an ordinary file.");
-        checkReplaceable(file.path_, folder, old);
+        if (S_ISDIR(old.mode)) throw RuntimeError(ErrorKind::Device, file.path_ + ": is a folder.");
+        if (!S_ISREG(old.mode)) throw RuntimeError(ErrorKind::Device, file.path_ + ": is not an ordinary file.");
+        checkReplaceable(file.path_, *file.folder_, old);
+        file.keepsOwner_ = true;
+        file.oldOwner_ = old.owner;
+        file.oldGroup_ = old.group;
+        file.oldMode_ = old.mode & 0777;
         // Held open until the new file has the name: the system then frees the old file's blocks
         // when the handle is closed, which several threads do at once, and not one by one inside
         // the renames, which the folder's lock serializes.
-        file.oldHandle_ = ::open(file.path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        file.keepsOwner_ = true;
-        file.oldOwner_ = old.st_uid;
-        file.oldGroup_ = old.st_gid;
-        file.oldMode_ = old.st_mode & 0777;
+        const FolderState& folder = *file.folder_;
+        file.oldHandle_ = folder.handle < 0
+                              ? ::open(file.path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                              : ::openat(folder.handle, file.name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (compare && file.oldHandle_ >= 0) {
+            file.state_ = File::State::Comparing;
+            file.oldSize_ = old.size;
+        }
     }
 
-    // A short name of our own beside the target, so the rename stays within one file system and
-    // the name fits whatever the target's length. A replacement starts private and gets the old
-    // file's bits when committed; a new file gets the usual bits under the caller's umask.
-    static void openTemporary(File& file, const std::string& folder) {
+    // Opens the file the new content goes to: without a name where the system allows it (it is
+    // then linked in complete), else under a short name of our own beside the target, so the
+    // rename stays within one file system and the name fits whatever the target's length. A
+    // replacement gets the old file's bits, a new file the usual bits under the caller's umask.
+    static void openNew(File& file) {
+        const FolderState& folder = *file.folder_;
+#ifdef O_TMPFILE
+        if (folder.handle >= 0) {
+            const int fd = ::openat(folder.handle, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                    file.keepsOwner_ ? file.oldMode_ : 0666);
+            if (fd >= 0) {
+                file.handle_ = fd;
+                takeOldOwner(file, true);
+                return;
+            }
+        }
+#endif
+        openTemporary(file);
+        takeOldOwner(file, false);
+    }
+
+    static void openTemporary(File& file) {
         uint64_t names = nameSeed();
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const std::string temporary = joinPath(folder, temporaryFileName(names));
+            const std::string temporary = joinPath(file.folder_->path, temporaryFileName(names));
+            // A replacement starts private and gets the old file's bits before anything is in it.
             const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                   file.keepsOwner_ ? 0600 : 0666);
             if (fd < 0) {
@@ -246,29 +425,95 @@ struct FileWriting {
             }
             file.handle_ = fd;
             file.temporary_ = temporary;
+            file.locked_ = true;
             return;
         }
         raiseNotWritten(file.path_, EEXIST);
     }
 
-    // A file begun without a name whose name turned out to be taken: it gets a locked temporary
-    // name and becomes a replacement of the file there.
-    static void nameUnnamedTemporarily(File& file, int folderHandle, const std::string& folder) {
-        struct stat old{};
-        if (::fstatat(folderHandle, file.name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0)
-            lookAtTarget(file, folder, old);
-        file.replacing_ = true;
-        ::flock(file.handle_, LOCK_EX | LOCK_NB);
-        uint64_t names = nameSeed();
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const std::string name = temporaryFileName(names);
-            if (linkHandle(file.handle_, folderHandle, name) == 0) {
-                file.temporary_ = joinPath(folder, name);
-                return;
+    // The old owner, group and bits, each only where the new file does not have them already. The
+    // owner first: a change of owner may clear permission bits. Who may not give a file away may
+    // still keep its group. withMode: the file was made with the old bits, under the umask.
+    static void takeOldOwner(File& file, bool withMode) {
+        if (!file.keepsOwner_) return;
+        const FolderState& folder = *file.folder_;
+        bool owned = file.oldOwner_ == folder.me && file.oldGroup_ == folder.newGroup;
+        if (!owned && ::fchown(file.handle_, file.oldOwner_, file.oldGroup_) != 0)
+            (void)::fchown(file.handle_, static_cast<uid_t>(-1), file.oldGroup_);
+        const bool bitsKept = withMode && owned && folder.umask >= 0 && (file.oldMode_ & static_cast<unsigned>(folder.umask)) == 0;
+        if (!bitsKept && ::fchmod(file.handle_, file.oldMode_) != 0) raiseNotWritten(file.path_, errno);
+    }
+
+    // The bytes agree with the old file so far: compare on, or at the first difference begin the
+    // new file with the part that agreed and go on writing there.
+    static void compare(File& file, const uint8_t* data, size_t size) {
+        size_t i = 0;
+        while (i < size) {
+            if (file.compared_ >= file.oldSize_) return diverge(file, data, size, i);
+            if (file.compared_ >= file.oldBytesAt_ + file.oldBytes_.size()) {
+                const size_t stretch = static_cast<size_t>(std::min<uint64_t>(kCompareStretch, file.oldSize_ - file.compared_));
+                file.oldBytes_.resize(stretch);
+                file.oldBytesAt_ = file.compared_;
+                // An old file that cannot be read (or shrank meanwhile) is simply replaced.
+                if (!readAll(file.oldHandle_, file.oldBytes_.data(), stretch, file.compared_)) {
+                    file.oldBytes_.clear();
+                    return diverge(file, data, size, i);
+                }
             }
-            if (errno != EEXIST) raiseNotWritten(file.path_, errno);
+            const size_t at = static_cast<size_t>(file.compared_ - file.oldBytesAt_);
+            const size_t n = std::min(file.oldBytes_.size() - at, size - i);
+            if (std::memcmp(data + i, file.oldBytes_.data() + at, n) != 0) return diverge(file, data, size, i);
+            i += n;
+            file.compared_ += n;
         }
-        raiseNotWritten(file.path_, EEXIST);
+    }
+
+    // data[0, i) were found equal and counted; the bytes before them came with earlier writes.
+    static void diverge(File& file, const uint8_t* data, size_t size, size_t i) {
+        const uint64_t earlier = file.compared_ - i;
+        file.state_ = File::State::Writing;
+        Bytes().swap(file.oldBytes_);
+        openNew(file);
+        copyFromOld(file, earlier);
+        int err = 0;
+        if (!writeAll(file.handle_, data, size, err)) raiseNotWritten(file.path_, err);
+    }
+
+    // The first size bytes of the old file into the new one, inside the system where it can.
+    static void copyFromOld(File& file, uint64_t size) {
+        loff_t from = 0;
+        while (size > 0) {
+            const ssize_t n = ::copy_file_range(file.oldHandle_, &from, file.handle_, nullptr,
+                                                static_cast<size_t>(std::min<uint64_t>(size, 1u << 30)), 0);
+            if (n > 0) {
+                size -= static_cast<uint64_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        Bytes buffer;
+        while (size > 0) {
+            buffer.resize(static_cast<size_t>(std::min<uint64_t>(size, kCompareStretch)));
+            int err = EIO;
+            if (!readAll(file.oldHandle_, buffer.data(), buffer.size(), static_cast<uint64_t>(from)) ||
+                !writeAll(file.handle_, buffer.data(), buffer.size(), err))
+                raiseNotWritten(file.path_, err);
+            from += static_cast<loff_t>(buffer.size());
+            size -= buffer.size();
+        }
+    }
+
+    static void finish(File& file) {
+        if (file.state_ != File::State::Comparing) return;
+        if (file.compared_ == file.oldSize_) {
+            // Equal to the old file: nothing to write, flush or name.
+            file.state_ = File::State::Unchanged;
+            Bytes().swap(file.oldBytes_);
+            ::close(std::exchange(file.oldHandle_, -1));
+            return;
+        }
+        diverge(file, nullptr, 0, 0);  // shorter than the old file
     }
 
     // Links an open file under name; 0 or -1 with errno. Linking by the handle's name in /proc
@@ -279,25 +524,49 @@ struct FileWriting {
         return ::linkat(AT_FDCWD, handleName, folderHandle, name.c_str(), AT_SYMLINK_FOLLOW);
     }
 
-    // The old owner first: a change of owner may clear permission bits. Who may not give a file
-    // away may still keep its group. 0 or an errno.
-    static int takeOldOwner(File& file) {
-        if (!file.keepsOwner_) return 0;
-        if (::fchown(file.handle_, file.oldOwner_, file.oldGroup_) != 0)
-            (void)::fchown(file.handle_, static_cast<uid_t>(-1), file.oldGroup_);
-        return ::fchmod(file.handle_, file.oldMode_) == 0 ? 0 : errno;
+    // A file without a name that is to replace another: locked, so that no clean-up takes it for
+    // a leftover, and linked under a temporary name for its rename.
+    static void nameTemporarily(File& file) {
+        const FolderState& folder = *file.folder_;
+        ::flock(file.handle_, LOCK_EX | LOCK_NB);
+        file.locked_ = true;
+        uint64_t names = nameSeed();
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const std::string name = temporaryFileName(names);
+            if (linkHandle(file.handle_, folder.handle, name) == 0) {
+                file.temporary_ = joinPath(folder.path, name);
+                return;
+            }
+            if (errno != EEXIST) raiseNotWritten(file.path_, errno);
+        }
+        raiseNotWritten(file.path_, EEXIST);
     }
 
-    static bool nameIfNew(int folderHandle, const std::string& folder, File& file) {
-        if (file.replacing_ || !file.temporary_.empty() || folderHandle < 0) return false;
-        if (linkHandle(file.handle_, folderHandle, file.name_) == 0) {
-            close(file);
-            return true;
+    // Gives one flushed file its name. Returns whether a name was given.
+    static bool name(File& file) {
+        if (file.state_ == File::State::Unchanged) return false;
+        const FolderState& folder = *file.folder_;
+        if (!file.replacing_ && file.temporary_.empty()) {
+            // A new name: linked in complete.
+            if (linkHandle(file.handle_, folder.handle, file.name_) == 0) {
+                close(file);
+                return true;
+            }
+            if (errno != EEXIST) raiseNotWritten(file.path_, errno);
+            // Taken meanwhile: the file replaces what is there.
+            Target old;
+            if (lookUpTarget(folder.handle, file.name_, file.path_, old)) {
+                lookAtTarget(file, old, false);
+                takeOldOwner(file, false);
+            }
+            file.replacing_ = true;
         }
-        if (errno != EEXIST) raiseNotWritten(file.path_, errno);
-        // Taken meanwhile: it replaces what is there, flushed with the other replacements.
-        nameUnnamedTemporarily(file, folderHandle, folder);
-        return false;
+        if (file.temporary_.empty()) nameTemporarily(file);
+        // The lock is held through the rename, so no clean-up takes the file for a leftover.
+        if (::rename(file.temporary_.c_str(), file.path_.c_str()) != 0) raiseNotWritten(file.path_, errno);
+        file.temporary_.clear();
+        close(file);
+        return true;
     }
 
     static void close(File& file) {
@@ -306,83 +575,117 @@ struct FileWriting {
         if (handle >= 0 && ::close(handle) != 0) raiseNotWritten(file.path_, errno);
     }
 
-    // The handles of the files replaced, taken from the files.
-    static std::vector<int> oldHandles(std::vector<std::unique_ptr<File>>& files) {
-        std::vector<int> handles;
-        for (const auto& file : files)
-            if (file->oldHandle_ >= 0) handles.push_back(std::exchange(file->oldHandle_, -1));
-        return handles;
+    // The old content is given up only for new content that is on the disk, and a new name only
+    // ever holds a whole file: every file is flushed before any of them is named. One flush of the
+    // file system costs about what one file's costs, so a batch of them is flushed at once.
+    // The handles of replaced files go to oldFiles, which closes them while the export goes on;
+    // without it they are closed here.
+    // inOrder: named one after the other up to the first failure; else on several threads, each
+    // on its own. flushNames: the folder is flushed once the names are given; else the caller
+    // does it later. Returns each file's error; files is emptied.
+    static std::vector<std::exception_ptr> commit(const FolderState& folder, std::vector<std::unique_ptr<File>>& files,
+                                                  bool inOrder, OldFileCloser* oldFiles = nullptr,
+                                                  bool flushNames = true) {
+        std::vector<std::exception_ptr> errors = flush(folder, files);
+        return nameAll(folder, files, errors, inOrder, oldFiles, flushNames, true);
     }
 
-    // The handles of replaced files are handed to oldFiles, which closes them: for one file that
-    // is done at once, for a batch while the export goes on.
-    static void commit(int folderHandle, const std::string& folder, std::vector<std::unique_ptr<File>>& files,
-                       OldFileCloser* oldFiles = nullptr) {
-        // The first failure in the order of the files: nothing from it on takes a name.
-        size_t failed = files.size();
-        std::exception_ptr error;
-        auto fail = [&](size_t i, std::exception_ptr e) {
-            if (i < failed) failed = i, error = std::move(e);
-        };
-
-        // The old content is given up only for new content that is on the disk: every replacement
-        // is flushed before any of them is renamed. One flush of the file system costs about what
-        // one file's costs, so a batch of them is flushed at once.
-        std::vector<size_t> replacing;
-        for (size_t i = 0; i < files.size(); ++i)
-            if (files[i]->replacing_) {
-                if (const int err = takeOldOwner(*files[i])) {
-                    fail(i, std::make_exception_ptr(RuntimeError(errorKindOfErrno(err), files[i]->path_ +
-                                                                 ": cannot be written (" + std::strerror(err) + ").")));
-                    break;
-                }
-                replacing.push_back(i);
+    // Finishes the files and brings their contents to the disk. Returns each file's error.
+    static std::vector<std::exception_ptr> flush(const FolderState& folder,
+                                                 const std::vector<std::unique_ptr<File>>& files) {
+        std::vector<std::exception_ptr> errors(files.size());
+        size_t toName = 0;
+        for (size_t i = 0; i < files.size(); ++i) {
+            try {
+                finish(*files[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
             }
+            if (files[i]->state_ != File::State::Unchanged && !errors[i]) ++toName;
+        }
         bool flushed = false;
 #ifdef __linux__
-        if (replacing.size() > 1 && folderHandle >= 0) flushed = ::syncfs(folderHandle) == 0;
+        if (toName > 1 && folder.handle >= 0) flushed = ::syncfs(folder.handle) == 0;
 #endif
-        for (size_t i : replacing) {
-            if (flushed || i >= failed) break;
-            if (::fsync(files[i]->handle_) != 0)
-                fail(i, std::make_exception_ptr(RuntimeError(errorKindOfErrno(errno), files[i]->path_ +
-                                                             ": cannot be written (" + std::strerror(errno) + ").")));
-        }
-
-        bool renamed = false;
-        for (size_t i = 0; i < failed; ++i) {
+        for (size_t i = 0; i < files.size() && !flushed; ++i) {
             File& file = *files[i];
-            try {
-                if (file.temporary_.empty()) {
-                    // A new name: linked in complete. Should the name have been taken meanwhile,
-                    // the file replaces what is there, flushed on its own.
-                    if (linkHandle(file.handle_, folderHandle, file.name_) != 0) {
-                        if (errno != EEXIST) raiseNotWritten(file.path_, errno);
-                        nameUnnamedTemporarily(file, folderHandle, folder);
-                        if (const int err = takeOldOwner(file)) raiseNotWritten(file.path_, err);
-                        if (::fsync(file.handle_) != 0) raiseNotWritten(file.path_, errno);
-                    }
-                }
-                if (!file.temporary_.empty()) {
-                    // The lock is held through the rename, so no clean-up takes the file for a leftover.
-                    if (::rename(file.temporary_.c_str(), file.path_.c_str()) != 0) raiseNotWritten(file.path_, errno);
-                    file.temporary_.clear();
-                    renamed = true;
-                }
-                close(file);
-            } catch (...) {
-                fail(i, std::current_exception());
+            if (errors[i] || file.state_ == File::State::Unchanged) continue;
+            if (::fsync(file.handle_) != 0) {
+                errors[i] = std::make_exception_ptr(RuntimeError(errorKindOfErrno(errno), file.path_ +
+                                                    ": cannot be written (" + std::strerror(errno) + ")."));
             }
         }
+        return errors;
+    }
+
+    // Names the flushed files that have no error yet. threads: a large batch out of order is
+    // named on a few threads at once.
+    static std::vector<std::exception_ptr> nameAll(const FolderState& folder, std::vector<std::unique_ptr<File>>& files,
+                                                   std::vector<std::exception_ptr> errors, bool inOrder,
+                                                   OldFileCloser* oldFiles, bool flushNames, bool threads) {
+        const size_t toName = files.size();
+        std::atomic<bool> named{false};
+        const auto letGo = [&](File& file) {
+            if (file.oldHandle_ < 0) return;
+            const int handle = std::exchange(file.oldHandle_, -1);
+            if (oldFiles != nullptr)
+                oldFiles->close(handle);
+            else
+                ::close(handle);
+        };
+        if (inOrder) {
+            for (size_t i = 0; i < files.size(); ++i) {
+                if (errors[i]) break;
+                try {
+                    if (name(*files[i])) named = true;
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                    break;
+                }
+                letGo(*files[i]);
+            }
+        } else {
+            // Names in one folder wait for each other inside the system, but the look-ups and
+            // links do not: a few threads name a batch sooner.
+            std::atomic<size_t> next{0};
+            const auto work = [&] {
+                for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+                    if (errors[i]) continue;
+                    try {
+                        if (name(*files[i])) named = true;
+                    } catch (...) {
+                        errors[i] = std::current_exception();
+                    }
+                    letGo(*files[i]);
+                }
+            };
+            constexpr size_t kPerThread = 48;
+            const size_t threadCount = threads ? std::min<size_t>(8, toName / kPerThread) : 0;
+            std::vector<std::thread> threads;
+            try {
+                for (size_t t = 0; t < threadCount; ++t) threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                // Fewer threads, or this one, name the rest.
+            }
+            work();
+            for (std::thread& thread : threads) thread.join();
+        }
         // The new names themselves reach the disk with one flush of the folder.
-        if (renamed && folderHandle >= 0) (void)::fsync(folderHandle);
-        std::vector<int> handles = oldHandles(files);
-        if (oldFiles != nullptr)
-            oldFiles->close(std::move(handles));
-        else
-            for (int handle : handles) ::close(handle);
+        if (named && folder.handle >= 0) {
+            if (flushNames)
+                (void)::fsync(folder.handle);
+            else
+                folder.namesToFlush = true;
+        }
         files.clear();
-        if (error) std::rethrow_exception(error);
+        return errors;
+    }
+
+    // commit in order, raising the first error.
+    static void commitInOrder(const FolderState& folder, std::vector<std::unique_ptr<File>>& files,
+                              OldFileCloser* oldFiles = nullptr) {
+        for (const std::exception_ptr& error : commit(folder, files, true, oldFiles))
+            if (error) std::rethrow_exception(error);
     }
 };
 
@@ -392,50 +695,60 @@ FolderWriter::File::~File() {
     if (oldHandle_ >= 0) ::close(oldHandle_);
 }
 
-void FolderWriter::File::finish() {
-#ifdef __linux__
-    // Only starts the writing; the flush before the rename then finds less left to do.
-    if (replacing_) (void)::sync_file_range(handle_, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-}
+void FolderWriter::File::finish() { FileWriting::finish(*this); }
 
 void FolderWriter::File::write(const uint8_t* data, size_t size) {
+    if (state_ == State::Comparing) return FileWriting::compare(*this, data, size);
     int err = 0;
     if (!writeAll(handle_, data, size, err)) raiseNotWritten(path_, err);
 }
 
-FolderWriter::FolderWriter(const std::string& folder) : folder_(folder), oldFiles_(std::make_unique<OldFileCloser>()) {
-    // Without the folder every file names its error when begun.
-    folderHandle_ = ::open(toFsPath(folder.empty() ? std::string(".") : folder).c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+FolderWriter::FolderWriter(const std::string& folder)
+    : folder_(folder), state_(std::make_unique<FolderState>(folder)),
+      oldFiles_(std::make_unique<OldFileCloser>(handleLimit() / 4)) {}
 
-FolderWriter::~FolderWriter() {
-    oldFiles_.reset();
-    if (folderHandle_ >= 0) ::close(folderHandle_);
-}
+FolderWriter::~FolderWriter() { oldFiles_.reset(); }
 
 std::unique_ptr<FolderWriter::File> FolderWriter::begin(const std::string& name) const {
     // Into a new folder the look-up of each name is left out, as a look-up of a missing name waits
     // for the folder's other changes: the first name tells whether the folder holds an earlier
     // export, and a name met taken later on makes every begin look.
-    const bool lookUp = namesTaken_.load(std::memory_order_relaxed) || !firstLooked_.exchange(true);
-    std::unique_ptr<File> file = FileWriting::begin(folderHandle_, folder_.empty() ? "." : folder_, name,
-                                                    joinPath(folder_, name), lookUp);
-    if (file->replacing_) namesTaken_.store(true, std::memory_order_relaxed);
+    // Every begin looks until one has found its name missing, so that none begun meanwhile takes
+    // an earlier file for a new name (it would be replaced rather than compared).
+    const bool lookUp = namesTaken_.load(std::memory_order_relaxed) || !foundNew_.load(std::memory_order_acquire);
+    std::unique_ptr<File> file = FileWriting::begin(*state_, name, joinPath(folder_, name), lookUp);
+    if (file->replacing_)
+        namesTaken_.store(true, std::memory_order_relaxed);
+    else if (lookUp)
+        foundNew_.store(true, std::memory_order_release);
     return file;
 }
 
 void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
     for (const auto& file : files)
         if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
-    FileWriting::commit(folderHandle_, folder_.empty() ? "." : folder_, files, oldFiles_.get());
+    FileWriting::commitInOrder(*state_, files, oldFiles_.get());
 }
 
-bool FolderWriter::nameIfNew(File& file) const {
-    const bool named = FileWriting::nameIfNew(folderHandle_, folder_.empty() ? "." : folder_, file);
-    if (!named) namesTaken_.store(true, std::memory_order_relaxed);
-    return named;
+std::vector<std::exception_ptr> FolderWriter::commitEach(std::vector<std::unique_ptr<File>>& files) const {
+    for (const auto& file : files)
+        if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
+    return FileWriting::commit(*state_, files, false, oldFiles_.get(), false);
+}
+
+std::vector<std::exception_ptr> FolderWriter::flushEach(const std::vector<std::unique_ptr<File>>& files) const {
+    for (const auto& file : files)
+        if (file->replacing_ || !file->temporary_.empty()) namesTaken_.store(true, std::memory_order_relaxed);
+    return FileWriting::flush(*state_, files);
+}
+
+std::vector<std::exception_ptr> FolderWriter::nameEach(std::vector<std::unique_ptr<File>>& files) const {
+    return FileWriting::nameAll(*state_, files, std::vector<std::exception_ptr>(files.size()), false, oldFiles_.get(),
+                                false, false);
+}
+
+void FolderWriter::flushNames() const {
+    if (state_->handle >= 0 && state_->namesToFlush.exchange(false)) (void)::fsync(state_->handle);
 }
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
@@ -444,28 +757,18 @@ void FolderWriter::write(const std::string& name, const uint8_t* data, size_t si
     files.push_back(begin(name));
     files.back()->write(data, size);
     if (files.back()->replacing_) namesTaken_.store(true, std::memory_order_relaxed);
-    FileWriting::commit(folderHandle_, folder_.empty() ? "." : folder_, files);
+    FileWriting::commitInOrder(*state_, files);
 }
 
 bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&)>& produce) {
-    const std::string folder = folderOf(path);
-    const int folderHandle = ::open(toFsPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const FolderState folder(folderOf(path));
     std::vector<std::unique_ptr<FolderWriter::File>> files;
-    bool produced = false;
-    try {
-        const std::string name = toFsPath(path).filename().u8string();
-        files.push_back(FileWriting::begin(folderHandle, folder, name.empty() ? path : name, path, true));
-        produced = produce(*files.back());
-        // Given up: the file is dropped unnamed, and path stays as it was.
-        if (produced) FileWriting::commit(folderHandle, folder, files);
-        files.clear();
-    } catch (...) {
-        files.clear();
-        if (folderHandle >= 0) ::close(folderHandle);
-        throw;
-    }
-    if (folderHandle >= 0) ::close(folderHandle);
-    return produced;
+    const std::string name = toFsPath(path).filename().u8string();
+    files.push_back(FileWriting::begin(folder, name.empty() ? path : name, path, true));
+    // Given up or failed: the file is dropped unnamed, and path stays as it was.
+    if (!produce(*files.back())) return false;
+    FileWriting::commitInOrder(folder, files);
+    return true;
 }
 
 void writeFileAtomic(const std::string& path, const uint8_t* data, size_t size) {
@@ -501,6 +804,12 @@ int removeLeftoverTemporaryFiles(const std::string& folder) {
 // Without POSIX owners, links and locks: the temporary file and the rename alone.
 struct FileWriting {};
 
+struct FolderState {
+    explicit FolderState(const std::string& folder) : path(folder.empty() ? std::string(".") : folder) {}
+    std::string path;
+};
+class OldFileCloser {};
+
 FolderWriter::File::~File() {
     if (handle_ >= 0) ::_close(handle_);
     if (!temporary_.empty()) ::_wunlink(toFsPath(temporary_).c_str());
@@ -513,15 +822,15 @@ void FolderWriter::File::write(const uint8_t* data, size_t size) {
         raiseNotWritten(path_, errno);
 }
 
-class OldFileCloser {};
-FolderWriter::FolderWriter(const std::string& folder) : folder_(folder) {}
+FolderWriter::FolderWriter(const std::string& folder) : folder_(folder), state_(std::make_unique<FolderState>(folder)) {}
 FolderWriter::~FolderWriter() = default;
 
 std::unique_ptr<FolderWriter::File> FolderWriter::begin(const std::string& name) const {
     std::unique_ptr<File> file(new File);
+    file->folder_ = state_.get();
     file->path_ = joinPath(folder_, name);
     file->name_ = name;
-    const std::string folder = folder_.empty() ? "." : folder_;
+    const std::string folder = state_->path;
     std::error_code ec;
     if (!fs::is_directory(toFsPath(folder), ec)) raiseMissingFolder(file->path_);
     if (fs::is_directory(toFsPath(file->path_), ec)) throw RuntimeError(ErrorKind::Device, file->path_ + ": is a folder.");
@@ -539,6 +848,7 @@ std::unique_ptr<FolderWriter::File> FolderWriter::begin(const std::string& name)
 
 void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
     for (std::unique_ptr<File>& file : files) {
+        ::_commit(file->handle_);
         ::_close(file->handle_);
         file->handle_ = -1;
         std::error_code ec;
@@ -553,7 +863,30 @@ void FolderWriter::commit(std::vector<std::unique_ptr<File>>& files) const {
     files.clear();
 }
 
-bool FolderWriter::nameIfNew(File&) const { return false; }
+std::vector<std::exception_ptr> FolderWriter::commitEach(std::vector<std::unique_ptr<File>>& files) const {
+    std::vector<std::exception_ptr> errors(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::unique_ptr<File>> one;
+        one.push_back(std::move(files[i]));
+        try {
+            commit(one);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    }
+    files.clear();
+    return errors;
+}
+
+void FolderWriter::flushNames() const {}
+
+std::vector<std::exception_ptr> FolderWriter::flushEach(const std::vector<std::unique_ptr<File>>& files) const {
+    return std::vector<std::exception_ptr>(files.size());
+}
+
+std::vector<std::exception_ptr> FolderWriter::nameEach(std::vector<std::unique_ptr<File>>& files) const {
+    return commitEach(files);
+}
 
 void FolderWriter::write(const std::string& name, const uint8_t* data, size_t size) const {
     std::vector<std::unique_ptr<File>> files;

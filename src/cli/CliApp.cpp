@@ -18,6 +18,7 @@
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
+#include "gamedata/GameSurvey.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
 #include "gamedata/MapArchive.h"
@@ -43,6 +44,11 @@ constexpr const char* kToolName = "gloamfell-cli";
 
 // A mistake in the command line, as opposed to a run-time error of a command.
 struct UsageError {
+    std::string message;
+};
+
+// A command that did part of its work and has said what went wrong: its last word, and exit 1.
+struct CommandFailed {
     std::string message;
 };
 
@@ -158,6 +164,19 @@ void requireFolder(const std::string& folder) {
         throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (no such folder).");
 }
 
+// The folder a command writes its files into, made with any missing parents as mkdir -p makes
+// them: 76 when a part of the path is a file, 75 with the system's reason for others.
+void makeFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path path = toFsPath(folder);
+    if (std::filesystem::is_directory(path, ec)) return;
+    std::filesystem::create_directories(path, ec);
+    if (!ec && std::filesystem::is_directory(path, ec)) return;
+    if (!ec || ec == std::errc::not_a_directory || ec == std::errc::file_exists)
+        throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (a part of it is a file, not a folder).");
+    throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
+}
+
 GameFolder openFolder(const std::string& folder) {
     requireFolder(folder);
     return GameFolder(folder);
@@ -210,6 +229,11 @@ void listEpisodes(Invocation& in) {
         if (episodeAvailable(folder, episode)) in.out << episode << '\n';
 }
 
+void printSurvey(Invocation& in) {
+    const GameFolder folder = openFolder(in.args[0]);
+    for (const ItemReport& report : surveyGame(folder)) in.out << report.item << '\t' << verdictText(report.verdict) << '\n';
+}
+
 void listSounds(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
     printList(soundItems(loadSoundDirectory(folder)), in.out);
@@ -233,7 +257,10 @@ void printCodes(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const ImageDirectory groups = loadImageDirectory(folder, episode);
-    in.out << codesText(listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP")).codes) << '\n';
+    // The window's text ends each entry with a space; a line of output ends at its last entry.
+    std::string text = codesText(listedGroup(groups, folder, episode, parseNumber(in.args[2], "GROUP")).codes);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    in.out << text << '\n';
 }
 
 void listMaps(Invocation& in) {
@@ -285,19 +312,26 @@ void exportEveryImage(Invocation& in) {
     options.format = parseFormat(in, "bmp");
     const int32_t number = parseEpisode(in.args[1]);
     const GameFolder folder = openEpisode(in.args[0], number);
-    requireFolder(in.args[2]);
     const Session session = openSession(in, folder, number);
+    makeFolder(in.args[2]);
     exportAllImages(session.game(), session.episode(), in.args[2], options);
 }
 
 void exportEverySound(Invocation& in) {
     const GameFolder folder = openFolder(in.args[0]);
-    requireFolder(in.args[1]);
     const Game game = openGameSounds(folder);
-    if (in.options.count("--wav") != 0)
-        exportAllSoundsAsWav(game, in.args[1], [&](int32_t entry) { noteSongCut(in, game, entry); });
-    else
+    makeFolder(in.args[1]);
+    if (in.options.count("--wav") == 0) {
         exportAllSounds(game, in.args[1]);
+        return;
+    }
+    const ExportAllResult result =
+        exportAllSoundsAsWav(game, in.args[1], [&](int32_t entry) { noteSongCut(in, game, entry); });
+    if (result.leftOut.empty()) return;
+    // The other files are written; the entries that could not be rendered are listed at the end.
+    for (const LeftOutItem& item : result.leftOut)
+        *in.err << kToolName << ": error " << errorNumber(item.error) << ": " << item.error.description() << "\n";
+    throw CommandFailed{leftOutText(result)};
 }
 
 // --zoom: a whole number from 1 to 6; error 9 for anything else.
@@ -352,8 +386,8 @@ void renderAllMaps(Invocation& in) {
     ExportAllOptions options;
     options.format = parseFormat(in, "png");
     const GameFolder folder = openEpisode(in.args[0], episode);
-    requireFolder(in.args[2]);
     const Session session = openSession(in, folder, episode);
+    makeFolder(in.args[2]);
     exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
 }
 
@@ -418,36 +452,46 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> commands = {
         {"episodes", "GAME", "the episodes the game folder offers: 1, then 2 and 3 when their archives exist",
          "episodes ~/games/gloamfell", listEpisodes},
+        {"info", "GAME",
+         "the verdict on every item of the game's files, one line each: ITEM, a tab, then \"readable\"\n"
+         "      (with what a short file lacks, which reads as 0) or \"error N: DESCRIPTION\", the error the\n"
+         "      window, the exports and unpack give that item. Items: GAME.PAL, UIF.DAT, SND.DAT entry n\n"
+         "      (every present entry), IMG.e group n (every listed group), MAP.e (its map list), MAP.e map m",
+         "info ~/games/gloamfell", printSurvey},
         {"sounds", "GAME", "the sound list of SND.DAT (InstBank n, MIDI n, VOC n; n is the entry number)",
          "sounds ~/games/gloamfell", listSounds},
         {"groups", "GAME EP", "the image groups of episode EP (Group n)", "groups ~/games/gloamfell 1", listGroups},
         {"images", "GAME EP GROUP", "the images of a listed group (0, 1, 2, ...)",
-         "images ~/games/gloamfell 1 7", listImages},
+         "images ~/games/gloamfell 1 8", listImages},
         {"codes", "GAME EP GROUP", "the group's 90 code bytes as one line of 0xNN entries",
-         "codes ~/games/gloamfell 1 7", printCodes},
+         "codes ~/games/gloamfell 1 8", printCodes},
         {"maps", "GAME EP", "the maps of episode EP (Map 0, Map 1, ...)", "maps ~/games/gloamfell 2", listMaps},
         {"export-image", "GAME EP GROUP IMAGE FILE",
          "writes image IMAGE (from 0) of group GROUP as an 8-bit bitmap file, as File > Export does;\n"
          "      an indexed PNG with the palette in the game's order when FILE ends in .png",
-         "export-image ~/games/gloamfell 1 7 0 \"Picture 1-007-01.bmp\"", exportImage},
+         "export-image ~/games/gloamfell 1 8 0 \"Picture 1-008-01.bmp\"", exportImage},
         {"export-sound", "GAME ENTRY FILE",
          "writes sound entry ENTRY (its directory number) unchanged; the entry must be listed.\n"
          "      When FILE ends in .wav (any case): the sound as a wave file instead, a voice at its own\n"
          "      rate and sample format, a song as the game played it (FM chip, the game's instrument\n"
          "      bank; 44100 Hz, 16-bit, stereo)",
-         "export-sound ~/games/gloamfell 5 \"Sound 005.voc\"", exportSound},
+         "export-sound ~/games/gloamfell 10 \"Sound 010.voc\"", exportSound},
         {"export-all-images", "GAME EP FOLDER",
-         "writes every image of every listed group of episode EP into FOLDER, as Export All does",
+         "writes every image of every listed group of episode EP into FOLDER, as Export All does;\n"
+         "      FOLDER is made when it is missing, with the folders above it, as mkdir -p makes it",
          "export-all-images ~/games/gloamfell 1 out/pictures --format png", exportEveryImage},
-        {"export-all-sounds", "GAME FOLDER", "writes every listed sound entry into FOLDER, as Export All does",
+        {"export-all-sounds", "GAME FOLDER",
+         "writes every listed sound entry into FOLDER (made when missing), as Export All does.\n"
+         "      As wave files, an entry that cannot be rendered is left out, the others are written,\n"
+         "      and the entries left out are named at the end (exit code 1)",
          "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
          "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
         {"render-all-maps", "GAME EP FOLDER",
-         "draws every map of episode EP as render-map does into FOLDER, as Map EP-mm.png (or .bmp),\n"
-         "      as File > Export All of the Maps panel writes them",
+         "draws every map of episode EP as render-map does into FOLDER (made when missing), as\n"
+         "      Map EP-mm.png (or .bmp), as File > Export All of the Maps panel writes them",
          "render-all-maps ~/games/gloamfell 1 out/maps --zoom 2 --format png", renderAllMaps},
         {"legend", "GAME EP MAP",
          "the codes map MAP uses, sorted by plane then code, one line each: PLANE CODE COUNT NAME,\n"
@@ -531,7 +575,9 @@ std::string helpText() {
                        "window: the same lists, the same files, the same errors. Output goes to standard\n"
                        "output, one item per line; errors go to standard error as\n"
                        "\"gloamfell-cli: error N: DESCRIPTION\" with exit code 1; a usage mistake exits with 2.\n"
-                       "A command's option takes one value (--wav none); a bad value is an error (exit code 1).\n\n"
+                       "A command's options go anywhere after its name: one that takes a value is followed by\n"
+                       "exactly one (--zoom 2), one that takes none stands alone (--wav). A bad value is an\n"
+                       "error (exit code 1).\n\n"
                        "options:\n"
                        "  --symbols DIR  the folder of the symbol files Episode<n>.gfm (default: each\n"
                        "                 file from the first of the program's folder, the user's data\n"
@@ -585,6 +631,10 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         return finishOutput(out, err);
+    } catch (const CommandFailed& e) {
+        finishOutput(out, err);
+        err << kToolName << ": " << e.message << "\n";
+        return kExitError;
     } catch (const UsageError& e) {
         err << kToolName << ": " << e.message << "\n" << usageLines();
         return kExitUsage;

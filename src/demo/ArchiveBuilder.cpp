@@ -7,6 +7,9 @@
 
 #include "base/LittleEndian.h"
 #include "base/RuntimeError.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/PaletteFiles.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf::demo {
 
@@ -42,66 +45,47 @@ ByteWriter& ByteWriter::put(size_t at, const std::string& text) {
     return put(at, Bytes(text.begin(), text.end()));
 }
 
-Bytes buildPaletteFile(const std::array<Rgb, 256>& colours) {
-    ByteWriter w;
-    for (size_t i = 0; i < 256; ++i)
-        for (size_t c = 0; c < 3; ++c) w.u8(1156 + 3 * i + c, colours[i][c]);
-    return w.data();
-}
+Bytes buildPaletteFile(const std::array<Rgb, 256>& colours) { return writePaletteFile(colours); }
 
 Bytes buildInterfaceFile(const std::array<std::pair<uint16_t, int32_t>, 32>& records) {
-    ByteWriter w;
-    for (size_t i = 0; i < 32; ++i) w.u16(6 * i, records[i].first).i32(6 * i + 2, records[i].second);
-    return w.data();
+    InterfaceIndex index{};
+    for (size_t i = 0; i < index.size(); ++i) index[i] = {records[i].first, records[i].second};
+    return writeInterfaceFile(index);
 }
 
 Bytes buildImageArchive(const std::vector<GroupSpec>& groups) {
-    ByteWriter w;
-    w.resize(48128);
-    std::array<int32_t, 512> offsets{};
+    Bytes archive = emptyImageArchive();
+    std::array<int32_t, kGroupCount> offsets{};
     for (const GroupSpec& g : groups) {
-        std::array<uint8_t, 90> codes = g.codes;
-        codes[2] = static_cast<uint8_t>(g.images.size());
-        for (size_t k = 0; k < 90; ++k) w.u8(2048 + 90 * static_cast<size_t>(g.number) + k, codes[k]);
+        std::array<uint8_t, kCodeBytes> codes = g.codes;
+        codes[kImageCountCode] = static_cast<uint8_t>(g.images.size());
+        const size_t number = static_cast<size_t>(g.number);
         if (g.aliasOf != 0) {
-            offsets[static_cast<size_t>(g.number)] = offsets[static_cast<size_t>(g.aliasOf)];
+            offsets[number] = offsets[static_cast<size_t>(g.aliasOf)];
         } else {
-            size_t at = w.size();
-            offsets[static_cast<size_t>(g.number)] = static_cast<int32_t>(at);
-            for (const ImageSpec& img : g.images) {
-                w.u8(at, img.width).u8(at + 1, img.height).i32(at + 2, img.extra1).i32(at + 6, img.extra2);
-                at += 10;
-                for (size_t x = 0; x < img.width; ++x)
-                    for (size_t y = 0; y < img.height; ++y) {
-                        const size_t index = img.width * y + x;
-                        w.u8(at++, index < img.pixels.size() ? img.pixels[index] : 0);
-                    }
-            }
+            offsets[number] = static_cast<int32_t>(archive.size());
+            for (const ImageSpec& img : g.images)
+                appendImageRecord(archive, {{img.width, img.height, img.pixels}, img.extra1, img.extra2});
         }
-        w.i32(4 * static_cast<size_t>(g.number), offsets[static_cast<size_t>(g.number)]);
+        writeGroupEntry(archive, g.number, offsets[number], codes);
     }
-    return w.data();
+    return archive;
 }
 
 Bytes buildMapArchive(const std::vector<MapCellTable>& maps) {
-    ByteWriter w;
-    w.u16(0, static_cast<uint16_t>(maps.size()));
-    w.resize(514);
-    for (size_t m = 0; m < maps.size(); ++m)
-        for (size_t c = 0; c < maps[m].size(); ++c) w.u16(514 + 8192 * m + 2 * c, maps[m][c]);
-    return w.data();
+    Bytes archive = emptyMapArchive(static_cast<int16_t>(maps.size()));
+    for (size_t m = 0; m < maps.size(); ++m) placeMap(archive, static_cast<int>(m), maps[m]);
+    return archive;
 }
 
 Bytes buildSoundArchive(const std::vector<std::pair<int, Bytes>>& entries) {
-    ByteWriter w;
-    w.resize(960);
+    Bytes archive = emptySoundArchive();
     for (const auto& [number, data] : entries) {
-        const size_t at = w.size();
-        w.u16(6 * static_cast<size_t>(number), static_cast<uint16_t>(data.size()))
-            .i32(6 * static_cast<size_t>(number) + 2, static_cast<int32_t>(at));
-        w.put(at, data);
+        const size_t at = archive.size();
+        writeSoundEntry(archive, number, static_cast<uint16_t>(data.size()), static_cast<int32_t>(at));
+        archive.insert(archive.end(), data.begin(), data.end());
     }
-    return w.data();
+    return archive;
 }
 
 Bytes makeVoiceBeep(int frequencyHz, int milliseconds, int sampleRate) {

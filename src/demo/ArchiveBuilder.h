@@ -1,4 +1,5 @@
-// Writers of synthetic game files, for the demo folder, the test fixtures and the fuzz seeds.
+// Writers of synthetic game files, for the demo folder, the test fixtures and the fuzz seeds,
+// built through the format owners of gamedata/.
 #pragma once
 
 #include <array>
@@ -31,7 +32,7 @@ private:
 
 using Rgb = std::array<uint8_t, 3>;
 
-// GAME.PAL: 1156 bytes of filler, then 256 colours as red, green, blue.
+// GAME.PAL with the given colours (red, green, blue each).
 Bytes buildPaletteFile(const std::array<Rgb, 256>& colours);
 
 // UIF.DAT: 32 records of an unsigned 16-bit and a signed 32-bit value.
@@ -55,7 +56,7 @@ struct GroupSpec {
 // IMG.n: the group tables, then each group's image records back to back.
 Bytes buildImageArchive(const std::vector<GroupSpec>& groups);
 
-// MAP.n: the signed count, 512 filler bytes, then 8192 bytes per map.
+// MAP.n holding the given maps, in order.
 Bytes buildMapArchive(const std::vector<MapCellTable>& maps);
 
 // SND.DAT: the 160-entry directory, then the given entries' data back to back.

@@ -148,9 +148,9 @@ void writeDemoGame(const std::string& folder) {
     writeBytes(pathIn(folder, kInterfaceFile), buildInterfaceFile(demoInterfaceRecords()));
     writeBytes(pathIn(folder, kSoundFile), buildSoundArchive(demoSounds()));
     for (int episode = 1; episode <= 3; ++episode) {
-        writeBytes(pathIn(folder, expandEpisode(kImageFileTemplate, episode, episode)),
+        writeBytes(pathIn(folder, imageArchiveName(episode)),
                    buildImageArchive(demoGroups(episode)));
-        writeBytes(pathIn(folder, expandEpisode(kMapFileTemplate, episode, episode)),
+        writeBytes(pathIn(folder, mapArchiveName(episode)),
                    buildMapArchive(demoMaps(episode)));
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/FileSource.h"
+#include "base/RuntimeError.h"
 #include "export/SoundWavExport.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -91,6 +92,21 @@ private:
     std::map<int32_t, std::exception_ptr> groupErrors_;
 };
 
+// Passes bytes on, and knows whether any came.
+class BegunSink final : public ByteSink {
+public:
+    explicit BegunSink(ByteSink& to) : to_(to) {}
+    using ByteSink::write;
+    void write(const uint8_t* data, size_t size) override {
+        begun = true;
+        to_.write(data, size);
+    }
+    bool begun = false;
+
+private:
+    ByteSink& to_;
+};
+
 // Every present entry of a recognised kind, in entry order: as stored, or voices and songs as
 // wave files.
 class SoundList final : public ExportList {
@@ -112,7 +128,7 @@ public:
             songs = songs || (wave && sound.kind == SoundKind::Midi);
         }
         cut_.assign(items_.size(), 0);
-        // Read once for every song; an error in it is each song's, so the first song stops the run.
+        // Read once for every song; an error in it is each song's, which is left out with it.
         if (songs) {
             try {
                 bank_ = readSongBank(game);
@@ -133,10 +149,22 @@ public:
             sink.write(readSoundEntry(game_, item.entry));
             return;
         }
-        const bool song = game_.sounds[static_cast<size_t>(item.entry)].kind == SoundKind::Midi;
-        if (song && bankError_) std::rethrow_exception(bankError_);
-        // Each item is made by one worker and read only once it is named.
-        cut_[i] = writeSoundWavWith(game_, item.entry, song ? *bank_ : InstrumentBank{}, sink).cut ? 1 : 0;
+        // An entry that cannot be rendered is left out and the others are written: the wave files
+        // are our own rendering, and one bad voice or song need not cost the rest. An error once
+        // bytes are written (a full disk) stops the run.
+        BegunSink begun(sink);
+        try {
+            const bool song = game_.sounds[static_cast<size_t>(item.entry)].kind == SoundKind::Midi;
+            if (song && bankError_) std::rethrow_exception(bankError_);
+            // Each item is made by one worker and read only once it is named.
+            cut_[i] = writeSoundWavWith(game_, item.entry, song ? *bank_ : InstrumentBank{}, begun).cut ? 1 : 0;
+        } catch (const RuntimeError& e) {
+            if (begun.begun) throw;
+            const std::string name = soundEntryName(game_, item.entry);
+            // Its description names the entry first; a song's bank error names the bank.
+            if (e.description().rfind(name + ":", 0) == 0) throw ExportItemLeftOut{name, e};
+            throw ExportItemLeftOut{name, RuntimeError(e.kind(), name + ": " + e.description(), e.source())};
+        }
     }
 
     void written(size_t i) override {
@@ -192,8 +220,18 @@ std::string exportAllStatusText(const ExportAllResult& result, const std::string
     const std::string files = std::to_string(result.total) + (result.total == 1 ? " file" : " files");
     if (result.cancelled)
         return "Export All cancelled: " + std::to_string(result.written) + " of " + files + " written to " + folder;
-    return (result.written == 1 ? std::string("1 file") : std::to_string(result.written) + " files") +
-           " written to " + folder;
+    std::string text = (result.written == 1 ? std::string("1 file") : std::to_string(result.written) + " files") +
+                       " written to " + folder;
+    if (!result.leftOut.empty()) text += "; " + leftOutText(result);
+    return text;
+}
+
+std::string leftOutText(const ExportAllResult& result) {
+    const size_t count = result.leftOut.size();
+    std::string text = std::to_string(count) + (count == 1 ? " entry could not be rendered and was not written: "
+                                                           : " entries could not be rendered and were not written: ");
+    for (size_t k = 0; k < count; ++k) text += (k == 0 ? "" : ", ") + result.leftOut[k].name;
+    return text + ".";
 }
 
 ExportAllResult exportAllImages(const Game& game, const Episode& episode, const std::string& folder,

@@ -37,8 +37,13 @@ inline constexpr const char* kExportAllProgressTitle = "Export All";
 inline constexpr const char* kExportProgressTitle = "Export";
 
 // What the status bar says after a run: "6 files written to FOLDER", or "Export All cancelled: 2 of
-// 6 files written to FOLDER".
+// 6 files written to FOLDER"; after a run that left entries out, leftOutText follows ("6 files
+// written to FOLDER; 1 entry could not be rendered ...").
 std::string exportAllStatusText(const ExportAllResult& result, const std::string& folder);
+
+// The entries a run left out, by name: "2 entries could not be rendered and were not written:
+// MIDI 2, VOC 7."
+std::string leftOutText(const ExportAllResult& result);
 
 // Writes every image of every listed group (Offset > 0, not Duplicate) of the episode into
 // folder, named pictureFileName(..., format). The archive is opened once and read a group at a
@@ -49,10 +54,12 @@ ExportAllResult exportAllImages(const Game& game, const Episode& episode, const 
                                 const ExportAllOptions& options);
 
 // Writes every present sound entry of a recognised kind into folder in increasing entry order (see
-// Export.h). As wave files (options.sounds), voices and songs are written as wavFileName says and
-// the instrument bank unchanged, as it is what the songs were played with. Stops at the first
-// failing entry, none after it written: as wave files the songs play with the bank
-// chooseSongBank picks, and the files take their names in entry order.
+// Export.h); as stored, it stops at the first failing entry. As wave files (options.sounds),
+// voices and songs are written as wavFileName says and the instrument bank unchanged, as it is
+// what the songs were played with: the songs play with the bank chooseSongBank picks, the files
+// take their names in entry order, and an entry that cannot be rendered (a damaged voice or song,
+// a song whose bank cannot be read) is left out (ExportAllResult::leftOut) while the others are
+// written; any other error stops the run, none after it written.
 ExportAllResult exportAllSounds(const Game& game, const std::string& folder, const ExportAllOptions& options);
 
 // Writes the image of every map of the episode's map list

@@ -143,11 +143,11 @@ std::string savedFileStatusText(const ExportAllResult& result, const std::string
     return target.filename().u8string() + " written to " + target.parent_path().u8string();
 }
 
-void exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut) {
+ExportAllResult exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut) {
     ExportAllOptions options;
     options.sounds = SoundFileForm::Wave;
     options.onSongCut = onCut;
-    exportAllSounds(game, folder, options);
+    return exportAllSounds(game, folder, options);
 }
 
 }  // namespace gf

@@ -81,8 +81,8 @@ std::string savedFileStatusText(const ExportAllResult& result, const std::string
 // The instrument bank makes no sound, so it is written unchanged as Gloamfell.ibk, as Export
 // All writes it: the folder keeps what the songs were played with. The songs are rendered on
 // several cores, each straight into its file, and the files take their names in entry order.
-// Stops at the first failing entry; the files before it remain, none after it is written. onCut
-// hears, in entry order, of each song written cut at its length limit.
-void exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut = {});
+// An entry that cannot be rendered is left out and listed in the result; the others are written.
+// onCut hears, in entry order, of each song written cut at its length limit.
+ExportAllResult exportAllSoundsAsWav(const Game& game, const std::string& folder, const SongCutNotice& onCut = {});
 
 }  // namespace gf

@@ -31,6 +31,20 @@ std::string expandEpisode(const std::string& name, int32_t episode, int32_t curr
     return result.append(name, from, std::string::npos);
 }
 
+std::string imageArchiveName(int32_t episode) { return expandEpisode(kImageFileTemplate, episode, episode); }
+
+std::string mapArchiveName(int32_t episode) { return expandEpisode(kMapFileTemplate, episode, episode); }
+
+const std::vector<std::string>& gameFileNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {kPaletteFile, kInterfaceFile, kSoundFile};
+        for (int32_t e = 1; e <= kLastEpisode; ++e) all.push_back(imageArchiveName(e));
+        for (int32_t e = 1; e <= kLastEpisode; ++e) all.push_back(mapArchiveName(e));
+        return all;
+    }();
+    return names;
+}
+
 std::string gamePath(const GameFolder& folder, const std::string& name, int32_t episode) {
     // The folder is kept as the user gave it; the separator is only added here. On a
     // case-sensitive file system a folder copied from the game's discs may hold img.1 for IMG.1.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/FolderNameCache.h"
 
@@ -18,6 +19,12 @@ inline constexpr const char* kMapFileTemplate = "MAP.%EP%";
 
 // The episode of a name without "%EP%" (GAME.PAL, UIF.DAT, SND.DAT): any number gives the same.
 inline constexpr int32_t kNoEpisode = 0;
+
+// The names of an episode's archives: IMG.<episode>, MAP.<episode>.
+std::string imageArchiveName(int32_t episode);
+std::string mapArchiveName(int32_t episode);
+// Every name the game gives its files: GAME.PAL, UIF.DAT, SND.DAT, IMG.1 to IMG.3, MAP.1 to MAP.3.
+const std::vector<std::string>& gameFileNames();
 
 // One game folder, as chosen. Copies share the kept listing of the folder's real file names, read
 // once per folder rather than per file.

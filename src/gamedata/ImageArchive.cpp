@@ -1,4 +1,4 @@
-// The image archive: the group directory of IMG.<episode> and the decoding of one image.
+// The image archive: the group directory of IMG.<episode>, each group's verdict, one image decoded.
 #include "gamedata/ImageArchive.h"
 
 #include <array>
@@ -14,8 +14,6 @@ namespace gf {
 
 namespace {
 
-constexpr size_t kImageCountCode = 2;  // code byte 2 is the number of images in the group
-
 std::string groupText(int32_t group) { return "group " + std::to_string(group); }
 
 std::string imageText(int32_t group, int32_t image) {
@@ -23,18 +21,21 @@ std::string imageText(int32_t group, int32_t image) {
 }
 
 // Reads the image records of a group from its offset on. Each record is 10 header bytes
-// followed by Width x Height pixel bytes; a header past the end of the file reads as zeros.
-std::vector<ImageEntry> readImageEntries(const ByteSource& file, int32_t group, int32_t offset, size_t count) {
-    std::vector<ImageEntry> images(count);
+// followed by Width x Height pixel bytes; a header past the end of the file reads as zeros. The
+// error, when the records would pass the largest offset an archive holds, ends the reading.
+std::optional<RuntimeError> readImageEntries(const ByteSource& file, int32_t group, int32_t offset, size_t count,
+                                             std::vector<ImageEntry>& images) {
+    images.assign(count, ImageEntry{});
     int64_t at = offset;
     for (size_t j = 0; j < count; ++j) {
         ImageEntry& entry = images[j];
         const int64_t dataOffset = at + kImageRecordHeader;
-        if (dataOffset > std::numeric_limits<int32_t>::max())
-            throw RuntimeError(ErrorKind::BadValue,
-                               file.name() + ": " + imageText(group, static_cast<int32_t>(j)) +
-                                   " would start at offset " + std::to_string(dataOffset) +
-                                   ", beyond the largest offset an archive can hold.");
+        if (dataOffset > std::numeric_limits<int32_t>::max()) {
+            images.resize(j);
+            return RuntimeError(ErrorKind::BadValue, file.name() + ": " + imageText(group, static_cast<int32_t>(j)) +
+                                                         " would start at offset " + std::to_string(dataOffset) +
+                                                         ", beyond the largest offset an archive can hold.");
+        }
         std::array<uint8_t, kImageRecordHeader> header{};
         file.readZeroFilled(at, header.data(), header.size());
         entry.width = /* columns = */ header[0];
@@ -44,7 +45,7 @@ std::vector<ImageEntry> readImageEntries(const ByteSource& file, int32_t group, 
         entry.dataOffset = static_cast<int32_t>(dataOffset);
         at = dataOffset + static_cast<int64_t>(entry.width) * entry.height;
     }
-    return images;
+    return std::nullopt;
 }
 
 void checkGroup(const ByteSource& file, int32_t group) {
@@ -66,7 +67,7 @@ std::optional<RuntimeError> shapeError(const ByteSource& file, const ImageEntry&
                                                  " pixels; an image needs at least one of each.");
 }
 
-// The entry of an image that can be read: error 9 for a bad group or image, or one of no pixels.
+// The entry of an image of the directory: error 9 for a bad group or image.
 const ImageEntry& checkedEntry(const ByteSource& file, const ImageDirectory& groups, int32_t group, int32_t image) {
     checkGroup(file, group);
     const std::vector<ImageEntry>& images = groups[static_cast<size_t>(group)].images;
@@ -74,12 +75,24 @@ const ImageEntry& checkedEntry(const ByteSource& file, const ImageDirectory& gro
         throw RuntimeError(ErrorKind::BadValue, file.name() + ": " + groupText(group) + " has no image " +
                                                        std::to_string(image) + " (it has " +
                                                        std::to_string(images.size()) + ").");
-    const ImageEntry& entry = images[static_cast<size_t>(image)];
-    if (std::optional<RuntimeError> error = shapeError(file, entry, group, image)) throw *error;
-    return entry;
+    return images[static_cast<size_t>(image)];
 }
 
 size_t pixelCount(const ImageEntry& entry) { return static_cast<size_t>(entry.width) * entry.height; }
+
+// The error reading the image raises, when it is damaged.
+std::optional<RuntimeError> imageDamage(const ByteSource& file, const ImageEntry& entry, int32_t group, int32_t image) {
+    if (std::optional<RuntimeError> error = shapeError(file, entry, group, image)) return error;
+    return file.rangeError(entry.dataOffset, pixelCount(entry), imageText(group, image));
+}
+
+// The verdict on a present group of images: that of its first damaged image.
+ItemVerdict groupVerdict(const ByteSource& file, const ImageGroup& group, int32_t number) {
+    for (size_t k = 0; k < group.images.size(); ++k)
+        if (std::optional<RuntimeError> error = imageDamage(file, group.images[k], number, static_cast<int32_t>(k)))
+            return ItemVerdict::damaged(*error);
+    return {};
+}
 
 }  // namespace
 
@@ -96,38 +109,99 @@ IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns) {
     return result;
 }
 
-ImageDirectory readImageDirectory(const ByteSource& file) {
-    ImageDirectory groups{};
+ImageArchiveScan scanImageArchive(const ByteSource& file) {
+    ImageArchiveScan scan;
+    ImageDirectory& groups = scan.groups;
     // Group 0 is never read; its offset stays 0, so group 1 is always compared with 0. Table
     // entries past the end of a short file read as zeros.
     for (int32_t i = 1; i < kGroupCount; ++i) {
         ImageGroup& group = groups[static_cast<size_t>(i)];
+        ItemVerdict& verdict = scan.verdicts[static_cast<size_t>(i)];
         group.offset = file.i32At(kGroupTableOffset + 4 * static_cast<int64_t>(i));
         file.readZeroFilled(kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i), group.codes.data(),
                             group.codes.size());
         if (group.offset <= 0) continue;
 
+        // A group repeating the offset of the group directly before it is an alias, not a new
+        // group; an offset seen two or more groups earlier is listed again.
+        group.duplicate = group.offset == groups[static_cast<size_t>(i - 1)].offset;
         const size_t count = group.codes[kImageCountCode];
+        std::optional<RuntimeError> unlistable;
         if (count == 0) {
             // A count that lies past the end of the file read as 0: the file is cut short, which
             // is what the message has to say.
             const int64_t countAt = kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i) + kImageCountCode;
             if (!file.holds(countAt, 1))
-                throw RuntimeError(ErrorKind::BadValue,
-                                   file.name() + " ends at byte " + std::to_string(file.size()) +
-                                       ", before the directory entry of " + groupText(i) + " (its image count at byte " +
-                                       std::to_string(countAt) + ").");
-            throw RuntimeError(ErrorKind::BadValue,
-                               file.name() + ": " + groupText(i) + " at offset " + std::to_string(group.offset) +
-                                   " has an image count of 0.");
+                unlistable = RuntimeError(ErrorKind::BadValue,
+                                          file.name() + " ends at byte " + std::to_string(file.size()) +
+                                              ", before the directory entry of " + groupText(i) +
+                                              " (its image count at byte " + std::to_string(countAt) + ").");
+            else
+                unlistable = RuntimeError(ErrorKind::BadValue, file.name() + ": " + groupText(i) + " at offset " +
+                                                                   std::to_string(group.offset) +
+                                                                   " has an image count of 0.");
+        } else {
+            unlistable = readImageEntries(file, i, group.offset, count, group.images);
         }
-        group.images = readImageEntries(file, i, group.offset, count);
-
-        // A group repeating the offset of the group directly before it is an alias, not a new
-        // group; an offset seen two or more groups earlier is listed again.
-        group.duplicate = group.offset == groups[static_cast<size_t>(i - 1)].offset;
+        if (unlistable) {
+            verdict = ItemVerdict::damaged(*unlistable);
+            if (scan.unlistable == 0) scan.unlistable = i;
+        } else {
+            verdict = groupVerdict(file, group, i);
+        }
     }
-    return groups;
+    return scan;
+}
+
+ImageDirectory readImageDirectory(const ByteSource& file) {
+    ImageArchiveScan scan = scanImageArchive(file);
+    if (scan.unlistable != 0) throw *scan.verdicts[static_cast<size_t>(scan.unlistable)].damage;
+    return std::move(scan.groups);
+}
+
+std::vector<GroupLayout> listedGroupLayouts(const ImageArchiveScan& scan) {
+    std::vector<GroupLayout> layouts;
+    for (int32_t g = 1; g < kGroupCount; ++g) {
+        const ImageGroup& group = scan.groups[static_cast<size_t>(g)];
+        if (group.offset <= 0) continue;
+        if (group.duplicate) {
+            if (!layouts.empty() && layouts.back().offset == group.offset) layouts.back().aliases.push_back(g);
+            continue;
+        }
+        GroupLayout layout;
+        layout.number = g;
+        layout.offset = group.offset;
+        layout.imageCount = group.codes[kImageCountCode];
+        layout.verdict = scan.verdicts[static_cast<size_t>(g)];
+        layout.readable = layout.verdict.readable();
+        if (layout.readable) {
+            layout.images = group.images;
+            const ImageEntry& last = group.images.back();
+            layout.end = static_cast<int64_t>(last.dataOffset) + static_cast<int64_t>(pixelCount(last));
+        }
+        layouts.push_back(std::move(layout));
+    }
+    return layouts;
+}
+
+std::vector<GroupLayout> readGroupLayout(const Bytes& archive, const std::string& name) {
+    const MemorySource file(archive, name);
+    return listedGroupLayouts(scanImageArchive(file));
+}
+
+IndexedImage readRecordImage(const ByteSource& file, const ImageEntry& entry, int32_t group, int32_t image) {
+    if (std::optional<RuntimeError> error = shapeError(file, entry, group, image)) throw *error;
+    // The pixels are read whole, never invented past the end of the file.
+    const Bytes columns = file.readExact(entry.dataOffset, pixelCount(entry), imageText(group, image));
+    return rowsFromColumns(entry, columns.data());
+}
+
+IndexedImage imageOfRecord(const Bytes& archive, const ImageEntry& entry, const std::string& name) {
+    // The pixels are read in place, not copied first: unpack turns every image of the game.
+    const MemorySource file(archive, name);
+    if (std::optional<RuntimeError> error = file.rangeError(entry.dataOffset, pixelCount(entry), "an image record's pixels"))
+        throw *error;
+    return rowsFromColumns(entry, archive.data() + entry.dataOffset);
 }
 
 ListItems groupItems(const ImageDirectory& groups) {
@@ -140,10 +214,7 @@ ListItems groupItems(const ImageDirectory& groups) {
 }
 
 IndexedImage readImage(const ImageDirectory& groups, const ByteSource& file, int32_t group, int32_t image) {
-    const ImageEntry& entry = checkedEntry(file, groups, group, image);
-    // The pixels are read whole, never invented past the end of the file.
-    const Bytes columns = file.readExact(entry.dataOffset, pixelCount(entry), imageText(group, image));
-    return rowsFromColumns(entry, columns.data());
+    return readRecordImage(file, checkedEntry(file, groups, group, image), group, image);
 }
 
 GroupPixels::GroupPixels(const ByteSource& file, const ImageDirectory& groups, int32_t group)

@@ -1,9 +1,12 @@
-// The sound archive: the directory of SND.DAT, the kinds of its entries and the sound list.
+// The sound archive: the directory of SND.DAT, its entries' kinds and verdicts, the sound list, writing.
 #include "gamedata/SoundArchive.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 
@@ -17,7 +20,10 @@ const SoundKindInfo kSoundKinds[3] = {
 
 namespace {
 
-constexpr size_t kDirectoryEntrySize = 6;  // unsigned 16-bit length, signed 32-bit offset
+// The signature test of an entry reads this far, whatever its length.
+constexpr int64_t kLongestSignature = 19;
+
+std::string entryText(int32_t entry) { return "sound entry " + std::to_string(entry); }
 
 const SoundKindInfo* kindInfo(SoundKind kind) {
     for (const SoundKindInfo& info : kSoundKinds)
@@ -43,14 +49,19 @@ bool hasSignature(const ByteSource& file, int32_t offset, const std::string& sig
     return true;
 }
 
+bool hasVoiceSignature(const uint8_t* data, size_t size) {
+    const std::string letters = kindInfo(SoundKind::Voice)->signature;
+    return size >= letters.size() && std::equal(letters.begin(), letters.end(), data);
+}
+
 SoundDirectory readSoundDirectory(const ByteSource& file) {
     SoundDirectory sounds{};
     for (int32_t i = 0; i < kSoundEntryCount; ++i) {
         SoundEntry& entry = sounds[static_cast<size_t>(i)];
-        const int64_t at = kDirectoryEntrySize * static_cast<int64_t>(i);
+        const int64_t at = kSoundDirectoryEntrySize * static_cast<int64_t>(i);
         entry.length = /* unsigned: FF FF is 65535 = */ file.u16At(at);
         entry.offset = file.i32At(at + 2);
-        if (entry.offset <= 0 || entry.length <= 0) continue;
+        if (!soundEntryPresent(entry)) continue;
         for (const SoundKindInfo& info : kSoundKinds) {
             if (!hasSignature(file, entry.offset, info.signature)) continue;
             entry.kind = info.kind;
@@ -87,7 +98,86 @@ Bytes readSoundEntry(const SoundDirectory& sounds, const ByteSource& archive, in
     requireSoundEntryNumber(entry);
     const SoundEntry& sound = sounds[static_cast<size_t>(entry)];
     return archive.readExact(sound.offset, static_cast<size_t>(sound.length < 0 ? 0 : sound.length),
-                             "sound entry " + std::to_string(entry));
+                             entryText(entry));
+}
+
+bool soundEntryPresent(const SoundEntry& entry) { return entry.offset > 0 && entry.length > 0; }
+
+SoundKind soundKindOf(const uint8_t* data, size_t size) {
+    const MemorySource bytes(data, size, {});
+    for (const SoundKindInfo& info : kSoundKinds)
+        if (hasSignature(bytes, 0, info.signature)) return info.kind;
+    return SoundKind::None;
+}
+
+ItemVerdict soundEntryVerdict(const SoundDirectory& sounds, const ByteSource& archive, int32_t entry) {
+    if (entry < 0 || entry >= kSoundEntryCount) return {};
+    const SoundEntry& sound = sounds[static_cast<size_t>(entry)];
+    if (!soundEntryPresent(sound)) return {};
+    if (std::optional<RuntimeError> error =
+            archive.rangeError(sound.offset, static_cast<uint64_t>(sound.length), entryText(entry)))
+        return ItemVerdict::damaged(*error);
+    return {};
+}
+
+std::vector<SoundEntrySpan> readSoundLayout(const Bytes& archive, const std::string& name) {
+    return readSoundLayout(MemorySource(archive, name));
+}
+
+std::vector<SoundEntrySpan> readSoundLayout(const ByteSource& file) {
+    const SoundDirectory sounds = readSoundDirectory(file);
+    std::vector<SoundEntrySpan> entries;
+    for (int32_t i = 0; i < kSoundEntryCount; ++i) {
+        const SoundEntry& sound = sounds[static_cast<size_t>(i)];
+        if (!soundEntryPresent(sound)) continue;
+        SoundEntrySpan e{i, sound.offset, sound.length, sound.kind, false, soundEntryVerdict(sounds, file, i)};
+        e.whole = e.verdict.readable();
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+Bytes emptySoundArchive() { return Bytes(kSoundDirectorySize, 0); }
+
+void writeSoundEntry(Bytes& archive, int32_t entry, uint16_t length, int32_t offset) {
+    if (archive.size() < static_cast<size_t>(kSoundDirectorySize)) archive.resize(kSoundDirectorySize, 0);
+    const size_t record = kSoundDirectoryEntrySize * static_cast<size_t>(entry);
+    writeLe16(&archive[record], length);
+    writeLe32(&archive[record + 2], static_cast<uint32_t>(offset));
+}
+
+int64_t soundArchiveFreeSpace(const Bytes& archive) {
+    const SoundDirectory sounds = readSoundDirectory(MemorySource(archive, {}));
+    int64_t free = std::max<int64_t>(static_cast<int64_t>(archive.size()), kSoundDirectorySize);
+    for (const SoundEntry& sound : sounds)
+        if (sound.offset > 0) free = std::max(free, sound.offset + std::max<int64_t>(sound.length, kLongestSignature));
+    return free;
+}
+
+void placeSoundEntry(Bytes& archive, const SoundEntrySpan& entry, const std::vector<SoundEntrySpan>& entries,
+                     const Bytes& data, int64_t& freeAt, const std::string& name) {
+    if (data.empty() || data.size() > kMaxSoundEntryLength)
+        throw RuntimeError(ErrorKind::BadValue, name + ": " + std::to_string(data.size()) +
+                                                    " bytes; an entry of the sound archive holds 1 to 65535.");
+    const int64_t end = static_cast<int64_t>(entry.offset) + entry.length;
+    bool inPlace = entry.whole && static_cast<int64_t>(data.size()) == entry.length;
+    // Another entry's bytes, or the bytes its signature test reads, must not change.
+    for (const SoundEntrySpan& other : entries)
+        if (inPlace && other.entry != entry.entry &&
+            static_cast<int64_t>(other.offset) < end &&
+            entry.offset < static_cast<int64_t>(other.offset) + std::max<int64_t>(other.length, kLongestSignature))
+            inPlace = false;
+    int64_t at = entry.offset;
+    if (!inPlace) {
+        at = freeAt;
+        if (at > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(data.size()))
+            throw RuntimeError(ErrorKind::BadValue, name + ": the edits do not fit, the archive would grow past 2 GB.");
+        freeAt = at + static_cast<int64_t>(data.size());
+    }
+    if (static_cast<int64_t>(archive.size()) < at + static_cast<int64_t>(data.size()))
+        archive.resize(static_cast<size_t>(at) + data.size(), 0);
+    std::memcpy(archive.data() + at, data.data(), data.size());
+    writeSoundEntry(archive, entry.entry, static_cast<uint16_t>(data.size()), static_cast<int32_t>(at));
 }
 
 }  // namespace gf

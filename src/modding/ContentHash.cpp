@@ -93,4 +93,17 @@ bool parseHashText(const std::string& text, uint64_t& hash) {
     return true;
 }
 
+ContentHash copyPiecewise(const ByteSource& source, ByteSink& sink) {
+    ContentHasher hasher;
+    Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
+    for (uint64_t at = 0; at < source.size();) {
+        const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
+        source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
+        hasher.add(piece.data(), n);
+        sink.write(piece.data(), n);
+        at += n;
+    }
+    return hasher.finish();
+}
+
 }  // namespace gf

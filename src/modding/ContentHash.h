@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ByteSink.h"
+#include "base/ByteSource.h"
 #include "base/FileSystem.h"
 
 namespace gf {
@@ -33,6 +35,10 @@ private:
     size_t pendingSize_ = 0;
     uint64_t size_ = 0;
 };
+
+// Copies source into sink a piece at a time and returns the fingerprint of what it copied: a file
+// of any size costs the piece, not the file.
+ContentHash copyPiecewise(const ByteSource& source, ByteSink& sink);
 
 // The hash as 16 lower-case hexadecimal digits, and back (false for anything else).
 std::string hashText(uint64_t hash);

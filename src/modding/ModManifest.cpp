@@ -8,6 +8,7 @@
 
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
+#include "gamedata/GameFolder.h"
 
 namespace gf {
 
@@ -175,17 +176,17 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
         } else if (kind == "image") {
             r.expectFields(6);
             ManifestImage i{r.ranged(1, 1, 3), r.ranged(2, 1, 511), r.ranged(3, 0, 254), r.content(4), r.line};
-            if (!originals.count("IMG." + std::to_string(i.episode)))
-                r.fail(ErrorKind::BadValue, "an image of episode " + std::to_string(i.episode) + ", whose IMG." +
-                                                std::to_string(i.episode) + " is not kept.");
+            if (!originals.count(imageArchiveName(i.episode)))
+                r.fail(ErrorKind::BadValue, "an image of episode " + std::to_string(i.episode) + ", whose " +
+                                                imageArchiveName(i.episode) + " is not kept.");
             if (!images.insert({i.episode, i.group, i.image}).second) r.fail(ErrorKind::BadValue, "the image is given twice.");
             m.images.push_back(i);
         } else if (kind == "map") {
             r.expectFields(5);
             ManifestMap p{r.ranged(1, 1, 3), r.ranged(2, 0, 32766), r.content(3), r.line};
-            if (!originals.count("MAP." + std::to_string(p.episode)))
-                r.fail(ErrorKind::BadValue, "a map of episode " + std::to_string(p.episode) + ", whose MAP." +
-                                                std::to_string(p.episode) + " is not kept.");
+            if (!originals.count(mapArchiveName(p.episode)))
+                r.fail(ErrorKind::BadValue, "a map of episode " + std::to_string(p.episode) + ", whose " +
+                                                mapArchiveName(p.episode) + " is not kept.");
             if (!maps.insert({p.episode, p.map}).second) r.fail(ErrorKind::BadValue, "the map is given twice.");
             m.maps.push_back(p);
         } else if (kind == "sound") {

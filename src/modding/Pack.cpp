@@ -15,8 +15,9 @@
 #include "base/FileSource.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
-#include "modding/ArchiveEditing.h"
-#include "modding/ArchiveLayout.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/SoundArchive.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -29,15 +30,14 @@ namespace gf {
 namespace {
 
 // The files a game folder needs; the manifest of a folder unpack wrote keeps them all.
-const char* const kNeededFiles[] = {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "MAP.1"};
+const std::string kNeededFiles[] = {kPaletteFile, kInterfaceFile, kSoundFile, imageArchiveName(1), mapArchiveName(1)};
 // The archives items are cut from, read whole before the items are looked at.
-const char* const kArchiveNames[] = {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "IMG.2",
-                                     "IMG.3",      "MAP.1",        "MAP.2",    "MAP.3"};
+const std::vector<std::string>& kArchiveNames = gameFileNames();
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 
 // The side of an image of the game is 1 to 255.
-constexpr uint32_t kMaxImageSide = 255;
+constexpr auto kMaxSide = static_cast<uint32_t>(kMaxImageSide);
 
 RuntimeError imageTooLarge(const std::string& path, uint64_t width, uint64_t height) {
     return RuntimeError(ErrorKind::BadValue, path + ": an image of " + std::to_string(width) + " x " +
@@ -49,7 +49,6 @@ const FileLimit kImageFile = {kMaxItemFileBytes, "a PNG file of an image of the 
 const FileLimit kMapFile = {kMaxMapFileBytes, "a Tiled map of the game"};
 const FileLimit kSoundFileLimit = {kMaxItemFileBytes, "a sound file of the game"};
 const FileLimit kWaveFile = {kMaxItemFileBytes, "a wave file of a voice of the game"};
-std::string episodeFile(const char* kind, int32_t episode) { return kind + std::string(".") + std::to_string(episode); }
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -86,10 +85,10 @@ void requireNewGameFolder(const PackSource& source, const std::string& out) {
                                                           "pack writes a new game folder, never the game's own.");
     if (sameFolder(out, source.dir))
         throw RuntimeError(ErrorKind::NoPermission, out + ": this is the unpacked folder itself; name a new folder.");
-    for (const char* name : kNeededFiles)
+    for (const std::string& name : kNeededFiles)
         if (std::none_of(source.manifest.originals.begin(), source.manifest.originals.end(),
                          [&](const ManifestOriginal& o) { return o.name == name; }))
-            throw RuntimeError(ErrorKind::BadValue, source.manifestPath + ": the manifest keeps no " + std::string(name) + ".");
+            throw RuntimeError(ErrorKind::BadValue, source.manifestPath + ": the manifest keeps no " + name + ".");
 }
 
 // One file of the folder to look at, and what came of it.
@@ -177,16 +176,7 @@ private:
     void copyKept(const ManifestOriginal& kept, ByteSink& sink) const {
         const FileSource source(keptPath(kept));
         if (source.size() != kept.content.size) keptChanged(kept);
-        ContentHasher hasher;
-        Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
-        for (uint64_t at = 0; at < source.size();) {
-            const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
-            source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
-            hasher.add(piece.data(), n);
-            sink.write(piece.data(), n);
-            at += n;
-        }
-        if (hasher.finish() != kept.content) keptChanged(kept);
+        if (copyPiecewise(source, sink) != kept.content) keptChanged(kept);
     }
 
     void readArchives() {
@@ -194,7 +184,7 @@ private:
             if (std::find(std::begin(kArchiveNames), std::end(kArchiveNames), kept.name) != std::end(kArchiveNames))
                 archives_[kept.name] = readKept(kept);
         for (int32_t e = 1; e <= 3; ++e)
-            if (archives_.count(episodeFile("IMG", e))) layouts_[e] = readGroupLayout(archives_.at(episodeFile("IMG", e)));
+            if (archives_.count(imageArchiveName(e))) layouts_[e] = readGroupLayout(archives_.at(imageArchiveName(e)), imageArchiveName(e));
     }
 
     // Each image line names an image of a readable listed group, and a group listed at all is
@@ -209,8 +199,8 @@ private:
             const std::vector<GroupLayout>& groups = layouts_.at(m.episode);
             const auto g = std::find_if(groups.begin(), groups.end(), [&](const GroupLayout& x) { return x.number == m.group; });
             if (g == groups.end() || !g->readable || static_cast<size_t>(m.image) >= g->images.size())
-                failAt(m.line, "image " + std::to_string(m.image + 1) + " of group " + std::to_string(m.group) +
-                                   " is not an image of IMG." + std::to_string(m.episode) + ".");
+                failAt(m.line, "image " + std::to_string(m.image) + " of group " + std::to_string(m.group) +
+                                   " is not an image of " + imageArchiveName(m.episode) + ".");
             Listed& of = listed.insert({{m.episode, m.group}, Listed{&*g, {}}}).first->second;
             of.lines.push_back(m.line);
             Item item{Item::Kind::Image, m.line, inFolder(kImagesFolder, modImageName(m.episode, m.group, m.image)),
@@ -223,15 +213,15 @@ private:
         for (const auto& [key, of] : listed)
             if (of.lines.size() != of.group->images.size())
                 failAt(*std::min_element(of.lines.begin(), of.lines.end()),
-                       "group " + std::to_string(of.group->number) + " of IMG." + std::to_string(key.first) + " has " +
+                       "group " + std::to_string(of.group->number) + " of " + imageArchiveName(key.first) + " has " +
                            std::to_string(of.group->images.size()) + " images, the manifest lists " +
                            std::to_string(of.lines.size()) + " of them.");
     }
 
     void addMaps() {
         for (const ManifestMap& m : source_.manifest.maps) {
-            if (m.map >= mapCountOf(archives_.at(episodeFile("MAP", m.episode))))
-                failAt(m.line, "map " + std::to_string(m.map) + " is not a map of MAP." + std::to_string(m.episode) + ".");
+            if (m.map >= mapCountOf(archives_.at(mapArchiveName(m.episode))))
+                failAt(m.line, "map " + std::to_string(m.map) + " is not a map of " + mapArchiveName(m.episode) + ".");
             Item item{Item::Kind::Map, m.line, inFolder(kMapsFolder, modMapName(m.episode, m.map)), m.content};
             item.index = m.map;
             item.episode = m.episode;
@@ -262,9 +252,9 @@ private:
         if (item.kind == Item::Kind::Image) {
             // The header tells the size before any pixel is decoded.
             const std::optional<PngSize> size = pngHeaderSize(bytes);
-            if (size && (size->width > kMaxImageSide || size->height > kMaxImageSide))
+            if (size && (size->width > kMaxSide || size->height > kMaxSide))
                 throw imageTooLarge(path, size->width, size->height);
-            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, kMaxImageSide), palette_);
+            const MappedImage mapped = mapToGamePalette(decodePng(bytes, path, kMaxSide), palette_);
             if (mapped.inexactPixels > 0) {
                 const std::string text = path + ": " + std::to_string(mapped.inexactPixels) +
                                          " pixels have colours the game's palette lacks";
@@ -272,13 +262,13 @@ private:
                 item.warning = text + "; they were given the nearest.";
             }
             item.image = mapped.image;
-            const std::string name = episodeFile("IMG", item.episode);
+            const std::string name = imageArchiveName(item.episode);
             item.edited = !sameImage(item.image, imageOfRecord(archives_.at(name),
                                                                item.group->images[static_cast<size_t>(item.index)], name));
         } else if (item.kind == Item::Kind::Map) {
             const MapCellTable cells = readTmxMap(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
             item.cells.assign(cells.begin(), cells.end());
-            item.edited = cells != mapCellsAt(archives_.at(episodeFile("MAP", item.episode)), item.index);
+            item.edited = cells != mapCellsAt(archives_.at(mapArchiveName(item.episode)), item.index);
         } else {
             requireSoundKind(bytes, item.span.kind, path);
             item.sound = bytes;
@@ -319,7 +309,7 @@ private:
             if (item.kind == Item::Kind::Sound && item.edited) sounds[item.span.entry] = &item;
         }
         for (const auto& [episode, layout] : layouts_) {
-            const std::string name = episodeFile("IMG", episode);
+            const std::string name = imageArchiveName(episode);
             Bytes& archive = archives_.at(name);
             int64_t freeAt = imageArchiveFreeSpace(archive);
             for (const GroupLayout& g : layout) {
@@ -329,7 +319,7 @@ private:
                     continue;
                 std::vector<ImageRecordContent> records;
                 for (const auto& [index, item] : listed->second) {
-                    const ImageRecordSpan& span = g.images[static_cast<size_t>(index)];
+                    const ImageEntry& span = g.images[static_cast<size_t>(index)];
                     records.push_back({item->edited ? item->image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
                 }
                 placeGroup(archive, g, layout, buildImageRecords(records, listed->second.begin()->second->path), freeAt, name);
@@ -338,7 +328,7 @@ private:
         for (const auto& [key, item] : maps) {
             MapCellTable cells{};
             std::copy(item->cells.begin(), item->cells.end(), cells.begin());
-            placeMap(archives_.at(episodeFile("MAP", key.first)), key.second, cells);
+            placeMap(archives_.at(mapArchiveName(key.first)), key.second, cells);
         }
         if (sounds.empty()) return;
         Bytes& archive = archives_.at(kSoundFile);
@@ -384,7 +374,7 @@ ModRunResult packGame(const std::string& dir, const std::string& out, const Pack
     StagingFolder staging(out);
     PackList list(source, options.exact);
     ModRunResult result;
-    static_cast<ExportAllResult&>(result) = writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel});
+    static_cast<ExportAllResult&>(result) = writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel, {}});
     result.warnings = linksLeadingOut(dir);
     for (std::string& warning : list.warnings()) result.warnings.push_back(std::move(warning));
     return result;

@@ -12,8 +12,11 @@
 #include "base/InputFile.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
+#include "gamedata/ImageArchive.h"
+#include "gamedata/MapArchive.h"
+#include "gamedata/ReaderReach.h"
+#include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
-#include "modding/ArchiveLayout.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -27,25 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The names the game gives its files, in the order the manifest lists them.
-const char* const kGameFileNames[] = {kPaletteFile, kInterfaceFile, kSoundFile, "IMG.1", "IMG.2",
-                                      "IMG.3",      "MAP.1",        "MAP.2",    "MAP.3"};
+const std::vector<std::string>& kGameFileNames = gameFileNames();
 
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
-std::string episodeFile(const char* kind, int32_t episode) { return kind + std::string(".") + std::to_string(episode); }
 
-// A copy of source into sink, a piece at a time: a file of any size costs the piece, not the file.
-ContentHash copyPiecewise(const ByteSource& source, ByteSink& sink) {
-    ContentHasher hasher;
-    Bytes piece(static_cast<size_t>(std::min<uint64_t>(source.size(), uint64_t{1} << 20)));
-    for (uint64_t at = 0; at < source.size();) {
-        const auto n = static_cast<size_t>(std::min<uint64_t>(piece.size(), source.size() - at));
-        source.readZeroFilled(static_cast<int64_t>(at), piece.data(), n);
-        hasher.add(piece.data(), n);
-        sink.write(piece.data(), n);
-        at += n;
-    }
-    return hasher.finish();
-}
+// The warning of an item that is damaged: its bytes stay in the archive as the game has them.
+std::string notUnpacked(const ItemVerdict& verdict) { return verdictText(verdict) + " Not unpacked: it stays as it is."; }
 
 // A file of the game folder as unpack keeps it in original/.
 struct KeptFile {
@@ -65,7 +55,7 @@ void requireFolders(const std::string& gameFolder, const std::string& dir) {
 // game's own first, in the order of their names' table, then the others by name.
 std::vector<KeptFile> keptFilesOf(const GameFolder& session) {
     std::map<std::string, std::string> gameNameOf;  // the name on the disk -> the game's name
-    for (const char* name : kGameFileNames) {
+    for (const std::string& name : kGameFileNames) {
         const std::string path = gamePath(session, name);
         if (fileExists(path)) gameNameOf[toFsPath(path).filename().string()] = name;
     }
@@ -82,7 +72,7 @@ std::vector<KeptFile> keptFilesOf(const GameFolder& session) {
         throw RuntimeError(errorKindOfErrno(ec.value()), session.path() + ": the folder cannot be read (" + ec.message() + ").");
     const auto rank = [](const std::string& name) {
         return std::find_if(std::begin(kGameFileNames), std::end(kGameFileNames),
-                            [&](const char* n) { return name == n; }) - std::begin(kGameFileNames);
+                            [&](const std::string& n) { return name == n; }) - std::begin(kGameFileNames);
     };
     std::sort(files.begin(), files.end(), [&](const KeptFile& a, const KeptFile& b) {
         return std::make_pair(rank(a.name), a.name) < std::make_pair(rank(b.name), b.name);
@@ -102,7 +92,7 @@ public:
         // memory, for the items cut from them (of SND.DAT none: its entries are read by its
         // directory). Every kept file is copied a piece at a time.
         std::vector<std::string> read = {kPaletteFile, kInterfaceFile, kSoundFile};
-        for (int32_t e : episodes_) read.insert(read.end(), {episodeFile("IMG", e), episodeFile("MAP", e)});
+        for (int32_t e : episodes_) read.insert(read.end(), {imageArchiveName(e), mapArchiveName(e)});
         for (const std::string& name : read) {
             const std::string path = gamePath(session, name);
             const FileSource& source = *(sources_[name] = std::make_unique<FileSource>(path, openInputFile(path)));
@@ -151,7 +141,7 @@ private:
         // A kept file, copied as it is in place of make: from the game's file open already, else
         // from its path.
         const ByteSource* open = nullptr;
-        std::string copiedPath;
+        std::string copiedPath = {};
         Line line = Line::None;
         size_t index = 0;  // in the manifest's list of that kind
     };
@@ -187,8 +177,7 @@ private:
                 entries.push_back(e);
                 continue;
             }
-            warnings_.push_back(std::string(kSoundFile) + ": entry " + std::to_string(e.entry) +
-                                " runs past the end of the archive; it is not unpacked and stays as it is.");
+            warnings_.push_back(notUnpacked(e.verdict));
         }
         manifest_.sounds.resize(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -202,12 +191,9 @@ private:
 
     // The episode's two tilesets drawn with its symbols, its maps, the images of its readable groups.
     void addEpisode(int32_t e, const std::string& symbolPath) {
-        symbolSets_.push_back(std::make_unique<SymbolSet>());
-        SymbolSet& symbols = *symbolSets_.back();
-        if (symbolPath.empty())
-            symbols.load(symbolPath);  // no file: every code its default look
-        else
-            loadSymbolFile(symbols, symbolPath);
+        // No file: every code its default look.
+        symbolSets_.push_back(std::make_unique<SymbolSet>(readSymbolFile(symbolPath)));
+        const SymbolSet& symbols = *symbolSets_.back();
         for (int plane = 0; plane < 2; ++plane) {
             const std::string sheet = modTileSheetName(e, plane);
             jobs_.push_back({inFolder(kMapsFolder, modTilesetName(e, plane)), [&symbols, plane, e, sheet] {
@@ -217,7 +203,9 @@ private:
                              }});
             jobs_.push_back({inFolder(kMapsFolder, sheet), [&symbols, plane] { return buildTileSheet(symbols, plane); }});
         }
-        const Bytes& maps = archives_.at(episodeFile("MAP", e));
+        const Bytes& maps = archives_.at(mapArchiveName(e));
+        const ItemVerdict mapList = scanMapArchive(*sources_.at(mapArchiveName(e))).verdict;
+        if (!mapList.readable()) warnings_.push_back(notUnpacked(mapList));
         const size_t firstMap = manifest_.maps.size();
         for (int m = 0; m < mapCountOf(maps); ++m) manifest_.maps.push_back({e, m, {}});
         for (int m = 0; m < mapCountOf(maps); ++m)
@@ -227,14 +215,13 @@ private:
                                  return Bytes(text.begin(), text.end());
                              },
                              nullptr, {}, Line::Map, firstMap + static_cast<size_t>(m)});
-        const std::string name = episodeFile("IMG", e);
+        const std::string name = imageArchiveName(e);
         const Bytes& images = archives_.at(name);
         const size_t firstImage = manifest_.images.size();
-        std::vector<ImageRecordSpan> spans;
-        for (const GroupLayout& g : readGroupLayout(images)) {
+        std::vector<ImageEntry> spans;
+        for (const GroupLayout& g : readGroupLayout(images, sources_.at(name)->name())) {
             if (!g.readable) {
-                warnings_.push_back(name + ": group " + std::to_string(g.number) + " is not unpacked (" + g.problem +
-                                    "); it stays as it is.");
+                warnings_.push_back(notUnpacked(g.verdict));
                 continue;
             }
             for (size_t j = 0; j < g.images.size(); ++j) {
@@ -273,7 +260,7 @@ ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, c
     for (const char* folder : {kOriginalFolder, kImagesFolder, kMapsFolder, kSoundsFolder}) staging.makeFolder(folder);
     ModRunResult result;
     static_cast<ExportAllResult&>(result) =
-        writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel}, kManifestName);
+        writeIntoTarget(list, staging, {options.progress, options.threads, options.cancel, {}}, kManifestName);
     result.warnings = list.warnings();
     return result;
 }

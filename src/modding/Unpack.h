@@ -23,9 +23,10 @@ struct UnpackOptions {
 // game folder as it is (original/, the game's own files under the game's names), every image of
 // every listed group as an indexed PNG in the game's palette (images/), every map as a Tiled map
 // with its episode's two tilesets (maps/), every present sound entry as its own bytes (sounds/),
-// and the manifest last. Every offered episode is unpacked. Items that cannot be read whole (a
-// group or entry past the end of its archive) are left out, each with a warning; pack then keeps
-// them as the game has them. Progress counts every file, the manifest too. On an error or a
+// and the manifest last. Every offered episode is unpacked. Items their format owner judges
+// damaged (a group or entry that cannot be read whole, a map list of no map) are left out, each
+// with a warning quoting the error reading them raises; pack then keeps them as the game has
+// them. Progress counts every file, the manifest too. On an error or a
 // cancel nothing is left in dir.
 ModRunResult unpackGame(const std::string& gameFolder, const std::string& dir, const UnpackOptions& options);
 

@@ -28,8 +28,17 @@ void MainWindow::exportAll() {
     // Only a folder the files could go into is offered again (a failure has left above).
     rememberExportFolder(folder);
     statusBar()->showMessage(QString::fromStdString(exportAllStatusText(result, folder)));
-    if (!result.cancelled)
+    if (result.cancelled) return;
+    if (result.leftOut.empty()) {
         showMessage({app_.title, kExportAllDoneText, MessageIcon::None, MessageButtons::Ok, {}});
+        return;
+    }
+    // Wave files only: the entries that could not be rendered, with their errors to unfold.
+    std::string errors;
+    for (const LeftOutItem& item : result.leftOut)
+        errors += "Error " + std::to_string(errorNumber(item.error)) + ": " + item.error.description() + "\n";
+    showMessage({app_.title, std::string(kExportAllDoneText) + ". " + leftOutText(result), MessageIcon::Stop,
+                 MessageButtons::Ok, errors});
 }
 
 ExportAllResult MainWindow::runExportWork(const std::string& title, const ExportWork& work) {

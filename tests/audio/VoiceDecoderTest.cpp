@@ -9,6 +9,7 @@
 
 #include "audio/AudioTestSupport.h"
 #include "demo/SoundBuilder.h"
+#include "gamedata/SoundArchive.h"
 
 namespace gf {
 namespace {
@@ -238,6 +239,24 @@ TEST(VoiceDecoder, BadVoicesRaiseClearErrors) {
          "error 9: VOC 12: block 9 (type 6) at byte 74 nests repeats deeper than 8."},
     };
     for (const BadVoice& c : cases) EXPECT_EQ(errorOf([&] { decodeVoice(c.file, "VOC 12"); }), c.error) << c.what;
+}
+
+// The sound list takes an entry for a voice by the 19 letters "Creative Voice File"; the byte
+// after them (0x1A in the files writers make) does not count, so whatever it holds the voice is
+// decoded, as the list promises. A change in the letters is no voice.
+TEST(VoiceDecoder, TheSignatureIsTheLettersTheSoundListChecks) {
+    const Bytes good = VoiceBuilder().sound(kTc10000, 0, bytesOf({128, 1, 255})).end().bytes();
+    ASSERT_EQ(good[19], 0x1A);
+    for (const uint8_t after : {0x00, 0x1B, 0xFF, 0x20}) {
+        const Pcm pcm = decodeVoice(withByte(good, 19, after), "VOC 3");
+        EXPECT_EQ(pcm.samples, from8({128, 1, 255})) << int(after);
+        EXPECT_EQ(pcm.sampleRate, 10000);
+        EXPECT_TRUE(hasVoiceSignature(withByte(good, 19, after).data(), 20));
+    }
+    EXPECT_FALSE(hasVoiceSignature(good.data(), 18));
+    EXPECT_FALSE(hasVoiceSignature(withByte(good, 18, 'E').data(), 20));  // "Creative Voice FilE"
+    EXPECT_EQ(errorOf([&] { decodeVoice(withByte(good, 18, 'E'), "VOC 3"); }),
+              "error 13: VOC 3: not a Creative Voice file (no \"Creative Voice File\" signature).");
 }
 
 TEST(VoiceDecoder, RepeatsAndSilencesStopAtTheLengthLimit) {

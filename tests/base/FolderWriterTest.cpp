@@ -64,7 +64,11 @@ TEST(FolderWriter, AFileWaitingForItsNameIsNoLeftoverForAnotherRun) {
     files.push_back(writer.begin("Picture 1-333-01.bmp"));
     files.push_back(writer.begin("Picture 1-333-02.bmp"));
     for (auto& file : files) file->write(pattern(700, 5));
-    ASSERT_EQ(namesIn(out.path()).size(), 2u);  // the old file and one temporary file
+    // Files waiting have no name where the system can write a file without one; else one
+    // temporary name each.
+    const std::set<std::string> waiting = namesIn(out.path());
+    ASSERT_EQ(waiting.count("Picture 1-333-01.bmp"), 1u);
+    ASSERT_LE(waiting.size(), 3u);
 
     EXPECT_EQ(removeLeftoverTemporaryFiles(out.path()), 0);
     writer.commit(files);

@@ -3,7 +3,10 @@
 #include <png.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "cli/CliRun.h"
 #include "export/Export.h"
@@ -37,9 +40,13 @@ struct Game {
 
 TEST(CliLists, PrintTheWindowsListTexts) {
     Game game;
-    std::array<uint8_t, kCodeBytes> codes5{};
-    for (size_t k = 0; k < codes5.size(); ++k) codes5[k] = static_cast<uint8_t>(5 + k);
-    codes5[2] = 1;  // the image count
+    // Group 5's code byte k is 5 + k, but byte 2, the image count, is 1: 0x05 0x06 0x01 0x08 ...
+    // 0x5E, the entries separated by one space, none after the last.
+    std::string codes5 = "0x05 0x06 0x01";
+    for (int k = 3; k < kCodeBytes; ++k) {
+        const char* digits = "0123456789ABCDEF";
+        codes5 += std::string(" 0x") + digits[(5 + k) / 16] + digits[(5 + k) % 16];
+    }
 
     struct Case {
         std::vector<std::string> args;
@@ -52,7 +59,7 @@ TEST(CliLists, PrintTheWindowsListTexts) {
         {{"groups", g, "1"}, "Group 1\nGroup 5\nGroup 7\n"},
         {{"images", g, "1", "7"}, "0\n1\n2\n"},
         {{"images", g, "3", "5"}, "0\n"},
-        {{"codes", g, "1", "5"}, codesText(codes5) + "\n"},
+        {{"codes", g, "1", "5"}, codes5 + "\n"},
         {{"maps", g, "1"}, "Map 0\nMap 1\n"},
         {{"maps", g, "3"}, "Map 0\nMap 1\nMap 2\nMap 3\n"},
     };
@@ -81,8 +88,10 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
     GameFolderOptions noSounds = GameFolderOptions::allEpisodes();
     noSounds.sounds = false;
     Game silent(noSounds);
-    TempDir out;
+    TempDir out, plain;
     const std::string g = game.path(), file = out.file("x.bin");
+    plain.write("file", Bytes{1});
+    const std::string underAFile = plain.file("file") + "/out";  // no folder can be made there
     struct Case {
         std::vector<std::string> args;
         int number;
@@ -98,8 +107,12 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
         {{"export-sound", g, "9", file}, 9, "Sound entry 9"},  // data of no recognised kind
         {{"export-sound", g, "4", file}, 9, "Sound entry 4"},  // absent
         {{"export-sound", g, "160", file}, 9, "Sound entry 160"},
-        {{"export-all-sounds", g, out.file("missing")}, 76, out.file("missing")},
-        {{"export-all-images", g, "1", out.file("missing")}, 76, out.file("missing")},
+        {{"export-all-sounds", g, underAFile}, 76, underAFile + ": path not found"},
+        {{"export-all-images", g, "1", underAFile}, 76, underAFile + ": path not found"},
+        {{"render-all-maps", g, "1", underAFile}, 76, underAFile + ": path not found"},
+        // A game that does not open leaves no folder made for it.
+        {{"export-all-sounds", silent.path(), out.file("new")}, 53, "SND.DAT not found."},
+        {{"render-all-maps", out.file("nogame"), "1", out.file("new")}, 76, out.file("nogame")},
         {{"render-map", g, "1", "2", file}, 9, "Map 2 is not listed"},
         {{"render-map", g, "1", "-1", file}, 9, "Map -1 is not listed"},
     };
@@ -112,6 +125,35 @@ TEST(CliErrors, RunTimeErrorsExitOneAndNameWhatFailed) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_TRUE(namesIn(out.path()).empty());  // nothing half-done was left behind
+}
+
+// The folder of an Export All is made when it is missing, with its parents, as mkdir -p makes it;
+// one there already is written into as it is.
+TEST(CliExportFolders, AMissingFolderIsMadeWithItsParents) {
+    Game game;
+    TempDir out;
+    const std::string g = game.path();
+    const struct {
+        std::vector<std::string> args;
+        std::set<std::string> files;
+    } cases[] = {
+        {{"export-all-images", g, "1", out.file("a/pictures")},
+         {"Picture 1-001-01.bmp", "Picture 1-001-02.bmp", "Picture 1-005-01.bmp", "Picture 1-007-01.bmp",
+          "Picture 1-007-02.bmp",
+          "Picture 1-007-03.bmp"}},
+        {{"export-all-sounds", g, out.file("b/c/sounds/")},
+         {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}},
+        {{"render-all-maps", g, "1", out.file("a/maps"), "--zoom", "2"}, {"Map 1-00.png", "Map 1-01.png"}},
+        {{"export-all-sounds", g, out.file("b/c/sounds")},  // there already
+         {"Gloamfell.ibk", "Song 003.mid", "Sound 005.voc", "Sound 006.voc"}},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runTool(c.args);
+        EXPECT_EQ(r.code, cli::kExitOk) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(namesIn(c.args[c.args[0] == "export-all-sounds" ? 2 : 3]), c.files) << c.args[0];
+    }
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"a", "b"}));
+    EXPECT_EQ(namesIn(out.file("a")), (std::set<std::string>{"maps", "pictures"}));
 }
 
 TEST(CliUsage, MistakesExitTwoWithTheUsage) {
@@ -155,6 +197,45 @@ TEST(CliUsage, HelpExplainsEveryCommandWithAnExample) {
             << command;
     }
     EXPECT_NE(r.out.find("--symbols DIR"), std::string::npos);
+}
+
+// The help's opening text shows options in brackets, "(--zoom 2)": each such example, given to a
+// command that has the option, is a command line the tool takes.
+TEST(CliUsage, TheHelpsOptionExamplesAreTaken) {
+    Game game;
+    TempDir out;
+    const std::string help = runTool({"--help"}).out;
+    const std::string opening = help.substr(0, help.find("\noptions:\n"));
+    // The arguments of the commands that have options, on the fixture game.
+    const std::map<std::string, std::vector<std::string>> arguments = {
+        {"render-map", {game.path(), "1", "0", out.file("map.png")}},
+        {"render-all-maps", {game.path(), "1", out.file("maps")}},
+        {"export-all-images", {game.path(), "1", out.file("images")}},
+        {"export-all-sounds", {game.path(), out.file("sounds")}},
+    };
+    const std::regex example(R"(\((--[a-z]+)((?: [^ ()]+)*)\))");
+    int examples = 0;
+    for (std::sregex_iterator it(opening.begin(), opening.end(), example), end; it != end; ++it) {
+        const std::string option = (*it)[1], words = (*it)[2];
+        bool tried = false;
+        for (const auto& [command, args] : arguments) {
+            if (help.find("\n  " + command + " ") == std::string::npos) continue;
+            const std::string synopsis = help.substr(help.find("\n  " + command + " "));
+            if (synopsis.substr(0, synopsis.find('\n', 1)).find("[" + option) == std::string::npos) continue;
+            std::vector<std::string> line = {command};
+            line.insert(line.end(), args.begin(), args.end());
+            line.push_back(option);
+            std::istringstream rest(words);
+            for (std::string w; rest >> w;) line.push_back(w);
+            const CliResult r = runTool(line);
+            EXPECT_EQ(r.code, cli::kExitOk) << command << " " << option << words << ": " << r.err;
+            tried = true;
+            break;
+        }
+        EXPECT_TRUE(tried) << "no command to try (" << option << words << ") with";
+        ++examples;
+    }
+    EXPECT_GE(examples, 2);
 }
 
 TEST(CliExports, SameBytesAsTheWindowsExports) {

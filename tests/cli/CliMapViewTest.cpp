@@ -215,13 +215,16 @@ TEST_F(CliMapViewTest, RenderAllMapsWritesEveryMapAsRenderMapDoes) {
     }
 }
 
-TEST_F(CliMapViewTest, RenderAllMapsRefusesABadFormatAndAMissingFolder) {
+TEST_F(CliMapViewTest, RenderAllMapsRefusesABadFormatAndAFolderItCannotMake) {
     const CliResult format = run({"render-all-maps", game_.path(), "1", out_.path(), "--format", "gif"});
     EXPECT_EQ(format.code, 1);
     EXPECT_EQ(format.err, "gloamfell-cli: error 9: --format gif: the format must be png or bmp.\n");
-    const CliResult folder = run({"render-all-maps", game_.path(), "1", out_.file("gone")});
+    TempDir plain;
+    plain.write("file", Bytes{1});
+    const CliResult folder = run({"render-all-maps", game_.path(), "1", plain.file("file") + "/maps"});
     EXPECT_EQ(folder.code, 1);
-    EXPECT_EQ(folder.err.rfind("gloamfell-cli: error 76: " + out_.file("gone"), 0), 0u) << folder.err;
+    EXPECT_EQ(folder.err, "gloamfell-cli: error 76: " + plain.file("file") +
+                              "/maps: path not found (a part of it is a file, not a folder).\n");
     EXPECT_EQ(filesWritten(), 0u);
 }
 

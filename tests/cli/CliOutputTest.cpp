@@ -1,6 +1,7 @@
 // Tests of gloamfell-cli when its output cannot be written, and of what its writes ask of the disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -71,26 +72,36 @@ std::string tracedCalls(const TempDir& io, const std::string& args) {
     return io.readText("trace.txt");
 }
 
-TEST(CliOutputTest, AReplacedFileReachesTheDiskBeforeItTakesTheOldName) {
+// Every file reaches the disk before it takes its name, so that a power loss never leaves a torn
+// file under it: a new one before it is linked in, a replacement before its rename, and a file
+// already holding those bytes is left alone.
+TEST(CliOutputTest, AFileReachesTheDiskBeforeItTakesItsNameNewOrReplacing) {
     TempDir game, io, out;
     if (exitCodeOf("strace -qq -o /dev/null true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "strace is not installed or may not trace here";
     writeGameFolder(game);
-    const std::string args = "export-image " + quote(game.path()) + " 1 5 0 " + quote(out.file("five.bmp"));
+    const auto exportImage = [&](const char* image) {
+        return "export-image " + quote(game.path()) + " 1 7 " + image + " " + quote(out.file("seven.bmp"));
+    };
+    const auto flushBeforeName = [](const std::string& trace) {
+        const size_t flush = trace.find("fsync(");
+        const size_t name = std::min(trace.find("linkat"), trace.find("rename"));
+        ASSERT_NE(flush, std::string::npos) << trace;
+        ASSERT_NE(name, std::string::npos) << trace;
+        EXPECT_LT(flush, name) << trace;
+    };
 
-    // A new file pays for no flush.
-    const std::string first = tracedCalls(io, args);
-    EXPECT_EQ(first.find("fsync("), std::string::npos) << first;
-    // Linked in complete under its name, or renamed where the system has no unnamed files.
-    EXPECT_TRUE(first.find("linkat") != std::string::npos || first.find("rename") != std::string::npos) << first;
-
-    // Over the earlier file: the flush comes before the rename.
-    const std::string second = tracedCalls(io, args);
-    const size_t flush = second.find("fsync(");
-    ASSERT_NE(flush, std::string::npos) << second;
-    const size_t rename = second.find("rename");
-    ASSERT_NE(rename, std::string::npos) << second;
-    EXPECT_LT(flush, rename) << second;
+    // A new file: flushed, then linked in complete (or renamed where the system has no unnamed files).
+    flushBeforeName(tracedCalls(io, exportImage("0")));
+    // Another image over it: flushed before the rename.
+    const std::string second = tracedCalls(io, exportImage("1"));
+    flushBeforeName(second);
+    EXPECT_NE(second.find("rename"), std::string::npos) << second;
+    // The same image again: the file is left as it is.
+    const std::string third = tracedCalls(io, exportImage("1"));
+    EXPECT_EQ(third.find("fsync("), std::string::npos) << third;
+    EXPECT_EQ(third.find("linkat"), std::string::npos) << third;
+    EXPECT_EQ(third.find("rename"), std::string::npos) << third;
 }
 
 }  // namespace

@@ -71,6 +71,41 @@ TEST_F(CliSoundWavTest, ExportAllSoundsWithWavWritesWaveFilesAndTheBank) {
     }
 }
 
+// An entry that cannot be rendered costs only its own file: the others are written, the errors
+// follow in entry order with a last line that names the entries, and the exit status is 1. As
+// stored, the same folder is written whole.
+TEST_F(CliSoundWavTest, ExportAllSoundsWithWavListsTheEntriesItCouldNotRender) {
+    const Bytes voice = fixtureSoundEntry(kFixtureSoundVoc);
+    const Bytes cutVoice(voice.begin(), voice.begin() + 40);  // its block runs past the end
+    const Bytes song = fixtureSoundEntry(kFixtureSoundMidi);
+    Bytes archive = demo::buildSoundArchive({{1, song}, {3, song}, {5, voice}, {7, cutVoice}});
+    archive[6 * 1] = 2;  // entry 1 holds 2 bytes, "MT": listed, but no song
+    archive[6 * 1 + 1] = 0;
+    game.write("SND.DAT", archive);
+    const CliResult one = runTool({"export-sound", game.path(), "1", out.file("one.wav")});
+    const CliResult seven = runTool({"export-sound", game.path(), "7", out.file("seven.wav")});
+    ASSERT_EQ(one.code, 1);
+    ASSERT_EQ(seven.code, 1);
+    ASSERT_EQ(one.err.rfind("gloamfell-cli: error 62: MIDI 1: ", 0), 0u) << one.err;
+    ASSERT_EQ(seven.err.rfind("gloamfell-cli: error 62: VOC 7: ", 0), 0u) << seven.err;
+    EXPECT_TRUE(namesIn(out.path()).empty());
+
+    const CliResult r = runTool({"export-all-sounds", game.path(), out.path(), "--wav"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, one.err + seven.err +
+                         "gloamfell-cli: 2 entries could not be rendered and were not written: MIDI 1, VOC 7.\n");
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"Song 003.wav", "Sound 005.wav"}));
+    EXPECT_EQ(out.read("Sound 005.wav"), wavOf(kFixtureSoundVoc));
+
+    TempDir stored;
+    const CliResult raw = runTool({"export-all-sounds", game.path(), stored.path()});
+    EXPECT_EQ(raw.code, 0) << raw.err;
+    EXPECT_EQ(namesIn(stored.path()),
+              (std::set<std::string>{"Song 001.mid", "Song 003.mid", "Sound 005.voc", "Sound 007.voc"}));
+    EXPECT_EQ(stored.read("Sound 007.voc"), cutVoice);
+}
+
 TEST_F(CliSoundWavTest, TheFlagBelongsToExportAllSoundsOnly) {
     const CliResult wrong = runTool({"export-sound", game.path(), "5", out.file("x.voc"), "--wav"});
     EXPECT_EQ(wrong.code, 2);

@@ -4,10 +4,12 @@
 #include "export/ExportEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -410,6 +412,41 @@ TEST(ExportEngine, InListOrderAFailureLeavesNoLaterFileAndTheNamedAreToldInOrder
     EXPECT_EQ(namesIn(out.path()), expected);
     EXPECT_EQ(list.told, inOrder);
     EXPECT_EQ(out.read("item 11"), Bytes(100, 11));
+}
+
+// A second run over the first run's files leaves every one it would write alike untouched and
+// replaces whole only those that differ (here one made shorter and one with a changed last byte).
+TEST(ExportEngine, OverAnEarlierRunOnlyTheFilesThatDifferAreReplaced) {
+    LargeGame game;
+    TempDir out;
+    exportAllImages(game.game, game.episode, out.path(), {});
+    const std::string cut = "Picture 1-003-02.bmp", touched = "Picture 1-050-08.bmp";
+    const Bytes cutBytes = out.read(cut), touchedBytes = out.read(touched);
+    Bytes changed = touchedBytes;
+    changed.back() = static_cast<uint8_t>(changed.back() ^ 1);
+    out.write(touched, changed);
+    out.write(cut, Bytes(cutBytes.begin(), cutBytes.end() - 7));
+    std::map<std::string, ino_t> before;
+    for (const std::string& name : namesIn(out.path())) {
+        struct stat st {};
+        ASSERT_EQ(::stat(out.file(name).c_str(), &st), 0);
+        before[name] = st.st_ino;
+    }
+    const ExportAllResult result = exportAllImages(game.game, game.episode, out.path(), {});
+    EXPECT_EQ(result.written, kLargeGroupsImageCount);
+    EXPECT_EQ(out.read(cut), cutBytes);
+    EXPECT_EQ(out.read(touched), touchedBytes);
+    size_t kept = 0;
+    for (const auto& [name, inode] : before) {
+        struct stat st {};
+        ASSERT_EQ(::stat(out.file(name).c_str(), &st), 0);
+        if (name == cut || name == touched)
+            EXPECT_NE(st.st_ino, inode) << name;
+        else
+            kept += st.st_ino == inode ? 1 : 0;
+    }
+    EXPECT_EQ(kept, kLargeGroupsImageCount - 2);
+    EXPECT_EQ(namesIn(out.path()).size(), kLargeGroupsImageCount);
 }
 
 // Two runs into one folder at once, the second starting while the first replaces files: neither

@@ -173,9 +173,65 @@ TEST_F(SoundWavExportTest, BadEntriesStopTheWaveButNotTheRawBytes) {
               "(3204 bytes).");
     EXPECT_EQ(readSoundEntry(game, 7), cutVoice);
     EXPECT_EQ(readSoundEntry(game, 2), shortBank);
-    // Export All as wave files stops at the first bad entry, the bank written before it.
-    EXPECT_EQ(errorOf([&] { exportAllSoundsAsWav(game, outDir.path()); }).rfind("error 62: InstBank 2", 0), 0u);
+    // Export All as wave files writes what it can and lists the rest: the song, whose bank does
+    // not read, and the voice; the bank is written as stored.
+    const ExportAllResult result = exportAllSoundsAsWav(game, outDir.path());
     EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"Gloamfell.ibk"}));
+    EXPECT_EQ(outDir.read("Gloamfell.ibk"), shortBank);
+    EXPECT_EQ(result.written, 1u);
+    ASSERT_EQ(result.leftOut.size(), 2u);
+    EXPECT_EQ(result.leftOut[0].name, "MIDI 4");
+    EXPECT_EQ(errorNumber(result.leftOut[0].error), 62);
+    EXPECT_EQ(result.leftOut[0].error.description(),
+              "MIDI 4: InstBank 2: the bank is 1000 bytes long, shorter than its 128 instruments and names "
+              "(3204 bytes).");
+    EXPECT_EQ(result.leftOut[1].name, "VOC 7");
+    EXPECT_EQ("error 62: " + result.leftOut[1].error.description(), voiceError);
+    EXPECT_EQ(leftOutText(result), "2 entries could not be rendered and were not written: MIDI 4, VOC 7.");
+    EXPECT_EQ(exportAllStatusText(result, "/o"),
+              "1 file written to /o; 2 entries could not be rendered and were not written: MIDI 4, VOC 7.");
+}
+
+// The list's signature of a voice is its 19 letters; the byte 0x1A that follows them in the files
+// the game's tools wrote is not part of it. Such a voice, and a song whose directory length
+// (2 bytes) is shorter than its signature, are listed: the voice is rendered like any other, the
+// song cannot be, and Export All as wave files writes every other entry and names it.
+TEST_F(SoundWavExportTest, EveryListedVoiceIsRenderedAndExportAllGoesOnPastASongThatIsNot) {
+    Bytes voice = test::fixtureSoundEntry(test::kFixtureSoundVoc);
+    ASSERT_EQ(voice[19], 0x1A);
+    voice[19] = 0;
+    const Bytes song = test::fixtureSoundEntry(test::kFixtureSoundMidi);
+    Bytes archive = demo::buildSoundArchive({{1, song}, {2, song}, {5, voice}});
+    archive[6 * 1] = 2;  // entry 1: 2 bytes, "MT"
+    archive[6 * 1 + 1] = 0;
+    gameDir.write("SND.DAT", archive);
+    open();
+    EXPECT_EQ(game.sounds[1].kind, SoundKind::Midi);
+    EXPECT_EQ(game.sounds[5].kind, SoundKind::Voice);
+    EXPECT_EQ(soundWavFile(game, 5), expectedVoiceWav(test::kFixtureSoundVoc));
+    const std::string songError = errorOf([&] { soundWavFile(game, 1); });
+
+    const ExportAllResult result = exportAllSoundsAsWav(game, outDir.path());
+    EXPECT_EQ(namesIn(outDir.path()), (std::set<std::string>{"Song 002.wav", "Sound 005.wav"}));
+    EXPECT_EQ(outDir.read("Sound 005.wav"), expectedVoiceWav(test::kFixtureSoundVoc));
+    EXPECT_EQ(outDir.read("Song 002.wav"), soundWavFile(game, 2));
+    EXPECT_EQ(result.written, 2u);
+    EXPECT_FALSE(result.cancelled);
+    ASSERT_EQ(result.leftOut.size(), 1u);
+    EXPECT_EQ(result.leftOut[0].item, 0u);
+    EXPECT_EQ(result.leftOut[0].name, "MIDI 1");
+    EXPECT_EQ("error " + std::to_string(errorNumber(result.leftOut[0].error)) + ": " +
+                  result.leftOut[0].error.description(),
+              songError);
+    EXPECT_EQ(songError.rfind("error 62: MIDI 1: ", 0), 0u) << songError;
+    EXPECT_EQ(leftOutText(result), "1 entry could not be rendered and was not written: MIDI 1.");
+
+    // As stored, every entry is its bytes: the short song is its 2 bytes.
+    TempDir stored;
+    const ExportAllResult raw = exportAllSounds(game, stored.path(), {});
+    EXPECT_TRUE(raw.leftOut.empty());
+    EXPECT_EQ(stored.read("Song 001.mid"), (Bytes{'M', 'T'}));
+    EXPECT_EQ(stored.read("Sound 005.voc"), voice);
 }
 
 TEST_F(SoundWavExportTest, ExportAllWritesVoicesAndSongsAsWaveFilesAndTheBankUnchanged) {

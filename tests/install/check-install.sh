@@ -101,12 +101,19 @@ case "$check" in
       # The name starts its entry: its arguments follow, or its text on the next line.
       grep -qE -- "^       $name( |\$)" <<<"$text" || fail "the manual page does not describe $name"
     done
+    # Each command's entry is headed by the help's synopsis of it, options and all; wide, so that
+    # no heading wraps.
+    wide=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null)
+    while IFS= read -r synopsis; do
+      grep -qxF -- "       $synopsis" <<<"$wide" || fail "the manual page has no heading \"$synopsis\""
+    done < <(sed -n '/^commands:$/,$ s/^  \([a-z][a-z-]* .*\)$/\1/p' <<<"$help")
     echo "manual page renders without warnings"
     ;;
 
-  package) # BUILD FOLDER EXPECTED...: cpack -G DEB makes a package of exactly these files
-    build=$1 out=$2
-    shift 2
+  package) # BUILD FOLDER README EXPECTED...: cpack -G DEB makes a package of exactly these files,
+    # whose dependencies README names
+    build=$1 out=$2 readme=$3
+    shift 3
     need dpkg-shlibdeps dpkg-dev
     need dpkg-deb dpkg
     need file file
@@ -126,6 +133,18 @@ case "$check" in
     for lib in libc6 libstdc++6 libpng16-16; do
       grep -q "\\b$lib\\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
     done
+    # The README's sentence on them names each library the programs link with (its package name
+    # without lib, version and suffixes: libpugixml1v5 is pugixml, zlib1g zlib); the C and C++
+    # runtimes are "the C++ runtime".
+    said=$(tr '\n' ' ' <"$readme" | grep -o 'The package depends on the [^.]*packages') ||
+      fail "$readme has no sentence \"The package depends on the ... packages\""
+    for dep in $(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends"); do
+      # A sanitizer build links the sanitizers' runtimes, and keeps Qt's GL libraries that a
+      # normal build drops as unused: neither is a library of the program.
+      case "$dep" in libc6 | libgcc-s1 | libstdc++6 | libasan* | libubsan* | libglx0 | libopengl0) continue ;; esac
+      lib=$(sed -E 's/^lib//; s/[-0-9].*$//' <<<"$dep")
+      grep -qi -- "$lib" <<<"$said" || fail "$readme does not name $lib ($dep) among the dependencies: $said"
+    done
     if grep -q '^bin/gloamfell$' < <(printf '%s\n' "$@"); then
       grep -q '\blibqt6widgets6\b' <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
     fi
@@ -133,6 +152,25 @@ case "$check" in
       <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort) ||
       fail "the package's files differ from the expected ones (< expected, > packaged)"
     rm -rf "$out" "$out.log"
+    ;;
+
+  run-build) # BUILD SCRIPT: the targets SCRIPT builds make every file an installation takes from BUILD
+    build=$1 script=$2
+    need ninja ninja-build
+    [ -f "$build/build.ninja" ] || { echo "SKIPPED: $build is no Ninja build"; exit 77; }
+    targets=$(sed -n 's/^cmake --build .* --target \(.*\)$/\1/p' "$script")
+    [ -n "$targets" ] || fail "$script has no line cmake --build ... --target ..."
+    # Every file building them makes or reads: the nodes of their build graph.
+    # shellcheck disable=SC2086
+    made=$(cd "$build" && ninja -t graph $targets | sed -n 's/^"[^"]*" \[label="\([^"]*\)".*/\1/p' |
+      sed "s|^$build/||" | LC_ALL=C sort -u) || fail "ninja -t graph $targets"
+    # The files cmake --install copies from the build folder.
+    installed=$(find "$build" -name cmake_install.cmake -exec grep -ho "\"$build/[^\"\$]*\"" {} + | tr -d '"' |
+      grep -v '/cmake_install\.cmake$' | sed "s|^$build/||" | LC_ALL=C sort -u)
+    [ -n "$installed" ] || fail "no installed file of $build found"
+    missing=$(LC_ALL=C comm -23 <(printf '%s\n' "$installed") <(printf '%s\n' "$made"))
+    [ -z "$missing" ] || fail "after $script builds $targets, cmake --install lacks: $missing"
+    echo "the targets of $script make all $(wc -l <<<"$installed") files an installation takes from the build"
     ;;
 
   *) fail "unknown check $check" ;;

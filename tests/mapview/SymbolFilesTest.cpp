@@ -81,5 +81,23 @@ TEST(SymbolFiles, AnErrorNamesTheFileByItsWholePath) {
     }
 }
 
+// A path relative to the working folder, as a --symbols folder typed by hand gives it, is named
+// in the error from the root: the message says which file of that name it is.
+TEST(SymbolFiles, AnErrorNamesARelativePathWhole) {
+    TempDir root;
+    root.writeText("sub/Episode2.gfm", "[Plane 1]\r\n7=W,0\r\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(toFsPath(root.file("sub")));
+    SymbolSet symbols;
+    const auto plain = raisedBy([&] { loadSymbolFile(symbols, "Episode2.gfm"); });
+    const auto upAndDown = raisedBy([&] { loadSymbolFile(symbols, "../sub/./Episode2.gfm"); });
+    fs::current_path(before);
+    for (const auto& error : {plain, upAndDown}) {
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->description().rfind(root.file("sub/Episode2.gfm") + ", [Plane 1] code 7: ", 0), 0u)
+            << error->description();
+    }
+}
+
 }  // namespace
 }  // namespace gf::test

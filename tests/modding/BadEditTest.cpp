@@ -250,14 +250,15 @@ const std::vector<DamagedFolder>& damagedFolders() {
          [](const TempDir& w) {
              const size_t line = lineOf(w.readText(kManifest), "image\t1\t7\t2\t");
              editManifest(w, [](const std::string& t) { return withLine(t, "image\t1\t7\t2\t", "image\t1\t7\t3\t"); });
-             return "gloamfell-mod.txt, line " + std::to_string(line) + ": image 4 of group 7 is not an image of IMG.1.";
+             // Images are numbered from 0, as the window numbers them: the manifest line's own number.
+             return "gloamfell-mod.txt, line " + std::to_string(line) + ": image 3 of group 7 is not an image of IMG.1.";
          },
          9},
         {"an image of a group the archive does not list",
          [](const TempDir& w) {
              const size_t line = lineOf(w.readText(kManifest), "image\t1\t5\t0\t");
              editManifest(w, [](const std::string& t) { return withLine(t, "image\t1\t5\t0\t", "image\t1\t6\t0\t"); });
-             return "gloamfell-mod.txt, line " + std::to_string(line) + ": image 1 of group 6 is not an image of IMG.1.";
+             return "gloamfell-mod.txt, line " + std::to_string(line) + ": image 0 of group 6 is not an image of IMG.1.";
          },
          9},
         {"a group listed in part",

@@ -85,8 +85,10 @@ TEST(RoundTrip, EveryFileOfTheGameFolderComesBackAlsoOfEpisodesNotOffered) {
     packGame(work.file("mod"), work.file("out"), {});
     const std::map<std::string, Bytes> out = test::filesIn(work.file("out"));
     ASSERT_EQ(out.size(), expected.size());
-    for (const auto& [name, bytes] : expected)
-        if (name != "IMG.1") EXPECT_TRUE(out.at(name) == bytes) << name;
+    for (const auto& [name, bytes] : expected) {
+        if (name == "IMG.1") continue;
+        EXPECT_TRUE(out.at(name) == bytes) << name;
+    }
     EXPECT_FALSE(out.at("IMG.1") == expected.at("IMG.1"));
     EXPECT_TRUE(test::viewGame(work.file("out")).episodes.at(1).images.at({5, 0}) == (IndexedImage{5, 3, Bytes(15, 77)}));
 }
@@ -280,11 +282,24 @@ TEST(RoundTrip, WhatCannotBeReadWholeIsLeftOutWithAWarning) {
     TempDir game, work;
     writeOddGame(game, false);
     const ModRunResult result = unpackGame(game.path(), work.file("mod"), {});
+    // Each warning is the error the viewer raises for the item, numbered as the viewer numbers it.
+    const Bytes img = game.read("IMG.1");
+    const Bytes snd = game.read("SND.DAT");
+    const std::string end = std::to_string(img.size());
+    const size_t voice = demo::makeVoiceBeep().size();
     ASSERT_EQ(result.warnings.size(), 3u);
-    EXPECT_EQ(result.warnings[0], "SND.DAT: entry 3 runs past the end of the archive; it is not unpacked and stays as it is.");
-    EXPECT_EQ(result.warnings[1], "IMG.1: group 30 is not unpacked (it holds no images); it stays as it is.");
-    EXPECT_EQ(result.warnings[2],
-              "IMG.1: group 31 is not unpacked (image 1 runs past the end of the archive); it stays as it is.");
+    EXPECT_EQ(result.warnings[0], "error 62: Input past end of file: sound entry 3 (40 bytes at offset " +
+                                      std::to_string(960 + voice - 10) + ") runs past the end of " +
+                                      game.file("SND.DAT") + " (" + std::to_string(snd.size()) +
+                                      " bytes). Not unpacked: it stays as it is.");
+    EXPECT_EQ(result.warnings[1], "error 9: " + game.file("IMG.1") + ": group 30 at offset " + end +
+                                      " has an image count of 0. Not unpacked: it stays as it is.");
+    // Group 31's first record starts 4 bytes before the end: its sides are those 4 bytes' first two.
+    const size_t pixels = static_cast<size_t>(img[img.size() - 4]) * img[img.size() - 3];
+    EXPECT_EQ(result.warnings[2], "error 62: Input past end of file: group 31, image 0 (" + std::to_string(pixels) +
+                                      " bytes at offset " + std::to_string(img.size() - 4 + 10) +
+                                      ") runs past the end of " + game.file("IMG.1") + " (" + end +
+                                      " bytes). Not unpacked: it stays as it is.");
     for (const char* name : {"Sound 000.voc", "Sound 001.voc", "Sound 002.voc", "Entry 004.bin"})
         EXPECT_TRUE(fileExists(work.file(std::string("mod/sounds/") + name))) << name;
     EXPECT_FALSE(fileExists(work.file("mod/sounds/Sound 003.voc")));

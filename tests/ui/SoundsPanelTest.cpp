@@ -374,6 +374,36 @@ TEST_F(SoundsPanelTest, ASongsWaveExportShowsTheSecondsAndHearsCancelMeanwhile) 
     EXPECT_TRUE(fake.messages.empty());
 }
 
+// Export All as wave files writes every entry it can render, and says at the end which it could
+// not, with their errors under Show Details; as stored, the same folder ends with "Done".
+TEST_F(SoundsPanelTest, ExportAllAsWaveFilesNamesTheEntriesItCouldNotRender) {
+    const Bytes voice = fixtureSoundEntry(kFixtureSoundVoc);
+    const Bytes cut(voice.begin(), voice.begin() + 100);  // its block runs past the end
+    writeGameFolder(gameDir);
+    gameDir.write("SND.DAT", demo::buildSoundArchive({{5, voice}, {7, cut}}));
+    rememberFolder(gameDir.path());
+    start();
+    showWindow();
+    window->panelActions()[layout::kSoundsPanel]->trigger();
+    TempDir waves, stored;
+    fake.browseAnswers = {waves.path(), stored.path()};
+    fake.soundFormAnswers = {SoundFileForm::Wave, SoundFileForm::Stored};
+
+    window->exportAllAction()->trigger();
+    EXPECT_EQ(namesIn(waves.path()), std::set<std::string>{"Sound 005.wav"});
+    const std::string left = "1 entry could not be rendered and was not written: VOC 7.";
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].request.text, "Done. " + left);
+    EXPECT_EQ(fake.messages[0].request.icon, MessageIcon::Stop);
+    EXPECT_EQ(fake.messages[0].request.details,
+              "Error 62: VOC 7: block 1 (type 1) at byte 26 runs past the end (1325 bytes of data, 70 left).\n");
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "1 file written to " + waves.path() + "; " + left);
+
+    window->exportAllAction()->trigger();
+    EXPECT_EQ(namesIn(stored.path()), (std::set<std::string>{"Sound 005.voc", "Sound 007.voc"}));
+    EXPECT_EQ(fake.messageTexts().back(), "Done");
+}
+
 // Export All asks after the folder how to write the entries; as wave files, voices and songs are
 // the sounds they make and the bank stays as stored.
 TEST_F(SoundsPanelTest, ExportAllAsksAsStoredOrAsWaveFiles) {
