@@ -1,10 +1,6 @@
 // Message boxes on QMessageBox, with a least width from their title.
 #include "ui/MessageBox.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -23,44 +19,18 @@ constexpr int kTitleBarRoom = 160;
 
 namespace {
 
-// The shortest a path is elided to: enough to show where it begins and its file's name.
-constexpr int kShortestPath = 160;
-
+// The label breaks its lines at spaces: only a path wider than the box on its own would be cut.
 QString elideLine(const QString& line, const QFontMetrics& metrics, int width) {
-    int excess = metrics.horizontalAdvance(line) - width;
-    if (excess <= 0) return line;
-    // The paths of the line, as runs between spaces, the widest first.
-    struct Run {
-        qsizetype at, length;
-        int width;
-    };
-    std::vector<Run> runs;
+    QString result;
     for (qsizetype i = 0; i < line.size();) {
-        if (line[i].isSpace()) {
-            ++i;
-            continue;
-        }
         qsizetype end = i;
-        while (end < line.size() && !line[end].isSpace()) ++end;
+        const bool space = line[i].isSpace();
+        while (end < line.size() && line[end].isSpace() == space) ++end;
         const QString run = line.mid(i, end - i);
-        if (run.contains(QLatin1Char('/')) || run.contains(QLatin1Char('\\')))
-            runs.push_back({i, end - i, metrics.horizontalAdvance(run)});
+        const bool path = !space && (run.contains(QLatin1Char('/')) || run.contains(QLatin1Char('\\')));
+        result += path && metrics.horizontalAdvance(run) > width ? metrics.elidedText(run, Qt::ElideMiddle, width) : run;
         i = end;
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.width > b.width; });
-    std::vector<std::pair<Run, QString>> elided;
-    for (const Run& run : runs) {
-        if (excess <= 0) break;
-        if (run.width <= kShortestPath) continue;
-        const int target = std::max(kShortestPath, run.width - excess);
-        const QString shorter = metrics.elidedText(line.mid(run.at, run.length), Qt::ElideMiddle, target);
-        excess -= run.width - metrics.horizontalAdvance(shorter);
-        elided.emplace_back(run, shorter);
-    }
-    // Replaced from the end of the line, so the places of the earlier runs stay right.
-    std::sort(elided.begin(), elided.end(), [](const auto& a, const auto& b) { return a.first.at > b.first.at; });
-    QString result = line;
-    for (const auto& [run, shorter] : elided) result.replace(run.at, run.length, shorter);
     return result;
 }
 

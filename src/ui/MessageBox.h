@@ -14,18 +14,17 @@ namespace gf {
 // A message box of request's title, text and details with icon and buttons over owner, not yet
 // shown. The toolkit sizes a box by its text alone: a short text ("Done") would cut the title
 // ("Gloamfell Extractor") in the title bar, so the box is at least as wide as the title's text
-// at the application's font and the title bar's buttons beside it. A line of the text wider than
-// kMessageTextWidth has its paths (runs without spaces that hold a / or \\) elided in the middle
-// until it fits, and the box's details then begin with the whole text.
+// at the application's font and the title bar's buttons beside it. A path (a run without spaces
+// that holds a / or \\) wider than kMessageTextWidth, which the box's lines could not hold, is
+// elided in the middle to that width, and the box's details then begin with the whole text.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const MessageRequest& request, QMessageBox::Icon icon,
                                             QMessageBox::StandardButtons buttons);
 
-// The widest line of a message's text, in pixels at the application's font, before its paths
-// are elided.
+// The widest path a message's text shows whole, in pixels at the application's font.
 inline constexpr int kMessageTextWidth = 560;
 
-// text with the paths of each line wider than width elided in the middle (QFontMetrics'
-// elidedText) until the line fits, where eliding can make it fit; other lines stay as they are.
+// text with each path wider than width elided in the middle to width (QFontMetrics'
+// elidedText); everything else stays as it is.
 QString elideLongPaths(const QString& text, const QFontMetrics& metrics, int width);
 
 // The least width of a box whose title is title: the title's text width at the application's font

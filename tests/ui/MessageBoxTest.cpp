@@ -41,7 +41,10 @@ TEST(MessageBoxTest, ALongPathIsElidedInTheMiddleAndTheDetailsHoldItWhole) {
     const QStringList lines = box->text().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
     const QFontMetrics metrics(QApplication::font());
-    EXPECT_LE(metrics.horizontalAdvance(lines[0]), kMessageTextWidth);
+    const QStringList words = lines[0].split(QLatin1Char(' '));
+    ASSERT_EQ(words.size(), 4);  // "Cannot", "write", the path to "Song", "003.wav"
+    EXPECT_LE(metrics.horizontalAdvance(words[2]), kMessageTextWidth);
+    EXPECT_GT(metrics.horizontalAdvance(words[2]), kMessageTextWidth - metrics.horizontalAdvance(QStringLiteral("folder00")));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Cannot write /home/user/folder0"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QChar(0x2026))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 003.wav"))) << lines[0].toStdString();
