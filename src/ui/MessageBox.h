@@ -21,7 +21,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const MessageRequest
                                             QMessageBox::StandardButtons buttons);
 
 // The widest path a message's text shows whole, in pixels at the application's font.
-inline constexpr int kMessageTextWidth = 560;
+inline constexpr int kMessageTextWidth = 400;  // within the text width the toolkit gives a box beside its icon
 
 // text with each path wider than width elided in the middle to width (QFontMetrics'
 // elidedText); everything else stays as it is.
