@@ -280,18 +280,23 @@ void BM_CopyFolderAndFlushFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyFolderAndFlushFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
-// Export All and the copy floor in turns, each pair timed back to back, so that other work on the
-// machine weighs on both alike: the median of the pairs' ratios is the figure for the goal.
+// Export All and the flushed copy floor in turns, each pair timed back to back, so that other work
+// on the machine weighs on both alike: the median of the pairs' ratios is the figure for the goal.
+// Export All brings every file to the disk before it takes its name, so its floor is a copy that
+// is brought to the disk too.
 void BM_ExportThenCopyInTurns(benchmark::State& state) {
     std::vector<double> ratios;
     for (auto _ : state) {
         const std::string out = fixture().folder("turns-export");
+        fixture().settle();
         auto start = std::chrono::steady_clock::now();
         exportAllImages(fixture().game(), fixture().episode(), out);
         const double exportSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::string copy = fixture().folder("turns-copy");
+        fixture().settle();
         start = std::chrono::steady_clock::now();
         if (!copyFolder(fixture().source(), copy)) state.SkipWithError("cannot copy the export folder");
+        fixture().settle();
         const double copySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(exportSeconds + copySeconds);
         ratios.push_back(exportSeconds / copySeconds);
@@ -351,7 +356,7 @@ int main(int argc, char** argv) {
         std::printf("  %-34s %8.1f ms\n", "cp -r and sync -f floor", f.copyFlushedFloor * 1000);
     if (f.plainFloor > 0) std::printf("  %-34s %8.1f ms\n", "plain-write floor", f.plainFloor * 1000);
     if (f.pairedRatio > 0)
-        std::printf("  Export All against cp -r in turns: median ratio %.2f over %zu pairs (goal <= 1.00)\n",
+        std::printf("  Export All against cp -r and sync -f in turns: median ratio %.2f over %zu pairs (goal <= 1.00)\n",
                     f.pairedRatio, f.pairs);
     line("Export All into an empty folder", f.fresh, f.copyFloor, "cp -r");
     line("Export All into an empty folder", f.fresh, f.plainFloor, "plain writes");
@@ -372,8 +377,9 @@ int main(int argc, char** argv) {
         goal("an identical", f.identicalInTurns);
         goal("a changed", f.changedInTurns);
     }
-    if (f.fresh > 0 && f.copyFloor > 0)
-        std::printf("  Export All into an empty folder against cp -r: ratio %.2f (goal <= 1.00)\n", f.fresh / f.copyFloor);
+    if (f.fresh > 0 && f.copyFlushedFloor > 0)
+        std::printf("  Export All into an empty folder against cp -r and sync -f: ratio %.2f (goal <= 1.00)\n",
+                    f.fresh / f.copyFlushedFloor);
     line("Export All on one thread", f.sequential, f.copyFloor, "cp -r");
     line("Export All as PNG", f.png, f.copyFloor, "cp -r");
     return 0;
