@@ -43,4 +43,19 @@ void checkColumnsAsRows(const IndexedImage& image, const uint8_t* columns) {
                 std::abort();
 }
 
+// Whole tables of bytes the target holds, compared word by word: no address check on each byte,
+// and no comparison the fuzzer would record as a value the input should match.
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool allZero(const uint8_t* bytes, size_t count) {
+    uint8_t any = 0;
+    for (size_t i = 0; i < count; ++i) any |= bytes[i];
+    return any == 0;
+}
+
+__attribute__((no_sanitize("address", "undefined", "coverage"))) bool sameBytes(const uint8_t* a, const uint8_t* b,
+                                                                                size_t count) {
+    uint8_t differ = 0;
+    for (size_t i = 0; i < count; ++i) differ |= static_cast<uint8_t>(a[i] ^ b[i]);
+    return differ == 0;
+}
+
 }  // namespace gf::fuzz

@@ -19,5 +19,9 @@ void checkMapCells(const MapCellTable& cells, const uint8_t* data, size_t size, 
 void checkDefaultDrawing(const MapCellTable& cells, const RgbImage& surface);
 // Column x, row y of the image is byte height * x + y of its pixels in the input.
 void checkColumnsAsRows(const IndexedImage& image, const uint8_t* columns);
+// True when all count bytes at bytes are 0.
+bool allZero(const uint8_t* bytes, size_t count);
+// True when the count bytes at a and at b are the same.
+bool sameBytes(const uint8_t* a, const uint8_t* b, size_t count);
 
 }  // namespace gf::fuzz

@@ -2,6 +2,8 @@
 // and decoded, and its directory written back: unedited it gives the same bytes, an edited group
 // offset reads back.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "FuzzChecks.h"
 #include "FuzzSupport.h"
 #include "base/ByteSource.h"
+#include "base/LittleEndian.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "picture/BitmapDecoder.h"
@@ -32,27 +35,45 @@ constexpr int kMaxFailuresPerInput = 8;
 
 namespace {
 
+// Every group's offset and codes as the input stores them, zero past its end: what the unedited
+// write must put back, and what the edited one must leave alone. Read from the bytes here, not by
+// the reader, whose entries are compared against them.
+using StoredEntries = gf::ImageDirectoryEntries;
+
+void readStoredEntries(const uint8_t* data, size_t size, StoredEntries& stored) {
+    // Only a file shorter than the tables needs a zero-filled copy of them.
+    std::vector<uint8_t> padded;
+    const uint8_t* table = data;
+    if (size < gf::kImageDirectorySize) {
+        padded.assign(gf::kImageDirectorySize, 0);
+        std::memcpy(padded.data(), data, size);
+        table = padded.data();
+    }
+    for (size_t g = 0; g < gf::kGroupCount; ++g)
+        stored.offsets[g] = static_cast<int32_t>(gf::readLe32(table + gf::kGroupTableOffset + 4 * g));
+    std::memcpy(stored.codes.data(), table + gf::kCodeTableOffset, sizeof stored.codes);
+}
+
 // Every group's offset and codes written back, then group 1 pointed elsewhere.
-void checkDirectoryWriting(const uint8_t* data, size_t size, const gf::ImageDirectory& groups) {
+void checkDirectoryWriting(const uint8_t* data, size_t size, const StoredEntries& stored) {
     using namespace gf;
     // A file shorter than the tables grows with the zeros its missing bytes read as.
     Bytes written(data, data + size);
     for (int32_t g = 1; g < kGroupCount; ++g)
-        writeGroupEntry(written, g, groups[static_cast<size_t>(g)].offset, groups[static_cast<size_t>(g)].codes);
-    if (written.size() != std::max<size_t>(size, kImageDirectorySize) || !std::equal(data, data + size, written.begin()))
+        writeGroupEntry(written, g, stored.offsets[static_cast<size_t>(g)], stored.codes[static_cast<size_t>(g)]);
+    if (written.size() != std::max<size_t>(size, kImageDirectorySize) || !fuzz::sameBytes(data, written.data(), size))
         std::abort();
-    if (std::any_of(written.begin() + static_cast<std::ptrdiff_t>(size), written.end(), [](uint8_t b) { return b != 0; }))
-        std::abort();
+    if (!fuzz::allZero(written.data() + size, written.size() - size)) std::abort();
 
-    const int32_t moved = groups[1].offset == kImageDirectorySize ? 0 : kImageDirectorySize;
+    const int32_t moved = stored.offsets[1] == kImageDirectorySize ? 0 : kImageDirectorySize;
     writeGroupOffset(written, 1, moved);
-    const ImageArchiveScan edited = scanImageArchive(MemorySource(written, kArchiveName));
-    if (edited.groups[1].offset != moved || edited.groups[1].codes != groups[1].codes) std::abort();
-    for (int32_t g = 2; g < kGroupCount; ++g) {
-        const ImageGroup& before = groups[static_cast<size_t>(g)];
-        const ImageGroup& after = edited.groups[static_cast<size_t>(g)];
-        if (after.offset != before.offset || after.codes != before.codes) std::abort();
-    }
+    // The scan takes every group's entry from these tables.
+    const ImageDirectoryEntries edited = readDirectoryEntries(MemorySource(written, kArchiveName));
+    if (edited.offsets[1] != moved ||
+        !fuzz::sameBytes(edited.codes[0].data(), stored.codes[0].data(), sizeof stored.codes))
+        std::abort();
+    for (size_t g = 0; g < kGroupCount; ++g)
+        if (g != 1 && edited.offsets[g] != stored.offsets[g]) std::abort();
 }
 
 }  // namespace
@@ -68,8 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ImageDirectory none{};
     const ImageDirectory& groups = read ? *read : none;
     for (int32_t bad : {-1, 0, kGroupCount}) fuzz::expectOnlyRuntimeErrors([&] { readImage(groups, archive, bad, 0); });
-    checkDirectoryWriting(data, size, read ? *read : scanImageArchive(archive).groups);
+    StoredEntries stored;
+    readStoredEntries(data, size, stored);
+    checkDirectoryWriting(data, size, stored);
     if (!read) return 0;
+    // The directory holds each group's offset and codes as stored.
+    for (size_t g = 1; g < kGroupCount; ++g)
+        if (groups[g].offset != stored.offsets[g] ||
+            !fuzz::sameBytes(groups[g].codes.data(), stored.codes[g].data(), kCodeBytes))
+            std::abort();
 
     // Exactly the present groups that are no alias are listed, in order, and each has images.
     const ListItems listed = groupItems(groups);

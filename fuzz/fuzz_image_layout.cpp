@@ -67,14 +67,24 @@ const GroupLayout* findGroup(const std::vector<GroupLayout>& groups, int32_t num
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes archive(data, data + size);
-    // Every value past the end reads as 0: no archive makes the layout fail.
-    const std::vector<GroupLayout> groups = readGroupLayout(archive, kArchiveName);
-    const int64_t free = imageArchiveFreeSpace(archive);
+    const MemorySource source(archive, kArchiveName);
+    // Every value past the end reads as 0: no archive makes the layout fail. One scan gives both
+    // the layout and the free space, as it walks every record of every group.
+    std::vector<GroupLayout> groups;
+    int64_t free = 0;
+    {
+        const ImageArchiveScan scan = scanImageArchive(source);
+        groups = listedGroupLayouts(scan);
+        free = imageArchiveFreeSpace(scan, size);
+    }
     if (free < static_cast<int64_t>(size)) std::abort();
     // Unpack holds only the bytes the readers reach: their layout, verdicts included, is the
-    // layout of the whole.
-    const uint64_t reach = readerReach(kArchiveName, MemorySource(archive, kArchiveName));
-    if (reach > size || !sameLayout(readGroupLayout(Bytes(data, data + reach), kArchiveName), groups)) std::abort();
+    // layout of the whole. When they reach the end, those bytes are the whole.
+    const uint64_t reach = readerReach(kArchiveName, source);
+    if (reach > size) std::abort();
+    if (reach < size &&
+        !sameLayout(listedGroupLayouts(scanImageArchive(MemorySource(data, reach, kArchiveName))), groups))
+        std::abort();
 
     size_t pixels = 0;
     int32_t previous = 0;
@@ -113,10 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     if (free > kMaxFreeSpace) return 0;
+    // One buffer for every write, so that each copy of the archive reuses its memory.
+    Bytes same;
     for (const GroupLayout* g : readable) {
         const std::vector<ImageRecordContent> records = recordsOf(archive, *g);
         // Unedited: the records go back in their place, byte for byte.
-        Bytes same = archive;
+        same.assign(archive.begin(), archive.end());
         int64_t freeAt = free;
         placeGroup(same, *g, groups, buildImageRecords(records, kArchiveName), freeAt, kArchiveName);
         const bool shared = [&] {
@@ -132,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // every other readable group of the first few reads as before.
         std::vector<ImageRecordContent> edited = records;
         edited[0].image.pixels[0] = static_cast<uint8_t>(edited[0].image.pixels[0] + 1);
-        Bytes changed = archive;
+        Bytes& changed = same;
+        changed.assign(archive.begin(), archive.end());
         freeAt = free;
         try {
             placeGroup(changed, *g, groups, buildImageRecords(edited, kArchiveName), freeAt, kArchiveName);

@@ -109,17 +109,28 @@ IndexedImage rowsFromColumns(const ImageEntry& entry, const uint8_t* columns) {
     return result;
 }
 
+ImageDirectoryEntries readDirectoryEntries(const ByteSource& file) {
+    // Each table with one read rather than one per group: the code blocks lie back to back.
+    static_assert(sizeof(ImageDirectoryEntries::codes) == static_cast<size_t>(kCodeBytes) * kGroupCount);
+    ImageDirectoryEntries entries;
+    std::array<uint8_t, 4 * kGroupCount> offsets;
+    file.readZeroFilled(kGroupTableOffset, offsets.data(), offsets.size());
+    for (size_t i = 0; i < kGroupCount; ++i) entries.offsets[i] = static_cast<int32_t>(readLe32(&offsets[4 * i]));
+    file.readZeroFilled(kCodeTableOffset, entries.codes.data(), sizeof(entries.codes));
+    return entries;
+}
+
 ImageArchiveScan scanImageArchive(const ByteSource& file) {
     ImageArchiveScan scan;
     ImageDirectory& groups = scan.groups;
+    const ImageDirectoryEntries entries = readDirectoryEntries(file);
     // Group 0 is never read; its offset stays 0, so group 1 is always compared with 0. Table
     // entries past the end of a short file read as zeros.
     for (int32_t i = 1; i < kGroupCount; ++i) {
         ImageGroup& group = groups[static_cast<size_t>(i)];
         ItemVerdict& verdict = scan.verdicts[static_cast<size_t>(i)];
-        group.offset = file.i32At(kGroupTableOffset + 4 * static_cast<int64_t>(i));
-        file.readZeroFilled(kCodeTableOffset + kCodeBytes * static_cast<int64_t>(i), group.codes.data(),
-                            group.codes.size());
+        group.offset = entries.offsets[static_cast<size_t>(i)];
+        group.codes = entries.codes[static_cast<size_t>(i)];
         if (group.offset <= 0) continue;
 
         // A group repeating the offset of the group directly before it is an alias, not a new

@@ -60,6 +60,14 @@ using ImageDirectory = std::array<ImageGroup, kGroupCount>;
 // (90 * 5 = 450 characters, ending in a space).
 std::string codesText(const std::array<uint8_t, kCodeBytes>& codes);
 
+// The directory tables as stored, indexed by group number (group 0 included): each group's offset
+// and its code bytes, zero past the end of a short archive.
+struct ImageDirectoryEntries {
+    std::array<int32_t, kGroupCount> offsets;
+    std::array<std::array<uint8_t, kCodeBytes>, kGroupCount> codes;
+};
+ImageDirectoryEntries readDirectoryEntries(const ByteSource& archive);
+
 // Every group of an archive as stored, with its verdict beside it; damage raises nothing here.
 // Table entries past the end of a short archive read as zeros.
 struct ImageArchiveScan {
@@ -165,6 +173,9 @@ uint64_t imageArchiveReach(const ByteSource& archive);
 // The furthest byte any group of the archive might reach, however its records read: where new
 // bytes may be placed without changing how any group reads.
 int64_t imageArchiveFreeSpace(const Bytes& archive);
+// The same from a scan of those bytes already made, for a caller that also needs their layout:
+// size is the archive's length in bytes.
+int64_t imageArchiveFreeSpace(const ImageArchiveScan& scan, uint64_t size);
 
 // Places the records of group (one of groups, the archive's listed groups): in its old place when
 // it is readable, the records fit it and it shares it with nothing, else at freeAt, which moves

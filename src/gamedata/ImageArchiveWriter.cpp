@@ -78,9 +78,11 @@ uint64_t imageArchiveReach(const ByteSource& file) {
 }
 
 int64_t imageArchiveFreeSpace(const Bytes& archive) {
-    const MemorySource file(archive, {});
-    const ImageArchiveScan scan = scanImageArchive(file);
-    const int64_t size = static_cast<int64_t>(archive.size());
+    return imageArchiveFreeSpace(scanImageArchive(MemorySource(archive, {})), archive.size());
+}
+
+int64_t imageArchiveFreeSpace(const ImageArchiveScan& scan, uint64_t archiveSize) {
+    const int64_t size = static_cast<int64_t>(archiveSize);
     int64_t free = std::max<int64_t>(size, kImageDirectorySize);
     for (int32_t g = 1; g < kGroupCount; ++g) {
         const ImageGroup& group = scan.groups[static_cast<size_t>(g)];
