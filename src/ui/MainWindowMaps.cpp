@@ -14,6 +14,7 @@
 #include "gamedata/MapArchive.h"
 #include "ui/FindWindow.h"
 #include "ui/ToolWindowPlacement.h"
+#include "ui/WindowFocus.h"
 
 namespace gf {
 
@@ -98,6 +99,8 @@ void MainWindow::showFindWindow() {
     if (findWindow_ == nullptr) {
         findWindow_ = new FindWindow([this](int plane, const std::string& text) { return findInEpisode(plane, text); },
                                      this);
+        // Closed, it gives the keys back to the widget that had them, else to the map.
+        takeFocusWhenShown(*findWindow_, mapsPanel_ != nullptr ? mapsPanel_->mapPicture() : nullptr);
         connect(findWindow_, &FindWindow::cellChosen, this, [this](int map, MapCellPos cell) {
             runCommand([this, map, cell] {
                 if (currentPanel_ != layout::kMapsPanel) showPanel(layout::kMapsPanel);

@@ -8,6 +8,7 @@
 
 #include "WindowFixture.h"
 #include "ui/ExportDialogs.h"
+#include "ui/FindWindow.h"
 #include "ui/PaletteView.h"
 #include "ui/UiServices.h"
 
@@ -141,6 +142,40 @@ TEST_F(WindowFocusTest, AfterOpenAndOpenRecentTheMapListHasTheKeys) {
     w.recentMenu()->actions()[1]->trigger();
     ASSERT_EQ(w.gameFolder(), gameDir.path());
     downMovesTheMap();
+}
+
+TEST_F(WindowFocusTest, EscapeInFindGivesTheKeysBackToTheWidgetThatHadThemElseTheMap) {
+    MainWindow& w = startOn();
+    showWindow();
+    w.activateWindow();
+    ASSERT_TRUE(becomesActive(&w));
+    QListWidget* maps = w.mapsPanel()->mapList().widget();
+    const struct {
+        const char* before;
+        QWidget* focused;  // the widget with the keys when Find opens; none when null
+        QWidget* expected;
+    } cases[] = {
+        {"the map list", maps, maps},
+        {"the legend's filter", w.mapsPanel()->legendFilter(), w.mapsPanel()->legendFilter()},
+        {"no widget", nullptr, w.mapsPanel()->mapPicture()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        if (c.focused != nullptr)
+            c.focused->setFocus();
+        else if (QWidget* focus = w.focusWidget())
+            focus->clearFocus();
+        ASSERT_EQ(w.focusWidget(), c.focused);
+        w.findAction()->trigger();
+        FindWindow* find = w.findWindow();
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(becomesActive(find));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(find->isVisible());
+        EXPECT_TRUE(becomesActive(&w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == c.expected; }, 2000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
 }
 
 }  // namespace
