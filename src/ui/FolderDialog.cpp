@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "ui/FileDialogFit.h"
 #include "ui/WindowFocus.h"
 
 namespace gf {
@@ -24,6 +25,7 @@ FolderDialog::FolderDialog(const std::string& startFolder, QWidget* owner, const
     // Set after the mode, which would bring back the toolkit's own caption; an empty title is
     // no caption at all.
     setWindowTitle(QString::fromStdString(title));
+    fitFileDialog(*this);
     if (startFolder.empty()) return;
     const QString start = QDir::cleanPath(QString::fromStdString(startFolder));
     const QFileInfo info(start);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "export/Export.h"
+#include "ui/FileDialogFit.h"
 #include "ui/WindowFocus.h"
 
 namespace gf {
@@ -75,6 +76,7 @@ SaveDialog::SaveDialog(QWidget* owner, const std::string& filter, const std::str
                                      QMessageBox::No) == QMessageBox::Yes;
     };
     setWindowTitle(QString::fromStdString(title));
+    fitFileDialog(*this);
     const QStringList filters = toQt(nameFiltersOf(filter));
     if (!filters.isEmpty()) {
         setNameFilters(filters);

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", ownRuntime);
     }
     qInstallMessageHandler(quietHandler);
+    // The toolkit's own settings (the file dialogs keep their columns and folders there) in a
+    // folder of this run: a run neither reads what an earlier one left nor writes the user's.
+    const QTemporaryDir ownSettings(QDir::tempPath() + QStringLiteral("/gloamfell-test-ui-settings-XXXXXX"));
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, ownSettings.path());
     int result = 0;
     {
         QApplication app(argc, argv);

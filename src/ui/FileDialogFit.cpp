@@ -1,0 +1,114 @@
+// Widths of the file dialogs' detail columns from the texts they show in the dialog's font.
+#include "ui/FileDialogFit.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
+
+namespace gf {
+
+namespace {
+
+enum DetailColumn { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn, kDetailColumns };
+
+// What a cell adds to its text: the focus frame's margin and a pixel either side, and the gap
+// the style leaves before the next column.
+int cellMargins(const QTreeView& view) {
+    return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 4;
+}
+
+// The widest size and date texts the model writes, in the locale it writes them in: sizes just
+// under each unit, and a late day and time of every month, whose names differ in width.
+int widestSizeText(const QFontMetrics& metrics) {
+    const QLocale locale = QLocale::system();
+    int widest = 0;
+    for (const qint64 bytes : {qint64(1023), qint64(1023) * 1024 + 1000, (qint64(1023) * 1024 + 1000) * 1024,
+                               ((qint64(1023) * 1024 + 1000) * 1024) * 1024})
+        widest = std::max(widest, metrics.horizontalAdvance(locale.formattedDataSize(bytes)));
+    return widest;
+}
+
+int widestDateText(const QFontMetrics& metrics) {
+    const QLocale locale = QLocale::system();
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime late(QDate(2027, month, 28), QTime(23, 58, 58));
+        widest = std::max(widest, metrics.horizontalAdvance(locale.toString(late, QLocale::ShortFormat)));
+    }
+    return widest;
+}
+
+class DetailFit {
+public:
+    DetailFit(QFileDialog& dialog, QTreeView& view) : dialog_(dialog), view_(view) {
+        const QFontMetrics metrics(view.font());
+        const int margins = cellMargins(view);
+        least_[kSizeColumn] = widestSizeText(metrics) + margins;
+        least_[kDateColumn] = widestDateText(metrics) + margins;
+    }
+
+    // Before the first showing: the columns at their least, and the dialog grown by what they gained.
+    void openWide() {
+        QHeaderView& header = *view_.header();
+        int gained = 0;
+        for (int column = kSizeColumn; column < kDetailColumns; ++column) {
+            const int wanted = std::max({least_[column], header.sectionSizeHint(column), header.sectionSize(column)});
+            gained += wanted - header.sectionSize(column);
+            header.resizeSection(column, wanted);
+        }
+        const QRect room = screenRoom();
+        const int lines = 24 * QFontMetrics(dialog_.font()).lineSpacing();
+        dialog_.resize(std::min(room.width(), dialog_.width() + gained),
+                       std::min(room.height(), std::max(dialog_.height(), lines)));
+    }
+
+    // After a folder loaded: every detail column as wide as what it shows, never narrower than
+    // before; the names take what is left of the view, at least what they had.
+    void fitLoaded() {
+        QHeaderView& header = *view_.header();
+        int details = 0;
+        for (int column = kSizeColumn; column < kDetailColumns; ++column) {
+            const int before = header.sectionSize(column);
+            view_.resizeColumnToContents(column);
+            header.resizeSection(column, std::max({before, least_[column], header.sectionSize(column)}));
+            details += header.sectionSize(column);
+        }
+        const int names = header.sectionSize(kNameColumn);
+        view_.resizeColumnToContents(kNameColumn);
+        const int room = std::max(names, view_.viewport()->width() - details);
+        header.resizeSection(kNameColumn, std::min(std::max(names, header.sectionSize(kNameColumn)), room));
+    }
+
+private:
+    QRect screenRoom() const {
+        const QScreen* screen = dialog_.screen();
+        return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    }
+
+    QFileDialog& dialog_;
+    QTreeView& view_;
+    std::array<int, kDetailColumns> least_{};
+};
+
+}  // namespace
+
+void fitFileDialog(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr || view->header()->count() < kDetailColumns) return;
+    auto fit = std::make_shared<DetailFit>(dialog, *view);
+    fit->openWide();
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [fit] { fit->fitLoaded(); });
+}
+
+}  // namespace gf
