@@ -42,6 +42,11 @@ constexpr int kMapListWidth = 129;
 constexpr int kLegendWidth = 256;
 // The Code column opens as wide as its header with the sort mark, and widens for longer codes.
 constexpr int kCodeColumnWidth = 66;
+// The legend is the third column of the panel.
+constexpr int kLegendColumnIndex = 2;
+// The length of name the legend opens wide enough for: "Wooden pillar", "Player start" and the
+// like, with room to spare for wide letters.
+constexpr int kOpeningNameChars = 18;
 
 // A legend tile, enlarged, in its frame.
 QIcon swatch(const RgbImage& tile) {
@@ -143,6 +148,8 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legendColumn_ = side->parentWidget();
     // A narrow window takes its room from the map, which scrolls, rather than from the names.
     legendColumn_->setMinimumWidth(kLegendWidth);
+    legendOpening_ = legendOpeningWidth();
+    setOpeningWidth(kLegendColumnIndex, legendOpening_);
     side->setSpacing(12);
     // The filter sits close over the legend it filters; the zoom under them, by the map.
     auto* filtered = new QVBoxLayout;
@@ -294,6 +301,19 @@ void MapsPanel::fillLegend() {
     fitLegendColumn();
 }
 
+int MapsPanel::legendOpeningWidth() const {
+    legend_->ensurePolished();
+    // Opened, the legend shows a name of kOpeningNameChars average characters whole beside its
+    // swatch and the other columns, so that the usual short names are not cut; only a narrower
+    // window takes it down to its least width.
+    const QFontMetrics metrics(legend_->font());
+    const int margin = legend_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend_) + 1;
+    int width = 2 * legend_->frameWidth() + legend_->verticalScrollBar()->sizeHint().width() +
+                legend_->iconSize().width() + 4 * margin + 2 + kOpeningNameChars * metrics.averageCharWidth();
+    for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) width += legend_->columnWidth(column);
+    return std::max(kLegendWidth, width);
+}
+
 void MapsPanel::fitLegendColumn() {
     // The widest name with its swatch, the text's margins on either side and the swatch's own;
     // the widest code ("255 (0xFF)") with its margins, never narrower than its header.
@@ -310,7 +330,8 @@ void MapsPanel::fitLegendColumn() {
     // Every column whole, beside a vertical scroll bar, inside the frame.
     int needed = 2 * legend_->frameWidth() + legend_->verticalScrollBar()->sizeHint().width() + name;
     for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);
-    legendColumn_->setMaximumWidth(std::max(kLegendWidth, needed));
+    // Never narrower than it opens: a legend of short names leaves the map its own width.
+    legendColumn_->setMaximumWidth(std::max(legendOpening_, needed));
 }
 
 void MapsPanel::filterLegend() {

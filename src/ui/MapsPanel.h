@@ -109,6 +109,8 @@ private:
     void showDrawing();
     void fillLegend();
     // Lets the legend's column grow as far as its widest row needs.
+    // The width the legend's column opens with.
+    int legendOpeningWidth() const;
     void fitLegendColumn();
     void highlightLegendCode();
     void filterLegend();
@@ -124,6 +126,8 @@ private:
     QLineEdit* legendFilter_;
     QTreeWidget* legend_;
     QWidget* legendColumn_ = nullptr;
+    // The width the legend opens with, which it keeps also when its names are all short.
+    int legendOpening_ = 0;
     QLabel* zoomLabel_;
     QPushButton* zoomFitButton_;
     QLabel* cellInfo_;

@@ -17,6 +17,7 @@
 
 #include "WindowFixture.h"
 #include "demo/ArchiveBuilder.h"
+#include "demo/DemoGame.h"
 #include "fixtures/LegendMap.h"
 #include "gamedata/SoundArchive.h"
 #include "ui/WaveformView.h"
@@ -258,6 +259,30 @@ TEST_F(PanelFitTest, AWiderWindowShowsTheLegendsLongNamesWhole) {
     w.resize(w.defaultSize());
     QApplication::processEvents();
     EXPECT_EQ(legend->width(), defaultLegendWidth);
+}
+
+TEST_F(PanelFitTest, AtTheDefaultSizeTheDemosLegendShowsEveryNameButTheLongestWhole) {
+    demo::writeDemoGame(gameDir.path());
+    demo::writeDemoSymbols(programDir.path());
+    rememberFolder(gameDir.path());
+    MainWindow& w = start();
+    showWindow();
+    ASSERT_EQ(w.size(), w.defaultSize());
+    QTreeWidget* legend = w.mapsPanel()->legend();
+    const QFontMetrics metrics(legend->font());
+    const int margin = legend->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, legend) + 1;
+    const int room = legend->header()->sectionSize(2) - legend->iconSize().width() - 2 * margin;
+    // Every map of the first episode, each with its own walls and things.
+    for (int map = 0; map < w.mapsPanel()->mapList().widget()->count(); ++map) {
+        w.mapsPanel()->mapList().widget()->setCurrentRow(map);
+        QApplication::processEvents();
+        ASSERT_GT(legend->topLevelItemCount(), 0);
+        for (int row = 0; row < legend->topLevelItemCount(); ++row) {
+            const QString name = legend->topLevelItem(row)->text(2);
+            if (name == QStringLiteral("Door, locked, opens with the key")) continue;
+            EXPECT_LE(metrics.horizontalAdvance(name), room) << "map " << map << ": " << name.toStdString();
+        }
+    }
 }
 
 TEST_F(PanelFitTest, UnknownCodesHaveAFramedSwatchInTheLegend) {
