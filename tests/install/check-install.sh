@@ -139,9 +139,10 @@ case "$check" in
     said=$(tr '\n' ' ' <"$readme" | grep -o 'The package depends on the [^.]*packages') ||
       fail "$readme has no sentence \"The package depends on the ... packages\""
     for dep in $(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends"); do
-      # A sanitizer build links the sanitizers' runtimes, and keeps Qt's GL libraries that a
-      # normal build drops as unused: neither is a library of the program.
-      case "$dep" in libc6 | libgcc-s1 | libstdc++6 | libasan* | libubsan* | libglx0 | libopengl0) continue ;; esac
+      # A sanitizer build links the sanitizers' runtimes, and keeps libraries that a normal build
+      # drops as unused (Qt's GL libraries, the stream library under libadplug): none of them is
+      # a library the program itself uses.
+      case "$dep" in libc6 | libgcc-s1 | libstdc++6 | libasan* | libubsan* | libglx0 | libopengl0 | libbinio*) continue ;; esac
       lib=$(sed -E 's/^lib//; s/[-0-9].*$//' <<<"$dep")
       grep -qi -- "$lib" <<<"$said" || fail "$readme does not name $lib ($dep) among the dependencies: $said"
     done
