@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
@@ -57,19 +58,15 @@ public:
         least_[kDateColumn] = widestDateText(metrics) + margins;
     }
 
-    // Before the first showing: the columns at their least, and the dialog grown by what they gained.
+    // Before the first showing: the detail columns at their least, and the dialog as wide as
+    // the view then needs, names at the width they have.
     void openWide() {
         QHeaderView& header = *view_.header();
-        int gained = 0;
-        for (int column = kSizeColumn; column < kDetailColumns; ++column) {
-            const int wanted = std::max({least_[column], header.sectionSizeHint(column), header.sectionSize(column)});
-            gained += wanted - header.sectionSize(column);
-            header.resizeSection(column, wanted);
-        }
-        const QRect room = screenRoom();
+        for (int column = kSizeColumn; column < kDetailColumns; ++column)
+            header.resizeSection(column, std::max({least_[column], header.sectionSizeHint(column), header.sectionSize(column)}));
         const int lines = 24 * QFontMetrics(dialog_.font()).lineSpacing();
-        dialog_.resize(std::min(room.width(), dialog_.width() + gained),
-                       std::min(room.height(), std::max(dialog_.height(), lines)));
+        dialog_.resize(dialog_.width(), std::min(screenRoom().height(), std::max(dialog_.height(), lines)));
+        growToColumns();
     }
 
     // After a folder loaded: every detail column as wide as what it shows, never narrower than
@@ -87,9 +84,23 @@ public:
         view_.resizeColumnToContents(kNameColumn);
         const int room = std::max(names, view_.viewport()->width() - details);
         header.resizeSection(kNameColumn, std::min(std::max(names, header.sectionSize(kNameColumn)), room));
+        growToColumns();
     }
 
 private:
+    // Wider by what the view lacks for every column beside its scroll bar, as far as the screen
+    // has room; the layout is settled first, also before the dialog is shown.
+    void growToColumns() {
+        if (QLayout* layout = dialog_.layout()) layout->activate();
+        const QHeaderView& header = *view_.header();
+        int columns = 0;
+        for (int column = 0; column < kDetailColumns; ++column) columns += header.sectionSize(column);
+        const int scrollBar = view_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view_);
+        const int lacking = columns + 2 * view_.frameWidth() + scrollBar - view_.width();
+        if (lacking <= 0) return;
+        dialog_.resize(std::min(screenRoom().width(), dialog_.width() + lacking), dialog_.height());
+    }
+
     QRect screenRoom() const {
         const QScreen* screen = dialog_.screen();
         return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
