@@ -67,7 +67,8 @@ void GameFileGuard::refuseTwin(const std::string& target, const std::string& nam
     const auto twin = lowered_.find(lowerAscii(name));
     if (twin == lowered_.end()) return;
     throw RuntimeError(ErrorKind::NoPermission, pathExcerpt(target) + ": the game folder holds " + twin->second +
-                                                    ", which the game reads under this name too" + kChooseAnother);
+                                                    ", which the game reads under this name too; an export never writes "
+                                                    "over it: choose another name or folder.");
 }
 
 void GameFileGuard::refuse(const std::string& target) const {
