@@ -14,6 +14,14 @@
 
 namespace gf {
 
+namespace {
+
+// How long the work may take to make its first report before the progress window comes up
+// without it.
+constexpr std::chrono::milliseconds kFirstReportWait{200};
+
+}  // namespace
+
 bool WorkRunner::stop(std::chrono::milliseconds wait) { return current_ == nullptr || current_->stop(wait); }
 
 void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
@@ -122,11 +130,17 @@ void WorkRunner::runOnWorker(const std::string& title, const Job& job) {
         work.ended();
     });
     // The first report comes at once: the window-modal progress window is up before this thread
-    // runs any event, so no other command can start while the work reads the game's data.
+    // runs any event, so no other command can start while the work reads the game's data. Work
+    // that takes longer to make its first report (a disk that answers slowly) gets the window
+    // without a count meanwhile, so that the window goes on repainting; its Cancel is seen at the
+    // first report.
+    bool reported = false;
     {
         std::unique_lock<std::mutex> lock(reports.mutex);
-        reports.arrived.wait(lock, [&] { return !reports.waiting.empty() || reports.finished; });
+        reported = reports.arrived.wait_for(lock, kFirstReportWait,
+                                            [&] { return !reports.waiting.empty() || reports.finished; });
     }
+    if (!reported) progress = services_.showProgress(owner_, title, 0);
     showReports();
     if (!ended) loop.exec();
     worker.join();

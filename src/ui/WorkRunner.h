@@ -33,9 +33,10 @@ public:
 
     // Runs work(report, cancel) on a worker thread and returns what it returned, or raises its
     // error here. Meanwhile this thread handles events and shows each report in a progress window
-    // of that title (made at the first report); Cancel sets cancel, and every later report
-    // returns false. The work must report once at its start, so that the window-modal progress
-    // window is up before any event can start another command.
+    // of that title (made at the first report, or without a count when none has come after a
+    // moment); Cancel sets cancel, and every later report returns false. The work should report
+    // once at its start: the window-modal progress window is then up before any event can start
+    // another command.
     template <class Work>
     auto run(const std::string& title, Work&& work)
         -> std::invoke_result_t<Work&, const ExportProgressReport&, const std::atomic<bool>&> {

@@ -2,10 +2,13 @@
 // the worker, and what the work returns or raises comes back to the caller.
 #include "ui/WorkRunner.h"
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -53,6 +56,26 @@ TEST(WorkRunner, ReportsReachTheProgressWindowInOrderAndTheResultComesBack) {
     }
     EXPECT_EQ(fake.openProgressWindows, 0);
     EXPECT_FALSE(runner.running());
+}
+
+// Work that is slow to make its first report (a disk that answers slowly) does not hold the
+// window: the progress window comes up without a count and events are handled meanwhile.
+TEST(WorkRunner, WorkSlowToReportGetsTheProgressWindowAndTheWindowGoesOnHandlingEvents) {
+    FakeServices fake;
+    QWidget owner;
+    WorkRunner runner(fake, &owner);
+    std::atomic<bool> eventHandled{false};
+    QTimer::singleShot(0, [&] { eventHandled = true; });
+    const bool sawEvent = runner.run("Slow", [&](const ExportProgressReport& report, const std::atomic<bool>&) {
+        for (int waited = 0; !eventHandled && waited < 5000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        report({1, 1, "f1"});
+        return eventHandled.load();
+    });
+    EXPECT_TRUE(sawEvent);
+    EXPECT_EQ(fake.progressTitles, std::vector<std::string>{"Slow"});
+    ASSERT_EQ(fake.progressUpdates.size(), 1u);
+    EXPECT_EQ(fake.progressUpdates[0].done, 1u);
 }
 
 TEST(WorkRunner, CancelStopsTheWorkAndLaterReportsAreNotShown) {
