@@ -66,14 +66,6 @@ inline void writeFileAtomic(const std::string& path, const Bytes& data) {
 // temporary file is removed and path is left as it was; true when the file was written.
 bool writeFileAtomic(const std::string& path, const std::function<bool(ByteSink&)>& produce);
 
-// Brings everything under folder to the disk: the content of every file, the names in every
-// folder of the tree and folder's own entry. Call it on a folder built beside its final place
-// before the one rename that puts it there, so that a power loss leaves the old place as it was
-// or the whole new folder, never a folder of empty or half-written files. One flush of the file
-// system where the system has it, else each file and folder in turn. Raises error 75 naming the
-// first file or folder that cannot be flushed (76 when folder does not exist).
-void flushFolderTree(const std::string& folder);
-
 // Writes whole files into one folder as writeFileAtomic does, for exports of many files. A file is
 // begun (its target looked at once), filled piece by piece or at once, and then given its name by
 // commit(), which takes many files at once: their contents are flushed to the disk together (one

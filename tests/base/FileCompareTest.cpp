@@ -201,18 +201,5 @@ TEST(FileCompare, AFolderWriterLeavesUnchangedFilesAndNamesTheOthers) {
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"same.bmp", "changed.bmp", "new.bmp"}));
 }
 
-TEST(FolderFlush, AFolderTreeIsFlushedOrItsAbsenceNamed) {
-    TempDir dir;
-    dir.write("staging/images/Picture 1-001-01.png", pattern(100, 1));
-    dir.write("staging/Gloamfell.ibk", pattern(10, 2));
-    EXPECT_FALSE(raisedBy([&] { flushFolderTree(dir.file("staging")); }).has_value());
-    EXPECT_EQ(dir.read("staging/images/Picture 1-001-01.png"), pattern(100, 1));
-
-    const auto error = raisedBy([&] { flushFolderTree(dir.file("gone")); });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(errorNumber(*error), 76);
-    EXPECT_EQ(error->description(), dir.file("gone") + ": the folder does not exist.");
-}
-
 }  // namespace
 }  // namespace gf::test
