@@ -13,6 +13,7 @@
 #include "audio/VoiceDecoder.h"
 #include "base/FileBytes.h"
 #include "base/FileSource.h"
+#include "base/InputFile.h"
 #include "base/RuntimeError.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -174,7 +175,8 @@ private:
     // Any other kept file copied a piece at a time, whatever its size; one that changed fails the
     // run, and its copy goes with the staging folder.
     void copyKept(const ManifestOriginal& kept, ByteSink& sink) const {
-        const FileSource source(keptPath(kept));
+        const std::string path = keptPath(kept);
+        const FileSource source(path, openInputFile(path));
         if (source.size() != kept.content.size) keptChanged(kept);
         if (copyPiecewise(source, sink) != kept.content) keptChanged(kept);
     }
