@@ -69,21 +69,19 @@ public:
         growToColumns();
     }
 
-    // After a folder loaded: every detail column as wide as what it shows, never narrower than
-    // before; the names take what is left of the view, at least what they had.
+    // After a folder loaded: every detail column at least as wide as the widest text it can show,
+    // never narrower than before; the names take what is left of the view, at least what they
+    // had. The widths come from those texts, not from the rows: measuring a folder of thousands of
+    // names row by row takes seconds, while the user types a path.
     void fitLoaded() {
         QHeaderView& header = *view_.header();
         int details = 0;
         for (int column = kSizeColumn; column < kDetailColumns; ++column) {
-            const int before = header.sectionSize(column);
-            view_.resizeColumnToContents(column);
-            header.resizeSection(column, std::max({before, least_[column], header.sectionSize(column)}));
+            header.resizeSection(column, std::max(least_[column], header.sectionSize(column)));
             details += header.sectionSize(column);
         }
         const int names = header.sectionSize(kNameColumn);
-        view_.resizeColumnToContents(kNameColumn);
-        const int room = std::max(names, view_.viewport()->width() - details);
-        header.resizeSection(kNameColumn, std::min(std::max(names, header.sectionSize(kNameColumn)), room));
+        header.resizeSection(kNameColumn, std::max(names, view_.viewport()->width() - details));
         growToColumns();
     }
 
