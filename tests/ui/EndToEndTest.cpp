@@ -153,6 +153,17 @@ protected:
         return {};
     }
 
+    // Whether window id has the keys within a few seconds: the window takes them itself once the
+    // server shows it, which a slow (sanitizer) build does a while after the window is mapped.
+    bool hasTheKeys(const std::string& id) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string now = output(display, "xdotool getwindowfocus");
+            if (now.substr(0, now.find('\n')) == id) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     std::string display;
     // The program runs from a folder of its own, which holds its settings file.
     TempDir program, game, runtime;
@@ -194,7 +205,9 @@ TEST_F(EndToEndTest, AfterTheFirstFolderBrowserTheKeysGoToTheWindow) {
     // No settings yet: the folder browser comes first, before the window, and has the keys.
     writeGameFolder(game, GameFolderOptions::allEpisodes());
     startProgram();
-    ASSERT_FALSE(windowNamed("Select the Gloamfell Folder").empty()) << "the folder browser never appeared";
+    const std::string browser = windowNamed("Select the Gloamfell Folder");
+    ASSERT_FALSE(browser.empty()) << "the folder browser never appeared";
+    ASSERT_TRUE(hasTheKeys(browser)) << "the keys went to window " << output(display, "xdotool getwindowfocus");
     output(display, "xdotool type --delay 5 '" + game.path() + "'");
     output(display, "xdotool key Return");
     ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
@@ -203,13 +216,7 @@ TEST_F(EndToEndTest, AfterTheFirstFolderBrowserTheKeysGoToTheWindow) {
     const std::string id = windowNamed("Gloamfell Extractor");
     ASSERT_FALSE(id.empty());
     // Nobody gives the window the focus here: it takes it itself, once the server shows it.
-    bool focused = false;
-    for (int attempt = 0; attempt < 100 && !focused; ++attempt) {
-        std::string now = output(display, "xdotool getwindowfocus");
-        focused = now.substr(0, now.find('\n')) == id;
-        if (!focused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(focused) << "the keys went to window " << output(display, "xdotool getwindowfocus");
+    EXPECT_TRUE(hasTheKeys(id)) << "the keys went to window " << output(display, "xdotool getwindowfocus");
     // The next key, given to nobody in particular, reaches the window.
     output(display, "xdotool key ctrl+w");
     EXPECT_TRUE(waitFor(program, "state.txt", [](const std::string& s) { return holds(s, {"panel=Walls/Sprites"}); },
