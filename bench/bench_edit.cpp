@@ -23,6 +23,7 @@
 #include "modding/TmxWriter.h"
 #include "modding/Unpack.h"
 #include "session/Session.h"
+#include "session/SessionEdits.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ public:
         unpacked_ = (root_ / "unpacked").string();
         unpackGame(game_, unpacked_, {});
         // The same one-map edit for the save and for pack: map 7 filled with one code.
-        const EditedGame game{session_.game().folder, {}};
+        const EditedGame game = editedGameOf(session_);
         edit_ = fillRectangle(game, {1, 7}, EditPlanes::Both, 0, 0, 63, 63, 0x0203).edits;
         const std::string tmx = buildTmxMap(*edit_.maps.at({1, 7}), modTilesetName(1, 0), modTilesetName(1, 1));
         demo::writeBytes(joinPath(unpacked_, std::string(kMapsFolder) + "/" + modMapName(1, 7)), Bytes(tmx.begin(), tmx.end()));
@@ -82,7 +83,7 @@ EditFixture& fixture() {
 void undoRedo(benchmark::State& state, bool redo) {
     const Session& start = fixture().session();
     EditHistory history([&](int32_t e, int32_t m) { return start.originalMap(e, m); });
-    const EditedGame game{start.game().folder, {}};
+    const EditedGame game = editedGameOf(start);
     history.record("Fill", fillRectangle(game, {1, 3}, EditPlanes::Both, 0, 0, 63, 63, 0x0A0B).edits);
     Session session = start.withEdits(history.edits());
     for (auto _ : state) {
