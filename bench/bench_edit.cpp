@@ -15,6 +15,7 @@
 #include "demo/DemoGame.h"
 #include "edit/ArchiveEdits.h"
 #include "edit/EditHistory.h"
+#include "edit/ImageEditing.h"
 #include "edit/MapEditing.h"
 #include "gamedata/GameFolder.h"
 #include "modding/ModLayout.h"
@@ -108,6 +109,18 @@ void BM_RedoFill(benchmark::State& state) { undoRedo(state, true); }
 BENCHMARK(BM_UndoFill)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(5);
 BENCHMARK(BM_RedoFill)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(5);
 
+// Replace Image of one image of a group of 9, from the group read under the edits to the session
+// built on the result: what the window does between the dialog's OK and the new picture.
+void BM_ReplaceImage(benchmark::State& state) {
+    const Session& start = fixture().session();
+    IndexedImage image{64, 64, std::vector<uint8_t>(64 * 64, 5)};
+    for (auto _ : state) {
+        const Session edited = start.withEdits(replaceImage(editedGameOf(start), 1, 200, 3, image).edits);
+        benchmark::DoNotOptimize(edited.episode().groups[200].images.size());
+    }
+}
+BENCHMARK(BM_ReplaceImage)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+
 template <typename Prepare, typename Body>
 void timed(benchmark::State& state, Prepare&& prepare, Body&& body) {
     for (auto _ : state) {
@@ -146,6 +159,9 @@ int main(int argc, char** argv) {
             if (const auto s = r.seconds(name))
                 std::printf("  %-44s %8.2f ms  ratio %.3f against a frame of 16 ms (goal <= 1.0)\n", what, *s * 1000,
                             *s / kFrameSeconds);
+        if (const auto s = r.seconds("BM_ReplaceImage"))
+            std::printf("  %-44s %8.2f ms  ratio %.3f against a frame of 16 ms (no goal; for comparison)\n",
+                        "Replace Image of a 64 x 64 image", *s * 1000, *s / kFrameSeconds);
         const auto save = r.seconds("BM_SaveOneMap"), pack = r.seconds("BM_PackOneMap");
         if (pack) std::printf("  %-44s %8.1f ms\n", "pack of one edited map (floor)", *pack * 1000);
         if (save && pack)
