@@ -119,33 +119,6 @@ ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
     return ImageFormat::Bmp;
 }
 
-}  // namespace
-
-int32_t parseNumber(const std::string& text, const char* what) {
-    if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || text.find_first_of(" \t+") != std::string::npos || errno == ERANGE ||
-        value < INT32_MIN || value > INT32_MAX)
-        throw UsageError{std::string(what) + " must be a whole number, not \"" + text + "\""};
-    return static_cast<int32_t>(value);
-}
-
-int32_t parseEpisode(const std::string& text) {
-    const int32_t episode = parseNumber(text, "EP");
-    if (episode < 1 || episode > 3) throw UsageError{"EP must be 1, 2 or 3, not " + text};
-    return episode;
-}
-
-namespace {
-
-void requireFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(toFsPath(folder), ec))
-        throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (no such folder).");
-}
-
 // The folder a command writes its files into, made with any missing parents as mkdir -p makes
 // them: 76 when a part of the path is a file, 75 with the system's reason for others.
 void makeFolder(const std::string& folder) {
@@ -159,15 +132,6 @@ void makeFolder(const std::string& folder) {
     throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
 }
 
-}  // namespace
-
-GameFolder openFolder(const std::string& folder) {
-    requireFolder(folder);
-    return GameFolder(folder);
-}
-
-namespace {
-
 // The folder of an episode the window would be showing; an episode it would not offer is
 // refused with the file that is missing.
 GameFolder openEpisode(const std::string& folder, int32_t episode) {
@@ -180,17 +144,6 @@ GameFolder openEpisode(const std::string& folder, int32_t episode) {
     }
     return game;
 }
-
-}  // namespace
-
-// Where the symbol files of the episodes are read: the symbols folder when one is given.
-SymbolFileFinder symbolFiles(const Invocation& in) {
-    return [folder = in.symbolsFolder, &paths = in.paths](int32_t episode) {
-        return folder.empty() ? findSymbolFile(paths, episode) : symbolFilePath(folder, episode);
-    };
-}
-
-namespace {
 
 // The game at folder opened as the window opens it, with episode on show; an episode the window
 // would show empty (its image archive lists no group) is refused with the reason.
