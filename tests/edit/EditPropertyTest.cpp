@@ -179,6 +179,34 @@ TEST_F(EditPropertyTest, UndoneAllTheGameAsReadRedoneAllTheEditsAsApplied) {
     }
 }
 
+TEST_F(EditPropertyTest, UndoAndRedoAmongTheStepsFollowTheEditsAsTheyStoodAndANewStepDropsTheRedo) {
+    EditSequence sequence(folder_, 21, false);
+    EditHistory& history = sequence.history();
+    std::vector<GameEdits> states{GameEdits{}};  // the edits after each step kept, [0] the game as read
+    size_t at = 0;
+    std::mt19937 random(5);
+    for (int n = 0; n < 200; ++n) {
+        const uint32_t choice = random() % 4;
+        if (choice == 0 && history.canUndo()) {
+            history.undo();
+            --at;
+        } else if (choice == 1 && history.canRedo()) {
+            history.redo();
+            ++at;
+        } else {
+            const size_t steps = history.stepCount();
+            sequence.step();
+            if (history.stepCount() != steps || history.canRedo() != (at + 1 < states.size())) {
+                states.resize(at + 1);
+                states.push_back(history.edits());
+                ++at;
+            }
+        }
+        ASSERT_EQ(history.stepCount(), states.size() - 1) << n;
+        ASSERT_TRUE(sameEdits(history.edits(), states[at])) << n;
+    }
+}
+
 TEST_F(EditPropertyTest, SavingGivesWhatPackMakesOfTheSameEditsInUnpackedFiles) {
     const PaletteRgb palette = gamePaletteRgb(game_.read("GAME.PAL"));
     for (uint32_t seed = 11; seed <= 14; ++seed) {
