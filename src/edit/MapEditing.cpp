@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/RuntimeError.h"
 #include "gamedata/MapArchive.h"
