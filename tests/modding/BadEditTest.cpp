@@ -402,9 +402,18 @@ TEST(BadTargets, AFolderThatIsNotEmptyOrTheGameItselfIsRefused) {
               "error 75: " + work.file("full") + ": the folder is not empty; name a new or empty folder, nothing was written.");
     EXPECT_EQ(test::errorNumberOf([&] { unpackGame(game.path(), game.path(), {}); }), 75);
     unpackGame(game.path(), work.file("mod"), {});
+    // The manifest does not say where the game lies: the game folder is known by its files.
+    const std::string manifest = work.readText("mod/gloamfell-mod.txt");
+    EXPECT_EQ(manifest.find(game.path()), std::string::npos);
+    EXPECT_EQ(manifest.find("\ngame\t"), std::string::npos);
     EXPECT_EQ(test::errorOf([&] { packGame(work.file("mod"), game.path(), {}); }),
               "error 75: " + game.path() +
                   ": this is the game folder the mod was unpacked from; pack writes a new game folder, never the game's own.");
+    // A manifest of an older unpack names it: that name is refused too, whatever the folder holds now.
+    TempDir moved;
+    work.writeText("mod/gloamfell-mod.txt", "gloamfell-mod 1\ngame\t" + moved.path() + "\n" + manifest.substr(manifest.find('\n') + 1));
+    EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), moved.path(), {}); }), 75);
+    work.writeText("mod/gloamfell-mod.txt", manifest);
     EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), work.file("full"), {}); }), 75);
     EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), work.file("no/such/out"), {}); }), 76);
     EXPECT_EQ(work.readText("full/note.txt"), "mine");
