@@ -23,6 +23,7 @@
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/SoundArchive.h"
+#include "modding/GroupCodes.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -92,36 +93,10 @@ std::optional<SoundKind> soundKindOfName(const std::string& prefix, const std::s
     return std::nullopt;
 }
 
-// The 90 code bytes of a codes file: numbers 0 to 255 (decimal or 0xNN) between blanks or commas,
-// as the codes command prints them.
+// The 90 code bytes of a codes file.
 std::array<uint8_t, kCodeBytes> readCodes(const std::string& path) {
     const Bytes bytes = readFileBytes(path, kCodesFile);
-    const std::string text(bytes.begin(), bytes.end());
-    std::array<uint8_t, kCodeBytes> codes{};
-    size_t count = 0, at = 0;
-    while (true) {
-        at = text.find_first_not_of(" \t\r\n,", at);
-        if (at == std::string::npos) break;
-        const size_t end = std::min(text.find_first_of(" \t\r\n,", at), text.size());
-        const std::string word = text.substr(at, end - at);
-        at = end;
-        const bool hex = word.size() > 2 && (word.compare(0, 2, "0x") == 0 || word.compare(0, 2, "0X") == 0);
-        const std::string digits = hex ? word.substr(2) : word;
-        unsigned long value = 256;
-        if (!digits.empty() && digits.size() <= 3 &&
-            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") == std::string::npos)
-            value = std::stoul(digits, nullptr, hex ? 16 : 10);
-        if (value > 255)
-            throw RuntimeError(ErrorKind::BadValue, path + ": \"" + word.substr(0, 20) + "\" is no code byte (0 to 255, or 0x00 to 0xFF).");
-        if (count == codes.size())
-            throw RuntimeError(ErrorKind::BadValue, path + ": more than " + std::to_string(kCodeBytes) + " code bytes; a group has " +
-                                                        std::to_string(kCodeBytes) + ".");
-        codes[count++] = static_cast<uint8_t>(value);
-    }
-    if (count != codes.size())
-        throw RuntimeError(ErrorKind::BadValue, path + ": " + std::to_string(count) + " code bytes; a group has " +
-                                                    std::to_string(kCodeBytes) + ".");
-    return codes;
+    return readGroupCodes(std::string(bytes.begin(), bytes.end()), path);
 }
 
 // The mono mix of a voice of several channels, each sample the mean of its frame (never clipped).
@@ -238,6 +213,7 @@ struct Item {
     int32_t episode = 0;
     SoundEntrySpan span = {};            // sounds (a new entry: its number and the kind of its name)
     std::string wavePath = {};           // sounds: the wave file given for the voice, when there is one
+    std::string newGroupCodes = {};      // images of a new group: where its codes come from
     // What came of looking at it.
     bool edited = false;
     std::vector<std::string> warnings = {};
@@ -312,7 +288,6 @@ public:
                 s.warnings.push_back(part);
             }
         }
-        for (const PackStatusLine& line : addedGroups_) s.added.push_back(line);
         for (const PackStatusLine& line : removed_) {
             s.removed.push_back(line);
             s.warnings.push_back(joinPath(source_.dir, line.file) + " is gone: " + line.what +
@@ -498,12 +473,9 @@ private:
                 claim(codes);
             }
             addImageFiles(change, images, false);
-            if (!change.items.empty()) {
-                addedGroups_.push_back({inFolder(kImagesFolder, modImageName(key.first, key.second, 0)),
-                                        "new " + groupText(key.first, key.second) + ", " + std::to_string(change.items.size()) +
-                                            " images" + (change.codesPath.empty() ? ", its codes zeros" : ", its codes from " + change.codesPath)});
-                changes_.push_back(std::move(change));
-            }
+            for (const auto& [image, at] : change.items)
+                items_[at].newGroupCodes = change.codesPath.empty() ? "zeros" : "from " + change.codesPath;
+            if (!change.items.empty()) changes_.push_back(std::move(change));
         }
         // A codes file of a group that is not new changes nothing.
         for (const auto& [file, m] : named(kImagesFolder, kCodesPattern))
@@ -702,7 +674,9 @@ private:
 
     std::string itemWhat(const Item& item) const {
         switch (item.kind) {
-        case Item::Kind::Image: return imageText(item.episode, item.groupNumber, item.index) + (item.added ? ", new" : "");
+        case Item::Kind::Image:
+            return imageText(item.episode, item.groupNumber, item.index) + (item.added ? ", new" : "") +
+                   (item.newGroupCodes.empty() ? "" : ", of a new group, its codes " + item.newGroupCodes);
         case Item::Kind::Map: return mapText(item.episode, item.index) + (item.added ? ", new" : "");
         case Item::Kind::Sound:
             return soundText(item.span.entry) + (item.added ? ", filled" : "") +
@@ -807,7 +781,6 @@ private:
     PaletteRgb palette_{};
     std::set<std::string> files_;  // the folder's files no item has taken yet
     std::vector<GroupChange> changes_;
-    std::vector<PackStatusLine> addedGroups_;
     std::vector<PackStatusLine> removed_;
     std::vector<std::pair<PackStatusLine, bool>> ignored_;  // and whether it is a warning
     GameEdits edits_;
@@ -823,11 +796,15 @@ PackStatus packStatus(const std::string& dir, const PackOptions& options) {
     const PackSource source = readPackSource(dir);
     PackList list(source, options);
     const size_t total = list.itemCount();
+    PackStatus stopped;
+    stopped.cancelled = true;
+    const auto goOn = [&](size_t done, const std::string& name) {
+        return !(options.cancel != nullptr && options.cancel->load()) && (!options.progress || options.progress({done, total, name}));
+    };
+    if (!goOn(0, {})) return stopped;
     for (size_t i = 0; i < total; ++i) {
-        if (options.cancel != nullptr && options.cancel->load()) throw RuntimeError(ErrorKind::Device, dir + ": the look at the folder was cancelled.");
         list.examineItem(i);
-        if (options.progress && !options.progress({i + 1, total, list.name(i)}))
-            throw RuntimeError(ErrorKind::Device, dir + ": the look at the folder was cancelled.");
+        if (!goOn(i + 1, list.name(i))) return stopped;
     }
     list.finish();
     return list.status();

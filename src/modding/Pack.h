@@ -37,6 +37,7 @@ struct PackStatus {
     std::vector<PackStatusLine> ignored;   // files and parts of files that change nothing
     std::vector<std::string> warnings;     // each begins with the path of its file
     std::vector<std::string> unchanged;    // game files carried over byte for byte
+    bool cancelled = false;                // stopped by a report or a cancel: the lists are empty
 };
 
 struct PackResult : ModRunResult {
@@ -44,7 +45,8 @@ struct PackResult : ModRunResult {
 };
 
 // What packGame(dir, ...) would write, told from the same look at every file, writing nothing.
-// The errors of packGame but those of the target; progress counts the item files looked at.
+// The errors of packGame but those of the target; progress counts the item files looked at,
+// from a first report of none.
 PackStatus packStatus(const std::string& dir, const PackOptions& options = {});
 
 // Builds in out (absent or empty; never the game folder the mod came from: one that holds the
