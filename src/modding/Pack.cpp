@@ -447,7 +447,8 @@ private:
             if (more != found.end()) addImageFiles(change, more->second, change.keep < static_cast<int32_t>(of.group->images.size()));
             changes_.push_back(std::move(change));
         }
-        for (const auto& [key, images] : found) {
+        for (const auto& [slot, images] : found) {
+            const EpisodeItem key = slot;  // a name the lambdas below can take
             if (listed.count(key) != 0) continue;
             const auto layout = layouts_.find(key.first);
             const bool emptySlot = layout != layouts_.end() && key.second >= 1 && key.second < kGroupCount &&
