@@ -114,8 +114,9 @@ void MainWindow::packIntoNewGameFolder() {
         statusBar()->showMessage(QString::fromStdString(notWritten));
         return;
     }
-    const std::string question = "Pack " + source + "\r\ninto the new game folder\r\n" + target + "?\r\n\r\n" +
-                                 statusSummary(status) + " (details)";
+    // Each path on a line of its own, as the message box elides a long one whole.
+    const std::string question = "Pack the unpacked folder\r\n" + source + "\r\ninto the new game folder\r\n" + target +
+                                 "\r\n\r\n" + statusSummary(status) + " (details)\r\n\r\nWrite the new game folder now?";
     if (!services_->askYesNo(this, {app_.title, question, MessageIcon::Program, MessageButtons::Ok, statusLines(status)})) {
         statusBar()->showMessage(QString::fromStdString(notWritten));
         return;

@@ -44,9 +44,11 @@ TEST_F(ModdingWindowTest, UnpackWritesTheFolderWithProgressAndPackOffersTheNewGa
     ASSERT_EQ(fake.questions.size(), 2u);
     // First what pack will do: nothing edited, the one episode's two tilesets and their sheets
     // ignored, the game's five files carried over.
-    EXPECT_EQ(fake.questions[0].text, "Pack " + work.file("mod") + "\r\ninto the new game folder\r\n" + work.file("game2") +
-                                          "?\r\n\r\n0 files edited, 0 added, 0 removed; 0 warnings; 4 files or parts "
-                                          "ignored; 5 game files carried over unchanged. (details)");
+    EXPECT_EQ(fake.questions[0].text, "Pack the unpacked folder\r\n" + work.file("mod") + "\r\ninto the new game folder\r\n" +
+                                          work.file("game2") +
+                                          "\r\n\r\n0 files edited, 0 added, 0 removed; 0 warnings; 4 files or parts "
+                                          "ignored; 5 game files carried over unchanged. (details)\r\n\r\nWrite the new game "
+                                          "folder now?");
     EXPECT_EQ(fake.questions[0].details.substr(fake.questions[0].details.find("unchanged: ")),
               "unchanged: GAME.PAL\r\nunchanged: UIF.DAT\r\nunchanged: SND.DAT\r\nunchanged: IMG.1\r\nunchanged: MAP.1\r\n");
     EXPECT_EQ(fake.questions[1].text, "The new game folder is ready:\r\n" + work.file("game2") + "\r\n\r\nOpen it now?");
