@@ -288,13 +288,16 @@ void moddingSeeds(const SeedWriter& out) {
     out.seedText("fuzz_group_codes", "codes", codesText(codes));
     out.seedText("fuzz_group_codes", "decimal", "1, 2, 3\n4 5 6\n");
     ModManifest m;
-    m.gameFolder = "/games/gloamfell";
     m.originals = {{"GAME.PAL", {1924, 1}}, {"UIF.DAT", {192, 2}}, {"SND.DAT", {5000, 3}}, {"IMG.1", {90000, 4}},
                    {"MAP.1", {8706, 5}}};
     m.images = {{1, 1, 0, {300, 6}}, {1, 1, 1, {310, 7}}};
     m.maps = {{1, 0, {40000, 8}}};
     m.sounds = {{5, {1200, 9}}};
     out.seedText("fuzz_mod_manifest", "small", writeManifest(m));
+    // An older unpack's manifest names the game folder on its second line.
+    const std::string text = writeManifest(m);
+    out.seedText("fuzz_mod_manifest", "older_with_game", text.substr(0, text.find('\n') + 1) + "game\t/games/odd\\tname\n" +
+                                                              text.substr(text.find('\n') + 1));
     PaletteRgb palette{};
     for (size_t i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 37)};
     const Bytes indices = {1, 2, 3, 4, 5, 6};

@@ -459,11 +459,12 @@ private:
                                               std::count(g.aliases.begin(), g.aliases.end(), key.second) != 0;
                                    });
             if (!emptySlot) {
-                const std::string why = layout == layouts_.end()
-                                            ? "the game has no " + imageArchiveName(key.first) + "; its images are not packed."
-                                            : groupText(key.first, key.second) +
-                                                  " was not unpacked (it is damaged or shares another group's images); "
-                                                  "it stays as the game has it.";
+                const std::string why =
+                    layout == layouts_.end() ? "the game has no " + imageArchiveName(key.first) + "; its images are not packed."
+                    : key.second < 1 || key.second >= kGroupCount
+                        ? "groups are numbered 1 to " + std::to_string(kGroupCount - 1) + "."
+                        : groupText(key.first, key.second) +
+                              " was not unpacked (it is damaged or shares another group's images); it stays as the game has it.";
                 for (const auto& [image, file] : images) ignore(file, why, true);
                 continue;
             }
@@ -596,7 +597,9 @@ private:
                 ignore(file, it->whole ? soundText(entry) + " is unpacked as " + modSoundName(entry, it->kind) + "; edit that file."
                                        : soundText(entry) + " was not unpacked (it is damaged); it stays as the game has it.",
                        true);
-            else if (!kind || *kind == SoundKind::None || entry >= kSoundEntryCount)
+            else if (entry >= kSoundEntryCount)
+                ignore(file, "the sound archive has the entries 0 to " + std::to_string(kSoundEntryCount - 1) + ".", true);
+            else if (!kind || *kind == SoundKind::None)
                 ignore(file, "an empty entry is filled with a voice (Sound nnn.voc or .wav), a song (Song nnn.mid) or a bank (Bank nnn.ibk).", true);
             else if (m[3].str() == "voc" && present(wav))
                 throw RuntimeError(ErrorKind::BadValue, full(wav) + ": the voice " + file + " is given too; keep one of the two.");
