@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "audio/WavFile.h"
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/TempDir.h"
 #include "picture/PngFile.h"
@@ -76,6 +77,26 @@ TEST(CliModding, StatusTellsWhatPackWouldDo) {
     ASSERT_EQ(runTool({"pack", work.file("mod"), work.file("out")}).code, cli::kExitOk);
     EXPECT_EQ(runTool({"maps", work.file("out"), "1"}).out, "Map 0\nMap 1\nMap 2\nMap 3\n");
     EXPECT_EQ(work.read("out/MAP.2"), work.read("demo/MAP.2"));
+}
+
+// A wave file at 22050 Hz for the demo's voice 10: resampled to 22222 Hz by default, kept as it
+// is with --keep-rate; --exact refuses both, since each says so in a warning.
+TEST(CliModding, AWaveFileIsResampledUnlessKeepRateIsGiven) {
+    TempDir work;
+    runTool({"--symbols", work.path(), "make-demo", work.file("demo")});
+    runTool({"--symbols", work.path(), "unpack", work.file("demo"), work.file("mod")});
+    Bytes wav = wavHeader(22050, 1, 8, 441);
+    wav.resize(wav.size() + 441, 128);
+    work.write("mod/sounds/Sound 010.wav", wav);
+    const std::string path = work.file("mod/sounds/Sound 010.wav");
+    const CliResult resampled = runTool({"pack", work.file("mod"), work.file("a")});
+    EXPECT_EQ(resampled.err, "gloamfell-cli: warning: " + path + ": 22050 Hz is resampled to 22222 Hz, the nearest rate a voice holds.\n");
+    const CliResult kept = runTool({"pack", work.file("mod"), work.file("b"), "--keep-rate"});
+    EXPECT_EQ(kept.err, "gloamfell-cli: warning: " + path + ": 22050 Hz is stored as 22222 Hz, the nearest rate a voice holds.\n");
+    const Bytes a = work.read("a/SND.DAT"), b = work.read("b/SND.DAT");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(runTool({"pack", work.file("mod"), work.file("c"), "--keep-rate", "--exact"}).code, cli::kExitError);
+    EXPECT_EQ(runTool({"status", work.file("mod"), "--keep-rate"}).code, cli::kExitUsage);
 }
 
 TEST(CliModding, UsageAndErrors) {
