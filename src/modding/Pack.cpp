@@ -81,7 +81,9 @@ const std::regex kMapPattern("Map ([1-3])-([0-9]{2,5})\\.tmx");
 const std::regex kMapSavedOtherwise("Map ([1-3])-([0-9]{2,5})\\.(json|tmj|xml|tmx~)");
 const std::regex kSoundPattern("(Sound|Song|Bank|Entry) ([0-9]{3})\\.(voc|wav|mid|ibk|bin)");
 
-int32_t numberOf(const std::smatch& m, size_t i) { return static_cast<int32_t>(std::stol(m[i].str())); }
+// The parts of a file name a pattern matched, copied out of the name: [0] the whole, then each group.
+using NameParts = std::vector<std::string>;
+int32_t numberOf(const NameParts& m, size_t i) { return static_cast<int32_t>(std::stol(m[i])); }
 
 // The kind of a sound file's name, for the names that go together (Sound .voc, Sound .wav, Song
 // .mid, Bank .ibk, Entry .bin); nothing for another pairing.
@@ -369,16 +371,18 @@ private:
         for (const ManifestOriginal& o : source_.manifest.originals) claim(inFolder(kOriginalFolder, o.name));
     }
 
-    // The files of a folder whose names match pattern, with their matches.
-    std::vector<std::pair<std::string, std::smatch>> named(const char* folder, const std::regex& pattern) const {
-        std::vector<std::pair<std::string, std::smatch>> out;
+    // The files of a folder whose names match pattern, with the parts matched.
+    std::vector<std::pair<std::string, NameParts>> named(const char* folder, const std::regex& pattern) const {
+        std::vector<std::pair<std::string, NameParts>> out;
         const std::string prefix = std::string(folder) + "/";
         for (const std::string& file : files_) {
             if (file.compare(0, prefix.size(), prefix) != 0) continue;
-            out.push_back({file, {}});
-            const std::string& leaf = out.back().first;
-            if (!std::regex_match(leaf.begin() + static_cast<std::ptrdiff_t>(prefix.size()), leaf.end(), out.back().second, pattern))
-                out.pop_back();
+            const std::string leaf = file.substr(prefix.size());
+            std::smatch m;
+            if (!std::regex_match(leaf, m, pattern)) continue;
+            NameParts parts;
+            for (const auto& part : m) parts.push_back(part.str());
+            out.push_back({file, std::move(parts)});
         }
         return out;
     }
@@ -590,7 +594,7 @@ private:
         for (const auto& [file, m] : named(kSoundsFolder, kSoundPattern)) {
             if (!present(file)) continue;  // claimed by an entry above
             const int32_t entry = numberOf(m, 2);
-            const std::optional<SoundKind> kind = soundKindOfName(m[1].str(), m[3].str());
+            const std::optional<SoundKind> kind = soundKindOfName(m[1], m[3]);
             const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SoundEntrySpan& e) { return e.entry == entry; });
             const std::string wav = inFolder(kSoundsFolder, modVoiceWavName(entry));
             if (it != entries_.end())
@@ -601,13 +605,13 @@ private:
                 ignore(file, "the sound archive has the entries 0 to " + std::to_string(kSoundEntryCount - 1) + ".", true);
             else if (!kind || *kind == SoundKind::None)
                 ignore(file, "an empty entry is filled with a voice (Sound nnn.voc or .wav), a song (Song nnn.mid) or a bank (Bank nnn.ibk).", true);
-            else if (m[3].str() == "voc" && present(wav))
+            else if (m[3] == "voc" && present(wav))
                 throw RuntimeError(ErrorKind::BadValue, full(wav) + ": the voice " + file + " is given too; keep one of the two.");
             else {
                 Item& item = newItem(Item::Kind::Sound, 0, file, {}, true);
                 item.span.entry = entry;
                 item.span.kind = *kind;
-                if (m[3].str() == "wav") item.wavePath = file;
+                if (m[3] == "wav") item.wavePath = file;
             }
         }
     }
