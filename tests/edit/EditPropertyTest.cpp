@@ -65,8 +65,7 @@ private:
         const int kinds = 14;
         for (;;) {
             const int kind = below(kinds);
-            // Pack sets the code bytes of no group it keeps, and leaves no group without images.
-            if (packable_ && kind == 11) continue;
+            // Pack gives code bytes to new groups alone, and leaves no group without images.
             const EditPlanes p = planes();
             switch (kind) {
                 case 0: {
@@ -103,7 +102,7 @@ private:
                 case 11: {
                     const int32_t group = kGroups[below(8)];
                     const auto content = editedGroup(game, 1, group);
-                    if (!content) continue;
+                    if (!content || (packable_ && editedGroup({folder_, {}}, 1, group))) continue;
                     std::array<uint8_t, kCodeBytes> codes = content->codes;
                     codes[static_cast<size_t>(below(2) ? 0 : 3 + below(kCodeBytes - 3))] = static_cast<uint8_t>(below(256));
                     codes[kImageCountCode] = static_cast<uint8_t>(content->images.size());
@@ -165,6 +164,10 @@ void writeUnpacked(const std::string& dir, const EditedGame& game, const Palette
     for (const auto& [key, group] : game.edits.groups) {
         const auto before = editedGroup(asRead, 1, key.second);
         const size_t count = before ? before->images.size() : 0;
+        if (!before) writeFileAtomic(path(kImagesFolder, modGroupCodesName(1, key.second)), [&] {
+            const std::string text = codesText(group->codes);
+            return Bytes(text.begin(), text.end());
+        }());
         for (size_t k = 0; k < std::max(count, group->images.size()); ++k) {
             const std::string file = path(kImagesFolder, modImageName(1, key.second, static_cast<int32_t>(k)));
             if (k >= group->images.size()) {
