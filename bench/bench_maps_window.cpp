@@ -44,6 +44,7 @@ public:
     const Game& game() const override { return game_; }
     const Episode& episode() const override { return episode_; }
     const SymbolSet& symbols() const override { return symbols_; }
+    const CodeImages& codeImages() const override { return symbols_.codeImages(); }
     void runCommand(const std::function<void()>& command) override { command(); }
     // The benchmark redraws the map and never exports.
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }

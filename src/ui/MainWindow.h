@@ -147,6 +147,7 @@ public:
     const Game& game() const override { return session().game(); }
     const Episode& episode() const override { return session().episode(); }
     const SymbolSet& symbols() const override { return session().symbols(); }
+    const CodeImages& codeImages() const override { return session().codeImages(); }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
     // The settings document between startUp and shutDown, nullptr otherwise.
@@ -169,6 +170,8 @@ public:
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
     QAction* gridAction() const { return gridAction_; }
+    // View > Game Images: checked while the map shows the images look.
+    QAction* gameImagesAction() const { return gameImagesAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
     QAction* actualSizeAction() const { return actualSizeAction_; }
@@ -271,6 +274,7 @@ private:
     QAction* saveMapImageAction_ = nullptr;
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
+    QAction* gameImagesAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     QAction* actualSizeAction_ = nullptr;

@@ -173,6 +173,8 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
 }
 
 void MapsPanel::listMaps(const ListItems& maps) {
+    // Another episode or session: its codes have other images.
+    forgetImageTiles();
     mapList_.setItems(maps);
     emit mapsReplaced();
     if (!maps.empty()) mapList_.select(0);
@@ -195,6 +197,8 @@ void MapsPanel::selectMap() {
     if (!view_.planes.plane0 || !view_.planes.plane1)
         renderMapInto(mapSurface_, cells_, host_.symbols(), view_.planes);
     mapPicture_->setImage(mapSurface_);
+    forgetImageDrawings();
+    if (view_.look == MapLook::Images) showImagesDrawing();
     fillLegend();
     showSelection();
     hoverCell(mapPicture_->hoveredCell());  // the status bar describes the new map's cell
@@ -202,6 +206,7 @@ void MapsPanel::selectMap() {
 }
 
 void MapsPanel::clear() {
+    forgetImageTiles();
     mapPicture_->clearImage();
     mapList_.clear();
     legend_->clear();
@@ -216,6 +221,8 @@ void MapsPanel::showDrawing() {
     if (!hasMap()) return;
     renderMapInto(mapSurface_, cells_, host_.symbols(), view_.planes);
     mapPicture_->setImage(mapSurface_);
+    forgetImageDrawings();
+    if (view_.look == MapLook::Images) showImagesDrawing();
 }
 
 void MapsPanel::setPlanes(MapPlanes planes) {
@@ -230,36 +237,49 @@ void MapsPanel::setGrid(bool on) {
 }
 
 void MapsPanel::setZoom(int zoom, std::optional<QPoint> anchor) {
-    zoom = std::clamp(zoom, kMinMapZoom, kMaxMapZoom);
+    zoom = std::clamp(zoom, kMinMapZoom, maxMapZoom(view_.look));
     if (zoom == view_.zoom) return;
+    const int oldSide = mapPicture_->cellSide();
+    view_.zoom = zoom;
+    mapPicture_->setZoom(zoom);
+    keepAnchor(oldSide, anchor);
+    showZoom();
+    if (view_.look == MapLook::Images && hasMap()) showImagesDrawing();
+}
+
+void MapsPanel::keepAnchor(int oldSide, std::optional<QPoint> anchor) {
     QScrollBar* across = mapArea_->horizontalScrollBar();
     QScrollBar* down = mapArea_->verticalScrollBar();
     const QPoint at = anchor.value_or(mapArea_->viewport()->rect().center());
-    // The map point under the anchor, in 1x pixels, is under it again after the step.
-    const double mapX = (across->value() + at.x()) / static_cast<double>(view_.zoom);
-    const double mapY = (down->value() + at.y()) / static_cast<double>(view_.zoom);
-    view_.zoom = zoom;
-    mapPicture_->setZoom(zoom);
-    across->setValue(static_cast<int>(mapX * zoom) - at.x());
-    down->setValue(static_cast<int>(mapY * zoom) - at.y());
-    showZoom();
+    // The map point under the anchor, in cells, is under it again after the step.
+    const double mapX = (across->value() + at.x()) / static_cast<double>(oldSide);
+    const double mapY = (down->value() + at.y()) / static_cast<double>(oldSide);
+    const int side = mapPicture_->cellSide();
+    across->setValue(static_cast<int>(mapX * side) - at.x());
+    down->setValue(static_cast<int>(mapY * side) - at.y());
 }
 
 int MapsPanel::fittingZoom() const {
     // The room of the area without scroll bars, which a fitting map does not need.
     const QSize room = mapArea_->maximumViewportSize();
-    return std::clamp(std::min(room.width(), room.height()) / kMapPixels, kMinMapZoom, kMaxMapZoom);
+    const int fits = std::min(room.width(), room.height()) / kMapSide;  // the largest cell side
+    int zoom = kMinMapZoom;
+    while (zoom < maxMapZoom(view_.look) && lookCellSide(view_.look, zoom + 1) <= fits) ++zoom;
+    return zoom;
 }
 
 void MapsPanel::zoomToFit() { setZoom(fittingZoom(), selectionAnchor()); }
 
 void MapsPanel::showZoom() {
-    zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7").arg(view_.zoom));
+    if (view_.look == MapLook::Images)
+        zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7 \u00B7 cells of %2 pixels").arg(view_.zoom).arg(mapPicture_->cellSide()));
+    else
+        zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7").arg(view_.zoom));
 }
 
 std::optional<QPoint> MapsPanel::selectionAnchor() const {
     if (!selectedCell()) return std::nullopt;
-    const PixelRect cell = mapCellRect(*selectedCell(), view_.zoom);
+    const PixelRect cell = mapCellRect(*selectedCell(), 1, mapPicture_->cellSide());
     const QPoint middle = mapPicture_->mapTo(mapArea_->viewport(), QPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     if (!mapArea_->viewport()->rect().contains(middle)) return std::nullopt;
     return middle;
@@ -398,7 +418,12 @@ void MapsPanel::showSelection() {
 }
 
 Bytes MapsPanel::mapImageFile(const std::string& fileName) const {
-    return rgbImageFile(renderMapView(cells_, host_.symbols(), view_), fileName);
+    if (view_.look == MapLook::Symbols) return rgbImageFile(renderMapView(cells_, host_.symbols(), view_), fileName);
+    // The images look shown: its cells have their size already.
+    MapView drawn = view_;
+    drawn.zoom = 1;
+    const std::shared_ptr<const ImageTileSet> tiles = imageTiles(mapPicture_->cellSide());
+    return rgbImageFile(renderMapView(cells_, *tiles, drawn), fileName);
 }
 
 std::string MapsPanel::mapImageFileName() const {

@@ -8,6 +8,7 @@
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "export/ExportEngine.h"
+#include "mapview/CodeImages.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
@@ -26,6 +27,8 @@ public:
     virtual const Episode& episode() const = 0;
     // The map symbols of the episode on show.
     virtual const SymbolSet& symbols() const = 0;
+    // The images its symbol file gives codes, those the episode has.
+    virtual const CodeImages& codeImages() const = 0;
     // Runs a command the user started from a panel: its errors are reported and the window goes on.
     virtual void runCommand(const std::function<void()>& command) = 0;
 
