@@ -44,7 +44,9 @@ public:
     const Game& game() const override { return game_; }
     const Episode& episode() const override { return episode_; }
     const SymbolSet& symbols() const override { return symbols_; }
-    const CodeImages& codeImages() const override { return symbols_.codeImages(); }
+    // The benchmark reads the game through its own values and never edits.
+    const Session& session() const override { return session_; }
+    void applyEdit(const std::string&, GameEdits) override { throw std::logic_error("no edits in the benchmark"); }
     void runCommand(const std::function<void()>& command) override { command(); }
     // The benchmark redraws the map and never exports.
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
@@ -58,6 +60,7 @@ private:
     Game game_;
     Episode episode_;
     SymbolSet symbols_;
+    Session session_;
 };
 
 struct PanelFixture {

@@ -133,6 +133,8 @@ const SaveDialogSpec* soundSaveDialog(SoundKind kind) {
 Bytes readSoundEntry(const Game& game, int32_t entry) {
     // A bad number is refused before the archive is looked for.
     requireSoundEntryNumber(entry);
+    if (game.folder.contentsOf(kSoundFile) != nullptr)
+        return readSoundEntry(game.sounds, *openGameFile(game.folder, kSoundFile), entry);
     return readSoundEntry(game.sounds, FileSource(gamePath(game.folder, kSoundFile)), entry);
 }
 

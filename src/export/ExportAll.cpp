@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/FileSource.h"
 #include "base/RuntimeError.h"
 #include "export/SoundWavExport.h"
 #include "gamedata/GameFolder.h"
@@ -51,7 +50,7 @@ public:
     // The groups of the next stretch, read from the open archive one group at a time. A group that
     // cannot be read fails at its first item, after everything before it is written.
     size_t prepare(size_t begin) override {
-        if (!file_) file_.emplace(requireGameFile(game_.folder, kImageFileTemplate, episode_.number));
+        if (!file_) file_ = openGameFile(game_.folder, kImageFileTemplate, episode_.number);
         groups_.clear();
         groupErrors_.clear();
         size_t end = begin;
@@ -87,7 +86,7 @@ private:
     const Episode& episode_;
     const ImageFormat format_;
     std::vector<Item> items_;
-    std::optional<FileSource> file_;
+    std::unique_ptr<ByteSource> file_;
     std::map<int32_t, std::unique_ptr<GroupPixels>> groups_;
     std::map<int32_t, std::exception_ptr> groupErrors_;
 };

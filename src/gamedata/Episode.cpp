@@ -1,16 +1,15 @@
 // Loading an episode's directories and reading its images and maps.
 #include "gamedata/Episode.h"
 
-#include "base/FileSource.h"
 
 namespace gf {
 
 ImageDirectory loadImageDirectory(const GameFolder& folder, int32_t episode) {
-    return readImageDirectory(FileSource(requireGameFile(folder, kImageFileTemplate, episode)));
+    return readImageDirectory(*openGameFile(folder, kImageFileTemplate, episode));
 }
 
 MapDirectory loadMapDirectory(const GameFolder& folder, int32_t episode) {
-    return readMapDirectory(FileSource(requireGameFile(folder, kMapFileTemplate, episode)));
+    return readMapDirectory(*openGameFile(folder, kMapFileTemplate, episode));
 }
 
 Episode loadEpisode(const GameFolder& folder, int32_t number) {
@@ -23,12 +22,11 @@ Episode loadEpisode(const GameFolder& folder, int32_t number) {
 
 IndexedImage readEpisodeImage(const GameFolder& folder, const Episode& episode, int32_t group, int32_t image) {
     // The archive is opened for each image, so an image always comes from the file as it is now.
-    return readImage(episode.groups, FileSource(requireGameFile(folder, kImageFileTemplate, episode.number)), group,
-                     image);
+    return readImage(episode.groups, *openGameFile(folder, kImageFileTemplate, episode.number), group, image);
 }
 
 MapCellTable readEpisodeMap(const GameFolder& folder, const Episode& episode, int mapIndex) {
-    return readMap(episode.maps, FileSource(requireGameFile(folder, kMapFileTemplate, episode.number)), mapIndex);
+    return readMap(episode.maps, *openGameFile(folder, kMapFileTemplate, episode.number), mapIndex);
 }
 
 }  // namespace gf

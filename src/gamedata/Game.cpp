@@ -3,18 +3,17 @@
 
 #include <utility>
 
-#include "base/FileSource.h"
 
 namespace gf {
 
-Palette loadPalette(const GameFolder& folder) { return readPalette(FileSource(requireGameFile(folder, kPaletteFile))); }
+Palette loadPalette(const GameFolder& folder) { return readPalette(*openGameFile(folder, kPaletteFile)); }
 
 InterfaceIndex loadInterfaceIndex(const GameFolder& folder) {
-    return readInterfaceIndex(FileSource(requireGameFile(folder, kInterfaceFile)));
+    return readInterfaceIndex(*openGameFile(folder, kInterfaceFile));
 }
 
 SoundDirectory loadSoundDirectory(const GameFolder& folder) {
-    return readSoundDirectory(FileSource(requireGameFile(folder, kSoundFile)));
+    return readSoundDirectory(*openGameFile(folder, kSoundFile));
 }
 
 Game openGame(GameFolder folder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/FileSource.h"
 #include "base/FileSystem.h"
 #include "base/RuntimeError.h"
 
@@ -66,6 +67,38 @@ std::string requireGameFile(const GameFolder& folder, const std::string& name, i
                            folder.errorSource());
     requireFile(path, folder.errorSource());
     return path;
+}
+
+GameFolder GameFolder::withContents(GameFileContents contents) const {
+    GameFolder folder = *this;
+    folder.contents_ = std::make_shared<const GameFileContents>(std::move(contents));
+    return folder;
+}
+
+const Bytes* GameFolder::contentsOf(const std::string& name) const {
+    const auto it = contents_->find(name);
+    return it == contents_->end() ? nullptr : it->second.get();
+}
+
+namespace {
+
+// Bytes in memory that the source keeps alive while it is read.
+class HeldBytesSource final : public ByteSource {
+public:
+    HeldBytesSource(std::shared_ptr<const Bytes> bytes, std::string name)
+        : ByteSource(std::move(name), bytes->size(), bytes->data()), bytes_(std::move(bytes)) {}
+
+private:
+    void copyInside(uint64_t, void*, size_t) const override {}  // never called: the bytes are in memory
+    std::shared_ptr<const Bytes> bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> openGameFile(const GameFolder& folder, const std::string& name, int32_t episode) {
+    const auto it = folder.contents().find(expandEpisode(name, episode, episode));
+    if (it != folder.contents().end()) return std::make_unique<HeldBytesSource>(it->second, gamePath(folder, name, episode));
+    return std::make_unique<FileSource>(requireGameFile(folder, name, episode));
 }
 
 bool episodeAvailable(const GameFolder& folder, int32_t episode) {

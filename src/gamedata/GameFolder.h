@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "base/FolderNameCache.h"
 
 namespace gf {
@@ -26,8 +28,12 @@ std::string mapArchiveName(int32_t episode);
 // Every name the game gives its files: GAME.PAL, UIF.DAT, SND.DAT, IMG.1 to IMG.3, MAP.1 to MAP.3.
 const std::vector<std::string>& gameFileNames();
 
+// Contents standing in for some of a folder's game files, by the game's own name of the file
+// (IMG.1): an edited game is read from these bytes and from the folder's files for the rest.
+using GameFileContents = std::map<std::string, std::shared_ptr<const Bytes>>;
+
 // One game folder, as chosen. Copies share the kept listing of the folder's real file names, read
-// once per folder rather than per file.
+// once per folder rather than per file, and the contents standing in for its files.
 class GameFolder {
 public:
     GameFolder() = default;
@@ -39,10 +45,19 @@ public:
     const std::string& errorSource() const { return errorSource_; }
     const FolderNameCache& fileNames() const { return *fileNames_; }
 
+    // This folder with contents standing in for the files they name, in place of any given before.
+    GameFolder withContents(GameFileContents contents) const;
+    // The folder as it lies on disk: no contents stand in for its files.
+    GameFolder asOnDisk() const { return withContents({}); }
+    const GameFileContents& contents() const { return *contents_; }
+    // The bytes standing in for the game file of that name, or null when the file is read.
+    const Bytes* contentsOf(const std::string& name) const;
+
 private:
     std::string path_;
     std::string errorSource_;
     std::shared_ptr<const FolderNameCache> fileNames_ = std::make_shared<const FolderNameCache>();
+    std::shared_ptr<const GameFileContents> contents_ = std::make_shared<const GameFileContents>();
 };
 
 // Replaces every "%EP%" (case-sensitive) by episode in decimal; -1 means currentEpisode.
@@ -57,6 +72,11 @@ std::string gamePath(const GameFolder& folder, const std::string& name, int32_t 
 // when it is missing, 75 with the system's reason when the folder or the file exists but may not
 // be read. Open the path with FileSource for the readers.
 std::string requireGameFile(const GameFolder& folder, const std::string& name, int32_t episode = kNoEpisode);
+
+// The bytes of game file name of episode for a reader: the contents standing in for it, named by
+// its path as the file would be, else the file itself (the errors of requireGameFile).
+std::unique_ptr<ByteSource> openGameFile(const GameFolder& folder, const std::string& name,
+                                         int32_t episode = kNoEpisode);
 
 // Episode 1 always; 2 and 3 when both their map and image archives exist (both are tested).
 bool episodeAvailable(const GameFolder& folder, int32_t episode);

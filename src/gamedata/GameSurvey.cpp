@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "base/FileSource.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
@@ -18,9 +17,9 @@ namespace {
 // damaged item of the file's name.
 void surveyFile(const GameFolder& folder, const std::string& name, std::vector<ItemReport>& reports,
                 const std::function<void(const ByteSource&)>& survey) {
-    std::unique_ptr<FileSource> file;
+    std::unique_ptr<ByteSource> file;
     try {
-        file = std::make_unique<FileSource>(requireGameFile(folder, name));
+        file = openGameFile(folder, name);
     } catch (const RuntimeError& error) {
         reports.push_back({name, ItemVerdict::damaged(error)});
         return;

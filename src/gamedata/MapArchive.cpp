@@ -98,6 +98,15 @@ Bytes emptyMapArchive(int16_t count) {
     return archive;
 }
 
+void setMapCount(Bytes& archive, int count) {
+    if (archive.size() < static_cast<size_t>(kFirstMapOffset)) archive.resize(static_cast<size_t>(kFirstMapOffset), 0);
+    const int64_t end = mapRecordOffset(count);
+    const int before = mapCountOf(archive);
+    writeLe16(&archive[kMapCountOffset], static_cast<uint16_t>(count));
+    if (count < before && static_cast<int64_t>(archive.size()) > end) archive.resize(static_cast<size_t>(end));
+    if (static_cast<int64_t>(archive.size()) < end) archive.resize(static_cast<size_t>(end), 0);
+}
+
 void placeMap(Bytes& archive, int map, const MapCellTable& cells) {
     const int64_t at = mapRecordOffset(map);
     if (static_cast<int64_t>(archive.size()) < at + kMapRecordSize)

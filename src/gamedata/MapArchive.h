@@ -69,7 +69,11 @@ uint64_t mapArchiveReach(const ByteSource& archive);
 
 // Writing: an archive of count maps, all cells 0; a map's cells over its record, the file growing
 // (with zeros) where it ended early.
+inline constexpr int kMaxMapCount = 32767;
 Bytes emptyMapArchive(int16_t count);
+// A new map count (1 to 32767): maps added are empty; the records of maps removed leave the file,
+// as maps are numbered by their place and only the last ones can go.
+void setMapCount(Bytes& archive, int count);
 void placeMap(Bytes& archive, int map, const MapCellTable& cells);
 
 }  // namespace gf

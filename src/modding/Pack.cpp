@@ -15,6 +15,7 @@
 #include "base/FileSource.h"
 #include "base/InputFile.h"
 #include "base/RuntimeError.h"
+#include "edit/ArchiveEdits.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"
@@ -299,43 +300,38 @@ private:
         return true;
     }
 
-    // The edits into the archives, by their numbers: groups in the archive's order, each rebuilt
-    // from its images in their order; maps; sound entries in entry order.
+    // The edits into the archives, by their numbers: a group listed with an edited image is given
+    // whole, its other images as the archive has them; maps; sound entries.
     void placeEdits() {
-        std::map<std::pair<int32_t, int32_t>, std::map<int32_t, const Item*>> groups;  // (episode, group) -> images
-        std::map<std::pair<int32_t, int32_t>, const Item*> maps;
-        std::map<int32_t, const Item*> sounds;
+        GameEdits edits;
+        EditNames names;
+        std::map<EpisodeItem, std::map<int32_t, const Item*>> groups;  // (episode, group) -> images
         for (const Item& item : items_) {
             if (item.kind == Item::Kind::Image) groups[{item.episode, item.group->number}][item.index] = &item;
-            if (item.kind == Item::Kind::Map && item.edited) maps[{item.episode, item.index}] = &item;
-            if (item.kind == Item::Kind::Sound && item.edited) sounds[item.span.entry] = &item;
-        }
-        for (const auto& [episode, layout] : layouts_) {
-            const std::string name = imageArchiveName(episode);
-            Bytes& archive = archives_.at(name);
-            int64_t freeAt = imageArchiveFreeSpace(archive);
-            for (const GroupLayout& g : layout) {
-                const auto listed = groups.find({episode, g.number});
-                if (listed == groups.end() ||
-                    std::none_of(listed->second.begin(), listed->second.end(), [](const auto& i) { return i.second->edited; }))
-                    continue;
-                std::vector<ImageRecordContent> records;
-                for (const auto& [index, item] : listed->second) {
-                    const ImageEntry& span = g.images[static_cast<size_t>(index)];
-                    records.push_back({item->edited ? item->image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
-                }
-                placeGroup(archive, g, layout, buildImageRecords(records, listed->second.begin()->second->path), freeAt, name);
+            if (item.kind == Item::Kind::Map && item.edited) {
+                MapCellTable cells{};
+                std::copy(item.cells.begin(), item.cells.end(), cells.begin());
+                edits.maps[{item.episode, item.index}] = std::make_shared<const MapCellTable>(cells);
+            }
+            if (item.kind == Item::Kind::Sound && item.edited) {
+                edits.sounds[item.span.entry] = std::make_shared<const Bytes>(item.sound);
+                names.sounds[item.span.entry] = item.path;
             }
         }
-        for (const auto& [key, item] : maps) {
-            MapCellTable cells{};
-            std::copy(item->cells.begin(), item->cells.end(), cells.begin());
-            placeMap(archives_.at(mapArchiveName(key.first)), key.second, cells);
+        for (const auto& [key, images] : groups) {
+            if (std::none_of(images.begin(), images.end(), [](const auto& i) { return i.second->edited; })) continue;
+            const std::string name = imageArchiveName(key.first);
+            const Bytes& archive = archives_.at(name);
+            auto content = std::make_shared<GroupContent>();
+            content->codes = readDirectoryEntries(MemorySource(archive, name)).codes[static_cast<size_t>(key.second)];
+            for (const auto& [index, item] : images) {
+                const ImageEntry& span = item->group->images[static_cast<size_t>(index)];
+                content->images.push_back({item->edited ? item->image : imageOfRecord(archive, span, name), span.extra1, span.extra2});
+            }
+            edits.groups[key] = std::move(content);
+            names.groups[key] = images.begin()->second->path;
         }
-        if (sounds.empty()) return;
-        Bytes& archive = archives_.at(kSoundFile);
-        int64_t freeAt = soundArchiveFreeSpace(archive);
-        for (const auto& [entry, item] : sounds) placeSoundEntry(archive, item->span, entries_, item->sound, freeAt, item->path);
+        gf::placeEdits(archives_, edits, names);
     }
 
     const PackSource& source_;

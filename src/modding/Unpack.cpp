@@ -17,6 +17,7 @@
 #include "gamedata/ReaderReach.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolFiles.h"
+#include "modding/GameFolderFiles.h"
 #include "modding/ModLayout.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
@@ -29,19 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names the game gives its files, in the order the manifest lists them.
-const std::vector<std::string>& kGameFileNames = gameFileNames();
-
 std::string inFolder(const char* folder, const std::string& name) { return std::string(folder) + "/" + name; }
 
 // The warning of an item that is damaged: its bytes stay in the archive as the game has them.
 std::string notUnpacked(const ItemVerdict& verdict) { return verdictText(verdict) + " Not unpacked: it stays as it is."; }
-
-// A file of the game folder as unpack keeps it in original/.
-struct KeptFile {
-    std::string name;  // the game's name for its own files (whatever their case), else the file's
-    std::string path;
-};
 
 void requireFolders(const std::string& gameFolder, const std::string& dir) {
     std::error_code ec;
@@ -51,34 +43,6 @@ void requireFolders(const std::string& gameFolder, const std::string& dir) {
         throw RuntimeError(ErrorKind::NoPermission, dir + ": this is the game folder itself; unpack into a new folder.");
 }
 
-// Every ordinary file directly in the game folder (folders and devices are no game's files): the
-// game's own first, in the order of their names' table, then the others by name.
-std::vector<KeptFile> keptFilesOf(const GameFolder& session) {
-    std::map<std::string, std::string> gameNameOf;  // the name on the disk -> the game's name
-    for (const std::string& name : kGameFileNames) {
-        const std::string path = gamePath(session, name);
-        if (fileExists(path)) gameNameOf[toFsPath(path).filename().string()] = name;
-    }
-    std::vector<KeptFile> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(toFsPath(session.path()), ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code statusError;
-        if (!it->is_regular_file(statusError)) continue;
-        const std::string onDisk = it->path().filename().string();
-        const auto game = gameNameOf.find(onDisk);
-        files.push_back({game != gameNameOf.end() ? game->second : onDisk, it->path().string()});
-    }
-    if (ec)
-        throw RuntimeError(errorKindOfErrno(ec.value()), session.path() + ": the folder cannot be read (" + ec.message() + ").");
-    const auto rank = [](const std::string& name) {
-        return std::find_if(std::begin(kGameFileNames), std::end(kGameFileNames),
-                            [&](const std::string& n) { return name == n; }) - std::begin(kGameFileNames);
-    };
-    std::sort(files.begin(), files.end(), [&](const KeptFile& a, const KeptFile& b) {
-        return std::make_pair(rank(a.name), a.name) < std::make_pair(rank(b.name), b.name);
-    });
-    return files;
-}
 
 // The files of an unpacked folder in list order: the kept files, the sounds, per episode the
 // tilesets, maps and images, and the manifest last, on its own once every fingerprint is known.
@@ -99,7 +63,7 @@ public:
             archives_[name] = source.readExact(0, static_cast<size_t>(readerReach(name, source)), name);
         }
         palette_ = gamePaletteRgb(archives_.at(kPaletteFile));
-        addKeptFiles(keptFilesOf(session));
+        addGameFolderFiles(gameFolderFiles(session));
         addSounds();
         for (int32_t e : episodes_) addEpisode(e, options.symbolFile ? options.symbolFile(e) : std::string());
     }
@@ -157,10 +121,10 @@ private:
         return nullptr;
     }
 
-    void addKeptFiles(const std::vector<KeptFile>& files) {
+    void addGameFolderFiles(const std::vector<GameFolderFile>& files) {
         manifest_.originals.resize(files.size());
         for (size_t i = 0; i < files.size(); ++i) {
-            const KeptFile& file = files[i];
+            const GameFolderFile& file = files[i];
             manifest_.originals[i].name = file.name;
             const auto open = sources_.find(file.name);
             jobs_.push_back({inFolder(kOriginalFolder, file.name), {}, open != sources_.end() ? open->second.get() : nullptr,

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "base/FileSource.h"
 #include "base/FileSystem.h"
 #include "base/TextExcerpt.h"
+#include "edit/ArchiveEdits.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/ListItem.h"
@@ -73,7 +73,8 @@ Session Session::withEpisode(int32_t number) const {
     try {
         const std::string symbolPath = folder_->symbolFile ? folder_->symbolFile(number) : std::string();
         shown->symbols = readSymbolFile(symbolPath);
-        const FileSource images(requireGameFile(folder, kImageFileTemplate, number));
+        const std::unique_ptr<ByteSource> imageArchive = openGameFile(folder, kImageFileTemplate, number);
+        const ByteSource& images = *imageArchive;
         shown->episode.groups = readImageDirectory(images);
         const ListItems groups = groupItems(shown->episode.groups);
         if (groups.empty()) {
@@ -86,7 +87,8 @@ Session Session::withEpisode(int32_t number) const {
             shown->codeImages = keepImagesOfEpisode(shown->symbols.codeImages(), shown->episode.groups, problems);
             for (const CodeImageProblem& problem : problems)
                 shown->warnings.push_back(codeImageProblemText(pathExcerpt(symbolPath), problem));
-            const FileSource maps(requireGameFile(folder, kMapFileTemplate, number));
+            const std::unique_ptr<ByteSource> mapArchive = openGameFile(folder, kMapFileTemplate, number);
+            const ByteSource& maps = *mapArchive;
             if (readMapCount(maps) < 1) note = gameFileName(folder, kMapFileTemplate, number) + " holds no map.";
             shown->episode.maps = readMapDirectory(maps);
             (void)readMap(shown->episode.maps, maps, 0);
@@ -98,6 +100,37 @@ Session Session::withEpisode(int32_t number) const {
     next.shown_ = std::move(shown);
     if (next.stopped()) next.offered_[static_cast<size_t>(number - 1)] = false;
     return next;
+}
+
+Session Session::withEdits(GameEdits edits) const {
+    if (!isOpen()) throw RuntimeError(ErrorKind::Internal, "no game folder is open to edit.");
+    auto folder = std::make_shared<Folder>(*folder_);
+    const GameFolder& before = folder_->game.folder;
+    folder->game.folder = before.withContents(editedContents(before, edits, folder_->edits, before.contents()));
+    if (!edits.sameEditsOf(folder_->edits, kSoundFile)) folder->game.sounds = loadSoundDirectory(folder->game.folder);
+    folder->edits = std::move(edits);
+    Session next = *this;
+    const int32_t number = shown_->episode.number;
+    if (number != 0 && !folder->edits.sameEditsOf(folder_->edits, imageArchiveName(number)) ) {
+        auto shown = std::make_shared<Shown>(*shown_);
+        shown->episode.groups = loadImageDirectory(folder->game.folder, number);
+        next.shown_ = std::move(shown);
+    }
+    if (number != 0 && !stopped() && !folder->edits.sameEditsOf(folder_->edits, mapArchiveName(number))) {
+        auto shown = std::make_shared<Shown>(*next.shown_);
+        shown->episode.maps = loadMapDirectory(folder->game.folder, number);
+        next.shown_ = std::move(shown);
+    }
+    next.folder_ = std::move(folder);
+    return next;
+}
+
+MapCellTable Session::originalMap(int32_t episode, int32_t map) const {
+    const GameFolder onDisk = game().folder.asOnDisk();
+    const std::unique_ptr<ByteSource> archive = openGameFile(onDisk, kMapFileTemplate, episode);
+    const MapDirectory maps = scanMapArchive(*archive).maps;
+    if (map < 0 || static_cast<size_t>(map) >= maps.size()) return MapCellTable{};
+    return readMap(maps, *archive, map);
 }
 
 }  // namespace gf

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/RuntimeError.h"
+#include "edit/GameEdits.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "mapview/CodeImages.h"
@@ -37,8 +38,9 @@ private:
 // A game folder opened with one of its episodes. A value is never changed: open and withEpisode
 // build a new one whole or raise their error, so a failure leaves the value in hand as it was.
 // The parts sit behind shared pointers to immutable data, so a copy costs a few reference counts
-// and a worker can keep the value it started on while the window swaps in another. Edits of the
-// game, when they come, go in as one more such part laid over the game as read.
+// and a worker can keep the value it started on while the window swaps in another. The edits of
+// the game are one more such part laid over the game as read: every reader of the value reads
+// the edited archives.
 class Session {
 public:
     // Nothing open: an empty Game, episode 0, symbols never loaded, no episode offered.
@@ -76,12 +78,22 @@ public:
     const std::string& stopText() const { return shown_->stopText; }
     bool stopped() const { return !shown_->stopText.empty(); }
 
+    // This game with edits laid over the game as read, in place of those before: the game folder
+    // reads the archives they change from memory, and the episode's directories are read again
+    // from them. The episode on show and its symbols stay. Raises the errors of placing them.
+    Session withEdits(GameEdits edits) const;
+    const GameEdits& edits() const { return folder_->edits; }
+    // The cells of a map as the game folder has it on disk, under every edit; empty cells for a
+    // map past the archive's count.
+    MapCellTable originalMap(int32_t episode, int32_t map) const;
+
 private:
     // What is read once per folder.
     struct Folder {
         bool open = false;
         Game game;
         SymbolFileFinder symbolFile;
+        GameEdits edits;
     };
     // What is read at each episode switch.
     struct Shown {

@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QTextDocument>
 
-#include "base/FileSource.h"
 #include "export/Export.h"
 #include "gamedata/ImageArchive.h"
 #include "base/RuntimeError.h"
@@ -267,9 +266,9 @@ void ImagesPanel::selectGroup() {
     const Game& game = host_.game();
     const Episode& episode = host_.episode();
     const int32_t g = selectedGroup();
-    std::unique_ptr<FileSource> archive;
+    std::unique_ptr<ByteSource> archive;
     try {
-        archive = std::make_unique<FileSource>(requireGameFile(game.folder, kImageFileTemplate, episode.number));
+        archive = openGameFile(game.folder, kImageFileTemplate, episode.number);
     } catch (const RuntimeError&) {
     }
     for (int j = 0; j < imageList_.count(); ++j) {

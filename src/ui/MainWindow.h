@@ -143,11 +143,16 @@ public:
     // What is open: the folder as read, the episode on show and its map symbols, read at each
     // switch from the first of the program's data folders that holds the episode's file. Empty
     // values while none is open.
-    const Session& session() const { return session_.session(); }
+    const Session& session() const override { return session_.session(); }
+    // The edits of the open game, step by step.
+    const EditHistory& history() const { return session_.history(); }
+    void applyEdit(const std::string& text, GameEdits after) override;
+    // Edit > Undo and Redo.
+    void undoEdit();
+    void redoEdit();
     const Game& game() const override { return session().game(); }
     const Episode& episode() const override { return session().episode(); }
     const SymbolSet& symbols() const override { return session().symbols(); }
-    const CodeImages& codeImages() const override { return session().codeImages(); }
     // The panel on show: layout::kMapsPanel, kImagesPanel or kSoundsPanel.
     int currentPanel() const { return currentPanel_; }
     // The settings document between startUp and shutDown, nullptr otherwise.
@@ -178,6 +183,8 @@ public:
     QAction* zoomToFitAction() const { return zoomToFitAction_; }
     QMenu* editMenu() const { return editMenu_; }
     QAction* findAction() const { return findAction_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
     // The find window once Edit > Find has made it, nullptr before.
     FindWindow* findWindow() const { return findWindow_; }
 
@@ -212,6 +219,10 @@ private:
     void onViewTriggered(QAction* action, std::function<void()> handler);
     void showMessage(const MessageRequest& request);
     void buildMapCommands();
+    void buildEditCommands();
+    // Every panel, the Edit menu and the title follow the edits after a step, an undo or a redo.
+    void showEdited();
+    void updateEditCommands();
     // Enables the commands that depend on the panel on show.
     void updatePanelCommands();
     // With the controls disabled, the View menu still offers the episodes (and nothing else).
@@ -281,6 +292,8 @@ private:
     QAction* zoomToFitAction_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* findAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     FindWindow* findWindow_ = nullptr;
 
     QMenu* helpMenu_ = nullptr;

@@ -42,6 +42,8 @@ void placeBeside(QWidget* window, const QWidget* map) {
 void MainWindow::buildMapCommands() {
     editMenu_ = new QMenu(QString::fromUtf8(layout::kEditMenu), this);
     menuBar()->insertMenu(viewMenu_->menuAction(), editMenu_);
+    buildEditCommands();
+    editMenu_->addSeparator();
     findAction_ = addMenuCommand(editMenu_, layout::kFindCommand);
     onTriggered(findAction_, [this] { showFindWindow(); });
     // Results point into the maps of the episode they were found in.

@@ -60,8 +60,11 @@ void MainWindow::shutDown() {
 void MainWindow::showTitle() {
     // The folder and episode open, also one that stopped with nothing to show; while no folder is
     // open, the caption alone.
-    setWindowTitle(session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
-                                      : gf::windowTitle(app_));
+    const QString title = session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
+                                             : gf::windowTitle(app_);
+    // A star while there are edits not saved.
+    setWindowTitle(history().modified() ? QStringLiteral("*") + title : title);
+    updateEditCommands();
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {

@@ -64,6 +64,9 @@ public:
     // Reads and draws the selected map; a failure leaves the map on show as it was.
     void selectMap();
     void clear() override;
+    // The game with its edits: the map on show is read and drawn again, the images look's tiles
+    // made again from the images as edited.
+    void showEdits() override;
 
     // File > Export All: every map of the episode drawn as the panel draws it now (zoom, planes,
     // grid), as Map e-mm.png. Maps have no File > Export; Save Map Image writes the one on show.

@@ -45,12 +45,17 @@ void MapsPanel::setLook(MapLook look) {
         mapPicture_->setImage(mapSurface_);
 }
 
+void MapsPanel::showEdits() {
+    forgetImageTiles();
+    if (hasMap()) selectMap();
+}
+
 std::shared_ptr<const ImageTileSet> MapsPanel::imageTiles(int side) const {
     size_t slot = 0;
     while (slot + 1 < kImageCellSides.size() && kImageCellSides[slot] != side) ++slot;
     if (!pictures_)
         pictures_ = std::make_shared<const CodeImagePictures>(
-            readCodeImagePictures(host_.game().folder, host_.episode(), host_.game().palette, host_.codeImages()));
+            readCodeImagePictures(host_.game().folder, host_.episode(), host_.game().palette, host_.session().codeImages()));
     if (!imageTiles_[slot]) imageTiles_[slot] = std::make_shared<const ImageTileSet>(*pictures_, host_.symbols(), side);
     return imageTiles_[slot];
 }

@@ -8,8 +8,8 @@
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "export/ExportEngine.h"
-#include "mapview/CodeImages.h"
 #include "mapview/SymbolSet.h"
+#include "session/Session.h"
 
 namespace gf {
 
@@ -27,8 +27,12 @@ public:
     virtual const Episode& episode() const = 0;
     // The map symbols of the episode on show.
     virtual const SymbolSet& symbols() const = 0;
-    // The images its symbol file gives codes, those the episode has.
-    virtual const CodeImages& codeImages() const = 0;
+    // The open game as one value, the edits laid over it: what game(), episode() and symbols() show.
+    virtual const Session& session() const = 0;
+    // Takes the edits to after as one step the user can undo, called text in the Edit menu
+    // ("Fill 37 cells"); every panel then shows the game with them. Nothing happens when they
+    // change nothing; an error placing them is raised, with the edits as they were.
+    virtual void applyEdit(const std::string& text, GameEdits after) = 0;
     // Runs a command the user started from a panel: its errors are reported and the window goes on.
     virtual void runCommand(const std::function<void()>& command) = 0;
 

@@ -53,6 +53,9 @@ inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", "Ctrl+9"};
 // Between File and View.
 inline constexpr const char* kEditMenu = "&Edit";
 inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
+// The step's own text follows the caption: "Undo Fill 37 cells".
+inline constexpr Command kUndoCommand{"&Undo", "Ctrl+Z"};
+inline constexpr Command kRedoCommand{"&Redo", "Ctrl+Shift+Z"};
 
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";

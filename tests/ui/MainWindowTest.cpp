@@ -114,7 +114,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
                                         "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid", "Gam&e Images",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
                                         "&Palette"}));
-    EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Find..."}));
+    EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Undo", "&Redo", "-", "&Find..."}));
 
     const struct {
         QAction* action;
