@@ -60,6 +60,7 @@ public:
     const SymbolSet& symbols() const override { return session_.symbols(); }
     const Session& session() const override { return session_; }
     void applyEdit(const std::string&, GameEdits) override { throw std::logic_error("no edits in the benchmark"); }
+    void setCodeImage(int, int, const std::optional<CodeImage>&) override { throw std::logic_error("no edits in the benchmark"); }
     void runCommand(const std::function<void()>& command) override { command(); }
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
     std::string exportStartFolder() const override { return folder_.u8string(); }

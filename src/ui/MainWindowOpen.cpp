@@ -88,6 +88,9 @@ bool MainWindow::openGameFolder() {
         // The folder's palette, interface index and sound directory, then its first episode, are
         // read whole before any of them is shown.
         session_.open();
+        // A new history: the symbol file's steps go with the game's.
+        steps_.clear();
+        stepsDone_ = 0;
         if (paletteWindow_ != nullptr) paletteWindow_->setColours(game().palette);
         soundsPanel_->listSounds(soundItems(game().sounds));
         showEpisode();

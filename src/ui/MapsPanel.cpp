@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -94,7 +95,9 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
       legend_(new QTreeWidget(this)),
       zoomLabel_(new QLabel(this)),
       zoomFitButton_(new QPushButton(QStringLiteral("Zoom to Fit"), this)),
-      cellInfo_(new QLabel(this)) {
+      cellInfo_(new QLabel(this)),
+      setImageAction_(new QAction(QStringLiteral("Set &Image..."), this)),
+      clearImageAction_(new QAction(QStringLiteral("&Clear Image"), this)) {
     mapList_.widget()->setObjectName(QStringLiteral("mapList"));
     addColumn(mapList_.widget(), kMapListWidth, false);
 
@@ -165,7 +168,21 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     showSelection();
 
     onSelect(mapList_, [this] { selectMap(); });
-    connect(legend_, &QTreeWidget::itemSelectionChanged, this, [this] { highlightLegendCode(); });
+    connect(legend_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        highlightLegendCode();
+        offerImageActions();
+    });
+    // A right click on a row chooses it and offers its menu.
+    legend_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    legend_->addAction(setImageAction_);
+    legend_->addAction(clearImageAction_);
+    offerImageActions();
+    connect(setImageAction_, &QAction::triggered, this, [this] { host_.runCommand([this] { chooseCodeImage(); }); });
+    connect(clearImageAction_, &QAction::triggered, this, [this] {
+        host_.runCommand([this] {
+            if (const auto code = legendCode()) host_.setCodeImage(code->first, code->second, std::nullopt);
+        });
+    });
     connect(legendFilter_, &QLineEdit::textChanged, this, [this] { filterLegend(); });
     connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
     connect(mapPicture_, &MapCanvas::cellHovered, this, [this](std::optional<MapCellPos> cell) { hoverCell(cell); });

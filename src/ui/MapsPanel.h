@@ -22,6 +22,7 @@
 #include "ui/MapCanvas.h"
 #include "ui/Panel.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,10 @@ public:
     // One row per code of the map: plane, code, tile and name, cells holding it. Sorted by any
     // column (a click on its header); plane then code to begin with.
     QTreeWidget* legend() const { return legend_; }
+    // The legend's row menu: Set Image... asks for the image the row's code stands for among the
+    // thumbnails of the episode's groups, Clear Image takes it away; both go into the symbol file.
+    QAction* setImageAction() const { return setImageAction_; }
+    QAction* clearImageAction() const { return clearImageAction_; }
     // Keeps the legend rows whose code (decimal or 0x hex) or name contains its text, in any case.
     QLineEdit* legendFilter() const { return legendFilter_; }
     // "Zoom 2x", and the button that fits the whole map into its area.
@@ -146,6 +151,10 @@ private:
     int legendOpeningWidth() const;
     void fitLegendColumn();
     void highlightLegendCode();
+    // The plane and code of the legend row chosen; none without one.
+    std::optional<std::pair<int, int>> legendCode() const;
+    void chooseCodeImage();
+    void offerImageActions();
     void filterLegend();
     void showZoom();
     void hoverCell(std::optional<MapCellPos> cell);
@@ -164,6 +173,8 @@ private:
     QLabel* zoomLabel_;
     QPushButton* zoomFitButton_;
     QLabel* cellInfo_;
+    QAction* setImageAction_;
+    QAction* clearImageAction_;
     RgbImage mapSurface_{kMapPixels, kMapPixels};
     MapCellTable cells_{};
     int shownMap_ = -1;

@@ -5,7 +5,12 @@
 
 #include <QThread>
 
+#include <QTreeWidget>
+
+#include "base/RuntimeError.h"
 #include "ui/MapsPanel.h"
+#include "ui/QtImage.h"
+#include "ui/UiServices.h"
 
 namespace gf {
 
@@ -47,7 +52,16 @@ void MapsPanel::setLook(MapLook look) {
 
 void MapsPanel::showEdits() {
     forgetImageTiles();
-    if (hasMap()) selectMap();
+    if (!hasMap()) return;
+    // The legend is filled again: the row chosen stays chosen.
+    const std::optional<std::pair<int, int>> chosen = legendCode();
+    selectMap();
+    if (!chosen) return;
+    for (int row = 0; row < legend_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = legend_->topLevelItem(row);
+        if (item->data(0, Qt::UserRole).toInt() == chosen->first && item->data(0, Qt::UserRole + 1).toInt() == chosen->second)
+            item->setSelected(true);
+    }
 }
 
 std::shared_ptr<const ImageTileSet> MapsPanel::imageTiles(int side) const {
@@ -105,6 +119,70 @@ void MapsPanel::showImagesDrawing() {
         }
     });
     worker->start();
+}
+
+}  // namespace gf
+
+namespace gf {
+
+namespace {
+
+constexpr int kThumbnailSide = 64;
+
+// An image as a thumbnail of at most 64 x 64: a small one enlarged by a whole factor, a large one
+// reduced to fit, with sharp pixels either way.
+QImage thumbnailOf(const RgbImage& image) {
+    const QImage full = toQImage(image);
+    const int side = std::max(image.width(), image.height());
+    if (side <= kThumbnailSide) {
+        const int factor = std::max(1, kThumbnailSide / side);
+        return full.scaled(image.width() * factor, image.height() * factor, Qt::KeepAspectRatio, Qt::FastTransformation);
+    }
+    return full.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> MapsPanel::legendCode() const {
+    const QList<QTreeWidgetItem*> chosen = legend_->selectedItems();
+    if (chosen.isEmpty()) return std::nullopt;
+    const QTreeWidgetItem* item = chosen.front();
+    return std::make_pair(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1).toInt());
+}
+
+void MapsPanel::offerImageActions() {
+    const std::optional<std::pair<int, int>> code = legendCode();
+    setImageAction_->setEnabled(code.has_value());
+    clearImageAction_->setEnabled(code && host_.session().symbols().codeImages().of(code->first, code->second));
+}
+
+void MapsPanel::chooseCodeImage() {
+    const std::optional<std::pair<int, int>> code = legendCode();
+    if (!code) return;
+    const auto [plane, number] = *code;
+    CodeImageRequest request;
+    request.title = "Image of Plane " + std::to_string(plane) + " Code " + std::to_string(number) + " (" +
+                    symbolName(host_.symbols(), plane, number) + ")";
+    request.plane = plane;
+    request.groups = groupItems(host_.episode().groups);
+    request.current = host_.session().symbols().codeImages().of(plane, number);
+    const GameFolder& folder = host_.game().folder;
+    const Episode& episode = host_.episode();
+    const Palette& palette = host_.game().palette;
+    request.thumbnails = [&folder, &episode, &palette](int32_t group) {
+        std::vector<QImage> thumbnails;
+        const size_t count = episode.groups[static_cast<size_t>(group)].images.size();
+        for (size_t k = 0; k < count; ++k) {
+            try {
+                thumbnails.push_back(thumbnailOf(toRgb(readEpisodeImage(folder, episode, group, static_cast<int32_t>(k)), palette)));
+            } catch (const RuntimeError&) {
+                thumbnails.emplace_back();  // shown without a picture, as the image list shows it
+            }
+        }
+        return thumbnails;
+    };
+    const std::optional<CodeImage> image = host_.services().askCodeImage(this, request);
+    if (image) host_.setCodeImage(plane, number, image);
 }
 
 }  // namespace gf

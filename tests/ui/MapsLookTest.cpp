@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 #include "WindowFixture.h"
 #include "cli/CliApp.h"
@@ -158,6 +159,82 @@ TEST_F(MapsLookTest, SaveMapImageWritesTheLookShownAsRenderMapDoes) {
         for (int x = 0; x < 1024; ++x)
             if ((x > 0 && x % 16 == 0) || (y > 0 && y % 16 == 0)) fromTool.setPixel(x, y, kMapGridColour);
     EXPECT_TRUE(fromWindow == fromTool);
+}
+
+// Chooses the legend row of plane and code, as a click (or the right click of its menu) does.
+void chooseLegendRow(MapsPanel& maps, int plane, int code) {
+    QTreeWidget* legend = maps.legend();
+    for (int row = 0; row < legend->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = legend->topLevelItem(row);
+        if (item->text(0).toInt() == plane && item->text(1).startsWith(QString::number(code) + QLatin1Char(' '))) {
+            legend->clearSelection();
+            item->setSelected(true);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row of plane " << plane << " code " << code;
+}
+
+TEST_F(MapsLookTest, TheLegendsMenuSetsAndClearsACodesImageInTheSymbolFileAsAStepToUndo) {
+    const std::string before = programDir.readText("Episode1.gfm");
+    EXPECT_FALSE(maps().setImageAction()->isEnabled());
+    chooseLegendRow(maps(), 0, 1);  // the floor, which has no image
+    EXPECT_TRUE(maps().setImageAction()->isEnabled());
+    EXPECT_FALSE(maps().clearImageAction()->isEnabled());
+    EXPECT_EQ(maps().legend()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(maps().legend()->actions().contains(maps().setImageAction()));
+
+    // Cancelled: nothing is written.
+    maps().setImageAction()->trigger();
+    ASSERT_EQ(fake.codeImageRequests.size(), 1u);
+    const CodeImageRequest& asked = fake.codeImageRequests[0];
+    EXPECT_EQ(asked.title, "Image of Plane 0 Code 1 (Floor)");
+    EXPECT_EQ(asked.plane, 0);
+    EXPECT_EQ(asked.groups, (ListItems{{"Group 1", 1}, {"Group 5", 5}, {"Group 7", 7}}));
+    EXPECT_FALSE(asked.current);
+    // The thumbnails of group 7: 1 x 1, 8 x 2 and 2 x 8, enlarged by whole factors to 64 at most.
+    const std::vector<QImage> thumbnails = asked.thumbnails(7);
+    ASSERT_EQ(thumbnails.size(), 3u);
+    EXPECT_EQ(thumbnails[0].size(), QSize(64, 64));
+    EXPECT_EQ(thumbnails[1].size(), QSize(64, 16));
+    EXPECT_EQ(thumbnails[2].size(), QSize(16, 64));
+    EXPECT_EQ(thumbnails[0].pixel(10, 10), fixtureRgb(fixturePixel(1, 7, 0, 0, 0)));
+    EXPECT_EQ(programDir.readText("Episode1.gfm"), before);
+
+    // Chosen: the key goes into the file by the document's rules, and the look shows it at once.
+    fake.codeImageAnswers = {CodeImage{7, 1, std::nullopt}};
+    maps().setImageAction()->trigger();
+    const std::string set = programDir.readText("Episode1.gfm");
+    EXPECT_NE(set.find("[Plane 0 Images]\r\n1=7,1\r\n2=1,1\r\n"), std::string::npos) << set;
+    EXPECT_EQ(window->session().codeImages().of(0, 1), (CodeImage{7, 1, std::nullopt}));
+    EXPECT_TRUE(maps().clearImageAction()->isEnabled());  // the row stays chosen
+    EXPECT_EQ(window->undoAction()->text(), QStringLiteral("&Undo Set Image of plane 0 code 1"));
+    window->gameImagesAction()->trigger();
+    waitForDrawing();
+    // Cell (0, 0) is floor (outlined, its row chosen): image 1 of group 7, 8 x 2, whose pixel
+    // (8 * 8 / 16, 8 * 2 / 16) is at (8, 8).
+    EXPECT_EQ(shown().pixel(8, 8), fixtureRgb(fixturePixel(1, 7, 1, 4, 1)));
+
+    // Undone: the key is gone and the floor has its symbol again; redone: back.
+    window->undoAction()->trigger();
+    EXPECT_FALSE(window->session().codeImages().of(0, 1));
+    EXPECT_EQ(programDir.readText("Episode1.gfm").find("1=7,1"), std::string::npos);
+    waitForDrawing();
+    EXPECT_EQ(shown().pixel(8, 8), kFloorBlue);
+    EXPECT_EQ(window->redoAction()->text(), QStringLiteral("&Redo Set Image of plane 0 code 1"));
+    window->redoAction()->trigger();
+    EXPECT_EQ(programDir.readText("Episode1.gfm"), set);
+
+    // Cleared: the wall's key goes; undone, it comes back.
+    chooseLegendRow(maps(), 0, 2);
+    ASSERT_TRUE(maps().clearImageAction()->isEnabled());
+    maps().clearImageAction()->trigger();
+    EXPECT_EQ(programDir.readText("Episode1.gfm").find("2=1,1"), std::string::npos);
+    EXPECT_FALSE(window->session().codeImages().of(0, 2));
+    EXPECT_EQ(window->undoAction()->text(), QStringLiteral("&Undo Clear Image of plane 0 code 2"));
+    window->undoAction()->trigger();
+    EXPECT_EQ(programDir.readText("Episode1.gfm"), set);
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 }  // namespace
