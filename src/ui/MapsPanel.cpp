@@ -49,12 +49,16 @@ constexpr int kLegendColumnIndex = 2;
 // like, with room to spare for wide letters.
 constexpr int kOpeningNameChars = 18;
 
-// A legend tile, enlarged, in its frame.
+// A legend tile in its frame: a symbol enlarged, or a code's image scaled to the same size, its
+// left-out pixels black as a symbol's are.
 QIcon swatch(const RgbImage& tile) {
+    RgbImage shown = tile.width() == kSymbolSide ? scaled(tile, kLegendTileZoom) : scaledToSquare(tile, kLegendTileSide);
+    for (Colour& pixel : shown.pixels())
+        if (pixel == kLeftOutPixel) pixel = kBlack;
     QImage framed(kLegendTileSide + 2 * kSwatchFrame, kLegendTileSide + 2 * kSwatchFrame, QImage::Format_RGB32);
     framed.fill(kSwatchFrameColour);
     QPainter painter(&framed);
-    painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(scaled(tile, kLegendTileZoom)));
+    painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(shown));
     painter.end();
     return untintedIcon(framed);
 }
@@ -326,13 +330,12 @@ void MapsPanel::fillLegend() {
         item->setToolTip(kNameColumn, QString::fromStdString(row.name));
         item->setText(kCountColumn, QString::number(row.count));
         item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        const RgbImage& tile = symbols.symbol(row.plane, row.code).tile;
-        if (!tile.isNull()) item->setIcon(kNameColumn, swatch(tile));
         item->setData(kPlaneColumn, kPlaneRole, row.plane);
         item->setData(kPlaneColumn, kCodeRole, row.code);
         rows.append(item);
     }
     legend_->addTopLevelItems(rows);
+    showLegendSwatches();
     filterLegend();
     mapPicture_->setHighlightedCells({});
     fitLegendColumn();
@@ -369,6 +372,22 @@ void MapsPanel::fitLegendColumn() {
     for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);
     // Never narrower than it opens: a legend of short names leaves the map its own width.
     legendColumn_->setMaximumWidth(std::max(legendOpening_, needed));
+}
+
+void MapsPanel::showLegendSwatches() {
+    // The images look shows each code's picture where it has one.
+    const CodeImagePictures* pictures = view_.look == MapLook::Images ? imagePictures().get() : nullptr;
+    for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = legend_->topLevelItem(i);
+        const int plane = item->data(kPlaneColumn, kPlaneRole).toInt();
+        const int code = item->data(kPlaneColumn, kCodeRole).toInt();
+        const RgbImage* tile = &host_.symbols().symbol(plane, code).tile;
+        if (pictures != nullptr) {
+            const RgbImage& picture = pictures->byPlane[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+            if (!picture.isNull()) tile = &picture;
+        }
+        item->setIcon(kNameColumn, tile->isNull() ? QIcon() : swatch(*tile));
+    }
 }
 
 void MapsPanel::filterLegend() {

@@ -139,6 +139,8 @@ private:
     void showImagesDrawing();
     // The tiles of the images look at side, made at their first use for the episode on show.
     std::shared_ptr<const ImageTileSet> imageTiles(int side) const;
+    // The pictures of the mapped codes of the episode on show, read at their first use.
+    std::shared_ptr<const CodeImagePictures> imagePictures() const;
     // What the images look kept of the map on show / of the episode on show goes.
     void forgetImageDrawings();
     void forgetImageTiles();
@@ -156,6 +158,8 @@ private:
     void chooseCodeImage();
     void offerImageActions();
     void filterLegend();
+    // The tiles of the legend's rows in the look on show.
+    void showLegendSwatches();
     void showZoom();
     void hoverCell(std::optional<MapCellPos> cell);
     void showSelection();

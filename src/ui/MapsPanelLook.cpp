@@ -44,6 +44,7 @@ void MapsPanel::setLook(MapLook look) {
     keepAnchor(oldSide, anchor);
     showZoom();
     if (!hasMap()) return;
+    showLegendSwatches();
     if (look == MapLook::Images)
         showImagesDrawing();
     else
@@ -67,11 +68,15 @@ void MapsPanel::showEdits() {
 std::shared_ptr<const ImageTileSet> MapsPanel::imageTiles(int side) const {
     size_t slot = 0;
     while (slot + 1 < kImageCellSides.size() && kImageCellSides[slot] != side) ++slot;
+    if (!imageTiles_[slot]) imageTiles_[slot] = std::make_shared<const ImageTileSet>(*imagePictures(), host_.symbols(), side);
+    return imageTiles_[slot];
+}
+
+std::shared_ptr<const CodeImagePictures> MapsPanel::imagePictures() const {
     if (!pictures_)
         pictures_ = std::make_shared<const CodeImagePictures>(
             readCodeImagePictures(host_.game().folder, host_.episode(), host_.game().palette, host_.session().codeImages()));
-    if (!imageTiles_[slot]) imageTiles_[slot] = std::make_shared<const ImageTileSet>(*pictures_, host_.symbols(), side);
-    return imageTiles_[slot];
+    return pictures_;
 }
 
 void MapsPanel::forgetImageDrawings() {

@@ -104,6 +104,30 @@ TEST_F(MapsLookTest, GameImagesDrawsTheImagesInCellsSizedByTheZoom) {
     EXPECT_EQ(wrongImagePixels(shown(), 32), 0);
 }
 
+// The tile the legend shows beside the name of the row of plane and code, without its frame.
+QImage legendTile(MapsPanel& maps, int plane, int code) {
+    QTreeWidget* legend = maps.legend();
+    for (int row = 0; row < legend->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = legend->topLevelItem(row);
+        if (item->text(0).toInt() == plane && item->text(1).startsWith(QString::number(code) + QLatin1Char(' ')))
+            return item->icon(2).pixmap(legend->iconSize()).toImage().convertToFormat(QImage::Format_RGB32).copy(1, 1, 14, 14);
+    }
+    return {};
+}
+
+TEST_F(MapsLookTest, TheLegendShowsEachCodesImageInTheImagesLook) {
+    EXPECT_EQ(legendTile(maps(), 0, 2).pixel(0, 0), kWallRed);
+    window->gameImagesAction()->trigger();
+    // The wall's 4 x 4 image scaled to 14: pixel (13, 13) shows source pixel (3, 3).
+    const QImage wall = legendTile(maps(), 0, 2);
+    EXPECT_EQ(wall.pixel(0, 0), fixtureRgb(fixturePixel(1, 1, 1, 0, 0)));
+    EXPECT_EQ(wall.pixel(13, 13), fixtureRgb(fixturePixel(1, 1, 1, 3, 3)));
+    // The floor has no image: its symbol stays.
+    EXPECT_EQ(legendTile(maps(), 0, 1).pixel(0, 0), kFloorBlue);
+    window->gameImagesAction()->trigger();
+    EXPECT_EQ(legendTile(maps(), 0, 2).pixel(0, 0), kWallRed);
+}
+
 TEST_F(MapsLookTest, ASymbolsZoomBeyondThreeBecomesTheLargestCell) {
     for (int i = 0; i < 5; ++i) window->zoomInAction()->trigger();
     EXPECT_EQ(maps().zoom(), 6);
