@@ -115,6 +115,21 @@ QImage legendTile(MapsPanel& maps, int plane, int code) {
     return {};
 }
 
+TEST_F(MapsLookTest, ExportAllWritesTheLookShownAsSaveMapImageDoes) {
+    window->gameImagesAction()->trigger();
+    window->zoomInAction()->trigger();  // cells of 32
+    waitForDrawing();
+    TempDir all, one;
+    fake.browseAnswers.push_back(all.path());
+    window->exportAllAction()->trigger();
+    fake.saveAnswers.push_back(one.file("Map 1-00.png"));
+    window->saveMapImageAction()->trigger();
+    const Bytes png = all.read("Map 1-00.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 64 * 32);  // the width
+    EXPECT_EQ(png, one.read("Map 1-00.png"));
+}
+
 TEST_F(MapsLookTest, TheLegendShowsEachCodesImageInTheImagesLook) {
     EXPECT_EQ(legendTile(maps(), 0, 2).pixel(0, 0), kWallRed);
     window->gameImagesAction()->trigger();
