@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -169,6 +170,16 @@ TEST_F(MapsLookTest, ThePointerAndTheSelectionFindTheCellsOfEitherLook) {
     const QImage image = shown();
     EXPECT_EQ(image.pixel(4 * 32 - 1, 10 * 32 + 5), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(4 * 32 - 2, 10 * 32 + 5), 0xFF000000u);
+
+    // A cell found elsewhere (Find) is selected and brought into the middle of the area.
+    maps().showMapCell(0, {40, 7});
+    EXPECT_EQ(*maps().selectedCell(), (MapCellPos{40, 7}));
+    const QPoint middle = canvas().mapTo(maps().mapArea()->viewport(), QPoint(40 * 32 + 16, 7 * 32 + 16));
+    EXPECT_TRUE(maps().mapArea()->viewport()->rect().contains(middle));
+    // The grid rules the cells of 32 pixels: the first column of cell (1, 0).
+    window->gridAction()->trigger();
+    const QImage ruled = shown();
+    EXPECT_EQ(ruled.pixel(32, 3), kMapGridColour);
 }
 
 TEST_F(MapsLookTest, SaveMapImageWritesTheLookShownAsRenderMapDoes) {
