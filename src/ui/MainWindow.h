@@ -85,6 +85,17 @@ public:
     // File > Pack into a New Game Folder...: an unpacked folder, then a new or empty target; with
     // progress; at the end the new game folder is offered to open.
     void packIntoNewGameFolder();
+    // File > Save as New Game Folder...: the game with its edits into a new or empty folder the
+    // user picks (never the open one), on the worker under the progress window; the edits are
+    // then saved. offerToOpen: asks whether to open the new folder. True when it was written.
+    bool saveAsNewGameFolder(bool offerToOpen);
+    // File > Revert All Edits: back to the game as read, as one step that Undo takes back.
+    void revertAllEdits();
+    // Whether there are edits that no save holds (and there are edits at all).
+    bool hasUnsavedEdits() const;
+    // Before the window closes or another folder opens: with unsaved edits, asks whether to save
+    // them (then saves), discard them or cancel; true when the window may go on to leave them.
+    bool mayLeaveEdits();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
     // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
@@ -173,6 +184,8 @@ public:
     QAction* packAction() const { return packAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
+    QAction* saveGameAction() const { return saveGameAction_; }
+    QAction* revertAction() const { return revertAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
     QAction* gridAction() const { return gridAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
@@ -218,6 +231,8 @@ private:
     void showMessage(const MessageRequest& request);
     void buildMapCommands();
     void buildEditCommands();
+    void buildSavingCommands();
+    void updateSavingCommands();
     // Every panel, the Edit menu and the title follow the edits after a step, an undo or a redo.
     void showEdited();
     void updateEditCommands();
@@ -281,6 +296,9 @@ private:
     QAction* paletteAction_ = nullptr;
     PaletteWindow* paletteWindow_ = nullptr;
     QAction* saveMapImageAction_ = nullptr;
+    QAction* saveGameAction_ = nullptr;
+    QAction* revertAction_ = nullptr;
+    std::string lastSaveFolder_;  // the folder above the last game folder saved in this run
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;

@@ -48,6 +48,7 @@ void MainWindow::updateEditCommands() {
     undoAction_->setText(caption(layout::kUndoCommand, history().undoText()));
     redoAction_->setEnabled(history().canRedo());
     redoAction_->setText(caption(layout::kRedoCommand, history().redoText()));
+    updateSavingCommands();
 }
 
 }  // namespace gf

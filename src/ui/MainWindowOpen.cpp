@@ -68,11 +68,13 @@ void MainWindow::showTitle() {
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {
+    if (!mayLeaveEdits()) return;
     setGameFolder(folder);
     openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
+    if (!mayLeaveEdits()) return;
     const std::string folder = services_->askFolder(gameFolder(), this, kOpenFolderTitle, false);
     if (folder.empty()) return;
     setGameFolder(folder);
