@@ -179,6 +179,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Saved or let go: nothing is offered at the next start.
+    discardJournal();
     shutDown();
     event->accept();
     // Work still running is asked to stop. One that has not ended after a short wait is stuck in

@@ -12,6 +12,7 @@
 
 #include "base/AppInfo.h"
 #include "base/RuntimeError.h"
+#include "edit/EditJournal.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "mapview/CodeSearch.h"
@@ -232,6 +233,16 @@ private:
     void buildMapCommands();
     void buildEditCommands();
     void buildSavingCommands();
+    // After a folder opened: the edits a run that ended without saving them left in its journal,
+    // offered back (as one step), saying when the game folder changed since; then the journal of
+    // this run starts.
+    void offerJournaledEdits();
+    // A new journal of the open folder, its first step the edits as they stand (none: empty).
+    void startJournal();
+    // After every step, undo and redo: the edits as they stand, on the disk.
+    void journalStep();
+    // The edits were saved or let go: the journal goes.
+    void discardJournal();
     void updateSavingCommands();
     // Every panel, the Edit menu and the title follow the edits after a step, an undo or a redo.
     void showEdited();
@@ -298,7 +309,8 @@ private:
     QAction* saveMapImageAction_ = nullptr;
     QAction* saveGameAction_ = nullptr;
     QAction* revertAction_ = nullptr;
-    std::string lastSaveFolder_;  // the folder above the last game folder saved in this run
+    std::string lastSaveFolder_;
+    std::unique_ptr<EditJournal> journal_;  // of the open folder's edits; none without a state folder  // the folder above the last game folder saved in this run
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;

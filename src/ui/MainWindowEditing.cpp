@@ -34,6 +34,8 @@ void MainWindow::redoEdit() {
 }
 
 void MainWindow::showEdited() {
+    // On the disk first: a crash while the panels read the edits again loses nothing.
+    journalStep();
     for (Panel* panel : panels_) panel->showEdits();
     showTitle();
 }

@@ -84,6 +84,8 @@ void MainWindow::chooseFolder() {
 bool MainWindow::openGameFolder() {
     bool result = false;
     std::optional<RuntimeError> pending;
+    // The edits of the folder open before were saved or let go before this open began.
+    discardJournal();
     BusyPointer busy(*services_);
     try {
         setControlsEnabled(false);
@@ -112,6 +114,7 @@ bool MainWindow::openGameFolder() {
     busy.restore();
     showTitle();
     if (pending) showError(*pending);
+    if (result) offerJournaledEdits();
     return result;
 }
 

@@ -79,7 +79,11 @@ bool MainWindow::saveAsNewGameFolder(bool offerToOpen) {
         return false;
     }
     // Edits made while the save ran are not in it.
-    if (sameEdits(saved.edits(), history().edits())) session_.markSaved();
+    if (sameEdits(saved.edits(), history().edits())) {
+        session_.markSaved();
+        // Nothing is left to restore; the next step starts a journal again.
+        discardJournal();
+    }
     showTitle();
     statusBar()->showMessage(QString::fromStdString("New game folder saved to " + target));
     if (!offerToOpen) return true;
