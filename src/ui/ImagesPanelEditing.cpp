@@ -66,8 +66,9 @@ void ImagesPanel::buildEditCommands(QBoxLayout* row) {
     add(editCodesAction_, "Edit &Code Bytes...", "editCodes", &ImagesPanel::editCodes);
     editButton_->setMenu(menu);
     row->addWidget(editButton_);
-    // The same commands on the image strip's and the picture's context menus.
-    for (QWidget* widget : {static_cast<QWidget*>(imageList_.widget()), static_cast<QWidget*>(picture_)}) {
+    // The same commands on the lists' and the picture's context menus.
+    for (QWidget* widget : {static_cast<QWidget*>(groupList_.widget()), static_cast<QWidget*>(imageList_.widget()),
+                            static_cast<QWidget*>(picture_)}) {
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
         widget->addActions(menu->actions());
     }
