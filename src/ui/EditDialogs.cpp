@@ -11,7 +11,8 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +30,9 @@ namespace {
 // The pictures are drawn this many times larger, and a large one smaller to fit this side.
 constexpr int kPictureZoom = 2;
 constexpr int kLargestPictureSide = 320;
+// The text box holds 12 lines of 50 characters: the 90 code bytes as ten lines of nine.
+constexpr int kTextColumns = 50;
+constexpr int kTextLines = 12;
 
 QLabel* pictureLabel(const RgbImage& image, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -108,21 +112,28 @@ bool askAcceptPicture(QWidget* owner, const PictureRequest& request) {
 
 std::optional<std::string> askText(QWidget* owner, const TextRequest& request) {
     QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("textDialog"));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     takeFocusWhenShown(dialog);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(QString::fromStdString(request.label), &dialog);
     label->setWordWrap(true);
     layout->addWidget(label);
-    auto* edit = new QLineEdit(QString::fromStdString(request.text), &dialog);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 64);
-    layout->addWidget(edit);
+    // A fixed-pitch box that wraps at blanks: 90 code bytes show as lines of equal columns.
+    auto* edit = new QPlainTextEdit(QString::fromStdString(request.text), &dialog);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    edit->setFont(fixed);
+    edit->setTabChangesFocus(true);
+    const QFontMetrics metrics(fixed);
+    edit->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * kTextColumns + 32,
+                         metrics.lineSpacing() * kTextLines + 16);
+    layout->addWidget(edit, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return edit->text().toStdString();
+    return edit->toPlainText().toStdString();
 }
 
 std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request) {

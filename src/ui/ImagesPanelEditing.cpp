@@ -86,7 +86,8 @@ void ImagesPanel::updateEditCommands() {
 }
 
 std::optional<MappedImage> ImagesPanel::askPicture(const std::string& title, const RgbImage& before) {
-    const std::string path = host_.services().askOpenFileName(this, kPictureFilter, title, pictureFolder_);
+    const std::string start = pictureFolder_.empty() ? host_.exportStartFolder() : pictureFolder_;
+    const std::string path = host_.services().askOpenFileName(this, kPictureFilter, title, start);
     if (path.empty()) return std::nullopt;
     pictureFolder_ = toFsPath(path).parent_path().u8string();
     const std::string name = fileNameOf(path);

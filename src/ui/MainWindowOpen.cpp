@@ -62,8 +62,8 @@ void MainWindow::showTitle() {
     // open, the caption alone.
     const QString title = session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
                                              : gf::windowTitle(app_);
-    // A star while there are edits not saved.
-    setWindowTitle(history().modified() ? QStringLiteral("*") + title : title);
+    // A star while there are edits not saved (edits all taken back leave nothing to save).
+    setWindowTitle(hasUnsavedEdits() ? QStringLiteral("*") + title : title);
     updateEditCommands();
 }
 

@@ -72,7 +72,8 @@ void SoundsPanel::addSound() {
 }
 
 void SoundsPanel::fillEntry(int32_t entry, const char* title) {
-    const std::string path = host_.services().askOpenFileName(this, kSoundFilter, title, soundFolder_);
+    const std::string start = soundFolder_.empty() ? host_.exportStartFolder() : soundFolder_;
+    const std::string path = host_.services().askOpenFileName(this, kSoundFilter, title, start);
     if (path.empty()) return;
     soundFolder_ = toFsPath(path).parent_path().u8string();
     const Bytes file = readFileBytes(path, kSoundFileLimit);

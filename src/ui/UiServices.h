@@ -40,7 +40,7 @@ struct PictureRequest {
     RgbImage after;
 };
 
-// A line of text to type, with a label over it and the text it starts with.
+// A text to type (a few lines at most), with a label over it and the text it starts with.
 struct TextRequest {
     std::string title;
     std::string label;
@@ -106,7 +106,7 @@ public:
     virtual UnsavedChoice askUnsavedEdits(QWidget* owner, const MessageRequest& request);
     // Shows a picture that would replace another; true when the user accepts it. The default refuses.
     virtual bool askAcceptPicture(QWidget* owner, const PictureRequest& request);
-    // A line of text; nothing when cancelled (the default).
+    // A text typed; nothing when cancelled (the default).
     virtual std::optional<std::string> askText(QWidget* owner, const TextRequest& request);
     // The index of a choice; nothing when cancelled (the default).
     virtual std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request);

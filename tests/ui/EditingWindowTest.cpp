@@ -192,6 +192,21 @@ TEST_F(EditingWindowTest, ImagesAndGroupsAreAddedAndRemovedAndTheCodesTyped) {
     EXPECT_EQ(edited[2], 1);
     EXPECT_EQ(panel.codesView()->toPlainText().toStdString().rfind("0x0C 0xAB 0x01", 0), 0u);
 
+    // Too few digits, or another image count in byte 2: refused, naming what is wrong.
+    const struct {
+        std::string text;
+        const char* says;
+    } refused[] = {{"0x00 0x01", "180"}, {std::string(codes).replace(6, 2, "07"), "image count"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        fake.textAnswers.push_back(r.text);
+        panel.editCodesAction()->trigger();
+        EXPECT_EQ(lastError().rfind("Error: 9\r\n", 0), 0u) << lastError();
+        EXPECT_NE(lastError().find(r.says), std::string::npos) << lastError();
+        EXPECT_EQ(w.episode().groups[5].codes[2], 1);
+        fake.messages.clear();
+    }
+
     // Four steps, undone one by one back to the game as read.
     EXPECT_EQ(w.history().stepCount(), 4u);
     for (int i = 0; i < 4; ++i) w.undoAction()->trigger();
