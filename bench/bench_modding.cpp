@@ -1,5 +1,4 @@
-// Benchmark of unpack and pack of a full episode against the PNG Export All of the same images, and
-// of the window's Save as New Game Folder of one edited map against pack.
+// Benchmark of unpack and pack of a full episode against the PNG Export All of the same images.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,9 +17,7 @@
 #include "gamedata/Game.h"
 #include "gamedata/GameFolder.h"
 #include "modding/Pack.h"
-#include "modding/SaveGame.h"
 #include "modding/Unpack.h"
-#include "session/Session.h"
 
 namespace {
 
@@ -108,20 +105,6 @@ void BM_PackUnedited(benchmark::State& state) {
 }
 BENCHMARK(BM_PackUnedited)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)->Repetitions(5);
 
-// Save as New Game Folder of the game with one cell of map 0 changed, as the window holds it: the
-// edits laid over the game when the cell was painted, the save writing every file.
-void BM_SaveOneEditedMap(benchmark::State& state) {
-    const Session opened = Session::open(GameFolder(fixture().game()), [](int32_t) { return std::string(); });
-    GameEdits edits;
-    MapCellTable cells = opened.originalMap(1, 0);
-    cells[0] = static_cast<uint16_t>(cells[0] ^ 1);
-    edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(cells);
-    const Session edited = opened.withEdits(edits);
-    std::string out;
-    timed(state, [&] { out = fixture().fresh("save"); }, [&] { saveGameFolder(edited.game().folder, out); });
-}
-BENCHMARK(BM_SaveOneEditedMap)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)->Repetitions(5);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,12 +121,5 @@ int main(int argc, char** argv) {
         };
         line("BM_Unpack", "unpack of the game", 1.5);
         line("BM_PackUnedited", "pack of the unedited folder", 1.0);
-        // Pack of one edited map does all pack of the unedited folder does and places the map
-        // besides: a floor below pack of the same edit.
-        const auto pack = r.seconds("BM_PackUnedited");
-        const auto save = r.seconds("BM_SaveOneEditedMap");
-        if (pack && save)
-            std::printf("  %-40s %8.1f ms  ratio %.2f against the unedited pack (goal <= 1.0)\n",
-                        "save of one edited map", *save * 1000, *save / *pack);
     });
 }

@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "edit/EditJournal.h"
+#include "gamedata/SoundArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;

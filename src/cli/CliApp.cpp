@@ -520,7 +520,7 @@ const std::vector<Command>& commands() {
          "      writes it. The edits apply in order, each on what the ones before it made; one line\n"
          "      each says what it did. A bad edit is an error naming it, and nothing is written.\n"
          "      PLANE is 0, 1 or both; CODE is as find takes it (on both planes a number of the\n"
-         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:\n" ,
+         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:",
          "edit ~/games/gloamfell edited-game --set 1 0 0 3 4 5 --fill 1 0 1 0 0 2 2 0x07", editGame, true},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"

@@ -105,7 +105,8 @@ const std::vector<EditForm>& editForms() {
                                   parseNumber(w[5], "X1"), parseNumber(w[6], "Y1"), parseCode(run, map.episode, planes, w[7]));
          }},
         {"--flood", "EP MAP PLANE X Y CODE",
-         "the cell and every cell reached from it through the four neighbours with its code",
+         "the cell and every cell reached from it through the four neighbours with its\n"
+         "code",
          [](EditRun& run, const Words& w) {
              const MapRef map = mapOf(w);
              const EditPlanes planes = parsePlanes(w[2]);
@@ -132,8 +133,8 @@ const std::vector<EditForm>& editForms() {
              return removeLastMap(run.game, parseEpisode(w[0]));
          }},
         {"--image", "EP GROUP IMAGE FILE",
-         "image IMAGE (from 0) of a group from a PNG or BMP file of any size to 255 x 255, its colours\n"
-         "        mapped as pack maps them (--exact: a colour the palette lacks is an error)",
+         "image IMAGE (from 0) of a group from a PNG or BMP file of any size to 255 x 255, its\n"
+         "colours mapped as pack maps them (--exact: a colour the palette lacks is an error)",
          [](EditRun& run, const Words& w) {
              return replaceImageFromFile(run.game, parseEpisode(w[0]), parseNumber(w[1], "GROUP"),
                                          parseNumber(w[2], "IMAGE"), readItemFile(w[3]), w[3], run.exact);
@@ -151,14 +152,15 @@ const std::vector<EditForm>& editForms() {
              return removeLastImage(run.game, parseEpisode(w[0]), parseNumber(w[1], "GROUP"));
          }},
         {"--codes", "EP GROUP HEX",
-         "the group's 90 code bytes, as codes prints them (one word, quoted) or as 180 hex digits;\n"
-         "        byte 2 is the image count and must stay it",
+         "the group's 90 code bytes, as codes prints them (one word, quoted) or as 180 hex\n"
+         "digits; byte 2 is the image count and must stay it",
          [](EditRun& run, const Words& w) {
              return setGroupCodes(run.game, parseEpisode(w[0]), parseNumber(w[1], "GROUP"), parseCodeBytes(w[2]));
          }},
         {"--sound", "ENTRY FILE",
-         "sound entry ENTRY from a file of its kind: a voice from a VOC or a WAV (PCM mono, converted as\n"
-         "        pack converts it), a song from a MID, the bank from an IBK; an empty entry takes any",
+         "sound entry ENTRY from a file of its kind: a voice from a VOC or a WAV (PCM mono,\n"
+         "converted as pack converts it), a song from a MID, the bank from an IBK; an empty\n"
+         "entry takes any",
          [](EditRun& run, const Words& w) {
              return replaceSound(run.game, parseNumber(w[0], "ENTRY"), readItemFile(w[1]), w[1]);
          }},
@@ -211,9 +213,14 @@ std::vector<GivenEdit> parseEdits(const Words& words, bool& exact) {
 
 std::string editHelpText() {
     std::string text;
-    for (const EditForm& f : editForms()) text += std::string("      ") + f.name + " " + f.words + ": " + f.help + "\n";
-    text += "      --exact: a colour of an --image, --add-image or --add-group file that the game's palette\n"
-            "        lacks is an error, not a warning\n";
+    const auto indented = [](const std::string& lines) {
+        std::string out = "          ";
+        for (const char c : lines) out += c == '\n' ? std::string("\n          ") : std::string(1, c);
+        return out + "\n";
+    };
+    for (const EditForm& f : editForms()) text += std::string("      ") + f.name + " " + f.words + "\n" + indented(f.help);
+    text += "      --exact\n" + indented("a colour of an --image, --add-image or --add-group file that the game's\n"
+                                         "palette lacks is an error, not a warning");
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "edit/ImageEditing.h"
 #include "modding/ItemImport.h"
 #include "modding/ModLayout.h"
+#include "session/SessionEdits.h"
 #include "ui/UiServices.h"
 
 namespace gf {
@@ -27,8 +28,6 @@ constexpr const char* kAddImageTitle = "Add Image";
 constexpr const char* kAddGroupTitle = "Add Group";
 constexpr const char* kCodesTitle = "Code Bytes";
 const FileLimit kPictureFile = {kMaxItemFileBytes, "a picture for an image of the game"};
-
-EditedGame editedGameOf(const Session& session) { return {session.game().folder, session.edits()}; }
 
 std::string fileNameOf(const std::string& path) { return toFsPath(path).filename().u8string(); }
 

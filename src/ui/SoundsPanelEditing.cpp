@@ -13,6 +13,7 @@
 #include "gamedata/SoundArchive.h"
 #include "modding/ItemImport.h"
 #include "modding/ModLayout.h"
+#include "session/SessionEdits.h"
 #include "ui/UiServices.h"
 
 namespace gf {
@@ -77,8 +78,7 @@ void SoundsPanel::fillEntry(int32_t entry, const char* title) {
     if (path.empty()) return;
     soundFolder_ = toFsPath(path).parent_path().u8string();
     const Bytes file = readFileBytes(path, kSoundFileLimit);
-    const Session& session = host_.session();
-    const EditOutcome outcome = gf::replaceSound({session.game().folder, session.edits()}, entry, file, path);
+    const EditOutcome outcome = gf::replaceSound(editedGameOf(host_.session()), entry, file, path);
     host_.applyEdit(outcome.text, outcome.edits);
     selectEntry(entry);
     // The new sound is heard at once; what is said of the file stays beside it.
