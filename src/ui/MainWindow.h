@@ -309,8 +309,9 @@ private:
     QAction* saveMapImageAction_ = nullptr;
     QAction* saveGameAction_ = nullptr;
     QAction* revertAction_ = nullptr;
-    std::string lastSaveFolder_;
-    std::unique_ptr<EditJournal> journal_;  // of the open folder's edits; none without a state folder  // the folder above the last game folder saved in this run
+    std::string lastSaveFolder_;  // the last game folder saved in this run
+    bool askingToLeave_ = false;  // the question of unsaved edits is open
+    std::unique_ptr<EditJournal> journal_;  // of the open folder's edits; none without a state folder
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;

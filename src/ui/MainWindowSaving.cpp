@@ -19,10 +19,6 @@ constexpr const char* kSaveFolderTitle = "Save as New Game Folder: a New or Empt
 constexpr const char* kSaveProgressTitle = "Save as New Game Folder";
 constexpr const char* kRevertStepText = "Revert All Edits";
 
-std::string folderAbove(const std::string& folder) {
-    return toFsPath(folder).lexically_normal().parent_path().u8string();
-}
-
 // Whether a and b hold the same edits, item for item.
 bool sameEdits(const GameEdits& a, const GameEdits& b) {
     if (a.changedFiles() != b.changedFiles()) return false;
@@ -57,10 +53,12 @@ bool MainWindow::hasUnsavedEdits() const { return history().modified() && !histo
 
 bool MainWindow::saveAsNewGameFolder(bool offerToOpen) {
     if (!session().isOpen()) return false;
-    const std::string start = lastSaveFolder_.empty() ? folderAbove(gameFolder()) : lastSaveFolder_;
+    // Beside the game folder (selected, so the user makes a new folder next to it), later beside
+    // the folder saved last.
+    const std::string start = lastSaveFolder_.empty() ? gameFolder() : lastSaveFolder_;
     const std::string target = services_->askFolder(start, this, kSaveFolderTitle, true);
     if (target.empty()) return false;
-    lastSaveFolder_ = folderAbove(target);
+    lastSaveFolder_ = target;
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
     // The session as it was when the save began: the folder and the edits it writes stay alive
@@ -103,6 +101,13 @@ void MainWindow::revertAllEdits() {
 
 bool MainWindow::mayLeaveEdits() {
     if (!hasUnsavedEdits()) return true;
+    // A second close while the question or its save is still open waits for the first.
+    if (askingToLeave_) return false;
+    askingToLeave_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{askingToLeave_};
     const std::string text = "The game has edits that are not saved.\r\n\r\nSave them as a new game folder first?";
     switch (services_->askUnsavedEdits(this, {app_.title, text, MessageIcon::None, MessageButtons::Ok, {}})) {
     case UnsavedChoice::Save:

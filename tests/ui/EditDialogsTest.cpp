@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "fixtures/TempDir.h"
 #include "ui/EditDialogs.h"
@@ -20,21 +21,24 @@
 namespace gf::test {
 namespace {
 
-// Runs act on the modal dialog once it is open; closes whatever is still open after a while, so
-// that a dialog that never appears fails the test rather than holding it.
-void whenOpen(const std::function<void(QWidget*)>& act) {
-    auto* timer = new QTimer;
+// Runs act on the modal dialog once one of type Dialog is open; closes whatever is still open
+// after a while, so that a dialog that never appears fails the test rather than holding it. The
+// timers go with the object returned, at the end of the dialog's test.
+template <typename Dialog = QDialog>
+std::unique_ptr<QObject> whenOpen(const std::function<void(QWidget*)>& act) {
+    auto guard = std::make_unique<QObject>();
+    auto* timer = new QTimer(guard.get());
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* dialog = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         timer->stop();
-        timer->deleteLater();
         act(dialog);
     });
     timer->start(10);
-    QTimer::singleShot(5000, [] {
+    QTimer::singleShot(5000, guard.get(), [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
+    return guard;
 }
 
 RgbImage picture(int width, int height) { return RgbImage(width, height); }
@@ -50,7 +54,7 @@ TEST(EditDialogsTest, TheUnsavedEditsBoxAnswersWhatItsButtonsSay) {
         SCOPED_TRACE(static_cast<int>(c.button));
         QString shown;
         bool saveIsDefault = false;
-        whenOpen([&](QWidget* dialog) {
+        const auto open = whenOpen<QMessageBox>([&](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             ASSERT_NE(box, nullptr);
             shown = box->text();
@@ -69,7 +73,7 @@ TEST(EditDialogsTest, ThePictureDialogShowsItsTextAndAnswersOkOrCancel) {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok);
         QString text;
-        whenOpen([&](QWidget* dialog) {
+        const auto open = whenOpen([&](QWidget* dialog) {
             if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("pictureText"))) text = label->text();
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);
@@ -82,7 +86,7 @@ TEST(EditDialogsTest, ThePictureDialogShowsItsTextAndAnswersOkOrCancel) {
 }
 
 TEST(EditDialogsTest, TheTextAndChoiceDialogsGiveWhatWasTypedOrChosenAndNothingOnCancel) {
-    whenOpen([](QWidget* dialog) {
+    auto open = whenOpen([](QWidget* dialog) {
         auto* edit = dialog->findChild<QPlainTextEdit*>();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->toPlainText().toStdString(), "0x01 0x02");
@@ -90,10 +94,10 @@ TEST(EditDialogsTest, TheTextAndChoiceDialogsGiveWhatWasTypedOrChosenAndNothingO
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(askText(nullptr, {"Code Bytes", "The 90 code bytes", "0x01 0x02"}), std::optional<std::string>("0x0A\n0x0B"));
-    whenOpen([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
+    open = whenOpen([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
     EXPECT_EQ(askText(nullptr, {"Code Bytes", "The 90 code bytes", "0x01"}), std::nullopt);
 
-    whenOpen([](QWidget* dialog) {
+    open = whenOpen([](QWidget* dialog) {
         auto* box = dialog->findChild<QComboBox*>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->currentIndex(), 1);
@@ -102,7 +106,7 @@ TEST(EditDialogsTest, TheTextAndChoiceDialogsGiveWhatWasTypedOrChosenAndNothingO
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(askChoice(nullptr, {"Add Group", "The empty slot", {"Group 3", "Group 4", "Group 6"}, 1}), std::optional<int>(2));
-    whenOpen([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
+    open = whenOpen([](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); });
     EXPECT_EQ(askChoice(nullptr, {"Add Group", "The empty slot", {"Group 3"}, 0}), std::nullopt);
 }
 
@@ -111,7 +115,7 @@ TEST(EditDialogsTest, TheOpenDialogOffersTheFiltersAndGivesTheFileChosen) {
     dir.writeText("wall.png", "not really");
     QStringList filters;
     QString title;
-    whenOpen([&](QWidget* dialog) {
+    auto open = whenOpen<QFileDialog>([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
         filters = files->nameFilters();
@@ -123,7 +127,7 @@ TEST(EditDialogsTest, TheOpenDialogOffersTheFiltersAndGivesTheFileChosen) {
               dir.file("wall.png"));
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Pictures (*.png *.bmp)"), QStringLiteral("All Files (*)")}));
     EXPECT_EQ(title.toStdString(), "Replace Image");
-    whenOpen([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    open = whenOpen<QFileDialog>([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(askOpenFileName(nullptr, "All Files (*)", "Replace Sound", dir.path()), "");
 }
 
