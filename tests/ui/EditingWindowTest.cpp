@@ -298,6 +298,16 @@ TEST_F(EditingWindowTest, SaveAsNewGameFolderWritesTheEditsAndEveryOtherFileByte
     EXPECT_EQ(namesIn(work.file("full")), std::set<std::string>{"note.txt"});
     EXPECT_TRUE(starred());
 
+    // Cancelled in the progress window: nothing written, the edits still unsaved.
+    fake.cancelAfter = 0;
+    fake.browseAnswers.push_back(work.file("cancelled"));
+    w.saveGameAction()->trigger();
+    EXPECT_FALSE(fileExists(work.file("cancelled")));
+    EXPECT_EQ(w.statusBar()->currentMessage().toStdString(),
+              "Save cancelled: nothing was written to " + work.file("cancelled"));
+    EXPECT_TRUE(starred());
+    fake.cancelAfter = SIZE_MAX;
+
     // Into a new folder, with progress; then not opened.
     fake.browseAnswers.push_back(work.file("saved"));
     fake.questionAnswers.push_back(false);
@@ -392,6 +402,20 @@ TEST_F(EditingWindowTest, UnsavedEditsAreAskedAboutBeforeTheWindowClosesOrOpensA
             if (!c.leaves) EXPECT_EQ(w.history().stepCount(), 1u);
         }
     }
+    // Save chosen, but the save fails (into the open folder): the error is shown and the window stays.
+    window.reset();
+    fake = FakeServices();
+    {
+        MainWindow& w = openOn(layout::kImagesPanel);
+        replaceFirstImage();
+        fake.unsavedAnswers.push_back(UnsavedChoice::Save);
+        fake.browseAnswers.push_back(gameDir.path());
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_NE(lastError().find("game folder that is open"), std::string::npos) << lastError();
+        EXPECT_TRUE(w.hasUnsavedEdits());
+    }
+
     // Without unsaved edits nothing is asked.
     window.reset();
     fake = FakeServices();
