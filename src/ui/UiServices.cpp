@@ -104,6 +104,9 @@ public:
     std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request) override {
         return gf::askChoice(owner, request);
     }
+    std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request) override {
+        return gf::askCodeImage(owner, request);
+    }
 };
 
 }  // namespace
@@ -129,6 +132,7 @@ bool UiServices::askAcceptPicture(QWidget*, const PictureRequest&) { return fals
 std::optional<std::string> UiServices::askText(QWidget*, const TextRequest&) { return std::nullopt; }
 
 std::optional<int> UiServices::askChoice(QWidget*, const ChoiceRequest&) { return std::nullopt; }
+std::optional<CodeImage> UiServices::askCodeImage(QWidget*, const CodeImageRequest&) { return std::nullopt; }
 
 void UiServices::endProcess() {
     std::fflush(nullptr);

@@ -11,6 +11,7 @@
 #include "export/Export.h"
 #include "export/ExportAll.h"
 #include "image/Image.h"
+#include "ui/CodeImageDialog.h"
 
 class QWidget;
 
@@ -110,6 +111,9 @@ public:
     virtual std::optional<std::string> askText(QWidget* owner, const TextRequest& request);
     // The index of a choice; nothing when cancelled (the default).
     virtual std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request);
+    // The image a map code stands for, chosen from the thumbnails of the episode's groups (see
+    // CodeImageDialog.h); nothing when cancelled. The default answers nothing.
+    virtual std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request);
     // Ends the program at once, without joining its threads or running destructors: for a close
     // while a worker is stuck in the system, whose join would never return. The settings are
     // saved before. The default flushes the output streams and leaves with exit status 0.
