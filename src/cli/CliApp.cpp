@@ -207,6 +207,9 @@ SymbolFileFinder symbolFiles(const Invocation& in) {
 Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode) {
     Session session = Session::open(folder, symbolFiles(in), episode);
     if (session.stopped()) throw RuntimeError(ErrorKind::BadValue, session.stopText());
+    // An image key of the symbol file that gives no image leaves its code unmapped: the command goes on.
+    if (in.err != nullptr)
+        for (const std::string& warning : session.warnings()) *in.err << kToolName << ": warning: " << warning << '\n';
     return session;
 }
 

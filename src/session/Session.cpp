@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/FileSystem.h"
+#include "base/TextExcerpt.h"
 #include "edit/ArchiveEdits.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -82,6 +83,10 @@ Session Session::withEpisode(int32_t number) const {
             // The first image is read as the panel will show it, so that an episode that cannot be
             // shown is never handed out.
             (void)readImage(shown->episode.groups, images, groups.front().data, 0);
+            std::vector<CodeImageProblem> problems = shown->symbols.codeImageProblems();
+            shown->codeImages = keepImagesOfEpisode(shown->symbols.codeImages(), shown->episode.groups, problems);
+            for (const CodeImageProblem& problem : problems)
+                shown->warnings.push_back(codeImageProblemText(pathExcerpt(symbolPath), problem));
             const std::unique_ptr<ByteSource> mapArchive = openGameFile(folder, kMapFileTemplate, number);
             const ByteSource& maps = *mapArchive;
             if (readMapCount(maps) < 1) note = gameFileName(folder, kMapFileTemplate, number) + " holds no map.";

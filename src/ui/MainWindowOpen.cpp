@@ -131,6 +131,13 @@ void MainWindow::showEpisode() {
     imagesPanel_->listGroups(groupItems(episode().groups));
     mapsPanel_->mapList().clear();
     mapsPanel_->listMaps(mapItems(episode().maps));
+    // An image key of the symbol file that gives no image: the first said, and how many more.
+    const std::vector<std::string>& warnings = session().warnings();
+    if (!warnings.empty()) {
+        std::string text = warnings.front();
+        if (warnings.size() > 1) text += " (and " + std::to_string(warnings.size() - 1) + " more)";
+        statusBar()->showMessage(QString::fromStdString(text));
+    }
 }
 
 void MainWindow::showEpisodeChecks() {
