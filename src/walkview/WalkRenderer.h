@@ -66,6 +66,7 @@ public:
     int height() const { return height_; }
 
     // The view of scene from eye, into the frame the renderer keeps (valid until the next call).
+    // An eye outside the map is drawn from the nearest point inside it.
     const IndexedImage& render(const WalkScene& scene, const WalkEye& eye);
     const IndexedImage& frame() const { return frame_; }
     // The distance of the wall of each column in the last frame.
@@ -90,6 +91,7 @@ private:
     std::vector<uint8_t> columns_;  // the frame column by column: each column's rows together
     std::vector<float> depth_;
     std::vector<SpriteInView> sprites_;
+    std::vector<uint16_t> grid_;  // the map's walls for the rays, in a ring of edge
 };
 
 }  // namespace gf
