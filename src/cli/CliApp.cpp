@@ -1,5 +1,7 @@
 // The command table of gloamfell-cli and the sequences behind each command.
 #include "cli/CliApp.h"
+#include "cli/CliCommand.h"
+#include "cli/RenderView.h"
 
 #include <cerrno>
 #include <climits>
@@ -42,27 +44,6 @@ namespace {
 
 constexpr const char* kToolName = "gloamfell-cli";
 
-// A mistake in the command line, as opposed to a run-time error of a command.
-struct UsageError {
-    std::string message;
-};
-
-// A command that did part of its work and has said what went wrong: its last word, and exit 1.
-struct CommandFailed {
-    std::string message;
-};
-
-struct Invocation {
-    // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
-    // own places (AppPaths).
-    std::string symbolsFolder;
-    const AppPaths& paths;
-    std::vector<std::string> args;  // the command's arguments
-    std::ostream& out;
-    std::map<std::string, std::string> options;  // option name -> value, of the options given
-    std::ostream* err = nullptr;                   // notes beside the output (a song cut short, warnings)
-};
-
 // An option a command takes besides its arguments, anywhere after the command's name, with one
 // value. The command checks the value: a bad one is a run-time error, not a usage mistake.
 struct CommandOption {
@@ -76,6 +57,8 @@ const std::vector<CommandOption>& commandOptions() {
     static const std::vector<CommandOption> options = {
         {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-view", "--size", "WxH",
+         "the picture's width and height in pixels, each from 1 to 4096 (640x400 the default)"},
         {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
         {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
@@ -126,6 +109,8 @@ std::string optionsSynopsis(const std::string& command) {
             text += std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
     return text;
 }
+
+}  // namespace
 
 // The value of an option as given, or fallback when it is not given.
 std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
@@ -212,6 +197,8 @@ Session openSession(const Invocation& in, const GameFolder& folder, int32_t epis
         for (const std::string& warning : session.warnings()) *in.err << kToolName << ": warning: " << warning << '\n';
     return session;
 }
+
+namespace {
 
 void printList(const ListItems& items, std::ostream& out) {
     for (const ListItem& item : items) out << item.text << '\n';
@@ -358,7 +345,8 @@ MapPlanes parsePlanes(const Invocation& in) {
     throw RuntimeError(ErrorKind::BadValue, "--plane " + text + ": the plane must be 0, 1 or both.");
 }
 
-// The cells of map `map` of the episode on show (error 9 when it is not listed).
+}  // namespace
+
 MapCellTable readListedMap(const Session& session, int32_t map) {
     const GameFolder& folder = session.game().folder;
     const Episode& episode = session.episode();
@@ -368,6 +356,8 @@ MapCellTable readListedMap(const Session& session, int32_t map) {
                                                     " (it holds " + std::to_string(episode.maps.size()) + " maps).");
     return readEpisodeMap(folder, episode, map);
 }
+
+namespace {
 
 void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
@@ -492,6 +482,13 @@ const std::vector<Command>& commands() {
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
          "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
+        {"render-view", "GAME EP MAP X Y ANGLE FILE",
+         "draws the view from cell (X, Y) (0 to 63) of map MAP as View > Walk From Here shows it:\n"
+         "      the eye at the cell's centre, at half a wall's height, looking ANGLE degrees (0 east,\n"
+         "      90 north, up the map), 60 degrees across; walls and sprites are the images the\n"
+         "      [Plane 0 Images] and [Plane 1 Images] of Episode<EP>.gfm give their codes. PNG when\n"
+         "      FILE ends in .png, else a 24-bit BMP",
+         "render-view ~/games/gloamfell 1 0 11 10 90 view.png", renderView},
         {"render-all-maps", "GAME EP FOLDER",
          "draws every map of episode EP as render-map does into FOLDER (made when missing), as\n"
          "      Map EP-mm.png (or .bmp), as File > Export All of the Maps panel writes them",
