@@ -24,23 +24,18 @@ constexpr double kFixedOne = 65536.0;
 // A wall nearer than this is drawn as if it were this near: the eye never stands in a face.
 constexpr double kNearestWall = 1e-4;
 
-// The smallest whole number not below x, for the values of a frame's rows and columns (the
-// toolkit's ceil is a library call on the oldest processors of the platform).
-inline int ceilOf(double x) {
-    const int i = static_cast<int>(x);
-    return i < x ? i + 1 : i;
-}
-
 // The rows [first, end) of a column whose centres lie within [top, top + span), clipped to the
 // column's height.
-struct RowSpan {
-    int first;
-    int end;
-};
-RowSpan rowsCovered(double top, double span, int height) {
-    const double first = std::clamp(top - 0.5, -1.0, static_cast<double>(height));
-    const double end = std::clamp(top + span - 0.5, -1.0, static_cast<double>(height));
-    return {std::max(0, ceilOf(first)), std::max(0, ceilOf(end))};
+using RowSpan = WalkRowSpan;
+inline RowSpan rowsCovered(double top, double span, int height) {
+    // ceil(x) for x clamped to [-1, height], as (height + 1) - floor((height + 1) - x), where the
+    // floor of a positive number is its truncation: no rounding mode, no library call.
+    const double limit = height + 1.0;
+    auto ceilWithin = [&](double x) {
+        const double clamped = std::min(std::max(x, -1.0), static_cast<double>(height));
+        return std::max(0, height + 1 - static_cast<int>(limit - clamped));
+    };
+    return {ceilWithin(top - 0.5), ceilWithin(top + span - 0.5)};
 }
 
 // The 16.16 texture row of row `first` and the step per row, for `count` texture rows spread
@@ -135,7 +130,7 @@ WalkRenderer::WalkRenderer(int width, int height) : width_(width), height_(heigh
     frame_.width = width;
     frame_.height = height;
     frame_.pixels.assign(static_cast<size_t>(width) * height, 0);
-    columns_.assign(frame_.pixels.size() + kFillOvershoot, 0);
+    columns_.assign(static_cast<size_t>(kStripColumns) * height + kFillOvershoot, 0);
     depth_.assign(static_cast<size_t>(width), 0.0f);
     grid_.assign(static_cast<size_t>(kGridSide) * kGridSide, kEdgeCell);
     sprites_.reserve(kMapCellCount);
@@ -154,13 +149,36 @@ const IndexedImage& WalkRenderer::render(const WalkScene& scene, const WalkEye& 
             grid_[static_cast<size_t>((y + 1) * kGridSide + x + 1)] =
                 scene.textures.solid[static_cast<size_t>(code)] ? static_cast<uint16_t>(code) : kOpenCell;
         }
-    castWalls(scene, inside);
-    drawSprites(scene, inside);
-    transpose();
+    placeSprites(scene, inside);
+    // Strip by strip, so that a strip's columns stay in the nearest cache from the first write to
+    // their turn into rows.
+    for (int c0 = 0; c0 < width_; c0 += kStripColumns) {
+        const int c1 = std::min(c0 + kStripColumns, width_);
+        castWalls(scene, inside, c0, c1);
+        // The rows that hold anything but ceiling and floor in some column of the strip, widened
+        // to whole blocks of the turn into rows; above them the strip is ceiling, below it floor.
+        int first = height_, end = 0;
+        for (int c = c0; c < c1; ++c) {
+            first = std::min(first, casts_[static_cast<size_t>(c - c0)].first);
+            end = std::max(end, casts_[static_cast<size_t>(c - c0)].end);
+        }
+        for (const SpriteInView& s : sprites_) {
+            if (s.endColumn <= c0 || s.firstColumn >= c1) continue;
+            first = std::min(first, s.firstRow);
+            end = std::max(end, s.endRow);
+        }
+        if (first >= end) first = end = 0;
+        const RowSpan band{first / kBlockRows * kBlockRows, std::min(height_, (end + kBlockRows - 1) / kBlockRows * kBlockRows)};
+        drawWalls(scene.colours, c0, c1, band);
+        drawSprites(c0, c1);
+        fillRows(0, band.first, c0, c1, scene.colours.ceiling);
+        fillRows(band.end, height_, c0, c1, scene.colours.floor);
+        transposeStrip(c0, c1, band);
+    }
     return frame_;
 }
 
-void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye) {
+void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0, int c1) {
     const double radians = eye.angle * kPi / 180.0;
     const double dirX = std::cos(radians), dirY = -std::sin(radians);
     // The screen's half-width at distance 1, to the right of the view direction.
@@ -169,11 +187,10 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye) {
     const int startX = static_cast<int>(eye.x), startY = static_cast<int>(eye.y);
     const int startCell = (startY + 1) * kGridSide + startX + 1;
     const WalkTextures& textures = scene.textures;
-    const WalkColours& colours = scene.colours;
     const double infinity = std::numeric_limits<double>::infinity();
     const uint16_t* grid = grid_.data();
 
-    for (int c = 0; c < width_; ++c) {
+    for (int c = c0; c < c1; ++c) {
         const double camera = 2.0 * (c + 0.5) / width_ - 1.0;
         const double rayX = dirX + planeX * camera, rayY = dirY + planeY * camera;
         const double deltaX = rayX == 0.0 ? infinity : std::abs(1.0 / rayX);
@@ -203,27 +220,64 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye) {
         distance = std::max(distance, kNearestWall);
         depth_[static_cast<size_t>(c)] = static_cast<float>(distance);
 
-        const double span = focal_ / distance;
-        const double top = height_ / 2.0 - span / 2.0;
-        const RowSpan rows = rowsCovered(top, span, height_);
-        uint8_t* out = columns_.data() + static_cast<size_t>(c) * height_;
-        fillOver(out, rows.first, colours.ceiling);
+        ColumnCast& cast = casts_[static_cast<size_t>(c - c0)];
+        cast.span = focal_ / distance;
+        cast.top = height_ / 2.0 - cast.span / 2.0;
+        const RowSpan rows = rowsCovered(cast.top, cast.span, height_);
+        cast.first = rows.first;
+        cast.end = rows.end;
         const WalkTexture* texture = hit == kEdgeCell ? nullptr : &textures.walls[hit];
+        cast.texels = nullptr;
         if (texture != nullptr && texture->width > 0) {
             // Where along the face the ray hit, 0 to 1 from the face's left edge seen from outside.
             double along = acrossX ? eye.y + distance * rayY : eye.x + distance * rayX;
             along -= std::floor(along);
             if (acrossX ? rayX < 0.0 : rayY > 0.0) along = 1.0 - along;
             const int column = std::min(static_cast<int>(along * texture->width), texture->width - 1);
-            drawColumn<false>(out, rows, top, span, texture->column(column), texture->height, -1);
-        } else {
-            fillOver(out + rows.first, rows.end - rows.first, colours.edge);
+            cast.texels = texture->column(column);
+            cast.count = texture->height;
         }
-        fillOver(out + rows.end, height_ - rows.end, colours.floor);
     }
 }
 
-void WalkRenderer::drawSprites(const WalkScene& scene, const WalkEye& eye) {
+void WalkRenderer::fillRows(int r0, int r1, int c0, int c1, uint8_t value) {
+    uint8_t* out = frame_.pixels.data() + static_cast<size_t>(c0);
+#if defined(__SSE2__)
+    if (c1 - c0 == kStripColumns) {
+        const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+        for (int r = r0; r < r1; ++r) {
+            uint8_t* row = out + static_cast<size_t>(r) * width_;
+            for (int i = 0; i < kStripColumns; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+        }
+        return;
+    }
+#endif
+    for (int r = r0; r < r1; ++r) std::memset(out + static_cast<size_t>(r) * width_, value, static_cast<size_t>(c1 - c0));
+}
+
+void WalkRenderer::drawWalls(const WalkColours& colours, int c0, int c1, RowSpan band) {
+    for (int c = c0; c < c1; ++c) {
+        const ColumnCast& cast = casts_[static_cast<size_t>(c - c0)];
+        // Only the band is drawn (and read back): ceiling above the wall, floor under it.
+        uint8_t* out = columns_.data() + static_cast<size_t>(c - c0) * height_;
+        const int first = std::max(cast.first, band.first), end = std::min(cast.end, band.end);
+        if (first >= end) {
+            // No wall in the band: the wall lies wholly above or below it, or covers nothing.
+            const int split = std::clamp(cast.end <= band.first ? band.first : cast.first, band.first, band.end);
+            fillOver(out + band.first, split - band.first, colours.ceiling);
+            fillOver(out + split, band.end - split, colours.floor);
+            continue;
+        }
+        fillOver(out + band.first, first - band.first, colours.ceiling);
+        if (cast.texels != nullptr)
+            drawColumn<false>(out, {first, end}, cast.top, cast.span, cast.texels, cast.count, -1);
+        else
+            fillOver(out + first, end - first, colours.edge);
+        fillOver(out + end, band.end - end, colours.floor);
+    }
+}
+
+void WalkRenderer::placeSprites(const WalkScene& scene, const WalkEye& eye) {
     const double radians = eye.angle * kPi / 180.0;
     const double dirX = std::cos(radians), dirY = -std::sin(radians);
     const double rightX = -dirY, rightY = dirX;
@@ -231,60 +285,76 @@ void WalkRenderer::drawSprites(const WalkScene& scene, const WalkEye& eye) {
     sprites_.clear();
     for (int cell = 0; cell < kMapCellCount; ++cell) {
         const int code = scene.cells[static_cast<size_t>(cell)] >> 8;
-        if (code == 0 || textures.sprites[static_cast<size_t>(code)].width == 0) continue;
+        const WalkTexture& texture = textures.sprites[static_cast<size_t>(code)];
+        if (code == 0 || texture.width == 0) continue;
         const double relX = cell % kMapSide + 0.5 - eye.x, relY = cell / kMapSide + 0.5 - eye.y;
         const double depth = relX * dirX + relY * dirY;
         if (depth < kWalkNearestSprite) continue;
-        sprites_.push_back({static_cast<float>(depth), static_cast<float>(relX * rightX + relY * rightY), code, cell});
+        SpriteInView s;
+        s.depth = static_cast<float>(depth);
+        s.cell = cell;
+        s.texture = &texture;
+        s.span = focal_ / depth;
+        const double spriteWidth = s.span * texture.width / texture.height;
+        const double lateral = relX * rightX + relY * rightY;
+        const double left = width_ / 2.0 + focal_ * lateral / depth - spriteWidth / 2.0;
+        s.top = height_ / 2.0 - s.span / 2.0;
+        const RowSpan columns = rowsCovered(left, spriteWidth, width_);
+        const RowSpan rows = rowsCovered(s.top, s.span, height_);
+        if (columns.first >= columns.end || rows.first >= rows.end) continue;
+        s.firstColumn = columns.first;
+        s.endColumn = columns.end;
+        s.firstRow = rows.first;
+        s.endRow = rows.end;
+        const TextureSteps across =
+            textureSteps(left, spriteWidth, columns.first, texture.width, columns.end - columns.first);
+        s.across = across.position;
+        s.acrossStep = across.step;
+        sprites_.push_back(s);
     }
     // The farthest first, so that nearer ones cover them; equals in cell order.
     std::sort(sprites_.begin(), sprites_.end(), [](const SpriteInView& a, const SpriteInView& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.cell < b.cell;
     });
+}
 
+void WalkRenderer::drawSprites(int c0, int c1) {
     for (const SpriteInView& s : sprites_) {
-        const WalkTexture& texture = textures.sprites[static_cast<size_t>(s.code)];
-        const double span = focal_ / s.depth;
-        const double spriteWidth = span * texture.width / texture.height;
-        const double left = width_ / 2.0 + focal_ * s.lateral / s.depth - spriteWidth / 2.0;
-        const double top = height_ / 2.0 - span / 2.0;
-        const RowSpan columns = rowsCovered(left, spriteWidth, width_);
-        const RowSpan rows = rowsCovered(top, span, height_);
-        if (columns.first >= columns.end || rows.first >= rows.end) continue;
-        TextureSteps across = textureSteps(left, spriteWidth, columns.first, texture.width, columns.end - columns.first);
-        for (int c = columns.first; c < columns.end; ++c, across.position += across.step) {
+        const int first = std::max(s.firstColumn, c0), end = std::min(s.endColumn, c1);
+        const WalkTexture& texture = *s.texture;
+        for (int c = first; c < end; ++c) {
             if (s.depth >= depth_[static_cast<size_t>(c)]) continue;
-            drawColumn<true>(columns_.data() + static_cast<size_t>(c) * height_, rows, top, span,
-                             texture.column(static_cast<int>(across.position >> kFixedShift)), texture.height,
+            const uint32_t position = s.across + s.acrossStep * static_cast<uint32_t>(c - s.firstColumn);
+            drawColumn<true>(columns_.data() + static_cast<size_t>(c - c0) * height_, {s.firstRow, s.endRow}, s.top,
+                             s.span, texture.column(static_cast<int>(position >> kFixedShift)), texture.height,
                              texture.transparent);
         }
     }
 }
 
-void WalkRenderer::transpose() {
-    // In blocks of 8 x 8, so that the reads of a block's columns and the writes of its rows both
-    // stay within a few cache lines; with SSE2 a block is turned by three rounds of interleaving
-    // (bytes, pairs, quadruples) in registers.
+void WalkRenderer::transposeStrip(int c0, int c1, RowSpan band) {
+    // In blocks of 8 x 8; with SSE2 a block is turned by three rounds of interleaving (bytes,
+    // pairs, quadruples) in registers.
     constexpr int kBlock = 8;
     const uint8_t* in = columns_.data();
     uint8_t* out = frame_.pixels.data();
     const size_t h = static_cast<size_t>(height_), w = static_cast<size_t>(width_);
-    for (int c0 = 0; c0 < width_; c0 += kBlock) {
-        const int c1 = std::min(c0 + kBlock, width_);
-        for (int r0 = 0; r0 < height_; r0 += kBlock) {
-            const int r1 = std::min(r0 + kBlock, height_);
+    for (int b0 = c0; b0 < c1; b0 += kBlock) {
+        const int b1 = std::min(b0 + kBlock, c1);
+        for (int r0 = band.first; r0 < band.end; r0 += kBlock) {
+            const int r1 = std::min(r0 + kBlock, band.end);
 #if defined(__SSE2__)
-            if (r1 - r0 == kBlock && c1 - c0 == kBlock) {
-                const uint8_t* src = in + c0 * h + r0;
+            if (r1 - r0 == kBlock && b1 - b0 == kBlock) {
+                const uint8_t* src = in + static_cast<size_t>(b0 - c0) * h + r0;
                 auto load = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i * h)); };
                 // a: the rows of two columns interleaved; b: of four; c: of eight, two rows each.
                 const __m128i a0 = _mm_unpacklo_epi8(load(0), load(1)), a1 = _mm_unpacklo_epi8(load(2), load(3));
                 const __m128i a2 = _mm_unpacklo_epi8(load(4), load(5)), a3 = _mm_unpacklo_epi8(load(6), load(7));
-                const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
-                const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
-                const __m128i rows[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2),
-                                         _mm_unpacklo_epi32(b1, b3), _mm_unpackhi_epi32(b1, b3)};
-                uint8_t* dst = out + r0 * w + c0;
+                const __m128i b0v = _mm_unpacklo_epi16(a0, a1), b1v = _mm_unpackhi_epi16(a0, a1);
+                const __m128i b2v = _mm_unpacklo_epi16(a2, a3), b3v = _mm_unpackhi_epi16(a2, a3);
+                const __m128i rows[4] = {_mm_unpacklo_epi32(b0v, b2v), _mm_unpackhi_epi32(b0v, b2v),
+                                         _mm_unpacklo_epi32(b1v, b3v), _mm_unpackhi_epi32(b1v, b3v)};
+                uint8_t* dst = out + r0 * w + b0;
                 for (int i = 0; i < 4; ++i) {
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + (2 * i) * w), rows[i]);
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + (2 * i + 1) * w), _mm_unpackhi_epi64(rows[i], rows[i]));
@@ -294,7 +364,7 @@ void WalkRenderer::transpose() {
 #endif
             for (int r = r0; r < r1; ++r) {
                 uint8_t* row = out + static_cast<size_t>(r) * w;
-                for (int c = c0; c < c1; ++c) row[c] = in[static_cast<size_t>(c) * h + r];
+                for (int c = b0; c < b1; ++c) row[c] = in[static_cast<size_t>(c - c0) * h + r];
             }
         }
     }

@@ -31,6 +31,7 @@
 // in a wall sees out of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,12 @@ inline constexpr double kWalkNearestSprite = 0.25;
 inline constexpr int kWalkDefaultWidth = 640;
 inline constexpr int kWalkDefaultHeight = 400;
 inline constexpr int kMaxWalkViewSide = 4096;
+
+// The rows [first, end) of a column.
+struct WalkRowSpan {
+    int first;
+    int end;
+};
 
 // Where the eye stands (in cells) and where it looks (in degrees).
 struct WalkEye {
@@ -73,25 +80,43 @@ public:
     const std::vector<float>& depths() const { return depth_; }
 
 private:
+    // A sprite in view, where it lands on the screen and how its image steps across.
     struct SpriteInView {
         float depth;
-        float lateral;  // to the right of the view direction, in cells
-        int code;
         int cell;
+        const WalkTexture* texture;
+        double top, span;  // rows, as for a wall at its depth
+        int firstColumn, endColumn, firstRow, endRow;
+        uint32_t across, acrossStep;  // 16.16 image column at firstColumn, per column
     };
+    // What the ray of a column met: the rows of its wall and the image column drawn over them.
+    struct ColumnCast {
+        int first, end;
+        double top, span;
+        const uint8_t* texels;  // nullptr: the edge colour
+        int count;
+    };
+    // The frame is drawn in strips of this many columns, turned into rows in blocks of so many.
+    static constexpr int kStripColumns = 32;  // fillRows stores a strip's row at once
+    static constexpr int kBlockRows = 8;
 
-    void castWalls(const WalkScene& scene, const WalkEye& eye);
-    void drawSprites(const WalkScene& scene, const WalkEye& eye);
-    void transpose();
+    void placeSprites(const WalkScene& scene, const WalkEye& eye);
+    void castWalls(const WalkScene& scene, const WalkEye& eye, int c0, int c1);
+    void drawWalls(const WalkColours& colours, int c0, int c1, WalkRowSpan band);
+    void drawSprites(int c0, int c1);
+    void transposeStrip(int c0, int c1, WalkRowSpan band);
+    // Rows [r0, r1) of columns [c0, c1) of the frame set to value.
+    void fillRows(int r0, int r1, int c0, int c1, uint8_t value);
 
     int width_;
     int height_;
     double focal_;
     IndexedImage frame_;
-    std::vector<uint8_t> columns_;  // the frame column by column: each column's rows together
+    std::vector<uint8_t> columns_;  // a strip of the frame column by column: each column's rows together
     std::vector<float> depth_;
     std::vector<SpriteInView> sprites_;
-    std::vector<uint16_t> grid_;  // the map's walls for the rays, in a ring of edge
+    std::vector<uint16_t> grid_;
+    std::array<ColumnCast, kStripColumns> casts_{};  // the map's walls for the rays, in a ring of edge
 };
 
 }  // namespace gf
