@@ -39,14 +39,13 @@ inline RowSpan rowsCovered(double top, double span, int height) {
 }
 
 // The 16.16 texture row of row `first` and the step per row, for `count` texture rows spread
-// evenly over [top, top + span) and `rows` rows drawn from `first`. Both are rounded down, and
+// evenly over the rows from top, perRow of them to a row, and `rows` rows drawn from `first`. Both are rounded down, and
 // the step is lowered where rounding would take the last row past the texture's last.
 struct TextureSteps {
     uint32_t position;
     uint32_t step;
 };
-TextureSteps textureSteps(double top, double span, int first, int count, int rows) {
-    const double perRow = count / span;
+TextureSteps textureSteps(double top, double perRow, int first, int count, int rows) {
     TextureSteps t{static_cast<uint32_t>(std::max(0.0, (first + 0.5 - top) * perRow * kFixedOne)),
                    static_cast<uint32_t>(perRow * kFixedOne)};
     const uint64_t limit = (static_cast<uint64_t>(count) << kFixedShift) - 1;
@@ -62,7 +61,7 @@ TextureSteps textureSteps(double top, double span, int first, int count, int row
 constexpr int kFillOvershoot = 16;
 inline void fillOver(uint8_t* p, int n, uint8_t value) {
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi8(static_cast<char>(value));
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value * 0x01010101u));
     for (int i = 0; i < n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #else
     std::memset(p, value, static_cast<size_t>(n));
@@ -70,17 +69,17 @@ inline void fillOver(uint8_t* p, int n, uint8_t value) {
 }
 
 // Rows [rows.first, rows.end) of a column from an image column of `count` texels spread evenly
-// over [top, top + span): row r shows texel floor((r + 0.5 - top) / span * count). Where a texel
+// over the rows from top, perRow texels to a row: row r shows texel floor((r + 0.5 - top) * perRow). Where a texel
 // covers several rows, as on every near wall, its rows are filled as one run; where it covers
 // fewer, the rows step through the texels in fixed point. Keyed: texels equal to key are left
 // out, and nothing is written outside the rows (a sprite over a finished column); else runs may
 // write past their end (fillOver).
 template <bool kKeyed>
-void drawColumn(uint8_t* out, RowSpan rows, double top, double span, const uint8_t* texels, int count, int key) {
+void drawColumn(uint8_t* out, RowSpan rows, double top, double perRow, const uint8_t* texels, int count, int key) {
     if (rows.first >= rows.end) return;
-    const double perTexel = span / count;
-    if (perTexel < 2.0) {
-        TextureSteps t = textureSteps(top, span, rows.first, count, rows.end - rows.first);
+    // Fewer than two rows to a texel: each row looks its texel up.
+    if (perRow > 0.5) {
+        TextureSteps t = textureSteps(top, perRow, rows.first, count, rows.end - rows.first);
 #pragma GCC unroll 4
         for (int r = rows.first; r < rows.end; ++r, t.position += t.step) {
             const uint8_t texel = texels[t.position >> kFixedShift];
@@ -91,8 +90,8 @@ void drawColumn(uint8_t* out, RowSpan rows, double top, double span, const uint8
     // Texel k covers the rows from ceil(top - 0.5 + k * perTexel) up to those of texel k + 1:
     // the edges in 32.32 fixed point, each one step on from the last.
     constexpr double kEdgeOne = 4294967296.0;
-    const double start = top - 0.5;
-    int k = std::clamp(static_cast<int>((rows.first - start) / perTexel), 0, count - 1);
+    const double start = top - 0.5, perTexel = 1.0 / perRow;
+    int k = std::clamp(static_cast<int>((rows.first - start) * perRow), 0, count - 1);
     const int64_t step = static_cast<int64_t>(perTexel * kEdgeOne);
     int64_t edge = static_cast<int64_t>((start + (k + 1) * perTexel) * kEdgeOne);
     int r = rows.first;
@@ -127,6 +126,7 @@ WalkRenderer::WalkRenderer(int width, int height) : width_(width), height_(heigh
                                                     " pixels cannot be drawn: each side must be 1 to " +
                                                     std::to_string(kMaxWalkViewSide) + ".");
     focal_ = (width / 2.0) / std::tan(kWalkFieldOfViewDegrees / 2.0 * kPi / 180.0);
+    inverseFocal_ = 1.0 / focal_;
     frame_.width = width;
     frame_.height = height;
     frame_.pixels.assign(static_cast<size_t>(width) * height, 0);
@@ -193,8 +193,11 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0,
     for (int c = c0; c < c1; ++c) {
         const double camera = 2.0 * (c + 0.5) / width_ - 1.0;
         const double rayX = dirX + planeX * camera, rayY = dirY + planeY * camera;
-        const double deltaX = rayX == 0.0 ? infinity : std::abs(1.0 / rayX);
-        const double deltaY = rayY == 0.0 ? infinity : std::abs(1.0 / rayY);
+        // One division for both steps: 1 / x = y / (x y).
+        const double product = rayX * rayY;
+        const double inverse = product == 0.0 ? 0.0 : 1.0 / product;
+        const double deltaX = rayX == 0.0 ? infinity : std::abs(rayY * inverse);
+        const double deltaY = rayY == 0.0 ? infinity : std::abs(rayX * inverse);
         const int stepX = rayX < 0.0 ? -1 : 1, stepY = rayY < 0.0 ? -kGridSide : kGridSide;
         double sideX = (rayX < 0.0 ? eye.x - startX : startX + 1.0 - eye.x) * deltaX;
         double sideY = (rayY < 0.0 ? eye.y - startY : startY + 1.0 - eye.y) * deltaY;
@@ -221,6 +224,7 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0,
         depth_[static_cast<size_t>(c)] = static_cast<float>(distance);
 
         ColumnCast& cast = casts_[static_cast<size_t>(c - c0)];
+        cast.distance = distance;
         cast.span = focal_ / distance;
         cast.top = height_ / 2.0 - cast.span / 2.0;
         const RowSpan rows = rowsCovered(cast.top, cast.span, height_);
@@ -231,7 +235,7 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0,
         if (texture != nullptr && texture->width > 0) {
             // Where along the face the ray hit, 0 to 1 from the face's left edge seen from outside.
             double along = acrossX ? eye.y + distance * rayY : eye.x + distance * rayX;
-            along -= std::floor(along);
+            along -= static_cast<int>(along);  // never negative: the map lies at x, y >= 0
             if (acrossX ? rayX < 0.0 : rayY > 0.0) along = 1.0 - along;
             const int column = std::min(static_cast<int>(along * texture->width), texture->width - 1);
             cast.texels = texture->column(column);
@@ -270,7 +274,8 @@ void WalkRenderer::drawWalls(const WalkColours& colours, int c0, int c1, RowSpan
         }
         fillOver(out + band.first, first - band.first, colours.ceiling);
         if (cast.texels != nullptr)
-            drawColumn<false>(out, {first, end}, cast.top, cast.span, cast.texels, cast.count, -1);
+            drawColumn<false>(out, {first, end}, cast.top, cast.count * cast.distance * inverseFocal_, cast.texels,
+                              cast.count, -1);
         else
             fillOver(out + first, end - first, colours.edge);
         fillOver(out + end, band.end - end, colours.floor);
@@ -306,8 +311,9 @@ void WalkRenderer::placeSprites(const WalkScene& scene, const WalkEye& eye) {
         s.endColumn = columns.end;
         s.firstRow = rows.first;
         s.endRow = rows.end;
+        s.perRow = texture.height * depth / focal_;
         const TextureSteps across =
-            textureSteps(left, spriteWidth, columns.first, texture.width, columns.end - columns.first);
+            textureSteps(left, texture.width / spriteWidth, columns.first, texture.width, columns.end - columns.first);
         s.across = across.position;
         s.acrossStep = across.step;
         sprites_.push_back(s);
@@ -326,19 +332,20 @@ void WalkRenderer::drawSprites(int c0, int c1) {
             if (s.depth >= depth_[static_cast<size_t>(c)]) continue;
             const uint32_t position = s.across + s.acrossStep * static_cast<uint32_t>(c - s.firstColumn);
             drawColumn<true>(columns_.data() + static_cast<size_t>(c - c0) * height_, {s.firstRow, s.endRow}, s.top,
-                             s.span, texture.column(static_cast<int>(position >> kFixedShift)), texture.height,
+                             s.perRow, texture.column(static_cast<int>(position >> kFixedShift)), texture.height,
                              texture.transparent);
         }
     }
 }
 
-void WalkRenderer::transposeStrip(int c0, int c1, RowSpan band) {
-    // In blocks of 8 x 8; with SSE2 a block is turned by three rounds of interleaving (bytes,
-    // pairs, quadruples) in registers.
+namespace {
+
+// Columns [c0, c1) of a strip held column by column (its column c0 first, each `height` rows) into
+// the rows [band.first, band.end) of a frame `width` wide. In blocks of 8 x 8; with SSE2 a block
+// is turned by three rounds of interleaving (bytes, pairs, quadruples) in registers.
+void transposeBand(const uint8_t* in, uint8_t* out, int c0, int c1, RowSpan band, int height, int width) {
     constexpr int kBlock = 8;
-    const uint8_t* in = columns_.data();
-    uint8_t* out = frame_.pixels.data();
-    const size_t h = static_cast<size_t>(height_), w = static_cast<size_t>(width_);
+    const size_t h = static_cast<size_t>(height), w = static_cast<size_t>(width);
     for (int b0 = c0; b0 < c1; b0 += kBlock) {
         const int b1 = std::min(b0 + kBlock, c1);
         for (int r0 = band.first; r0 < band.end; r0 += kBlock) {
@@ -368,6 +375,12 @@ void WalkRenderer::transposeStrip(int c0, int c1, RowSpan band) {
             }
         }
     }
+}
+
+}  // namespace
+
+void WalkRenderer::transposeStrip(int c0, int c1, RowSpan band) {
+    transposeBand(columns_.data(), frame_.pixels.data(), c0, c1, band, height_, width_);
 }
 
 }  // namespace gf

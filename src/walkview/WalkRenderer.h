@@ -86,18 +86,19 @@ private:
         int cell;
         const WalkTexture* texture;
         double top, span;  // rows, as for a wall at its depth
+        double perRow;     // texels to a row
         int firstColumn, endColumn, firstRow, endRow;
         uint32_t across, acrossStep;  // 16.16 image column at firstColumn, per column
     };
     // What the ray of a column met: the rows of its wall and the image column drawn over them.
     struct ColumnCast {
         int first, end;
-        double top, span;
+        double distance, top, span;
         const uint8_t* texels;  // nullptr: the edge colour
         int count;
     };
     // The frame is drawn in strips of this many columns, turned into rows in blocks of so many.
-    static constexpr int kStripColumns = 32;  // fillRows stores a strip's row at once
+    static constexpr int kStripColumns = 32;
     static constexpr int kBlockRows = 8;
 
     void placeSprites(const WalkScene& scene, const WalkEye& eye);
@@ -111,12 +112,13 @@ private:
     int width_;
     int height_;
     double focal_;
+    double inverseFocal_;
     IndexedImage frame_;
     std::vector<uint8_t> columns_;  // a strip of the frame column by column: each column's rows together
     std::vector<float> depth_;
     std::vector<SpriteInView> sprites_;
-    std::vector<uint16_t> grid_;
-    std::array<ColumnCast, kStripColumns> casts_{};  // the map's walls for the rays, in a ring of edge
+    std::vector<uint16_t> grid_;  // the map's walls for the rays, in a ring of edge
+    std::array<ColumnCast, kStripColumns> casts_{};  // the rays of the strip being drawn
 };
 
 }  // namespace gf

@@ -350,6 +350,17 @@ TEST(WalkRendererTest, OtherSizesKeepTheFieldOfView) {
     ASSERT_EQ(frame.height, 100);
     ASSERT_EQ(frame.pixels.size(), 320u * 100u);
     EXPECT_TRUE(coversRows(wallRows(frame, 160), rowsAt(10.5, 100, 320)));
+    // Sizes that are no multiple of the renderer's strips and blocks: every column drawn, the
+    // end wall in the middle as tall as the geometry says, the side walls at the edges.
+    WalkRenderer odd(70, 45);
+    const IndexedImage& small = odd.render(scene, eyeAtCell(2, 5, 0));
+    ASSERT_EQ(small.pixels.size(), 70u * 45u);
+    EXPECT_TRUE(coversRows(wallRows(small, 35), rowsAt(10.5, 45, 70)));
+    for (int c = 0; c < 70; ++c) {
+        EXPECT_GT(wallRows(small, c), 0) << "column " << c;
+        EXPECT_EQ(pixel(small, c, 0), wallRows(small, c) == 45 ? pixel(small, c, 0) : kCeiling) << "column " << c;
+    }
+    EXPECT_EQ(wallRows(small, 0), 45);
     for (const auto& [w, h] : {std::pair{0, 400}, {640, 0}, {4097, 10}, {10, 4097}, {-1, -1}})
         EXPECT_THROW(WalkRenderer(w, h), RuntimeError) << w << " x " << h;
     EXPECT_NO_THROW(WalkRenderer(1, kMaxWalkViewSide));
