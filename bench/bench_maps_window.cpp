@@ -44,6 +44,10 @@ public:
     const Game& game() const override { return game_; }
     const Episode& episode() const override { return episode_; }
     const SymbolSet& symbols() const override { return symbols_; }
+    // The benchmark reads the game through its own values and never edits.
+    const Session& session() const override { return session_; }
+    void applyEdit(const std::string&, GameEdits) override { throw std::logic_error("no edits in the benchmark"); }
+    void setCodeImage(int, int, const std::optional<CodeImage>&) override { throw std::logic_error("no edits in the benchmark"); }
     void runCommand(const std::function<void()>& command) override { command(); }
     // The benchmark redraws the map and never exports.
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
@@ -57,6 +61,7 @@ private:
     Game game_;
     Episode episode_;
     SymbolSet symbols_;
+    Session session_;
 };
 
 struct PanelFixture {

@@ -26,6 +26,7 @@
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "base/RuntimeError.h"
+#include "cli/MapLookOptions.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/CodeSearch.h"
 #include "picture/RgbImageFile.h"
@@ -57,17 +58,27 @@ const std::vector<CommandOption>& commandOptions() {
     static const std::vector<CommandOption> options = {
         {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-map", "--look", "symbols|images",
+         "the symbols' tiles (the default), or the images the symbol file gives codes"},
+        {"render-map", "--cell", "N", "with --look images, cells of N x N pixels: 16 (the default), 32 or 64"},
         {"render-view", "--size", "WxH",
          "the picture's width and height in pixels, each from 1 to 4096 (640x400 the default)"},
         {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
         {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
+        {"render-all-maps", "--look", "symbols|images", "as render-map --look"},
+        {"render-all-maps", "--cell", "N", "as render-map --cell"},
         {"export-all-images", "--format", "png|bmp",
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
          "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
         {"pack", "--exact", nullptr,
-         "a colour of an edited PNG that the game's palette lacks is an error, not a warning"},
+         "every warning is an error: a colour the game's palette lacks, a transparent pixel, a part of a\n"
+         "      map the game does not show, a file beyond the items, a wave file resampled"},
+        {"pack", "--keep-rate", nullptr,
+         "a wave file at another rate than a voice holds is stored at the nearest one as it is, not\n"
+         "      resampled (its pitch shifts by the difference)"},
+        {"status", "--exact", nullptr, "as pack --exact: the first warning is an error"},
     };
     return options;
 }
@@ -362,12 +373,13 @@ namespace {
 void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
+    const MapLookChoice look = parseMapLook(in.options);
     MapView view;
     view.zoom = parseZoom(in);
     view.planes = parsePlanes(in);
     const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
     const MapCellTable cells = readListedMap(session, map);
-    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, session.symbols(), view), in.args[3]), true,
+    saveBytes(in.args[3], rgbImageFile(renderMapLook(session, cells, view, look), in.args[3]), true,
               session.game().folder.path());
 }
 
@@ -378,10 +390,16 @@ void renderAllMaps(Invocation& in) {
     view.planes = parsePlanes(in);
     ExportAllOptions options;
     options.format = parseFormat(in, "png");
+    const MapLookChoice look = parseMapLook(in.options);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const Session session = openSession(in, folder, episode);
     makeFolder(in.args[2]);
-    exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
+    if (look.look == MapLook::Symbols) {
+        exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
+        return;
+    }
+    view.zoom = 1;  // the cells have their size already
+    exportAllMaps(session.game(), session.episode(), imageTilesOf(session, look), view, in.args[2], options);
 }
 
 void printLegend(Invocation& in) {
@@ -427,10 +445,25 @@ void unpackGame(Invocation& in) {
     printWarnings(unpackGame(in.args[0], in.args[1], options), in.err);
 }
 
-void packGame(Invocation& in) {
+PackOptions packOptions(const Invocation& in) {
     PackOptions options;
     options.exact = in.options.count("--exact") != 0;
-    printWarnings(packGame(in.args[0], in.args[1], options), in.err);
+    options.resample = in.options.count("--keep-rate") == 0;
+    return options;
+}
+
+void packGame(Invocation& in) { printWarnings(packGame(in.args[0], in.args[1], packOptions(in)), in.err); }
+
+// One line per file or part: what pack does with it, a tab, the file, a tab, the item or the reason.
+void printPackStatus(Invocation& in) {
+    const PackStatus status = packStatus(in.args[0], packOptions(in));
+    const std::pair<const char*, const std::vector<PackStatusLine>*> lists[] = {
+        {"edited", &status.edited}, {"added", &status.added}, {"removed", &status.removed}};
+    for (const auto& [kind, lines] : lists)
+        for (const PackStatusLine& line : *lines) in.out << kind << '\t' << line.file << '\t' << line.what << '\n';
+    for (const std::string& warning : status.warnings) in.out << "warning\t" << warning << '\n';
+    for (const PackStatusLine& line : status.ignored) in.out << "ignored\t" << line.file << '\t' << line.what << '\n';
+    for (const std::string& name : status.unchanged) in.out << "unchanged\t" << name << '\n';
 }
 
 struct Command {
@@ -480,7 +513,9 @@ const std::vector<Command>& commands() {
          "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
-         "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
+         "      folder; PNG when FILE ends in .png, else a 24-bit BMP. With --look images, as View >\n"
+         "      Game Images draws it: 64 x 64 cells of --cell pixels, each code's image of the episode\n"
+         "      (its symbol tile where it has none), 1024, 2048 or 4096 pixels a side",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
         {"render-view", "GAME EP MAP X Y ANGLE FILE",
          "draws the view from cell (X, Y) (0 to 63) of map MAP as View > Walk From Here shows it:\n"
@@ -514,12 +549,22 @@ const std::vector<Command>& commands() {
          "      nnn.mid, Bank nnn.ibk, Entry nnn.bin), original/ the game's files and the manifest\n"
          "      gloamfell-mod.txt. Edit them in an image editor or in Tiled, then pack",
          "unpack ~/games/gloamfell my-mod", unpackGame},
+        {"status", "DIR",
+         "what pack DIR would do, writing nothing, one line each: KIND, a tab, FILE, a tab, WHAT.\n"
+         "      KIND is edited (the item it changes), added (a new map, image, group or sound),\n"
+         "      removed (the last maps or images whose files are gone), warning (then its text),\n"
+         "      ignored (a file or part of a file that changes nothing, and why) or unchanged (a game\n"
+         "      file carried over byte for byte, FILE alone). A bad edit is the error pack gives",
+         "status my-mod", printPackStatus},
         {"pack", "DIR OUT",
          "builds a new game folder OUT (new or empty, never the game's own) from an unpacked DIR:\n"
          "      unedited files come back byte for byte, edited images (any size to 255 x 255; other\n"
          "      colours to the nearest of the palette, with a warning), maps and sounds (a voice also\n"
-         "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
-         "      and nothing is written",
+         "      as Sound nnn.wav, PCM, resampled to a voice's rate) take their places. New files add:\n"
+         "      Map e-mm.tmx after the last map, Picture e-ggg-jj.png after a group's last image or in\n"
+         "      an empty group (codes from Group e-ggg codes.txt, else zeros), a sound for an empty\n"
+         "      entry; the last maps' or images' files removed remove them. The warnings are those of\n"
+         "      status. A bad edit is an error naming the file, and nothing is written",
          "pack my-mod ~/games/gloamfell-mod", packGame},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"

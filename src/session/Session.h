@@ -72,6 +72,13 @@ public:
     // beside a switch that went through: the image keys that gave no image ("FILE, [Plane 1
     // Images] key 7: the episode has no group 40"). The codes stay unmapped; nothing stops.
     const std::vector<std::string>& warnings() const { return shown_->warnings; }
+    // Where the symbols of the episode on show were read from: the symbol file finder's answer
+    // ("" when it found none).
+    const std::string& symbolFile() const { return shown_->symbolFile; }
+    // This value with the episode's symbol file read again from where the finder finds it now:
+    // its symbols, its code images and their warnings; the rest as it is. Raises the symbol
+    // file's error, leaving this value as it was.
+    Session withSymbolsReread() const;
     // Whether the View menu offers episode number (1 to 3).
     bool offers(int32_t number) const;
     // Why the episode on show stopped ("IMG.2 lists no image group."); empty for a whole episode.
@@ -101,7 +108,11 @@ private:
         SymbolSet symbols;
         CodeImages codeImages;
         std::vector<std::string> warnings;
+        std::string symbolFile;
         std::string stopText;
+
+        // The code images of the symbols that the groups have, and the warnings of the others.
+        void checkCodeImages();
     };
 
     std::shared_ptr<const Folder> folder_;

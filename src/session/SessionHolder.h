@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/EditHistory.h"
 #include "session/Session.h"
 #include "settings/IniDocument.h"
 
@@ -15,6 +16,9 @@ public:
     // symbolFile: where each episode's symbols are read. errorSource: the source of the errors of
     // missing game files, the program's name.
     SessionHolder(SymbolFileFinder symbolFile, std::string errorSource);
+    // The history reads the game's own maps through the holder that owns it.
+    SessionHolder(const SessionHolder&) = delete;
+    SessionHolder& operator=(const SessionHolder&) = delete;
 
     // The game folder as chosen or remembered, kept unchanged when its opening failed.
     const std::string& folder() const { return folder_; }
@@ -28,8 +32,23 @@ public:
     // The episode switch on what is held; after a failure what is held stays and the
     // SessionError is raised.
     const Session& switchEpisode(int32_t number);
-    // Lets go of what is open; the folder stays as chosen.
-    void close() { session_ = Session(); }
+    // Lets go of what is open and of its edits; the folder stays as chosen.
+    void close();
+
+    // The edits of what is open, step by step; opening a folder starts a new history.
+    const EditHistory& history() const { return history_; }
+    // Takes the edits to after as one step called text and lays them over the game; false (and
+    // nothing changes) when they change nothing. Raises the errors of placing them, the edits and
+    // the session staying as they were.
+    bool edit(std::string text, GameEdits after);
+    // The step before, or the one undone last, taken back or done again, laid over the game.
+    void undo();
+    void redo();
+    // The episode's symbol file read again after a change of it; raises its error, what is held
+    // staying as it was.
+    const Session& rereadSymbols();
+    // The edits as they are now are the ones saved (no unsaved edits until the next step).
+    void markSaved() { history_.markSaved(); }
 
     // Puts folder() first in the recent folders of settings and stores them there (OpenPath and
     // the folders opened before it); returns the list, newest first.
@@ -40,6 +59,7 @@ private:
     std::string errorSource_;
     std::string folder_;
     Session session_;
+    EditHistory history_;
 };
 
 }  // namespace gf

@@ -14,6 +14,7 @@
 #include "base/RuntimeError.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "mapview/CodeImageEdit.h"
 #include "mapview/CodeSearch.h"
 #include "mapview/SymbolSet.h"
 #include "session/Session.h"
@@ -147,7 +148,16 @@ public:
     // What is open: the folder as read, the episode on show and its map symbols, read at each
     // switch from the first of the program's data folders that holds the episode's file. Empty
     // values while none is open.
-    const Session& session() const { return session_.session(); }
+    const Session& session() const override { return session_.session(); }
+    // The edits of the open game, step by step.
+    const EditHistory& history() const { return session_.history(); }
+    void applyEdit(const std::string& text, GameEdits after) override;
+    // Writes the image key into the symbol file the episode's symbols came from, or into a copy
+    // of it in the user's data folder when that file cannot be written (an installed example).
+    void setCodeImage(int plane, int code, const std::optional<CodeImage>& image) override;
+    // Edit > Undo and Redo.
+    void undoEdit();
+    void redoEdit();
     const Game& game() const override { return session().game(); }
     const Episode& episode() const override { return session().episode(); }
     const SymbolSet& symbols() const override { return session().symbols(); }
@@ -173,12 +183,16 @@ public:
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
     QAction* gridAction() const { return gridAction_; }
+    // View > Game Images: checked while the map shows the images look.
+    QAction* gameImagesAction() const { return gameImagesAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
     QAction* actualSizeAction() const { return actualSizeAction_; }
     QAction* zoomToFitAction() const { return zoomToFitAction_; }
     QMenu* editMenu() const { return editMenu_; }
     QAction* findAction() const { return findAction_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
     // The find window once Edit > Find has made it, nullptr before.
     FindWindow* findWindow() const { return findWindow_; }
     QAction* walkAction() const { return walkAction_; }
@@ -216,6 +230,10 @@ private:
     void onViewTriggered(QAction* action, std::function<void()> handler);
     void showMessage(const MessageRequest& request);
     void buildMapCommands();
+    void buildEditCommands();
+    // Every panel, the Edit menu and the title follow the edits after a step, an undo or a redo.
+    void showEdited();
+    void updateEditCommands();
     // Enables the commands that depend on the panel on show.
     void updatePanelCommands();
     // With the controls disabled, the View menu still offers the episodes (and nothing else).
@@ -283,12 +301,25 @@ private:
     QAction* saveMapImageAction_ = nullptr;
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
+    QAction* gameImagesAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     QAction* actualSizeAction_ = nullptr;
     QAction* zoomToFitAction_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* findAction_ = nullptr;
+    // Edit > Undo and Redo take back the symbol file's image keys too, in one order with the
+    // game's edits: every step made, none for a step of the game's history, and how many are done.
+    std::vector<std::optional<CodeImageKeyEdit>> steps_;
+    size_t stepsDone_ = 0;
+    void recordStep(std::optional<CodeImageKeyEdit> step);
+    // Writes a symbol step's side again and shows the symbol file as it then is.
+    void applySymbolStep(const CodeImageKeyEdit& step, bool forward);
+    // The file a change of the episode's image keys goes into.
+    std::string symbolFileToEdit() const;
+    void reportSaveError(const std::string& title, const std::string& text);
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     FindWindow* findWindow_ = nullptr;
     QAction* walkAction_ = nullptr;
     WalkWindow* walkWindow_ = nullptr;

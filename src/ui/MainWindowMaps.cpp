@@ -43,6 +43,8 @@ void placeBeside(QWidget* window, const QWidget* map) {
 void MainWindow::buildMapCommands() {
     editMenu_ = new QMenu(QString::fromUtf8(layout::kEditMenu), this);
     menuBar()->insertMenu(viewMenu_->menuAction(), editMenu_);
+    buildEditCommands();
+    editMenu_->addSeparator();
     findAction_ = addMenuCommand(editMenu_, layout::kFindCommand);
     onTriggered(findAction_, [this] { showFindWindow(); });
     // Results point into the maps of the episode they were found in.
@@ -64,6 +66,11 @@ void MainWindow::buildMapCommands() {
     gridAction_ = addMenuCommand(viewMenu_, layout::kGridCommand);
     gridAction_->setCheckable(true);
     onViewTriggered(gridAction_, [this] { mapsPanel_->setGrid(gridAction_->isChecked()); });
+    gameImagesAction_ = addMenuCommand(viewMenu_, layout::kGameImagesCommand);
+    gameImagesAction_->setCheckable(true);
+    onViewTriggered(gameImagesAction_, [this] {
+        mapsPanel_->setLook(gameImagesAction_->isChecked() ? MapLook::Images : MapLook::Symbols);
+    });
 
     viewMenu_->addSeparator();
     zoomInAction_ = addMenuCommand(viewMenu_, layout::kZoomInCommand);
@@ -93,6 +100,7 @@ void MainWindow::updatePanelCommands() {
     for (QAction* action : planeActions_) action->setEnabled(enabled && maps);
     gridAction_->setEnabled(enabled && maps);
     walkAction_->setEnabled(enabled && maps);
+    gameImagesAction_->setEnabled(enabled && maps);
     const bool zooms = enabled && panels_[currentPanel_]->canZoom();
     for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_, zoomToFitAction_})
         action->setEnabled(zooms);

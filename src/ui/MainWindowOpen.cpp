@@ -60,8 +60,11 @@ void MainWindow::shutDown() {
 void MainWindow::showTitle() {
     // The folder and episode open, also one that stopped with nothing to show; while no folder is
     // open, the caption alone.
-    setWindowTitle(session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
-                                      : gf::windowTitle(app_));
+    const QString title = session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
+                                             : gf::windowTitle(app_);
+    // A star while there are edits not saved.
+    setWindowTitle(history().modified() ? QStringLiteral("*") + title : title);
+    updateEditCommands();
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {
@@ -85,6 +88,9 @@ bool MainWindow::openGameFolder() {
         // The folder's palette, interface index and sound directory, then its first episode, are
         // read whole before any of them is shown.
         session_.open();
+        // A new history: the symbol file's steps go with the game's.
+        steps_.clear();
+        stepsDone_ = 0;
         if (paletteWindow_ != nullptr) paletteWindow_->setColours(game().palette);
         soundsPanel_->listSounds(soundItems(game().sounds));
         showEpisode();

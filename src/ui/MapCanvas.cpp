@@ -30,10 +30,12 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
 }
 
-QSize MapCanvas::sizeHint() const { return QSize(mapViewSide(zoom_), mapViewSide(zoom_)); }
+QSize MapCanvas::sizeHint() const { return QSize(kMapSide * cellSide(), kMapSide * cellSide()); }
 
-void MapCanvas::setImage(const RgbImage& drawing) {
-    drawing_ = toQImage(drawing);
+void MapCanvas::setImage(const RgbImage& drawing) { setImage(toQImage(drawing)); }
+
+void MapCanvas::setImage(const QImage& drawing) {
+    drawing_ = drawing;
     ++redraws_;
     update();
 }
@@ -48,9 +50,17 @@ void MapCanvas::clearImage() {
 }
 
 void MapCanvas::setZoom(int zoom) {
-    zoom = std::clamp(zoom, kMinMapZoom, kMaxMapZoom);
+    zoom = std::clamp(zoom, kMinMapZoom, maxMapZoom(look_));
     if (zoom == zoom_) return;
     zoom_ = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void MapCanvas::setLook(MapLook look) {
+    if (look == look_) return;
+    look_ = look;
+    zoom_ = std::min(zoom_, maxMapZoom(look_));
     setFixedSize(sizeHint());
     update();
 }
@@ -62,7 +72,7 @@ void MapCanvas::setGrid(bool on) {
 }
 
 QRect MapCanvas::cellArea(MapCellPos cell) const {
-    return toQRect(mapCellRect(cell, zoom_)).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
+    return toQRect(mapCellRect(cell, 1, cellSide())).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
 }
 
 void MapCanvas::setSelectedCell(std::optional<MapCellPos> cell) {
@@ -87,12 +97,12 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().window());
     if (drawing_.isNull()) return;
-    const int side = mapViewSide(zoom_);
+    const int side = kMapSide * cellSide();
     // Whole factors without smoothing: every map pixel becomes a sharp zoom x zoom block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(0, 0, side, side), drawing_);
 
-    const int cell = mapCellSide(zoom_);
+    const int cell = cellSide();
     if (grid_) {
         // The lines drawMapGrid rules into saved images: the first column and row of every cell
         // but those of column 0 and row 0.
@@ -103,9 +113,9 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
             painter.fillRect(map.left(), y, map.width(), 1, QColor::fromRgb(kGridColour));
     }
 
-    const int thickness = zoom_ >= 3 ? 2 : 1;
+    const int thickness = cell >= mapCellSide(3) ? 2 : 1;
     for (const int i : highlighted_) {
-        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, zoom_));
+        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, 1, cell));
         if (!r.intersects(exposed)) continue;
         const QColor colour = QColor::fromRgb(kHighlightColour);
         painter.fillRect(r.left(), r.top(), r.width(), thickness, colour);
@@ -115,7 +125,7 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     }
 
     if (selected_) {
-        const QRect r = toQRect(mapCellRect(*selected_, zoom_));
+        const QRect r = toQRect(mapCellRect(*selected_, 1, cell));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QColor::fromRgb(kSelectionInner));
         painter.drawRect(r.adjusted(-1, -1, 0, 0));  // a pen rectangle covers one pixel more
@@ -133,7 +143,7 @@ void MapCanvas::setWalker(std::optional<WalkEye> eye) {
 
 QRect MapCanvas::walkerArea() const {
     // The dot and its line of a cell and a half each way, and the pen's width.
-    const double cell = mapCellSide(zoom_);
+    const double cell = cellSide();
     const int reach = static_cast<int>(std::ceil(cell * 1.5)) + 3;
     const QPoint at(static_cast<int>(walker_->x * cell), static_cast<int>(walker_->y * cell));
     return QRect(at - QPoint(reach, reach), at + QPoint(reach, reach));
@@ -142,7 +152,7 @@ QRect MapCanvas::walkerArea() const {
 void MapCanvas::paintWalker(QPainter& painter) const {
     // A dot where the eye stands and a line a cell and a half long the way it looks, yellow on
     // black so it shows over any tile.
-    const double cell = mapCellSide(zoom_);
+    const double cell = cellSide();
     const QPointF at(walker_->x * cell, walker_->y * cell);
     const double radians = walker_->angle * 3.14159265358979323846 / 180.0;
     const QPointF ahead = at + QPointF(std::cos(radians), -std::sin(radians)) * cell * 1.5;
@@ -159,7 +169,7 @@ void MapCanvas::paintWalker(QPainter& painter) const {
 
 std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {
     if (drawing_.isNull()) return std::nullopt;
-    return mapCellAt(point.x(), point.y(), zoom_);
+    return mapCellAt(point.x(), point.y(), 1, cellSide());
 }
 
 void MapCanvas::hover(std::optional<MapCellPos> cell) {

@@ -36,6 +36,10 @@ public:
     // View > Zoom to Fit: the largest zoom at which the whole picture shows.
     virtual void zoomToFit() {}
 
+    // Shows the game again after an edit, an undo or a redo (host.session() holds it), keeping
+    // what is selected where it still exists.
+    virtual void showEdits() {}
+
     // The list that takes the keys when the panel is shown: its first list unless it says otherwise.
     virtual QWidget* firstList() const;
     // File > Export and File > Export All of the panel on show; a panel without them has them

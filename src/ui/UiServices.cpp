@@ -87,6 +87,9 @@ public:
         box->setDefaultButton(QMessageBox::Yes);
         return box->exec() == QMessageBox::Yes;
     }
+    std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request) override {
+        return gf::askCodeImage(owner, request);
+    }
 };
 
 }  // namespace
@@ -100,6 +103,8 @@ std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::st
 }
 
 bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
+
+std::optional<CodeImage> UiServices::askCodeImage(QWidget*, const CodeImageRequest&) { return std::nullopt; }
 
 void UiServices::endProcess() {
     std::fflush(nullptr);

@@ -41,6 +41,8 @@ inline constexpr int kBothPlanes = 2;
 inline constexpr Command kPlaneCommands[kPlaneChoiceCount] = {
     {"Plane &0 Only", "Ctrl+Alt+0"}, {"P&lane 1 Only", "Ctrl+Alt+1"}, {"&Both Planes", "Ctrl+Alt+B"}};
 inline constexpr Command kGridCommand{"&Grid", "Ctrl+G"};
+// The map drawn with the images the symbol file gives codes instead of their symbols.
+inline constexpr Command kGameImagesCommand{"Gam&e Images", "Ctrl+I"};
 // Ctrl+= is Ctrl++ without Shift on keyboards that put + over =.
 inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};
 inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";
@@ -54,6 +56,9 @@ inline constexpr const char* kWalkNeedsCell = "Select a cell of the map to walk 
 // Between File and View.
 inline constexpr const char* kEditMenu = "&Edit";
 inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
+// The step's own text follows the caption: "Undo Fill 37 cells".
+inline constexpr Command kUndoCommand{"&Undo", "Ctrl+Z"};
+inline constexpr Command kRedoCommand{"&Redo", "Ctrl+Shift+Z"};
 
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";

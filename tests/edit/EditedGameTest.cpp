@@ -7,6 +7,8 @@
 #include "edit/ArchiveEdits.h"
 #include "edit/EditHistory.h"
 #include "export/Export.h"
+#include "export/ExportAll.h"
+#include "picture/BitmapDecoder.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/TempDir.h"
 #include "modding/SaveGame.h"
@@ -76,6 +78,23 @@ TEST_F(EditedGameTest, EveryReaderSeesTheEditsAndTheFolderStaysAsItWas) {
               readEpisodeImage(session_.game().folder, session_.episode(), 7, 2).pixels);
     EXPECT_EQ(game_.read("MAP.1"), mapsOnDisk);
     EXPECT_EQ(now.originalMap(1, 1), test::fixtureMaps(1)[1]);
+}
+
+TEST_F(EditedGameTest, ExportAllWritesTheGameAsEdited) {
+    const Session now = edited(sampleEdits());
+    TempDir images;
+    exportAllImages(now.game(), now.episode(), images.path(), {});
+    // Group 9 exists only as an edit; group 5's first image is the edited 2 x 2 of index 77.
+    const RgbImage added = decodeBitmapFile(images.read(pictureFileName(1, 9, 0)), now.game().palette);
+    EXPECT_EQ(added.width(), 1);
+    EXPECT_EQ(added.height(), 3);
+    const RgbImage replaced = decodeBitmapFile(images.read(pictureFileName(1, 5, 0)), now.game().palette);
+    EXPECT_EQ(replaced.width(), 2);
+    EXPECT_EQ(replaced.pixel(1, 1), rgb(77, 255 - 77, (7 * 77) % 256));  // the fixture palette's colour 77
+    TempDir sounds;
+    exportAllSounds(now.game(), sounds.path(), {});
+    EXPECT_EQ(sounds.read(soundFileName(test::kFixtureSoundVoc2, SoundKind::Voice)),
+              test::fixtureSoundEntry(test::kFixtureSoundVoc));
 }
 
 TEST_F(EditedGameTest, SavedFolderReadsAsEditedAndUneditedFilesAreCopiedByteForByte) {

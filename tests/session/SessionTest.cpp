@@ -196,11 +196,24 @@ TEST_F(SessionTest, ImageKeysTheEpisodeCannotShowAreWarnedOfAndLeftUnmapped) {
                                 file + ", [Plane 0 Images] key 8: group 5 has no image 1 (it holds 1, from 0)",
                                 file + ", [Plane 1 Images] key 4: the episode has no group 6",
                             }));
+    EXPECT_EQ(s.symbolFile(), file);
     // A file without image sections: no images, nothing to warn of.
     writeSymbols(1);
     const Session plain = s.withEpisode(1);
     EXPECT_FALSE(plain.codeImages().of(0, 7));
     EXPECT_TRUE(plain.warnings().empty());
+    // Read again after a change: the new images, the episode as it was.
+    symbolDir.writeText("Episode1.gfm", "[Plane 1 Images]\r\n3=7,1\r\n4=1,2\r\n");
+    const Session again = plain.withSymbolsReread();
+    EXPECT_EQ(again.codeImages().of(1, 3), (CodeImage{7, 1, std::nullopt}));
+    EXPECT_EQ(again.warnings(), (std::vector<std::string>{file + ", [Plane 1 Images] key 4: group 1 has no image 2 (it holds 2, from 0)"}));
+    EXPECT_EQ(symbolName(again.symbols(), 0, 7), "Unknown");
+    EXPECT_EQ(mapItems(again.episode().maps), mapItems(plain.episode().maps));
+    EXPECT_FALSE(plain.codeImages().of(1, 3));
+    // A symbol file that fails leaves the value in hand.
+    symbolDir.writeText("Episode1.gfm", "[Plane 0]\r\n1=W,00,short\r\n");
+    EXPECT_EQ(errorNumberOf([&] { (void)again.withSymbolsReread(); }), 13);
+    EXPECT_EQ(again.codeImages().of(1, 3), (CodeImage{7, 1, std::nullopt}));
 }
 
 TEST_F(SessionTest, AFailedSwitchRaisesItsErrorWithTheNoteOfWhereItStopped) {
