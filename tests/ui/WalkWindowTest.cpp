@@ -167,6 +167,24 @@ TEST_F(WalkWindowTest, EditsOfTheMapShowAtOnce) {
     EXPECT_EQ(before[320], ceiling);
 }
 
+TEST_F(WalkWindowTest, AnEditOfTheWindowAndItsUndoShowInTheWalkAtOnce) {
+    const MapCellPos cell = startCell();
+    WalkWindow& walk = walkFrom(cell);
+    const std::vector<uint8_t> before = walk.frame().pixels;
+    MapCellTable edited = window->session().originalMap(1, 0);
+    edited[static_cast<size_t>((cell.y - 1) * kMapSide + cell.x)] = demo::CodeRoomWall;
+    GameEdits edits = window->session().edits();
+    edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(edited);
+    window->runCommand([&] { window->applyEdit("Paint 1 cell", edits); });
+    EXPECT_TRUE(walk.isVisible());
+    EXPECT_EQ(walk.frame().pixels, drawn(window->session(), 0, walk.eye()).pixels);
+    EXPECT_NE(walk.frame().pixels, before);
+    window->runCommand([&] { window->undoEdit(); });
+    EXPECT_EQ(walk.frame().pixels, before);
+    window->runCommand([&] { window->redoEdit(); });
+    EXPECT_NE(walk.frame().pixels, before);
+}
+
 TEST_F(WalkWindowTest, AnotherEpisodeEndsTheWalk) {
     WalkWindow& walk = walkFrom(startCell());
     window->runCommand([this] { window->switchEpisode(1); });
