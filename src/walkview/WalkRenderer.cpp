@@ -193,11 +193,18 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0,
     for (int c = c0; c < c1; ++c) {
         const double camera = 2.0 * (c + 0.5) / width_ - 1.0;
         const double rayX = dirX + planeX * camera, rayY = dirY + planeY * camera;
-        // One division for both steps: 1 / x = y / (x y).
-        const double product = rayX * rayY;
-        const double inverse = product == 0.0 ? 0.0 : 1.0 / product;
-        const double deltaX = rayX == 0.0 ? infinity : std::abs(rayY * inverse);
-        const double deltaY = rayY == 0.0 ? infinity : std::abs(rayX * inverse);
+        // One division for both steps where it can: 1 / x = y / (x y). A ray along an axis
+        // never crosses the lines of the other.
+        double deltaX = infinity, deltaY = infinity;
+        if (rayX != 0.0 && rayY != 0.0) {
+            const double inverse = 1.0 / (rayX * rayY);
+            deltaX = std::abs(rayY * inverse);
+            deltaY = std::abs(rayX * inverse);
+        } else if (rayX != 0.0) {
+            deltaX = std::abs(1.0 / rayX);
+        } else if (rayY != 0.0) {
+            deltaY = std::abs(1.0 / rayY);
+        }
         const int stepX = rayX < 0.0 ? -1 : 1, stepY = rayY < 0.0 ? -kGridSide : kGridSide;
         double sideX = (rayX < 0.0 ? eye.x - startX : startX + 1.0 - eye.x) * deltaX;
         double sideY = (rayY < 0.0 ? eye.y - startY : startY + 1.0 - eye.y) * deltaY;

@@ -361,6 +361,12 @@ TEST(WalkRendererTest, OtherSizesKeepTheFieldOfView) {
         EXPECT_EQ(pixel(small, c, 0), wallRows(small, c) == 45 ? pixel(small, c, 0) : kCeiling) << "column " << c;
     }
     EXPECT_EQ(wallRows(small, 0), 45);
+    // An odd width has a column right in the middle: looking east, its ray runs along the x axis
+    // and meets the end wall 10.5 away.
+    WalkRenderer middle(71, 45);
+    const IndexedImage& centred = middle.render(scene, eyeAtCell(2, 5, 0));
+    EXPECT_TRUE(coversRows(wallRows(centred, 35), rowsAt(10.5, 45, 71)));
+    EXPECT_EQ(pixel(centred, 35, 21), bandedAt(kWallB, 4, 2));  // the face's middle: 5.5 exactly
     for (const auto& [w, h] : {std::pair{0, 400}, {640, 0}, {4097, 10}, {10, 4097}, {-1, -1}})
         EXPECT_THROW(WalkRenderer(w, h), RuntimeError) << w << " x " << h;
     EXPECT_NO_THROW(WalkRenderer(1, kMaxWalkViewSide));
