@@ -134,6 +134,7 @@ WalkRenderer::WalkRenderer(int width, int height) : width_(width), height_(heigh
     depth_.assign(static_cast<size_t>(width), 0.0f);
     grid_.assign(static_cast<size_t>(kGridSide) * kGridSide, kEdgeCell);
     sprites_.reserve(kMapCellCount);
+    spriteCells_.reserve(kMapCellCount);
 }
 
 const IndexedImage& WalkRenderer::render(const WalkScene& scene, const WalkEye& eye) {
@@ -143,12 +144,7 @@ const IndexedImage& WalkRenderer::render(const WalkScene& scene, const WalkEye& 
     inside.x = eye.x >= 0.0 ? std::min(eye.x, kInside) : 0.0;
     inside.y = eye.y >= 0.0 ? std::min(eye.y, kInside) : 0.0;
     if (!std::isfinite(inside.angle)) inside.angle = 0.0;
-    for (int y = 0; y < kMapSide; ++y)
-        for (int x = 0; x < kMapSide; ++x) {
-            const int code = scene.cells[static_cast<size_t>(y * kMapSide + x)] & 0xFF;
-            grid_[static_cast<size_t>((y + 1) * kGridSide + x + 1)] =
-                scene.textures.solid[static_cast<size_t>(code)] ? static_cast<uint16_t>(code) : kOpenCell;
-        }
+    readCells(scene);
     placeSprites(scene, inside);
     // Strip by strip, so that a strip's columns stay in the nearest cache from the first write to
     // their turn into rows.
@@ -289,16 +285,38 @@ void WalkRenderer::drawWalls(const WalkColours& colours, int c0, int c1, RowSpan
     }
 }
 
+void WalkRenderer::readCells(const WalkScene& scene) {
+    // What the rays and the sprites need of the cells changes only with the map or its images:
+    // while those stay, the walls and the cells of sprites are taken as they were.
+    std::array<bool, kCellCodes> spriteCodes{};
+    for (int code = 1; code < kCellCodes; ++code)
+        spriteCodes[static_cast<size_t>(code)] = scene.textures.sprites[static_cast<size_t>(code)].width > 0;
+    if (cellsRead_ && scene.cells == readCells_ && scene.textures.solid == readSolid_ && spriteCodes == readSprites_)
+        return;
+    for (int y = 0; y < kMapSide; ++y)
+        for (int x = 0; x < kMapSide; ++x) {
+            const int code = scene.cells[static_cast<size_t>(y * kMapSide + x)] & 0xFF;
+            grid_[static_cast<size_t>((y + 1) * kGridSide + x + 1)] =
+                scene.textures.solid[static_cast<size_t>(code)] ? static_cast<uint16_t>(code) : kOpenCell;
+        }
+    spriteCells_.clear();
+    for (int cell = 0; cell < kMapCellCount; ++cell)
+        if (spriteCodes[scene.cells[static_cast<size_t>(cell)] >> 8]) spriteCells_.push_back(cell);
+    readCells_ = scene.cells;
+    readSolid_ = scene.textures.solid;
+    readSprites_ = spriteCodes;
+    cellsRead_ = true;
+}
+
 void WalkRenderer::placeSprites(const WalkScene& scene, const WalkEye& eye) {
     const double radians = eye.angle * kPi / 180.0;
     const double dirX = std::cos(radians), dirY = -std::sin(radians);
     const double rightX = -dirY, rightY = dirX;
     const WalkTextures& textures = scene.textures;
     sprites_.clear();
-    for (int cell = 0; cell < kMapCellCount; ++cell) {
+    for (const int cell : spriteCells_) {
         const int code = scene.cells[static_cast<size_t>(cell)] >> 8;
         const WalkTexture& texture = textures.sprites[static_cast<size_t>(code)];
-        if (code == 0 || texture.width == 0) continue;
         const double relX = cell % kMapSide + 0.5 - eye.x, relY = cell / kMapSide + 0.5 - eye.y;
         const double depth = relX * dirX + relY * dirY;
         if (depth < kWalkNearestSprite) continue;

@@ -101,6 +101,7 @@ private:
     static constexpr int kStripColumns = 32;
     static constexpr int kBlockRows = 8;
 
+    void readCells(const WalkScene& scene);
     void placeSprites(const WalkScene& scene, const WalkEye& eye);
     void castWalls(const WalkScene& scene, const WalkEye& eye, int c0, int c1);
     void drawWalls(const WalkColours& colours, int c0, int c1, WalkRowSpan band);
@@ -118,6 +119,12 @@ private:
     std::vector<float> depth_;
     std::vector<SpriteInView> sprites_;
     std::vector<uint16_t> grid_;  // the map's walls for the rays, in a ring of edge
+    std::vector<int> spriteCells_;  // the cells whose plane-1 code has a sprite, in cell order
+    // What grid_ and spriteCells_ were made from.
+    bool cellsRead_ = false;
+    MapCellTable readCells_{};
+    std::array<bool, kCellCodes> readSolid_{};
+    std::array<bool, kCellCodes> readSprites_{};
     std::array<ColumnCast, kStripColumns> casts_{};  // the rays of the strip being drawn
 };
 

@@ -372,6 +372,28 @@ TEST(WalkRendererTest, OtherSizesKeepTheFieldOfView) {
     EXPECT_NO_THROW(WalkRenderer(1, kMaxWalkViewSide));
 }
 
+TEST(WalkRendererTest, OneRendererDrawsEverySceneAsANewOneWould) {
+    // The renderer keeps what it read of the last scene's cells: another map, a wall taken out or
+    // a sprite without its image must each show as a renderer of its own shows them.
+    const WalkScene full = sceneOf(room());
+    WalkScene opened = full;
+    opened.cells[static_cast<size_t>(23 * kMapSide + 22)] = 0;  // the pillar goes
+    WalkScene bare = full;
+    bare.textures.sprites[2] = WalkTexture{};  // sprite T has no image
+    WalkScene noWalls = full;
+    noWalls.textures.solid[2] = false;
+    const WalkEye eye = eyeAtCell(24, 26, 100);
+    WalkRenderer kept;
+    for (const WalkScene* scene : std::initializer_list<const WalkScene*>{&full, &opened, &full, &bare, &noWalls, &full}) {
+        const std::vector<uint8_t> drawn = kept.render(*scene, eye).pixels;
+        WalkRenderer fresh;
+        EXPECT_EQ(drawn, fresh.render(*scene, eye).pixels);
+    }
+    EXPECT_NE(WalkRenderer().render(opened, eye).pixels, WalkRenderer().render(full, eye).pixels);
+    EXPECT_NE(WalkRenderer().render(bare, eye).pixels, WalkRenderer().render(full, eye).pixels);
+    EXPECT_NE(WalkRenderer().render(noWalls, eye).pixels, WalkRenderer().render(full, eye).pixels);
+}
+
 TEST(WalkRendererTest, AFrameAllocatesNothing) {
     const WalkScene scene = sceneOf(room());
     WalkRenderer renderer;
