@@ -1,6 +1,6 @@
 // The command table of gloamfell-cli and the sequences behind each command.
 #include "cli/CliApp.h"
-#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
 #include "cli/RenderView.h"
 
 #include <cerrno>
@@ -42,8 +42,6 @@
 namespace gf::cli {
 
 namespace {
-
-constexpr const char* kToolName = "gloamfell-cli";
 
 // An option a command takes besides its arguments, anywhere after the command's name, with one
 // value. The command checks the value: a bad one is a run-time error, not a usage mistake.
@@ -123,11 +121,12 @@ std::string optionsSynopsis(const std::string& command) {
 
 }  // namespace
 
-// The value of an option as given, or fallback when it is not given.
 std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
     const auto it = in.options.find(name);
     return it == in.options.end() ? fallback : it->second;
 }
+
+namespace {
 
 // --format: png or bmp; error 9 for anything else.
 ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
@@ -136,6 +135,8 @@ ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
     if (format != "bmp") throw RuntimeError(ErrorKind::BadValue, "--format " + format + ": the format must be png or bmp.");
     return ImageFormat::Bmp;
 }
+
+}  // namespace
 
 int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
@@ -153,6 +154,8 @@ int32_t parseEpisode(const std::string& text) {
     if (episode < 1 || episode > 3) throw UsageError{"EP must be 1, 2 or 3, not " + text};
     return episode;
 }
+
+namespace {
 
 void requireFolder(const std::string& folder) {
     std::error_code ec;
@@ -173,13 +176,13 @@ void makeFolder(const std::string& folder) {
     throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
 }
 
+}  // namespace
+
 GameFolder openFolder(const std::string& folder) {
     requireFolder(folder);
     return GameFolder(folder);
 }
 
-// The folder of an episode the window would be showing; an episode it would not offer is
-// refused with the file that is missing.
 GameFolder openEpisode(const std::string& folder, int32_t episode) {
     GameFolder game = openFolder(folder);
     if (!episodeAvailable(game, episode)) {
@@ -198,8 +201,6 @@ SymbolFileFinder symbolFiles(const Invocation& in) {
     };
 }
 
-// The game at folder opened as the window opens it, with episode on show; an episode the window
-// would show empty (its image archive lists no group) is refused with the reason.
 Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode) {
     Session session = Session::open(folder, symbolFiles(in), episode);
     if (session.stopped()) throw RuntimeError(ErrorKind::BadValue, session.stopText());
@@ -472,6 +473,9 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
+    // The command reads its own words (a list of edits): no options are taken out and the count
+    // of its arguments is not checked.
+    bool ownWords = false;
 };
 
 const std::vector<Command>& commands() {
@@ -566,6 +570,14 @@ const std::vector<Command>& commands() {
          "      entry; the last maps' or images' files removed remove them. The warnings are those of\n"
          "      status. A bad edit is an error naming the file, and nothing is written",
          "pack my-mod ~/games/gloamfell-mod", packGame},
+        {"edit", kEditArguments,
+         "writes a new game folder NEWGAME (new or empty, never GAME) holding every file of GAME,\n"
+         "      the archives the edits change rewritten, as the window's Save as New Game Folder\n"
+         "      writes it. The edits apply in order, each on what the ones before it made; one line\n"
+         "      each says what it did. A bad edit is an error naming it, and nothing is written.\n"
+         "      PLANE is 0, 1 or both; CODE is as find takes it (on both planes a number of the\n"
+         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:",
+         "edit ~/games/gloamfell edited-game --set 1 0 0 3 4 5 --fill 1 0 1 0 0 2 2 0x07", editGame, true},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -633,6 +645,7 @@ std::string helpText() {
                        "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
         text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
+        if (c.ownWords) text += editHelpText();
         for (const CommandOption& o : commandOptions())
             if (std::string(c.name) == o.command)
                 text += std::string("      ") + o.name + (o.value ? std::string(" ") + o.value : "") + ": " +
@@ -671,8 +684,8 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
         Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {},
                       &err};
-        in.options = takeOptions(command->name, in.args);
-        if (in.args.size() != countWords(command->arguments))
+        if (!command->ownWords) in.options = takeOptions(command->name, in.args);
+        if (!command->ownWords && in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         return finishOutput(out, err);

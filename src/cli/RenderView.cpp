@@ -69,7 +69,7 @@ void renderView(Invocation& in) {
         readWalkScene(session.game().folder, session.episode(), session.codeImages(), session.game().palette, map);
     if (in.err != nullptr)
         for (const std::string& note : scene.textures.unreadable)
-            *in.err << "gloamfell-cli: warning: " << note << " (drawn without it)\n";
+            *in.err << kToolName << ": warning: " << note << " (drawn without it)\n";
     WalkRenderer renderer(width, height);
     const IndexedImage& view = renderer.render(scene, eyeAtCell(x, y, angle));
     saveBytes(in.args[6], rgbImageFile(toRgb(view, session.game().palette), in.args[6]), true,

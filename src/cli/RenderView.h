@@ -1,7 +1,7 @@
 // gloamfell-cli render-view: the first-person view from a cell of a map, as the window's walk view shows it.
 #pragma once
 
-#include "cli/CliCommand.h"
+#include "cli/CliSupport.h"
 
 namespace gf::cli {
 
