@@ -106,7 +106,10 @@ std::vector<ZipEntry> readZip(const Bytes& archive, const std::string& name, con
     if (!zip) {
         zip_source_free(source);
         const std::string why = libzipText(&error);
+        const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
+        if (code == ZIP_ER_EXISTS)
+            throw RuntimeError(ErrorKind::BadValue, name + ": an entry name is given twice; a package names each item once.");
         throw RuntimeError(ErrorKind::Unsupported, name + ": this is no zip archive, or one cut short (" + why + ").");
     }
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
