@@ -206,8 +206,14 @@ ModApplyPlan planModApply(const GameFolder& game, const std::vector<ModPackage>&
 
 std::vector<std::string> modInfoLines(const ModPackage& mod) {
     const PackageManifest& m = mod.manifest;
-    std::vector<std::string> lines = {"title\t" + m.title, "author\t" + m.author, "description\t" + m.description,
-                                      "program\t" + m.program};
+    // One line per field: a line end or tab inside a text is shown as \n or \t.
+    auto oneLine = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+        return out;
+    };
+    std::vector<std::string> lines = {"title\t" + oneLine(m.title), "author\t" + oneLine(m.author),
+                                      "description\t" + oneLine(m.description), "program\t" + oneLine(m.program)};
     for (const ModGameFile& f : m.files) lines.push_back("made against\t" + f.name + "\t" + std::to_string(f.size) + "\t" + f.sha256);
     for (const ModItem& i : m.items) {
         std::string line = "changes\t" + modItemName(i);
