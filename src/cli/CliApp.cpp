@@ -71,6 +71,7 @@ struct CommandOption {
     const char* name;
     const char* value;  // nullptr for an option that takes none
     const char* help;
+    bool required = false;  // the command cannot go without it
 };
 
 const std::vector<CommandOption>& commandOptions() {
@@ -87,13 +88,12 @@ const std::vector<CommandOption>& commandOptions() {
         {"pack", "--exact", nullptr,
          "a colour of an edited PNG that the game's palette lacks is an error, not a warning"},
         {"make-demo", "--edited", nullptr,
-         "the demo as a modder might have edited it, to try make-mod on: one map cell, one image, one\n"
-         "        code byte and one sound differ"},
-        {"make-mod", "-o", "NAME.gfmod", "the package to write (needed)"},
+         "the demo with one map cell, image, code byte and sound changed, to try make-mod on"},
+        {"make-mod", "-o", "NAME.gfmod", "the package to write", true},
         {"make-mod", "--title", "TEXT", "the mod's title (default: the package's name)"},
         {"make-mod", "--author", "TEXT", "who made it"},
         {"make-mod", "--description", "TEXT", "what it does"},
-        {"apply", "-o", "NEWGAME", "the new game folder to write, new or empty (needed)"},
+        {"apply", "-o", "NEWGAME", "the new game folder to write, new or empty", true},
         {"apply", "--prefer", "later|earlier",
          "of two mods that change one item differently, the one given later (or earlier) wins"},
     };
@@ -134,7 +134,8 @@ std::string optionsSynopsis(const std::string& command) {
     std::string text;
     for (const CommandOption& o : commandOptions())
         if (command == o.command)
-            text += std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+            text += std::string(o.required ? " " : " [") + o.name + (o.value ? std::string(" ") + o.value : "") +
+                    (o.required ? "" : "]");
     return text;
 }
 
