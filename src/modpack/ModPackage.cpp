@@ -133,7 +133,8 @@ void addGroups(Builder& out, const GameFolder& original, int32_t episode, const 
 void addSounds(Builder& out, const GameFolder& original, const GameEdits& edits) {
     const Bytes archive = gameArchiveBytes(original, kSoundFile);
     const std::vector<SoundEntrySpan> entries = readSoundLayout(archive);
-    for (const auto& [entry, bytes] : edits.sounds) {
+    for (const auto& [number, bytes] : edits.sounds) {
+        const int32_t entry = number;  // a lambda may not capture a structured binding before C++20
         requireSoundEntryNumber(entry);
         const auto was = std::find_if(entries.begin(), entries.end(), [&](const SoundEntrySpan& e) { return e.entry == entry; });
         const std::string itemName = "sound entry " + std::to_string(entry) + " of " + kSoundFile;
