@@ -85,6 +85,11 @@ public:
     // File > Pack into a New Game Folder...: an unpacked folder, then a new or empty target; with
     // progress; at the end the new game folder is offered to open.
     void packIntoNewGameFolder();
+    // File > Save Edits as Mod Package...: the edits of the game as a mod package, only the items
+    // they change. File > Apply Mod Package...: a package's items checked against the game as
+    // edited, shown, and added to the edits as one step.
+    void saveEditsAsModPackage();
+    void applyModPackage();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
     // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
@@ -171,6 +176,8 @@ public:
     QAction* exportAllAction() const { return exportAllAction_; }
     QAction* unpackAction() const { return unpackAction_; }
     QAction* packAction() const { return packAction_; }
+    QAction* saveModAction() const { return saveModAction_; }
+    QAction* applyModAction() const { return applyModAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
@@ -274,6 +281,8 @@ private:
     QAction* exportAllAction_ = nullptr;
     QAction* unpackAction_ = nullptr;
     QAction* packAction_ = nullptr;
+    QAction* saveModAction_ = nullptr;
+    QAction* applyModAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -81,6 +82,18 @@ public:
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
         return showProgressWindow(owner, title, total);
     }
+    std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                const std::string& initialDir) override {
+        QFileDialog dialog(owner, QString::fromStdString(title), QString::fromStdString(initialDir),
+                           QString::fromStdString(filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        takeFocusWhenShown(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().front().toStdString();
+    }
+
     bool askYesNo(QWidget* owner, const MessageRequest& request) override {
         const std::unique_ptr<QMessageBox> box =
             makeMessageBox(owner, request, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
@@ -98,6 +111,8 @@ std::optional<SoundFileForm> UiServices::askSoundFileForm(QWidget*) { return Sou
 std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::string&, size_t) {
     return std::make_unique<SilentProgress>();
 }
+
+std::string UiServices::askOpenFileName(QWidget*, const std::string&, const std::string&, const std::string&) { return {}; }
 
 bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
 

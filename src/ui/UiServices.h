@@ -66,6 +66,10 @@ public:
     virtual std::optional<SoundFileForm> askSoundFileForm(QWidget* owner);
     // Shows Export All's progress over owner; the default shows nothing and never stops a run.
     virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
+    // The open-file dialog for one existing file of filter (name filters separated by ";;"); ""
+    // means cancelled, which is the default's answer.
+    virtual std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                        const std::string& initialDir);
     // A question with Yes and No buttons; true for Yes. The default answers No.
     virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
     // Ends the program at once, without joining its threads or running destructors: for a close

@@ -26,6 +26,8 @@ inline constexpr Command kExportAllCommand{"Export &All", ""};
 inline constexpr Command kExitCommand{"E&xit", ""};
 inline constexpr Command kUnpackCommand{"&Unpack for Editing...", ""};
 inline constexpr Command kPackCommand{"&Pack into a New Game Folder...", ""};
+inline constexpr Command kSaveModPackageCommand{"Save Edits as &Mod Package...", ""};
+inline constexpr Command kApplyModPackageCommand{"Appl&y Mod Package...", ""};
 inline constexpr Command kSaveMapImageCommand{"Save Map &Image...", "Ctrl+S"};
 
 inline constexpr const char* kViewMenu = "&View";

@@ -85,6 +85,14 @@ public:
         return std::make_unique<RecordingProgress>(*this);
     }
 
+    // Open-file dialogs asked for (their titles), and the answers to give ("" when none are left).
+    std::vector<std::string> opens;
+    std::deque<std::string> openAnswers;
+    std::string askOpenFileName(QWidget*, const std::string&, const std::string& title, const std::string&) override {
+        opens.push_back(title);
+        return next(openAnswers);
+    }
+
     // Yes/No questions asked, and the answers to give (No when none are left).
     std::vector<MessageRequest> questions;
     std::deque<bool> questionAnswers;
