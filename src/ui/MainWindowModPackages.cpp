@@ -23,6 +23,13 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// What the package changes first, then what it says of itself and the game it was made against.
+std::string packageDetails(const ModPackage& mod) {
+    std::vector<std::string> changes, rest;
+    for (const std::string& line : modInfoLines(mod)) (line.rfind("changes\t", 0) == 0 ? changes : rest).push_back(line);
+    return joinedLines(changes) + "\r\n" + joinedLines(rest);
+}
+
 // The edits with those of a mod laid over them: its items replace the same items, whole.
 GameEdits withModEdits(GameEdits edits, const GameEdits& mod) {
     for (const auto& [key, cells] : mod.maps) edits.maps[key] = cells;
@@ -63,7 +70,7 @@ void MainWindow::applyModPackage() {
     busy.restore();
     if (plan.nothingToDo) {
         showMessage({app_.title, "The game has every change of\r\n" + file + "\r\nalready: nothing was changed.",
-                     MessageIcon::None, MessageButtons::Ok, joinedLines(modInfoLines(mod))});
+                     MessageIcon::None, MessageButtons::Ok, packageDetails(mod)});
         return;
     }
     const size_t items = mod.manifest.items.size();
@@ -71,7 +78,7 @@ void MainWindow::applyModPackage() {
     if (!mod.manifest.author.empty()) text += " by " + mod.manifest.author;
     text += "?\r\nIt changes " + std::to_string(items) + (items == 1 ? " item" : " items") + " (details).";
     if (!plan.notes.empty()) text += "\r\n\r\n" + joinedLines(plan.notes);
-    if (!services_->askYesNo(this, {kApplyModTitle, text, MessageIcon::Program, MessageButtons::Ok, joinedLines(modInfoLines(mod))}))
+    if (!services_->askYesNo(this, {kApplyModTitle, text, MessageIcon::Program, MessageButtons::Ok, packageDetails(mod)}))
         return;
     applyEdit("Apply " + mod.manifest.title, withModEdits(session().edits(), plan.edits));
     statusBar()->showMessage(QString::fromStdString("Mod package " + file + " applied: undo takes it back."));
