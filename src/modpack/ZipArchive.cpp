@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "base/ByteSource.h"
 #include "base/RuntimeError.h"
 
 namespace gf {
@@ -48,6 +51,29 @@ std::string badName(const std::string& name) {
         if (slash == std::string::npos) return {};
         start = slash + 1;
     }
+}
+
+// The number of entries the end of the central directory declares (its zip64 form when the plain
+// one says 0xFFFF), looked up before libzip reads the directory, so a directory of millions of
+// entries costs nothing; none when the record is not found, which libzip then reports.
+std::optional<uint64_t> declaredEntries(const Bytes& archive) {
+    const MemorySource zip(archive, "zip");
+    const auto u32 = [&](uint64_t at) { return static_cast<uint32_t>(zip.i32At(static_cast<int64_t>(at))); };
+    const auto u64 = [&](uint64_t at) { return u32(at) | (uint64_t{u32(at + 4)} << 32); };
+    constexpr uint64_t kEndRecord = 22;  // then a comment of at most 65535 bytes
+    const uint64_t size = zip.size();
+    if (size < kEndRecord) return std::nullopt;
+    const uint64_t lowest = size > kEndRecord + 65535 ? size - kEndRecord - 65535 : 0;
+    for (uint64_t at = size - kEndRecord + 1; at-- > lowest;) {
+        if (u32(at) != 0x06054b50u) continue;
+        const uint64_t entries = /* entries in all = */ zip.u16At(static_cast<int64_t>(at + 10));
+        // The zip64 locator stands right before the record and gives where the zip64 record lies.
+        if (entries != 0xFFFF || at < 20 || u32(at - 20) != 0x07064b50u) return entries;
+        const uint64_t record = u64(at - 12);
+        if (!zip.holds(static_cast<int64_t>(std::min<uint64_t>(record, size)), 56) || u32(record) != 0x06064b50u) return entries;
+        return u64(record + 32);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -98,6 +124,9 @@ Bytes writeZip(const std::vector<ZipEntry>& entries) {
 }
 
 std::vector<ZipEntry> readZip(const Bytes& archive, const std::string& name, const ZipLimits& limits) {
+    if (const auto declared = declaredEntries(archive); declared && *declared > limits.maxEntries)
+        throw RuntimeError(ErrorKind::BadValue, name + ": " + std::to_string(*declared) + " entries, more than a package holds (" +
+                                                    std::to_string(limits.maxEntries) + ").");
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);

@@ -173,6 +173,18 @@ TEST_F(BadPackage, AnEntryThatInflatesPastItsDeclaredSizeStopsThere) {
     EXPECT_EQ(error, "bad.gfmod: entry \"maps/Map 1-00.bin\" inflates to more bytes than the 100 it declares.");
 }
 
+TEST(ZipLimitsTest, TheEntryCountTheDirectoryDeclaresIsRefusedBeforeTheDirectoryIsRead) {
+    // The end record of a zip alone: signature, disks 0 and 0, 60000 entries here and in all, a
+    // directory of 0 bytes at 0, no comment.
+    const Bytes zip = {0x50, 0x4B, 5, 6, 0, 0, 0, 0, 0x60, 0xEA, 0x60, 0xEA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    try {
+        (void)readZip(zip, "z", {100, 1000, [](const std::string&) { return uint64_t{10}; }});
+        FAIL() << "read";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.description(), "z: 60000 entries, more than a package holds (100).");
+    }
+}
+
 TEST(ZipLimitsTest, TheEntriesAndBytesInAllAreBoundedBeforeAnythingIsInflated) {
     const Bytes zip = writeZip({{"a", Bytes(600, 1)}, {"b", Bytes(600, 2)}});
     auto any = [](const std::string&) { return uint64_t{1000}; };
