@@ -569,8 +569,8 @@ const std::vector<Command>& commands() {
         {"make-mod", "ORIGINAL EDITED",
          "writes a mod package (-o NAME.gfmod) of what EDITED changes of the game folder ORIGINAL:\n"
          "      the maps, images, code bytes and sound entries that differ, and the size and SHA-256\n"
-         "      of ORIGINAL's files, never an unchanged item. EDITED is a game folder (pack's, Save as\n"
-         "      New Game Folder's) or an unpacked folder, which is packed first",
+         "      of ORIGINAL's files, never an unchanged item. EDITED is a game folder (written by pack,\n"
+         "      or an edited game saved) or an unpacked folder, which is packed first",
          "make-mod ~/games/gloamfell demo-edited -o my-mod.gfmod --title \"A brighter wall\"", makeMod},
         {"mod-info", "NAME.gfmod",
          "what the package says of itself (title, author, description, program), the game files it\n"
