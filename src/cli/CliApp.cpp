@@ -86,7 +86,12 @@ const std::vector<CommandOption>& commandOptions() {
         {"export-all-sounds", "--wav", nullptr,
          "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
         {"pack", "--exact", nullptr,
-         "a colour of an edited PNG that the game's palette lacks is an error, not a warning"},
+         "every warning is an error: a colour the game's palette lacks, a transparent pixel, a part of a\n"
+         "      map the game does not show, a file beyond the items, a wave file resampled"},
+        {"pack", "--keep-rate", nullptr,
+         "a wave file at another rate than a voice holds is stored at the nearest one as it is, not\n"
+         "      resampled (its pitch shifts by the difference)"},
+        {"status", "--exact", nullptr, "as pack --exact: the first warning is an error"},
         {"make-demo", "--edited", nullptr,
          "the demo with one map cell, image, code byte and sound changed, to try make-mod on"},
         {"make-mod", "-o", "NAME.gfmod", "the package to write", true},
@@ -449,10 +454,25 @@ void unpackGame(Invocation& in) {
     printWarnings(unpackGame(in.args[0], in.args[1], options), in.err);
 }
 
-void packGame(Invocation& in) {
+PackOptions packOptions(const Invocation& in) {
     PackOptions options;
     options.exact = in.options.count("--exact") != 0;
-    printWarnings(packGame(in.args[0], in.args[1], options), in.err);
+    options.resample = in.options.count("--keep-rate") == 0;
+    return options;
+}
+
+void packGame(Invocation& in) { printWarnings(packGame(in.args[0], in.args[1], packOptions(in)), in.err); }
+
+// One line per file or part: what pack does with it, a tab, the file, a tab, the item or the reason.
+void printPackStatus(Invocation& in) {
+    const PackStatus status = packStatus(in.args[0], packOptions(in));
+    const std::pair<const char*, const std::vector<PackStatusLine>*> lists[] = {
+        {"edited", &status.edited}, {"added", &status.added}, {"removed", &status.removed}};
+    for (const auto& [kind, lines] : lists)
+        for (const PackStatusLine& line : *lines) in.out << kind << '\t' << line.file << '\t' << line.what << '\n';
+    for (const std::string& warning : status.warnings) in.out << "warning\t" << warning << '\n';
+    for (const PackStatusLine& line : status.ignored) in.out << "ignored\t" << line.file << '\t' << line.what << '\n';
+    for (const std::string& name : status.unchanged) in.out << "unchanged\t" << name << '\n';
 }
 
 // The value of an option the command cannot go without.
@@ -555,12 +575,22 @@ const std::vector<Command>& commands() {
          "      nnn.mid, Bank nnn.ibk, Entry nnn.bin), original/ the game's files and the manifest\n"
          "      gloamfell-mod.txt. Edit them in an image editor or in Tiled, then pack",
          "unpack ~/games/gloamfell my-mod", unpackGame},
+        {"status", "DIR",
+         "what pack DIR would do, writing nothing, one line each: KIND, a tab, FILE, a tab, WHAT.\n"
+         "      KIND is edited (the item it changes), added (a new map, image, group or sound),\n"
+         "      removed (the last maps or images whose files are gone), warning (then its text),\n"
+         "      ignored (a file or part of a file that changes nothing, and why) or unchanged (a game\n"
+         "      file carried over byte for byte, FILE alone). A bad edit is the error pack gives",
+         "status my-mod", printPackStatus},
         {"pack", "DIR OUT",
          "builds a new game folder OUT (new or empty, never the game's own) from an unpacked DIR:\n"
          "      unedited files come back byte for byte, edited images (any size to 255 x 255; other\n"
          "      colours to the nearest of the palette, with a warning), maps and sounds (a voice also\n"
-         "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
-         "      and nothing is written",
+         "      as Sound nnn.wav, PCM, resampled to a voice's rate) take their places. New files add:\n"
+         "      Map e-mm.tmx after the last map, Picture e-ggg-jj.png after a group's last image or in\n"
+         "      an empty group (codes from Group e-ggg codes.txt, else zeros), a sound for an empty\n"
+         "      entry; the last maps' or images' files removed remove them. The warnings are those of\n"
+         "      status. A bad edit is an error naming the file, and nothing is written",
          "pack my-mod ~/games/gloamfell-mod", packGame},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
