@@ -1,6 +1,9 @@
 // Writes the seed corpora of the fuzz targets, all made by the synthetic archive writers.
 // Usage: make_seeds <corpus folder>   (one subfolder per target, e.g. fuzz/corpus)
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,10 +12,12 @@
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoAudio.h"
 #include "demo/SoundBuilder.h"
+#include "base/FileSystem.h"
 #include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 #include "audio/WavFile.h"
 #include "demo/DemoGame.h"
+#include "edit/EditJournal.h"
 #include "gamedata/ImageArchive.h"
 #include "modding/ModManifest.h"
 #include "modding/TmxWriter.h"
@@ -256,6 +261,12 @@ void symbolSeeds(const SeedWriter& out) {
     out.seedText("fuzz_symbols", "long_pattern",
                  "[Plane 0]\r\n1=W," + std::string(30, 'F') + "G" + std::string(400, '0') + ",Wall\r\n");
     out.seedText("fuzz_symbols", "long_value", "[Plane 1]\r\n9=" + std::string(600, 'x') + "\r\n");
+    // The image sections: good values, blanks around numbers, too many and too few numbers, numbers
+    // out of range, keys that are no codes.
+    out.seedText("fuzz_symbols", "code_images",
+                 "[Plane 0]\r\n2=W,FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF,Wall\r\n"
+                 "[Plane 0 Images]\r\n2=1,0\r\n3= 12 , 4 \r\n4=1,0,0\r\n5=0,0\r\n6=511,254\r\n07=1,1\r\n"
+                 "[Plane 1 Images]\r\n1=8,0,0\r\n2=8,1\r\n3=8,1,256\r\n300=1,0\r\n4=\r\n5=9\r\n");
 }
 
 void pictureSeeds(const SeedWriter& out) {
@@ -384,6 +395,49 @@ void modPackageSeeds(const SeedWriter& out) {
     out.seedText("fuzz_mod_package_manifest", "every_kind", writePackageManifest(m));
 }
 
+void editSeeds(const SeedWriter& out) {
+    // A journal of a few steps of each kind of item, written as the window writes it.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("gloamfell-seeds-" + std::to_string(::getpid()));
+    fs::create_directories(root / "game");
+    const GameFolder folder((root / "game").string());
+    const std::string state = (root / "state").string();
+    {
+        EditJournal journal = EditJournal::open(state, folder);
+        GameEdits edits;
+        MapCellTable cells = demo::demoGameMaps(1)[0];
+        edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(cells);
+        journal.append(edits);
+        cells[7] = 0x0102;
+        edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(cells);
+        edits.mapCounts[1] = 3;
+        auto group = std::make_shared<GroupContent>();
+        group->images.push_back({{2, 2, {1, 2, 3, 4}}, 0, 0});
+        edits.groups[{1, 9}] = group;
+        edits.sounds[4] = std::make_shared<const Bytes>(Bytes{'C', 'r', 'e', 'a'});
+        journal.append(edits);
+        edits.sounds.clear();
+        edits.mapCounts.clear();
+        journal.append(edits);
+    }
+    const Bytes journal = readWholeFile(journalPath(state, folder));
+    out.seed("fuzz_edit_journal", "steps", journal);
+    out.seed("fuzz_edit_journal", "torn", truncated(journal, journal.size() - 5));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+
+    // Bitmap files as paint programs write them: 8-bit with a colour table, 24-bit bottom-up.
+    const Palette grey = [] {
+        Palette p{};
+        for (size_t i = 0; i < p.size(); ++i) p[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+        return p;
+    }();
+    out.seed("fuzz_bmp_picture", "eight_bit", bitmapFile(IndexedImage{3, 2, {1, 2, 3, 4, 5, 6}}, grey));
+    RgbImage rgb(3, 2);
+    rgb.pixels() = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
+    out.seed("fuzz_bmp_picture", "twenty_four_bit", bitmapFile(rgb));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -405,6 +459,7 @@ int main(int argc, char** argv) {
         modPackageSeeds(out);
         symbolSeeds(out);
         pictureSeeds(out);
+        editSeeds(out);
     } catch (const RuntimeError& e) {
         std::fprintf(stderr, "make_seeds: %s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 // The command table of gloamfell-cli and the sequences behind each command.
 #include "cli/CliApp.h"
+#include "cli/CliSupport.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,6 +25,7 @@
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "base/RuntimeError.h"
+#include "cli/MapLookOptions.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/CodeSearch.h"
 #include "picture/RgbImageFile.h"
@@ -41,29 +43,6 @@ namespace gf::cli {
 
 namespace {
 
-constexpr const char* kToolName = "gloamfell-cli";
-
-// A mistake in the command line, as opposed to a run-time error of a command.
-struct UsageError {
-    std::string message;
-};
-
-// A command that did part of its work and has said what went wrong: its last word, and exit 1.
-struct CommandFailed {
-    std::string message;
-};
-
-struct Invocation {
-    // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
-    // own places (AppPaths).
-    std::string symbolsFolder;
-    const AppPaths& paths;
-    std::vector<std::string> args;  // the command's arguments
-    std::ostream& out;
-    std::map<std::string, std::string> options;  // option name -> value, of the options given
-    std::ostream* err = nullptr;                   // notes beside the output (a song cut short, warnings)
-};
-
 // An option a command takes besides its arguments, anywhere after the command's name, with one
 // value. The command checks the value: a bad one is a run-time error, not a usage mistake.
 struct CommandOption {
@@ -78,9 +57,14 @@ const std::vector<CommandOption>& commandOptions() {
     static const std::vector<CommandOption> options = {
         {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-map", "--look", "symbols|images",
+         "the symbols' tiles (the default), or the images the symbol file gives codes"},
+        {"render-map", "--cell", "N", "with --look images, cells of N x N pixels: 16 (the default), 32 or 64"},
         {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
         {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
+        {"render-all-maps", "--look", "symbols|images", "as render-map --look"},
+        {"render-all-maps", "--cell", "N", "as render-map --cell"},
         {"export-all-images", "--format", "png|bmp",
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
@@ -158,6 +142,8 @@ ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
     return ImageFormat::Bmp;
 }
 
+}  // namespace
+
 int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
     errno = 0;
@@ -174,6 +160,8 @@ int32_t parseEpisode(const std::string& text) {
     if (episode < 1 || episode > 3) throw UsageError{"EP must be 1, 2 or 3, not " + text};
     return episode;
 }
+
+namespace {
 
 void requireFolder(const std::string& folder) {
     std::error_code ec;
@@ -194,10 +182,14 @@ void makeFolder(const std::string& folder) {
     throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
 }
 
+}  // namespace
+
 GameFolder openFolder(const std::string& folder) {
     requireFolder(folder);
     return GameFolder(folder);
 }
+
+namespace {
 
 // The folder of an episode the window would be showing; an episode it would not offer is
 // refused with the file that is missing.
@@ -212,6 +204,8 @@ GameFolder openEpisode(const std::string& folder, int32_t episode) {
     return game;
 }
 
+}  // namespace
+
 // Where the symbol files of the episodes are read: the symbols folder when one is given.
 SymbolFileFinder symbolFiles(const Invocation& in) {
     return [folder = in.symbolsFolder, &paths = in.paths](int32_t episode) {
@@ -219,11 +213,16 @@ SymbolFileFinder symbolFiles(const Invocation& in) {
     };
 }
 
+namespace {
+
 // The game at folder opened as the window opens it, with episode on show; an episode the window
 // would show empty (its image archive lists no group) is refused with the reason.
 Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode) {
     Session session = Session::open(folder, symbolFiles(in), episode);
     if (session.stopped()) throw RuntimeError(ErrorKind::BadValue, session.stopText());
+    // An image key of the symbol file that gives no image leaves its code unmapped: the command goes on.
+    if (in.err != nullptr)
+        for (const std::string& warning : session.warnings()) *in.err << kToolName << ": warning: " << warning << '\n';
     return session;
 }
 
@@ -386,12 +385,13 @@ MapCellTable readListedMap(const Session& session, int32_t map) {
 void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
+    const MapLookChoice look = parseMapLook(in.options);
     MapView view;
     view.zoom = parseZoom(in);
     view.planes = parsePlanes(in);
     const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
     const MapCellTable cells = readListedMap(session, map);
-    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, session.symbols(), view), in.args[3]), true,
+    saveBytes(in.args[3], rgbImageFile(renderMapLook(session, cells, view, look), in.args[3]), true,
               session.game().folder.path());
 }
 
@@ -402,10 +402,16 @@ void renderAllMaps(Invocation& in) {
     view.planes = parsePlanes(in);
     ExportAllOptions options;
     options.format = parseFormat(in, "png");
+    const MapLookChoice look = parseMapLook(in.options);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const Session session = openSession(in, folder, episode);
     makeFolder(in.args[2]);
-    exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
+    if (look.look == MapLook::Symbols) {
+        exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
+        return;
+    }
+    view.zoom = 1;  // the cells have their size already
+    exportAllMaps(session.game(), session.episode(), imageTilesOf(session, look), view, in.args[2], options);
 }
 
 void printLegend(Invocation& in) {
@@ -507,6 +513,9 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
+    // The command reads its own words (a list of edits): no options are taken out and the count
+    // of its arguments is not checked.
+    bool ownWords = false;
 };
 
 const std::vector<Command>& commands() {
@@ -548,7 +557,9 @@ const std::vector<Command>& commands() {
          "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
-         "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
+         "      folder; PNG when FILE ends in .png, else a 24-bit BMP. With --look images, as View >\n"
+         "      Game Images draws it: 64 x 64 cells of --cell pixels, each code's image of the episode\n"
+         "      (its symbol tile where it has none), 1024, 2048 or 4096 pixels a side",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
         {"render-all-maps", "GAME EP FOLDER",
          "draws every map of episode EP as render-map does into FOLDER (made when missing), as\n"
@@ -592,6 +603,14 @@ const std::vector<Command>& commands() {
          "      entry; the last maps' or images' files removed remove them. The warnings are those of\n"
          "      status. A bad edit is an error naming the file, and nothing is written",
          "pack my-mod ~/games/gloamfell-mod", packGame},
+        {"edit", kEditArguments,
+         "writes a new game folder NEWGAME (new or empty, never GAME) holding every file of GAME,\n"
+         "      the archives the edits change rewritten, as the window's Save as New Game Folder\n"
+         "      writes it. The edits apply in order, each on what the ones before it made; one line\n"
+         "      each says what it did. A bad edit is an error naming it, and nothing is written.\n"
+         "      PLANE is 0, 1 or both; CODE is as find takes it (on both planes a number of the\n"
+         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:",
+         "edit ~/games/gloamfell edited-game --set 1 0 0 3 4 5 --fill 1 0 1 0 0 2 2 0x07", editGame, true},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -683,6 +702,7 @@ std::string helpText() {
                        "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
         text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
+        if (c.ownWords) text += editHelpText();
         for (const CommandOption& o : commandOptions())
             if (std::string(c.name) == o.command)
                 text += std::string("      ") + o.name + (o.value ? std::string(" ") + o.value : "") + ": " +
@@ -721,8 +741,8 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
         Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {},
                       &err};
-        in.options = takeOptions(command->name, in.args);
-        if (!takesArguments(command->arguments, in.args.size()))
+        if (!command->ownWords) in.options = takeOptions(command->name, in.args);
+        if (!command->ownWords && !takesArguments(command->arguments, in.args.size()))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         return finishOutput(out, err);

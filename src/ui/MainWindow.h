@@ -12,8 +12,10 @@
 
 #include "base/AppInfo.h"
 #include "base/RuntimeError.h"
+#include "edit/EditJournal.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "mapview/CodeImageEdit.h"
 #include "mapview/CodeSearch.h"
 #include "mapview/SymbolSet.h"
 #include "session/Session.h"
@@ -85,6 +87,17 @@ public:
     // File > Pack into a New Game Folder...: an unpacked folder, then a new or empty target; with
     // progress; at the end the new game folder is offered to open.
     void packIntoNewGameFolder();
+    // File > Save as New Game Folder...: the game with its edits into a new or empty folder the
+    // user picks (never the open one), on the worker under the progress window; the edits are
+    // then saved. offerToOpen: asks whether to open the new folder. True when it was written.
+    bool saveAsNewGameFolder(bool offerToOpen);
+    // File > Revert All Edits: back to the game as read, as one step that Undo takes back.
+    void revertAllEdits();
+    // Whether there are edits that no save holds (and there are edits at all).
+    bool hasUnsavedEdits() const;
+    // Before the window closes or another folder opens: with unsaved edits, asks whether to save
+    // them (then saves), discard them or cancel; true when the window may go on to leave them.
+    bool mayLeaveEdits();
     // File > Save Edits as Mod Package...: the edits of the game as a mod package, only the items
     // they change. File > Apply Mod Package...: a package's items checked against the game as
     // edited, shown, and added to the edits as one step.
@@ -152,6 +165,9 @@ public:
     // The edits of the open game, step by step.
     const EditHistory& history() const { return session_.history(); }
     void applyEdit(const std::string& text, GameEdits after) override;
+    // Writes the image key into the symbol file the episode's symbols came from, or into a copy
+    // of it in the user's data folder when that file cannot be written (an installed example).
+    void setCodeImage(int plane, int code, const std::optional<CodeImage>& image) override;
     // Edit > Undo and Redo.
     void undoEdit();
     void redoEdit();
@@ -180,8 +196,12 @@ public:
     QAction* applyModAction() const { return applyModAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
+    QAction* saveGameAction() const { return saveGameAction_; }
+    QAction* revertAction() const { return revertAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
     QAction* gridAction() const { return gridAction_; }
+    // View > Game Images: checked while the map shows the images look.
+    QAction* gameImagesAction() const { return gameImagesAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
     QAction* actualSizeAction() const { return actualSizeAction_; }
@@ -225,6 +245,18 @@ private:
     void showMessage(const MessageRequest& request);
     void buildMapCommands();
     void buildEditCommands();
+    void buildSavingCommands();
+    // After a folder opened: the edits a run that ended without saving them left in its journal,
+    // offered back (as one step), saying when the game folder changed since; then the journal of
+    // this run starts.
+    void offerJournaledEdits();
+    // A new journal of the open folder, its first step the edits as they stand (none: empty).
+    void startJournal();
+    // After every step, undo and redo: the edits as they stand, on the disk.
+    void journalStep();
+    // The edits were saved or let go: the journal goes.
+    void discardJournal();
+    void updateSavingCommands();
     // Every panel, the Edit menu and the title follow the edits after a step, an undo or a redo.
     void showEdited();
     void updateEditCommands();
@@ -290,14 +322,30 @@ private:
     QAction* paletteAction_ = nullptr;
     PaletteWindow* paletteWindow_ = nullptr;
     QAction* saveMapImageAction_ = nullptr;
+    QAction* saveGameAction_ = nullptr;
+    QAction* revertAction_ = nullptr;
+    std::string lastSaveFolder_;  // the last game folder saved in this run
+    bool askingToLeave_ = false;  // the question of unsaved edits is open
+    std::unique_ptr<EditJournal> journal_;  // of the open folder's edits; none without a state folder
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
+    QAction* gameImagesAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     QAction* actualSizeAction_ = nullptr;
     QAction* zoomToFitAction_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* findAction_ = nullptr;
+    // Edit > Undo and Redo take back the symbol file's image keys too, in one order with the
+    // game's edits: every step made, none for a step of the game's history, and how many are done.
+    std::vector<std::optional<CodeImageKeyEdit>> steps_;
+    size_t stepsDone_ = 0;
+    void recordStep(std::optional<CodeImageKeyEdit> step);
+    // Writes a symbol step's side again and shows the symbol file as it then is.
+    void applySymbolStep(const CodeImageKeyEdit& step, bool forward);
+    // The file a change of the episode's image keys goes into.
+    std::string symbolFileToEdit() const;
+    void reportSaveError(const std::string& title, const std::string& text);
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     FindWindow* findWindow_ = nullptr;

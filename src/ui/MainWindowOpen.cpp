@@ -62,17 +62,19 @@ void MainWindow::showTitle() {
     // open, the caption alone.
     const QString title = session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
                                              : gf::windowTitle(app_);
-    // A star while there are edits not saved.
-    setWindowTitle(history().modified() ? QStringLiteral("*") + title : title);
+    // A star while there are edits not saved (edits all taken back leave nothing to save).
+    setWindowTitle(hasUnsavedEdits() ? QStringLiteral("*") + title : title);
     updateEditCommands();
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {
+    if (!mayLeaveEdits()) return;
     setGameFolder(folder);
     openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
+    if (!mayLeaveEdits()) return;
     const std::string folder = services_->askFolder(gameFolder(), this, kOpenFolderTitle, false);
     if (folder.empty()) return;
     setGameFolder(folder);
@@ -82,12 +84,17 @@ void MainWindow::chooseFolder() {
 bool MainWindow::openGameFolder() {
     bool result = false;
     std::optional<RuntimeError> pending;
+    // The edits of the folder open before were saved or let go before this open began.
+    discardJournal();
     BusyPointer busy(*services_);
     try {
         setControlsEnabled(false);
         // The folder's palette, interface index and sound directory, then its first episode, are
         // read whole before any of them is shown.
         session_.open();
+        // A new history: the symbol file's steps go with the game's.
+        steps_.clear();
+        stepsDone_ = 0;
         if (paletteWindow_ != nullptr) paletteWindow_->setColours(game().palette);
         soundsPanel_->listSounds(soundItems(game().sounds));
         showEpisode();
@@ -110,6 +117,7 @@ bool MainWindow::openGameFolder() {
     busy.restore();
     showTitle();
     if (pending) showError(*pending);
+    if (result) offerJournaledEdits();
     return result;
 }
 
@@ -134,6 +142,13 @@ void MainWindow::showEpisode() {
     imagesPanel_->listGroups(groupItems(episode().groups));
     mapsPanel_->mapList().clear();
     mapsPanel_->listMaps(mapItems(episode().maps));
+    // An image key of the symbol file that gives no image: the first said, and how many more.
+    const std::vector<std::string>& warnings = session().warnings();
+    if (!warnings.empty()) {
+        std::string text = warnings.front();
+        if (warnings.size() > 1) text += " (and " + std::to_string(warnings.size() - 1) + " more)";
+        statusBar()->showMessage(QString::fromStdString(text));
+    }
 }
 
 void MainWindow::showEpisodeChecks() {

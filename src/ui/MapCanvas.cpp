@@ -29,10 +29,12 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
 }
 
-QSize MapCanvas::sizeHint() const { return QSize(mapViewSide(zoom_), mapViewSide(zoom_)); }
+QSize MapCanvas::sizeHint() const { return QSize(kMapSide * cellSide(), kMapSide * cellSide()); }
 
-void MapCanvas::setImage(const RgbImage& drawing) {
-    drawing_ = toQImage(drawing);
+void MapCanvas::setImage(const RgbImage& drawing) { setImage(toQImage(drawing)); }
+
+void MapCanvas::setImage(const QImage& drawing) {
+    drawing_ = drawing;
     ++redraws_;
     update();
 }
@@ -46,9 +48,17 @@ void MapCanvas::clearImage() {
 }
 
 void MapCanvas::setZoom(int zoom) {
-    zoom = std::clamp(zoom, kMinMapZoom, kMaxMapZoom);
+    zoom = std::clamp(zoom, kMinMapZoom, maxMapZoom(look_));
     if (zoom == zoom_) return;
     zoom_ = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void MapCanvas::setLook(MapLook look) {
+    if (look == look_) return;
+    look_ = look;
+    zoom_ = std::min(zoom_, maxMapZoom(look_));
     setFixedSize(sizeHint());
     update();
 }
@@ -60,7 +70,7 @@ void MapCanvas::setGrid(bool on) {
 }
 
 QRect MapCanvas::cellArea(MapCellPos cell) const {
-    return toQRect(mapCellRect(cell, zoom_)).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
+    return toQRect(mapCellRect(cell, 1, cellSide())).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
 }
 
 void MapCanvas::setSelectedCell(std::optional<MapCellPos> cell) {
@@ -85,12 +95,12 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().window());
     if (drawing_.isNull()) return;
-    const int side = mapViewSide(zoom_);
+    const int side = kMapSide * cellSide();
     // Whole factors without smoothing: every map pixel becomes a sharp zoom x zoom block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(0, 0, side, side), drawing_);
 
-    const int cell = mapCellSide(zoom_);
+    const int cell = cellSide();
     if (grid_) {
         // The lines drawMapGrid rules into saved images: the first column and row of every cell
         // but those of column 0 and row 0.
@@ -101,9 +111,9 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
             painter.fillRect(map.left(), y, map.width(), 1, QColor::fromRgb(kGridColour));
     }
 
-    const int thickness = zoom_ >= 3 ? 2 : 1;
+    const int thickness = cell >= mapCellSide(3) ? 2 : 1;
     for (const int i : highlighted_) {
-        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, zoom_));
+        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, 1, cell));
         if (!r.intersects(exposed)) continue;
         const QColor colour = QColor::fromRgb(kHighlightColour);
         painter.fillRect(r.left(), r.top(), r.width(), thickness, colour);
@@ -113,7 +123,7 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     }
 
     if (selected_) {
-        const QRect r = toQRect(mapCellRect(*selected_, zoom_));
+        const QRect r = toQRect(mapCellRect(*selected_, 1, cell));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QColor::fromRgb(kSelectionInner));
         painter.drawRect(r.adjusted(-1, -1, 0, 0));  // a pen rectangle covers one pixel more
@@ -124,7 +134,7 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
 
 std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {
     if (drawing_.isNull()) return std::nullopt;
-    return mapCellAt(point.x(), point.y(), zoom_);
+    return mapCellAt(point.x(), point.y(), 1, cellSide());
 }
 
 void MapCanvas::hover(std::optional<MapCellPos> cell) {

@@ -21,6 +21,9 @@ public:
     // Shows drawing, the renderer's 448 x 448 picture of the planes on show. The only step that
     // converts pixels; zoom, grid, selection and highlights are painted from it.
     void setImage(const RgbImage& drawing);
+    // Shows a drawing already converted (a worker's): any size, painted to fill the map's cells at
+    // the zoom, so that until the drawing of a new cell size comes, the one before shows enlarged.
+    void setImage(const QImage& drawing);
     // No map any more: nothing selected or highlighted either.
     void clearImage();
     bool hasImage() const { return !drawing_.isNull(); }
@@ -28,9 +31,15 @@ public:
     // How many times a drawing was set: a redraw of the whole map.
     int redraws() const { return redraws_; }
 
-    // kMinMapZoom to kMaxMapZoom; the canvas takes the size of the map at that zoom.
+    // kMinMapZoom to the look's highest zoom; the canvas takes the size of the map at that zoom.
     void setZoom(int zoom);
     int zoom() const { return zoom_; }
+    // What the drawing is drawn with, which sets the side of a cell at each zoom; a zoom beyond
+    // the look's highest becomes the highest.
+    void setLook(MapLook look);
+    MapLook look() const { return look_; }
+    // The side of one cell in the canvas's pixels: lookCellSide(look, zoom).
+    int cellSide() const { return lookCellSide(look_, zoom_); }
     void setGrid(bool on);
     bool grid() const { return grid_; }
 
@@ -73,6 +82,7 @@ private:
     QImage drawing_;
     int redraws_ = 0;
     int zoom_ = kMinMapZoom;
+    MapLook look_ = MapLook::Symbols;
     bool grid_ = false;
     std::optional<MapCellPos> selected_;
     std::optional<MapCellPos> hovered_;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 
+#include "ui/EditDialogs.h"
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/MessageBox.h"
@@ -82,23 +82,30 @@ public:
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
         return showProgressWindow(owner, title, total);
     }
-    std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
-                                const std::string& initialDir) override {
-        QFileDialog dialog(owner, QString::fromStdString(title), QString::fromStdString(initialDir),
-                           QString::fromStdString(filter));
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        takeFocusWhenShown(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        return dialog.selectedFiles().front().toStdString();
-    }
-
     bool askYesNo(QWidget* owner, const MessageRequest& request) override {
         const std::unique_ptr<QMessageBox> box =
             makeMessageBox(owner, request, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(QMessageBox::Yes);
         return box->exec() == QMessageBox::Yes;
+    }
+    std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                const std::string& initialDir) override {
+        return gf::askOpenFileName(owner, filter, title, initialDir);
+    }
+    UnsavedChoice askUnsavedEdits(QWidget* owner, const MessageRequest& request) override {
+        return gf::askUnsavedEdits(owner, request);
+    }
+    bool askAcceptPicture(QWidget* owner, const PictureRequest& request) override {
+        return gf::askAcceptPicture(owner, request);
+    }
+    std::optional<std::string> askText(QWidget* owner, const TextRequest& request) override {
+        return gf::askText(owner, request);
+    }
+    std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request) override {
+        return gf::askChoice(owner, request);
+    }
+    std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request) override {
+        return gf::askCodeImage(owner, request);
     }
 };
 
@@ -112,9 +119,20 @@ std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::st
     return std::make_unique<SilentProgress>();
 }
 
-std::string UiServices::askOpenFileName(QWidget*, const std::string&, const std::string&, const std::string&) { return {}; }
-
 bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
+
+std::string UiServices::askOpenFileName(QWidget*, const std::string&, const std::string&, const std::string&) {
+    return {};
+}
+
+UnsavedChoice UiServices::askUnsavedEdits(QWidget*, const MessageRequest&) { return UnsavedChoice::Cancel; }
+
+bool UiServices::askAcceptPicture(QWidget*, const PictureRequest&) { return false; }
+
+std::optional<std::string> UiServices::askText(QWidget*, const TextRequest&) { return std::nullopt; }
+
+std::optional<int> UiServices::askChoice(QWidget*, const ChoiceRequest&) { return std::nullopt; }
+std::optional<CodeImage> UiServices::askCodeImage(QWidget*, const CodeImageRequest&) { return std::nullopt; }
 
 void UiServices::endProcess() {
     std::fflush(nullptr);

@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "export/Export.h"
 #include "export/ExportAll.h"
+#include "image/Image.h"
+#include "ui/CodeImageDialog.h"
 
 class QWidget;
 
@@ -23,6 +26,34 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     std::string details;  // longer text the user may unfold; none when empty
+};
+
+// The answer to the question what becomes of edits not saved: save them first, let them go, or
+// stay where the user was.
+enum class UnsavedChoice { Save, Discard, Cancel };
+
+// A picture about to take the place of another: both shown, with a text under them (what
+// changed), for the user to accept or refuse.
+struct PictureRequest {
+    std::string title;
+    std::string text;
+    RgbImage before;  // empty when nothing is replaced (an image added)
+    RgbImage after;
+};
+
+// A text to type (a few lines at most), with a label over it and the text it starts with.
+struct TextRequest {
+    std::string title;
+    std::string label;
+    std::string text;
+};
+
+// One of a list of choices, with a label over it and the one chosen at first.
+struct ChoiceRequest {
+    std::string title;
+    std::string label;
+    std::vector<std::string> choices;
+    int current = 0;
 };
 
 // Export All's progress window for one run, shown while the object lives.
@@ -66,12 +97,23 @@ public:
     virtual std::optional<SoundFileForm> askSoundFileForm(QWidget* owner);
     // Shows Export All's progress over owner; the default shows nothing and never stops a run.
     virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
-    // The open-file dialog for one existing file of filter (name filters separated by ";;"); ""
-    // means cancelled, which is the default's answer.
-    virtual std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
-                                        const std::string& initialDir);
     // A question with Yes and No buttons; true for Yes. The default answers No.
     virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
+    // Asks for a file to open, shown with filter's name filters; "" when cancelled. The default
+    // cancels.
+    virtual std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                        const std::string& initialDir);
+    // The question of edits not saved, with Save, Discard and Cancel buttons. The default cancels.
+    virtual UnsavedChoice askUnsavedEdits(QWidget* owner, const MessageRequest& request);
+    // Shows a picture that would replace another; true when the user accepts it. The default refuses.
+    virtual bool askAcceptPicture(QWidget* owner, const PictureRequest& request);
+    // A text typed; nothing when cancelled (the default).
+    virtual std::optional<std::string> askText(QWidget* owner, const TextRequest& request);
+    // The index of a choice; nothing when cancelled (the default).
+    virtual std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request);
+    // The image a map code stands for, chosen from the thumbnails of the episode's groups (see
+    // CodeImageDialog.h); nothing when cancelled. The default answers nothing.
+    virtual std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request);
     // Ends the program at once, without joining its threads or running destructors: for a close
     // while a worker is stuck in the system, whose join would never return. The settings are
     // saved before. The default flushes the output streams and leaves with exit status 0.

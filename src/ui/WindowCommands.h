@@ -26,6 +26,8 @@ inline constexpr Command kExportAllCommand{"Export &All", ""};
 inline constexpr Command kExitCommand{"E&xit", ""};
 inline constexpr Command kUnpackCommand{"&Unpack for Editing...", ""};
 inline constexpr Command kPackCommand{"&Pack into a New Game Folder...", ""};
+inline constexpr Command kSaveGameCommand{"Save as &New Game Folder...", "Ctrl+Shift+S"};
+inline constexpr Command kRevertCommand{"Re&vert All Edits", ""};
 inline constexpr Command kSaveModPackageCommand{"Save Edits as &Mod Package...", ""};
 inline constexpr Command kApplyModPackageCommand{"Appl&y Mod Package...", ""};
 inline constexpr Command kSaveMapImageCommand{"Save Map &Image...", "Ctrl+S"};
@@ -43,6 +45,8 @@ inline constexpr int kBothPlanes = 2;
 inline constexpr Command kPlaneCommands[kPlaneChoiceCount] = {
     {"Plane &0 Only", "Ctrl+Alt+0"}, {"P&lane 1 Only", "Ctrl+Alt+1"}, {"&Both Planes", "Ctrl+Alt+B"}};
 inline constexpr Command kGridCommand{"&Grid", "Ctrl+G"};
+// The map drawn with the images the symbol file gives codes instead of their symbols.
+inline constexpr Command kGameImagesCommand{"Gam&e Images", "Ctrl+I"};
 // Ctrl+= is Ctrl++ without Shift on keyboards that put + over =.
 inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};
 inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";

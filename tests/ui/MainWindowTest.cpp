@@ -106,13 +106,15 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "Open &Recent", "-", "&Export", "Export &All",
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "Open &Recent", "-",
+                                                             "Save as &New Game Folder...", "Re&vert All Edits", "-",
+                                                             "&Export", "Export &All",
                                                              "Save Map &Image...", "-", "&Unpack for Editing...",
                                                              "&Pack into a New Game Folder...", "Save Edits as &Mod Package...",
                                                              "Appl&y Mod Package...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
-                                        "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid",
+                                        "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid", "Gam&e Images",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
                                         "&Palette"}));
     EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Undo", "&Redo", "-", "&Find..."}));
@@ -134,6 +136,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.panelActions()[1], QKeySequence(Qt::CTRL | Qt::Key_W)},
         {w.panelActions()[2], QKeySequence(Qt::CTRL | Qt::Key_D)},
         {w.saveMapImageAction(), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {w.saveGameAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {w.revertAction(), QKeySequence()},
         {w.planeActions()[0], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)},
         {w.planeActions()[1], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)},
         {w.planeActions()[2], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)},

@@ -48,7 +48,7 @@ TEST_F(ModPackageWindowTest, TheEditsSavedAsAPackageComeBackAsOneUndoStep) {
     fake.openAnswers.push_back(work.file("cell.gfmod"));
     fake.questionAnswers.push_back(true);
     w.applyModAction()->trigger();
-    EXPECT_EQ(fake.opens.back(), "Apply Mod Package");
+    EXPECT_EQ(fake.opens.back().title, "Apply Mod Package");
     ASSERT_EQ(fake.questions.size(), 1u);
     EXPECT_EQ(fake.questions[0].text, "Apply the mod package \"cell\"?\r\nIt changes 1 item (details).");
     EXPECT_NE(fake.questions[0].details.find("changes\tmap 0 of MAP.1"), std::string::npos);
