@@ -1,6 +1,8 @@
 // File > Save Edits as Mod Package... and File > Apply Mod Package... of the main window.
 #include "ui/MainWindow.h"
 
+#include <optional>
+
 #include <QStatusBar>
 
 #include "export/Export.h"
@@ -51,9 +53,23 @@ void MainWindow::saveEditsAsModPackage() {
     const std::string file = services_->askSaveFileName(this, kModPackageFilter, kSaveModTitle, exportStartFolder(), "gfmod",
                                                         "My mod.gfmod", filter);
     if (file.empty()) return;
+    // What the package says of itself, each asked in turn; a cancel writes nothing.
+    ModInfo info;
+    const struct {
+        const char* label;
+        std::string* field;
+        std::string first;
+    } fields[] = {{"Title of the mod:", &info.title, fileTitle(file)},
+                  {"Author (may stay empty):", &info.author, {}},
+                  {"What it does (may stay empty):", &info.description, {}}};
+    for (const auto& f : fields) {
+        const std::optional<std::string> text = services_->askText(this, {kSaveModTitle, f.label, f.first});
+        if (!text) return;
+        *f.field = *text;
+    }
+    if (info.title.empty()) info.title = fileTitle(file);
     BusyPointer busy(*services_);
-    const ModPackage package =
-        buildModPackage(game().folder.asOnDisk(), session().edits(), {fileTitle(file), {}, {}}, app_.versionText());
+    const ModPackage package = buildModPackage(game().folder.asOnDisk(), session().edits(), info, app_.versionText());
     saveBytes(file, packageBytes(package, game().palette), true, gameFolder());
     const size_t items = package.manifest.items.size();
     statusBar()->showMessage(QString::fromStdString("Mod package written to " + file + ": " + std::to_string(items) +

@@ -33,12 +33,23 @@ TEST_F(ModPackageWindowTest, TheEditsSavedAsAPackageComeBackAsOneUndoStep) {
     EXPECT_TRUE(fake.saves.empty());
 
     w.applyEdit("Paint 1 cell", oneCellEdit());
+    // A cancel of the texts writes nothing.
     fake.saveAnswers.push_back(work.file("cell.gfmod"));
+    fake.textAnswers = {std::string("cell"), std::nullopt};
+    w.saveModAction()->trigger();
+    EXPECT_FALSE(fileExists(work.file("cell.gfmod")));
+    fake.saveAnswers.push_back(work.file("cell.gfmod"));
+    fake.textAnswers = {std::string("cell"), std::string("Tess"), std::string("A door moved")};
     w.saveModAction()->trigger();
     EXPECT_EQ(fake.saves.back().title, "Save Edits as Mod Package");
+    ASSERT_GE(fake.texts.size(), 3u);
+    EXPECT_EQ(fake.texts[fake.texts.size() - 3].text, "cell");  // the file's name to start from
+    EXPECT_EQ(fake.texts.back().label, "What it does (may stay empty):");
     EXPECT_EQ(status(), "Mod package written to " + work.file("cell.gfmod") + ": 1 item changed");
     const ModPackage package = readModPackageFile(work.file("cell.gfmod"));
     EXPECT_EQ(package.manifest.title, "cell");
+    EXPECT_EQ(package.manifest.author, "Tess");
+    EXPECT_EQ(package.manifest.description, "A door moved");
     ASSERT_EQ(package.manifest.items.size(), 1u);
     EXPECT_EQ(modItemName(package.manifest.items[0]), "map 0 of MAP.1");
 
@@ -50,7 +61,7 @@ TEST_F(ModPackageWindowTest, TheEditsSavedAsAPackageComeBackAsOneUndoStep) {
     w.applyModAction()->trigger();
     EXPECT_EQ(fake.opens.back().title, "Apply Mod Package");
     ASSERT_EQ(fake.questions.size(), 1u);
-    EXPECT_EQ(fake.questions[0].text, "Apply the mod package \"cell\"?\r\nIt changes 1 item (details).");
+    EXPECT_EQ(fake.questions[0].text, "Apply the mod package \"cell\" by Tess?\r\nIt changes 1 item (details).");
     EXPECT_NE(fake.questions[0].details.find("changes\tmap 0 of MAP.1"), std::string::npos);
     ASSERT_EQ(w.session().edits().maps.size(), 1u);
     EXPECT_EQ((*w.session().edits().maps.at({1, 0}))[7], 0x0206);
