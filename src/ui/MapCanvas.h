@@ -10,6 +10,7 @@
 
 #include "image/Image.h"
 #include "mapview/MapView.h"
+#include "walkview/WalkRenderer.h"
 
 namespace gf {
 
@@ -51,6 +52,10 @@ public:
     void setHighlightedCells(std::vector<int> cells);
     const std::vector<int>& highlightedCells() const { return highlighted_; }
 
+    // Where the walk view's eye stands and looks, marked over the map; none: no mark.
+    void setWalker(std::optional<WalkEye> eye);
+    const std::optional<WalkEye>& walker() const { return walker_; }
+
     // The rectangle of cell in the canvas at the current zoom, with the room its outline takes.
     QRect cellArea(MapCellPos cell) const;
 
@@ -78,6 +83,8 @@ private:
     std::optional<MapCellPos> cellAt(const QPoint& point) const;
     void hover(std::optional<MapCellPos> cell);
     void updateCells(const std::vector<int>& cells);
+    QRect walkerArea() const;
+    void paintWalker(QPainter& painter) const;
 
     QImage drawing_;
     int redraws_ = 0;
@@ -87,6 +94,7 @@ private:
     std::optional<MapCellPos> selected_;
     std::optional<MapCellPos> hovered_;
     std::vector<int> highlighted_;
+    std::optional<WalkEye> walker_;
 };
 
 }  // namespace gf

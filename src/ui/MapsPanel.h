@@ -63,6 +63,8 @@ public:
     // Whether a map is on show, and its cells.
     bool hasMap() const { return mapPicture_->hasImage(); }
     const MapCellTable& shownCells() const { return cells_; }
+    // The map on show, by its place in the list; -1 for none.
+    int shownMap() const { return shownMap_; }
 
     // Lists the maps and selects the first, which draws it.
     void listMaps(const ListItems& maps);
