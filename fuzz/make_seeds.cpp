@@ -21,6 +21,9 @@
 #include "gamedata/ImageArchive.h"
 #include "modding/ModManifest.h"
 #include "modding/TmxWriter.h"
+#include "modpack/ModItems.h"
+#include "modpack/ModPackage.h"
+#include "modpack/Sha256.h"
 #include "picture/PngFile.h"
 
 using namespace gf;
@@ -323,6 +326,75 @@ void moddingSeeds(const SeedWriter& out) {
     out.seed("fuzz_wav_voice", "sixteen_bit", wav16);
 }
 
+// A package of one item of each kind, built in memory: a map, a group's image count, image and
+// codes, and a voice.
+void modPackageSeeds(const SeedWriter& out) {
+    ModPackage package;
+    PackageManifest& m = package.manifest;
+    m.title = "Seed";
+    m.author = "make_seeds";
+    m.description = "one item of each kind";
+    m.program = "1.0.0";
+    for (const char* name : {"SND.DAT", "IMG.1", "MAP.1"}) m.files.push_back({name, 1000, std::string(64, 'a'), 0});
+    auto add = [&](ModItem item, ModItemContent content) {
+        m.items.push_back(std::move(item));
+        package.contents.push_back(std::move(content));
+    };
+    MapCellTable cells{};
+    for (size_t c = 0; c < cells.size(); ++c) cells[c] = static_cast<uint16_t>(c % 7 + ((c % 13 == 0) ? 0x0300 : 0));
+    ModItem map;
+    map.kind = ModItemKind::Map;
+    map.episode = 1;
+    map.before = std::string(64, 'b');
+    map.after = sha256Text(mapItemBytes(cells));
+    add(map, {std::make_shared<const MapCellTable>(cells), {}, {}, nullptr});
+    ModItem count;
+    count.kind = ModItemKind::ImageCount;
+    count.episode = 1;
+    count.number = 8;
+    count.countBefore = 1;
+    count.countAfter = 2;
+    add(count, {});
+    ModItemContent image;
+    image.image.image.width = 3;
+    image.image.image.height = 2;
+    image.image.image.pixels = {1, 2, 3, 4, 5, 6};
+    image.image.extra1 = -1;
+    ModItem picture;
+    picture.kind = ModItemKind::Image;
+    picture.episode = 1;
+    picture.number = 8;
+    picture.image = 1;
+    picture.before = kNoItem;
+    picture.after = sha256Text(imageItemBytes(image.image));
+    picture.width = 3;
+    picture.height = 2;
+    picture.extra1 = -1;
+    add(picture, image);
+    ModItemContent codes;
+    for (size_t k = 0; k < codes.codes.size(); ++k) codes.codes[k] = static_cast<uint8_t>(k == 2 ? 0 : k);
+    ModItem codeItem;
+    codeItem.kind = ModItemKind::Codes;
+    codeItem.episode = 1;
+    codeItem.number = 8;
+    codeItem.before = std::string(64, 'c');
+    codeItem.after = sha256Text(codesItemBytes(codes.codes));
+    add(codeItem, codes);
+    ModItemContent voice;
+    voice.sound = std::make_shared<const Bytes>(makeVoiceBeep(880, 20));
+    ModItem sound;
+    sound.kind = ModItemKind::Sound;
+    sound.number = 10;
+    sound.before = kNoItem;
+    sound.after = sha256Text(*voice.sound);
+    add(sound, voice);
+    Palette palette{};
+    const Bytes bytes = packageBytes(package, palette);
+    out.seed("fuzz_mod_package", "every_kind", bytes);
+    out.seed("fuzz_mod_package", "cut_short", truncated(bytes, bytes.size() / 2));
+    out.seedText("fuzz_mod_package_manifest", "every_kind", writePackageManifest(m));
+}
+
 void editSeeds(const SeedWriter& out) {
     // A journal of a few steps of each kind of item, written as the window writes it.
     namespace fs = std::filesystem;
@@ -384,6 +456,7 @@ int main(int argc, char** argv) {
         bankSeeds(out);
         iniSeeds(out);
         moddingSeeds(out);
+        modPackageSeeds(out);
         symbolSeeds(out);
         pictureSeeds(out);
         editSeeds(out);

@@ -37,6 +37,7 @@
 #include "mapview/SymbolSet.h"
 #include "modding/Pack.h"
 #include "modding/Unpack.h"
+#include "cli/ModCommands.h"
 #include "session/Session.h"
 
 namespace gf::cli {
@@ -50,6 +51,7 @@ struct CommandOption {
     const char* name;
     const char* value;  // nullptr for an option that takes none
     const char* help;
+    bool required = false;  // the command cannot go without it
 };
 
 const std::vector<CommandOption>& commandOptions() {
@@ -77,6 +79,15 @@ const std::vector<CommandOption>& commandOptions() {
          "a wave file at another rate than a voice holds is stored at the nearest one as it is, not\n"
          "      resampled (its pitch shifts by the difference)"},
         {"status", "--exact", nullptr, "as pack --exact: the first warning is an error"},
+        {"make-demo", "--edited", nullptr,
+         "the demo with one map cell, image, code byte and sound changed, to try make-mod on"},
+        {"make-mod", "-o", "NAME.gfmod", "the package to write", true},
+        {"make-mod", "--title", "TEXT", "the mod's title (default: the package's name)"},
+        {"make-mod", "--author", "TEXT", "who made it"},
+        {"make-mod", "--description", "TEXT", "what it does"},
+        {"apply", "-o", "NEWGAME", "the new game folder to write, new or empty", true},
+        {"apply", "--prefer", "later|earlier",
+         "of two mods that change one item differently, the one given later (or earlier) wins"},
     };
     return options;
 }
@@ -92,7 +103,7 @@ std::map<std::string, std::string> takeOptions(const std::string& command, std::
     std::map<std::string, std::string> options;
     std::vector<std::string> rest;
     for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i].rfind("--", 0) != 0) {
+        if (words[i].rfind("--", 0) != 0 && words[i] != "-o") {
             rest.push_back(words[i]);
             continue;
         }
@@ -115,7 +126,8 @@ std::string optionsSynopsis(const std::string& command) {
     std::string text;
     for (const CommandOption& o : commandOptions())
         if (command == o.command)
-            text += std::string(" [") + o.name + (o.value ? std::string(" ") + o.value : "") + "]";
+            text += std::string(o.required ? " " : " [") + o.name + (o.value ? std::string(" ") + o.value : "") +
+                    (o.required ? "" : "]");
     return text;
 }
 
@@ -387,7 +399,10 @@ void findCells(Invocation& in) {
 }
 
 void makeDemo(Invocation& in) {
-    demo::writeDemoGame(in.args[0]);
+    if (in.options.count("--edited") != 0)
+        demo::writeEditedDemoGame(in.args[0]);
+    else
+        demo::writeDemoGame(in.args[0]);
     demo::writeDemoSymbols(in.args[0]);
     const std::string symbols = in.symbolsFolder.empty() ? in.paths.writableDataFolder() : in.symbolsFolder;
     requireFolder(symbols);
@@ -426,6 +441,32 @@ void printPackStatus(Invocation& in) {
     for (const std::string& warning : status.warnings) in.out << "warning\t" << warning << '\n';
     for (const PackStatusLine& line : status.ignored) in.out << "ignored\t" << line.file << '\t' << line.what << '\n';
     for (const std::string& name : status.unchanged) in.out << "unchanged\t" << name << '\n';
+}
+
+// The value of an option the command cannot go without.
+std::string requiredOption(const Invocation& in, const std::string& command, const std::string& name) {
+    const auto it = in.options.find(name);
+    if (it == in.options.end() || it->second.empty()) throw UsageError{command + " needs " + name + " and a name after it"};
+    return it->second;
+}
+
+void makeMod(Invocation& in) {
+    ModInfo info{optionValue(in, "--title", ""), optionValue(in, "--author", ""), optionValue(in, "--description", "")};
+    makeModPackage(in.args[0], in.args[1], requiredOption(in, "make-mod", "-o"), info, in.paths.app().versionText(), in.out,
+                   *in.err);
+}
+
+void showModInfo(Invocation& in) { printModInfo(in.args[0], in.out); }
+
+void applyMods(Invocation& in) {
+    const std::string output = requiredOption(in, "apply", "-o");
+    const std::string preferText = optionValue(in, "--prefer", "");
+    ModPreference prefer = ModPreference::None;
+    if (preferText == "later") prefer = ModPreference::Later;
+    else if (preferText == "earlier") prefer = ModPreference::Earlier;
+    else if (!preferText.empty())
+        throw RuntimeError(ErrorKind::BadValue, "--prefer " + preferText + ": the choice must be later or earlier.");
+    applyModPackages(in.args[0], std::vector<std::string>(in.args.begin() + 1, in.args.end()), output, prefer, in.out, *in.err);
 }
 
 struct Command {
@@ -542,7 +583,23 @@ const std::vector<Command>& commands() {
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
-         "make-demo demo-game", makeDemo},
+         "make-demo demo-edited --edited", makeDemo},
+        {"make-mod", "ORIGINAL EDITED",
+         "writes a mod package (-o NAME.gfmod) of what EDITED changes of the game folder ORIGINAL:\n"
+         "      the maps, images, code bytes and sound entries that differ, and the size and SHA-256\n"
+         "      of ORIGINAL's files, never an unchanged item. EDITED is a game folder (written by pack,\n"
+         "      or an edited game saved) or an unpacked folder, which is packed first",
+         "make-mod ~/games/gloamfell demo-edited -o my-mod.gfmod --title \"A brighter wall\"", makeMod},
+        {"mod-info", "NAME.gfmod",
+         "what the package says of itself (title, author, description, program), the game files it\n"
+         "      was made against (name, size, SHA-256) and every item it changes, one line each",
+         "mod-info my-mod.gfmod", showModInfo},
+        {"apply", "GAME MOD.gfmod [MOD.gfmod ...]",
+         "writes a new game folder (-o NEWGAME, new or empty, never GAME) holding every file of GAME\n"
+         "      with the mods' items put in. Each item must be as the mod's game had it (or already as the\n"
+         "      mod makes it); two mods that change one item differently are refused unless --prefer\n"
+         "      says which wins. A game that has every change already gets nothing written",
+         "apply ~/games/gloamfell my-mod.gfmod -o modded-game", applyMods},
     };
     return commands;
 }
@@ -562,6 +619,14 @@ size_t countWords(const char* text) {
         inWord = letter;
     }
     return words;
+}
+
+// Whether a command of those arguments takes count of them: the words before a "[" are needed, and
+// "[A ...]" after them takes any number more.
+bool takesArguments(const std::string& arguments, size_t count) {
+    const size_t optional = arguments.find('[');
+    if (optional == std::string::npos) return count == countWords(arguments.c_str());
+    return count >= countWords(arguments.substr(0, optional).c_str());
 }
 
 // Output that never arrived is a failure, reported like a run-time error: a full disk or a closed
@@ -646,7 +711,7 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {},
                       &err};
         if (!command->ownWords) in.options = takeOptions(command->name, in.args);
-        if (!command->ownWords && in.args.size() != countWords(command->arguments))
+        if (!command->ownWords && !takesArguments(command->arguments, in.args.size()))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         return finishOutput(out, err);

@@ -139,20 +139,45 @@ std::vector<std::pair<int, Bytes>> demoSounds() {
 
 std::vector<MapCellTable> demoGameMaps(int episode) { return demoMaps(episode); }
 
-void writeDemoGame(const std::string& folder) {
+namespace {
+
+struct DemoContents {
+    std::vector<std::pair<int, Bytes>> sounds = demoSounds();
+    std::array<std::vector<GroupSpec>, 3> groups{demoGroups(1), demoGroups(2), demoGroups(3)};
+    std::array<std::vector<MapCellTable>, 3> maps{demoMaps(1), demoMaps(2), demoMaps(3)};
+};
+
+void writeDemoContents(const std::string& folder, const DemoContents& contents) {
     std::error_code ec;
     std::filesystem::create_directories(toFsPath(folder), ec);
     if (!std::filesystem::is_directory(toFsPath(folder), ec))
         throw RuntimeError(ErrorKind::FolderNotFound, folder + ": the folder cannot be created.");
     writeBytes(pathIn(folder, kPaletteFile), buildPaletteFile(demoPalette()));
     writeBytes(pathIn(folder, kInterfaceFile), buildInterfaceFile(demoInterfaceRecords()));
-    writeBytes(pathIn(folder, kSoundFile), buildSoundArchive(demoSounds()));
+    writeBytes(pathIn(folder, kSoundFile), buildSoundArchive(contents.sounds));
     for (int episode = 1; episode <= 3; ++episode) {
-        writeBytes(pathIn(folder, imageArchiveName(episode)),
-                   buildImageArchive(demoGroups(episode)));
-        writeBytes(pathIn(folder, mapArchiveName(episode)),
-                   buildMapArchive(demoMaps(episode)));
+        writeBytes(pathIn(folder, imageArchiveName(episode)), buildImageArchive(contents.groups[episode - 1]));
+        writeBytes(pathIn(folder, mapArchiveName(episode)), buildMapArchive(contents.maps[episode - 1]));
     }
+}
+
+}  // namespace
+
+void writeDemoGame(const std::string& folder) { writeDemoContents(folder, DemoContents{}); }
+
+void writeEditedDemoGame(const std::string& folder) {
+    DemoContents contents;
+    // Map 0 of episode 1: the cell at column 10, row 10 gets the next floor code.
+    uint16_t& cell = contents.maps[0][0][10 + 10 * kMapSide];
+    cell = static_cast<uint16_t>((cell & 0xFF00) | ((cell + 1) & 0xFF));
+    // The first group of episode 1: its first image in the palette's other half, one code byte changed.
+    GroupSpec& group = contents.groups[0].front();
+    for (uint8_t& p : group.images.front().pixels) p = static_cast<uint8_t>(p ^ 0x80);
+    group.codes[10] = static_cast<uint8_t>(group.codes[10] ^ 0x01);
+    // The first voice sounds as the last one does.
+    for (auto& [entry, bytes] : contents.sounds)
+        if (entry == 10) bytes = demoVoice(kDemoVoiceCount - 1);
+    writeDemoContents(folder, contents);
 }
 
 void writeDemoSymbols(const std::string& folder) {

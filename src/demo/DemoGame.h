@@ -13,6 +13,10 @@ namespace gf::demo {
 // The same bytes on every call.
 void writeDemoGame(const std::string& folder);
 
+// The same folder as a modder might have edited it, to try mods on: one cell of map 0 of episode
+// 1, the first image and one code byte of its first group, and sound entry 10 (a voice) differ.
+void writeEditedDemoGame(const std::string& folder);
+
 // Writes the symbol files Episode1.gfm to Episode3.gfm into folder.
 void writeDemoSymbols(const std::string& folder);
 

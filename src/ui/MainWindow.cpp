@@ -99,6 +99,10 @@ void MainWindow::buildMenus() {
     unpackAction_ = addCommand(fileMenu_, layout::kUnpackCommand);
     packAction_ = addCommand(fileMenu_, layout::kPackCommand);
     unpackAction_->setEnabled(false);  // until a game folder is open
+    saveModAction_ = addCommand(fileMenu_, layout::kSaveModPackageCommand);
+    applyModAction_ = addCommand(fileMenu_, layout::kApplyModPackageCommand);
+    saveModAction_->setEnabled(false);
+    applyModAction_->setEnabled(false);
     fileMenu_->addSeparator();
     exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
     buildSavingCommands();
@@ -120,6 +124,8 @@ void MainWindow::buildMenus() {
     onTriggered(exportAllAction_, [this] { exportAll(); });
     onTriggered(unpackAction_, [this] { unpackForEditing(); });
     onTriggered(packAction_, [this] { packIntoNewGameFolder(); });
+    onTriggered(saveModAction_, [this] { saveEditsAsModPackage(); });
+    onTriggered(applyModAction_, [this] { applyModPackage(); });
     onTriggered(exitAction_, [this] { close(); });
     for (int i = 0; i < layout::kEpisodeCount; ++i)
         onViewTriggered(episodeActions_[i], [this, i] { switchEpisode(i); });
@@ -195,6 +201,8 @@ void MainWindow::setControlsEnabled(bool enabled) {
     exportAction_->setEnabled(enabled && panels_[static_cast<size_t>(currentPanel_)]->canExport());
     exportAllAction_->setEnabled(enabled && panels_[static_cast<size_t>(currentPanel_)]->canExportAll());
     unpackAction_->setEnabled(enabled);
+    saveModAction_->setEnabled(enabled);
+    applyModAction_->setEnabled(enabled);
     viewMenu_->menuAction()->setEnabled(enabled);
     for (QAction* action : panelActions_) action->setEnabled(enabled);
     paletteAction_->setEnabled(enabled);

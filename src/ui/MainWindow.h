@@ -99,6 +99,11 @@ public:
     // Before the window closes or another folder opens: with unsaved edits, asks whether to save
     // them (then saves), discard them or cancel; true when the window may go on to leave them.
     bool mayLeaveEdits();
+    // File > Save Edits as Mod Package...: the edits of the game as a mod package, only the items
+    // they change. File > Apply Mod Package...: a package's items checked against the game as
+    // edited, shown, and added to the edits as one step.
+    void saveEditsAsModPackage();
+    void applyModPackage();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
     // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
@@ -191,6 +196,8 @@ public:
     QAction* exportAllAction() const { return exportAllAction_; }
     QAction* unpackAction() const { return unpackAction_; }
     QAction* packAction() const { return packAction_; }
+    QAction* saveModAction() const { return saveModAction_; }
+    QAction* applyModAction() const { return applyModAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
     QAction* saveGameAction() const { return saveGameAction_; }
@@ -318,6 +325,8 @@ private:
     QAction* exportAllAction_ = nullptr;
     QAction* unpackAction_ = nullptr;
     QAction* packAction_ = nullptr;
+    QAction* saveModAction_ = nullptr;
+    QAction* applyModAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     std::array<QAction*, layout::kEpisodeCount> episodeActions_{};

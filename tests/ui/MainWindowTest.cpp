@@ -110,7 +110,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
                                                              "Save as &New Game Folder...", "Re&vert All Edits", "-",
                                                              "&Export", "Export &All",
                                                              "Save Map &Image...", "-", "&Unpack for Editing...",
-                                                             "&Pack into a New Game Folder...", "-", "E&xit"}));
+                                                             "&Pack into a New Game Folder...", "Save Edits as &Mod Package...",
+                                                             "Appl&y Mod Package...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
                                         "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid", "Gam&e Images",
