@@ -1,5 +1,6 @@
 // The command table of gloamfell-cli and the sequences behind each command.
 #include "cli/CliApp.h"
+#include "cli/CliSupport.h"
 
 #include <cerrno>
 #include <climits>
@@ -39,29 +40,6 @@
 namespace gf::cli {
 
 namespace {
-
-constexpr const char* kToolName = "gloamfell-cli";
-
-// A mistake in the command line, as opposed to a run-time error of a command.
-struct UsageError {
-    std::string message;
-};
-
-// A command that did part of its work and has said what went wrong: its last word, and exit 1.
-struct CommandFailed {
-    std::string message;
-};
-
-struct Invocation {
-    // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
-    // own places (AppPaths).
-    std::string symbolsFolder;
-    const AppPaths& paths;
-    std::vector<std::string> args;  // the command's arguments
-    std::ostream& out;
-    std::map<std::string, std::string> options;  // option name -> value, of the options given
-    std::ostream* err = nullptr;                   // notes beside the output (a song cut short, warnings)
-};
 
 // An option a command takes besides its arguments, anywhere after the command's name, with one
 // value. The command checks the value: a bad one is a run-time error, not a usage mistake.
@@ -141,6 +119,8 @@ ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
     return ImageFormat::Bmp;
 }
 
+}  // namespace
+
 int32_t parseNumber(const std::string& text, const char* what) {
     if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
     errno = 0;
@@ -157,6 +137,8 @@ int32_t parseEpisode(const std::string& text) {
     if (episode < 1 || episode > 3) throw UsageError{"EP must be 1, 2 or 3, not " + text};
     return episode;
 }
+
+namespace {
 
 void requireFolder(const std::string& folder) {
     std::error_code ec;
@@ -177,10 +159,14 @@ void makeFolder(const std::string& folder) {
     throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
 }
 
+}  // namespace
+
 GameFolder openFolder(const std::string& folder) {
     requireFolder(folder);
     return GameFolder(folder);
 }
+
+namespace {
 
 // The folder of an episode the window would be showing; an episode it would not offer is
 // refused with the file that is missing.
@@ -195,12 +181,16 @@ GameFolder openEpisode(const std::string& folder, int32_t episode) {
     return game;
 }
 
+}  // namespace
+
 // Where the symbol files of the episodes are read: the symbols folder when one is given.
 SymbolFileFinder symbolFiles(const Invocation& in) {
     return [folder = in.symbolsFolder, &paths = in.paths](int32_t episode) {
         return folder.empty() ? findSymbolFile(paths, episode) : symbolFilePath(folder, episode);
     };
 }
+
+namespace {
 
 // The game at folder opened as the window opens it, with episode on show; an episode the window
 // would show empty (its image archive lists no group) is refused with the reason.
@@ -446,6 +436,9 @@ struct Command {
     const char* help;
     const char* example;
     std::function<void(Invocation&)> run;
+    // The command reads its own words (a list of edits): no options are taken out and the count
+    // of its arguments is not checked.
+    bool ownWords = false;
 };
 
 const std::vector<Command>& commands() {
@@ -521,6 +514,14 @@ const std::vector<Command>& commands() {
          "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
          "      and nothing is written",
          "pack my-mod ~/games/gloamfell-mod", packGame},
+        {"edit", kEditArguments,
+         "writes a new game folder NEWGAME (new or empty, never GAME) holding every file of GAME,\n"
+         "      the archives the edits change rewritten, as the window's Save as New Game Folder\n"
+         "      writes it. The edits apply in order, each on what the ones before it made; one line\n"
+         "      each says what it did. A bad edit is an error naming it, and nothing is written.\n"
+         "      PLANE is 0, 1 or both; CODE is as find takes it (on both planes a number of the\n"
+         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:\n" ,
+         "edit ~/games/gloamfell edited-game --set 1 0 0 3 4 5 --fill 1 0 1 0 0 2 2 0x07", editGame, true},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"
          "      Episode1.gfm to Episode3.gfm into FOLDER and into the symbols folder",
@@ -588,6 +589,7 @@ std::string helpText() {
                        "  --version      the tool's name and version\n\ncommands:\n";
     for (const Command& c : commands()) {
         text += std::string("  ") + c.name + " " + c.arguments + optionsSynopsis(c.name) + "\n      " + c.help + "\n";
+        if (c.ownWords) text += editHelpText();
         for (const CommandOption& o : commandOptions())
             if (std::string(c.name) == o.command)
                 text += std::string("      ") + o.name + (o.value ? std::string(" ") + o.value : "") + ": " +
@@ -626,8 +628,8 @@ int runCli(const AppPaths& paths, const std::vector<std::string>& args, std::ost
         if (command == nullptr) throw UsageError{"unknown command " + args[i]};
         Invocation in{symbols, paths, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()), out, {},
                       &err};
-        in.options = takeOptions(command->name, in.args);
-        if (in.args.size() != countWords(command->arguments))
+        if (!command->ownWords) in.options = takeOptions(command->name, in.args);
+        if (!command->ownWords && in.args.size() != countWords(command->arguments))
             throw UsageError{std::string(command->name) + " takes " + command->arguments};
         command->run(in);
         return finishOutput(out, err);

@@ -8,9 +8,6 @@
 #include <map>
 #include <optional>
 
-#include "audio/InstrumentBank.h"
-#include "audio/MidiFile.h"
-#include "audio/VoiceDecoder.h"
 #include "base/FileBytes.h"
 #include "base/FileSource.h"
 #include "base/InputFile.h"
@@ -21,6 +18,7 @@
 #include "gamedata/MapArchive.h"
 #include "gamedata/SoundArchive.h"
 #include "modding/ModLayout.h"
+#include "modding/ItemImport.h"
 #include "modding/ModManifest.h"
 #include "modding/PaletteMapping.h"
 #include "modding/TmxReader.h"
@@ -54,19 +52,6 @@ const FileLimit kWaveFile = {kMaxItemFileBytes, "a wave file of a voice of the g
 
 bool sameImage(const IndexedImage& a, const IndexedImage& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
-void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name) {
-    if (kind == SoundKind::Voice) (void)decodeVoice(data, name);
-    if (kind == SoundKind::Midi) (void)readMidiFile(data, name);
-    if (kind == SoundKind::InstrumentBank) (void)readInstrumentBank(data, name);
-    const SoundKind now = soundKindOf(data.data(), data.size());
-    if (now != kind && kind != SoundKind::None)
-        throw RuntimeError(ErrorKind::Unsupported, name + ": the file no longer begins with the signature of its kind, "
-                                                          "so the game would not take it for what it was.");
-    if (now != kind)
-        throw RuntimeError(ErrorKind::Unsupported, name + ": an entry of no recognised kind cannot become a sound, song "
-                                                          "or bank, and the file now begins with one's signature.");
 }
 
 struct PackSource {

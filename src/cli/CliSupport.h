@@ -1,0 +1,56 @@
+// What the commands of gloamfell-cli share: the invocation, the two kinds of failure and the
+// parsing of the words every command takes (episodes, numbers, game folders).
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gamedata/GameFolder.h"
+#include "session/Session.h"
+#include "settings/AppPaths.h"
+
+namespace gf::cli {
+
+inline constexpr const char* kToolName = "gloamfell-cli";
+
+// A mistake in the command line, as opposed to a run-time error of a command.
+struct UsageError {
+    std::string message;
+};
+
+// A command that did part of its work and has said what went wrong: its last word, and exit 1.
+struct CommandFailed {
+    std::string message;
+};
+
+struct Invocation {
+    // Where Episode<n>.gfm are read (render-map) or written (make-demo); empty: the program's
+    // own places (AppPaths).
+    std::string symbolsFolder;
+    const AppPaths& paths;
+    std::vector<std::string> args;  // the command's arguments
+    std::ostream& out;
+    std::map<std::string, std::string> options;  // option name -> value, of the options given
+    std::ostream* err = nullptr;                   // notes beside the output (a song cut short, warnings)
+};
+
+// A whole number of 32 bits (usage error naming what otherwise).
+int32_t parseNumber(const std::string& text, const char* what);
+// 1, 2 or 3 (usage error otherwise).
+int32_t parseEpisode(const std::string& text);
+
+// The folder as a game folder; error 76 when it is no folder.
+GameFolder openFolder(const std::string& folder);
+// Where the symbol files of the episodes are read: the symbols folder when one is given.
+SymbolFileFinder symbolFiles(const Invocation& in);
+
+// The edit command: gloamfell-cli edit GAME NEWGAME EDIT...
+void editGame(Invocation& in);
+// The edit command's words after its name, as its line in the usage and in --help.
+extern const char* const kEditArguments;
+// The edits it takes, one line each, for --help.
+std::string editHelpText();
+
+}  // namespace gf::cli
