@@ -2,6 +2,7 @@
 // planes and grid, the legend of its codes and the cell inspector.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -14,23 +15,51 @@
 #include "mapview/MapView.h"
 #include "ui/ItemList.h"
 #include "ui/MapCanvas.h"
+#include "ui/MapTools.h"
 #include "ui/Panel.h"
 
+class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace gf {
 
-class MapsPanel : public Panel {
+class MapsPanel : public Panel, private MapToolView {
     Q_OBJECT
 public:
     MapsPanel(PanelHost& host, QWidget* parent);
 
     ItemList& mapList() { return mapList_; }
     const ItemList& mapList() const { return mapList_; }
+    // The edit mode: the tools take the mouse on the map, and their bar shows over the legend.
+    bool editing() const { return editing_; }
+    void setEditing(bool on);
+    MapTools& tools() { return tools_; }
+    const MapTools& tools() const { return tools_; }
+    // The tool bar: one button per tool (kMapTools order), the planes painted, and the brush's
+    // code of each plane, typed as Find takes it (a number, 0x.., or a name).
+    QWidget* toolBar() const { return toolBar_; }
+    QAbstractButton* toolButton(MapToolKind kind) const { return toolButtons_[static_cast<size_t>(kind)]; }
+    QComboBox* planeChoice() const { return planeChoice_; }
+    QLineEdit* brushCodeEdit(int plane) const { return brushEdits_[static_cast<size_t>(plane)]; }
+    // Edit > Add Map: an empty map, or a copy of the one on show, after the last; it is then shown.
+    void addMap(bool copyOfShown);
+    // Edit > Remove Last Map.
+    void removeLastMap();
+    // Whether map mapIndex of the list differs from the game as read (marked in the list).
+    bool mapEdited(int mapIndex) const;
+    // The map on show: its position in the list, -1 for none.
+    int shownMap() const { return shownMap_; }
+    // Shows the game again after an edit, an undo or a redo: the map list (the map count, the
+    // marks of edited maps), the cells that changed on the map on show, and the legend's counts;
+    // the selected map, cell and legend row, the zoom and the scrolling stay.
+    void showEdits() override;
+
     // The map picture, inside the scrollable map area.
     MapCanvas* mapPicture() const { return mapPicture_; }
     QScrollArea* mapArea() const { return mapArea_; }
@@ -97,6 +126,8 @@ public:
 signals:
     // A map has been read and drawn: mapIndex is its position in the list.
     void mapShown(int mapIndex);
+    // The edit mode, the selection or the clipboard changed: what the Edit commands can do.
+    void editStateChanged();
     // The line the status bar shows for the panel (empty: nothing).
     void statusText(const QString& text);
     // The list of maps was filled anew or emptied: what pointed into the old maps is stale.
@@ -106,6 +137,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the tools ask of the panel.
+    int shownMapIndex() const override { return hasMap() ? shownMap_ : -1; }
+    const MapCellTable& drawnCells() const override { return cells_; }
+    void drawPreview(const MapCellTable& cells, const std::vector<int>* changed) override;
+    void showEditedMap() override;
+    void showMarkedArea(const QRect& cells) override;
+    void toolStateChanged() override;
+
+    void buildToolBar(QBoxLayout* column);
+    // Reads the code typed for the brush on plane; a bad one is said in the status bar and the
+    // field shows the brush's code again.
+    void takeTypedCode(int plane);
+    void showBrush();
+    // The legend row clicked gives the brush its code, on the row's plane.
+    void takeLegendCode(const QTreeWidgetItem* row);
+    void markEditedMaps();
+    // The status bar: in the edit mode the tool, planes and brush, then the cell under the pointer.
+    QString statusLine(std::optional<MapCellPos> cell) const;
     void showDrawing();
     void fillLegend();
     // Lets the legend's column grow as far as its widest row needs.
@@ -135,6 +184,16 @@ private:
     MapCellTable cells_{};
     int shownMap_ = -1;
     MapView view_;
+    // The maps the archive holds on disk, for marking the ones added.
+    int mapsOnDisk_ = 0;
+
+    bool editing_ = false;
+    MapTools tools_{host_, *this};
+    QWidget* toolBar_ = nullptr;
+    std::array<QAbstractButton*, kMapToolCount> toolButtons_{};
+    QComboBox* planeChoice_ = nullptr;
+    std::array<QLineEdit*, 2> brushEdits_{};
+    std::array<QLabel*, 2> brushNames_{};
 };
 
 }  // namespace gf

@@ -12,6 +12,7 @@
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/ReplaceCodesDialog.h"
 #include "ui/SaveDialog.h"
 #include "ui/WindowFocus.h"
 
@@ -81,6 +82,9 @@ public:
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
         return showProgressWindow(owner, title, total);
     }
+    std::optional<ReplaceCodesChoice> askReplaceCodes(QWidget* owner, const ReplaceCodesRequest& request) override {
+        return gf::askReplaceCodes(owner, request);
+    }
     bool askYesNo(QWidget* owner, const MessageRequest& request) override {
         const std::unique_ptr<QMessageBox> box =
             makeMessageBox(owner, request, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
@@ -100,6 +104,10 @@ std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::st
 }
 
 bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
+
+std::optional<ReplaceCodesChoice> UiServices::askReplaceCodes(QWidget*, const ReplaceCodesRequest&) {
+    return std::nullopt;
+}
 
 void UiServices::endProcess() {
     std::fflush(nullptr);
