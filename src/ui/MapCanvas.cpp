@@ -58,6 +58,7 @@ void MapCanvas::setTool(MapPointerTool* tool) {
     dragging_ = false;
     pending_.reset();
     tool_ = tool;
+    update();  // the selected cell's outline shows only without a tool
 }
 
 QRect MapCanvas::cellsArea(const QRect& cells) const {
@@ -179,8 +180,9 @@ std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {
 }
 
 MapCellPos MapCanvas::cellNear(const QPoint& point) const {
-    const int last = mapViewSide(zoom_) - 1;
-    return cellAt(QPoint(std::clamp(point.x(), 0, last), std::clamp(point.y(), 0, last))).value_or(MapCellPos{});
+    // The canvas is as large as the drawing at its zoom.
+    return cellAt(QPoint(std::clamp(point.x(), 0, width() - 1), std::clamp(point.y(), 0, height() - 1)))
+        .value_or(MapCellPos{});
 }
 
 void MapCanvas::deliverDrag() {

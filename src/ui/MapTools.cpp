@@ -269,6 +269,7 @@ void MapTools::cancel() {
     const Drag ended = std::exchange(drag_, Drag::None);
     moving_.reset();
     if (ended == Drag::Stroke || ended == Drag::Rectangle || ended == Drag::Moving) view_.drawPreview(base_, nullptr);
+    if (ended == Drag::Moving) view_.showMarkedArea(selection_);
 }
 
 void MapTools::addToStroke(MapCellPos cell) {

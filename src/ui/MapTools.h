@@ -79,6 +79,9 @@ public:
     // A map of another size or none: what was pressed or selected is forgotten.
     void forgetMap();
 
+    // Whether a drag is under way (a stroke, a rectangle, a selection or a move).
+    bool dragging() const { return drag_ != Drag::None; }
+
     void press(MapCellPos cell) override;
     void drag(MapCellPos cell) override;
     void release(MapCellPos cell) override;

@@ -307,10 +307,10 @@ void MapsPanel::drawPreview(const MapCellTable& cells, const std::vector<int>* c
     if (changed->empty() || !hasMap()) return;
     // Past a quarter of the map one pass over it all costs less than cell by cell.
     if (changed->size() > static_cast<size_t>(kMapCellCount / 4)) {
-        renderMapInto(mapSurface_, cells_, host_.symbols(), view_.planes);
+        renderMapInto(mapSurface_, cells_, tiles(), view_.planes);
         mapPicture_->setImage(mapSurface_);
     } else {
-        renderMapCellsInto(mapSurface_, cells_, host_.symbols(), view_.planes, *changed);
+        renderMapCellsInto(mapSurface_, cells_, tiles(), view_.planes, *changed);
         mapPicture_->redrawCells(mapSurface_, *changed);
     }
 }
@@ -344,6 +344,8 @@ void MapsPanel::showEditedMap() {
 
 void MapsPanel::showEdits() {
     if (mapList_.count() == 0) return;  // no episode on show
+    // An undo in the middle of a drag: the drag started on cells that are no longer there.
+    if (tools_.dragging()) tools_.cancel();
     const ListItems maps = mapItems(host_.episode().maps);
     if (maps != mapList_.items()) {
         // Maps were added or removed: the list anew, the map on show kept when it is still there.

@@ -145,6 +145,8 @@ private:
     void showMarkedArea(const QRect& cells) override;
     void toolStateChanged() override;
 
+    // What the map is drawn with.
+    const TileSource& tiles() const { return host_.symbols(); }
     void buildToolBar(QBoxLayout* column);
     // Reads the code typed for the brush on plane; a bad one is said in the status bar and the
     // field shows the brush's code again.

@@ -163,6 +163,18 @@ TEST_F(MapEditTest, AStrokeThatChangesNothingLeavesNoStepAndEscapeTakesAStrokeBa
     EXPECT_FALSE(window->history().canUndo());
     EXPECT_EQ(pixelOfCell(24, 20), kFloorBlue);
     EXPECT_EQ(maps().shownCells(), legendMapCells());
+
+    // An undo while the button is down ends the stroke without a step of its own.
+    click(30, 30);
+    ASSERT_EQ(window->history().stepCount(), 1u);
+    press(40, 40);
+    moveTo(44, 40);
+    window->undoAction()->trigger();
+    moveTo(46, 40);
+    release(46, 40);
+    EXPECT_TRUE(window->history().canRedo());
+    EXPECT_FALSE(window->history().canUndo());
+    EXPECT_EQ(maps().shownCells(), legendMapCells());
 }
 
 TEST_F(MapEditTest, RectangleFillsFromCornerToCornerOnThePlaneChosen) {
