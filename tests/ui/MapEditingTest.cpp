@@ -226,9 +226,13 @@ TEST_F(MapEditTest, ThePickerTakesTheCodesUnderTheCursorOnThePlanesChosen) {
     EXPECT_EQ(maps().tools().brushCode(0), 0);
     EXPECT_EQ(maps().brushCodeEdit(1)->text().toStdString(), "9");
     EXPECT_TRUE(status().startsWith("Picker, plane 1: 9 (0x09) Door, locked")) << status().toStdString();
+    // At another zoom the pointer still finds its cell.
+    maps().setZoom(3);
     usePlanes(2);
     click(63, 63);
     EXPECT_EQ(maps().tools().brush(), demo::cell(200, 0));
+    click(2, 2);
+    EXPECT_EQ(maps().tools().brush(), demo::cell(1, 5));
     EXPECT_FALSE(window->history().canUndo());
 }
 
