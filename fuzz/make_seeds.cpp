@@ -1,6 +1,9 @@
 // Writes the seed corpora of the fuzz targets, all made by the synthetic archive writers.
 // Usage: make_seeds <corpus folder>   (one subfolder per target, e.g. fuzz/corpus)
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,10 +12,12 @@
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoAudio.h"
 #include "demo/SoundBuilder.h"
+#include "base/FileSystem.h"
 #include "base/RuntimeError.h"
 #include "picture/BitmapFile.h"
 #include "audio/WavFile.h"
 #include "demo/DemoGame.h"
+#include "edit/EditJournal.h"
 #include "modding/ModManifest.h"
 #include "modding/TmxWriter.h"
 #include "picture/PngFile.h"
@@ -296,6 +301,49 @@ void moddingSeeds(const SeedWriter& out) {
     out.seed("fuzz_wav_voice", "sixteen_bit", wav16);
 }
 
+void editSeeds(const SeedWriter& out) {
+    // A journal of a few steps of each kind of item, written as the window writes it.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("gloamfell-seeds-" + std::to_string(::getpid()));
+    fs::create_directories(root / "game");
+    const GameFolder folder((root / "game").string());
+    const std::string state = (root / "state").string();
+    {
+        EditJournal journal = EditJournal::open(state, folder);
+        GameEdits edits;
+        MapCellTable cells = demo::demoGameMaps(1)[0];
+        edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(cells);
+        journal.append(edits);
+        cells[7] = 0x0102;
+        edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(cells);
+        edits.mapCounts[1] = 3;
+        auto group = std::make_shared<GroupContent>();
+        group->images.push_back({{2, 2, {1, 2, 3, 4}}, 0, 0});
+        edits.groups[{1, 9}] = group;
+        edits.sounds[4] = std::make_shared<const Bytes>(Bytes{'C', 'r', 'e', 'a'});
+        journal.append(edits);
+        edits.sounds.clear();
+        edits.mapCounts.clear();
+        journal.append(edits);
+    }
+    const Bytes journal = readWholeFile(journalPath(state, folder));
+    out.seed("fuzz_edit_journal", "steps", journal);
+    out.seed("fuzz_edit_journal", "torn", truncated(journal, journal.size() - 5));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+
+    // Bitmap files as paint programs write them: 8-bit with a colour table, 24-bit bottom-up.
+    const Palette grey = [] {
+        Palette p{};
+        for (size_t i = 0; i < p.size(); ++i) p[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
+        return p;
+    }();
+    out.seed("fuzz_bmp_picture", "eight_bit", bitmapFile(IndexedImage{3, 2, {1, 2, 3, 4, 5, 6}}, grey));
+    RgbImage rgb(3, 2);
+    rgb.pixels() = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
+    out.seed("fuzz_bmp_picture", "twenty_four_bit", bitmapFile(rgb));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,6 +364,7 @@ int main(int argc, char** argv) {
         moddingSeeds(out);
         symbolSeeds(out);
         pictureSeeds(out);
+        editSeeds(out);
     } catch (const RuntimeError& e) {
         std::fprintf(stderr, "make_seeds: %s\n", e.what());
         return 1;

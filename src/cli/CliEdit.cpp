@@ -70,9 +70,11 @@ uint32_t parseCode(EditRun& run, int32_t episode, EditPlanes planes, const std::
     const CodeQuery query = codeQuery(run.symbolsOf(episode), planes == EditPlanes::Zero ? 0 : 1, text);
     if (query.codes.size() != 1) {
         std::string codes;
-        for (const int c : query.codes) codes += (codes.empty() ? "" : ", ") + std::to_string(c);
-        throw RuntimeError(ErrorKind::BadValue, "\"" + text + "\" stands for the codes " + codes +
-                                                    " of the plane; give one of them as a number.");
+        for (size_t i = 0; i < query.codes.size() && i < 5; ++i) codes += (i == 0 ? "" : ", ") + std::to_string(query.codes[i]);
+        if (query.codes.size() > 5) codes += ", ...";
+        throw RuntimeError(ErrorKind::BadValue, "\"" + text + "\" stands for " + std::to_string(query.codes.size()) +
+                                                    " codes of plane " + std::to_string(query.plane) + " (" + codes +
+                                                    "); give one of them as a number.");
     }
     return static_cast<uint32_t>(query.codes.front());
 }

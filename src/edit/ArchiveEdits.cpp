@@ -98,7 +98,8 @@ void placeMaps(Bytes& archive, int32_t episode, const GameEdits& edits) {
 void placeSounds(Bytes& archive, const GameEdits& edits, const EditNames& names) {
     const std::vector<SoundEntrySpan> entries = readSoundLayout(archive);
     int64_t freeAt = soundArchiveFreeSpace(archive);
-    for (const auto& [entry, bytes] : edits.sounds) {
+    for (const auto& [number, bytes] : edits.sounds) {
+        const int32_t entry = number;  // a lambda may not capture a structured binding before C++20
         requireSoundEntryNumber(entry);
         const auto it = std::find_if(entries.begin(), entries.end(), [&](const SoundEntrySpan& e) { return e.entry == entry; });
         SoundEntrySpan span;

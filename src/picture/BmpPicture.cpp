@@ -59,8 +59,8 @@ DecodedPicture decodeBitmapPicture(const Bytes& file, const std::string& name, i
     const size_t bytesPerPixel = bits / 8;
     const size_t rowBytes = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
     ByteReader pixels(file.data(), file.size(), name);
-    pixels.skip(pixelsAt, "the rows");
-    const uint8_t* data = pixels.take(rowBytes * static_cast<size_t>(rows), "the rows");
+    pixels.skip(pixelsAt, "the block of rows");
+    const uint8_t* data = pixels.take(rowBytes * static_cast<size_t>(rows), "the block of rows");
     picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(rows) * (picture.indexed ? 1 : 3));
     for (int64_t y = 0; y < rows; ++y) {
         const uint8_t* row = data + rowBytes * static_cast<size_t>(bottomUp ? rows - 1 - y : y);

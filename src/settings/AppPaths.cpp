@@ -88,6 +88,7 @@ PathEnvironment pathEnvironmentFromProcess() {
     environment.configHome = environmentValue("XDG_CONFIG_HOME");
     environment.dataHome = environmentValue("XDG_DATA_HOME");
     environment.dataFromBin = GLOAMFELL_DATA_FROM_BIN;
+    environment.stateHome = environmentValue("XDG_STATE_HOME");
     return environment;
 }
 
@@ -113,6 +114,11 @@ std::string AppPaths::configFolder() const {
 
 std::string AppPaths::dataFolder() const {
     const std::string base = baseFolder(environment_.dataHome, environment_.home, ".local/share");
+    return base.empty() ? base : joinPath(base, kAppFolderName);
+}
+
+std::string AppPaths::stateFolder() const {
+    const std::string base = baseFolder(environment_.stateHome, environment_.home, ".local/state");
     return base.empty() ? base : joinPath(base, kAppFolderName);
 }
 

@@ -29,6 +29,7 @@ struct PathEnvironment {
     // the usual bin and share of a prefix).
     std::string dataFromBin;
     std::function<bool(const std::string& folder)> folderWritable = isFolderWritable;
+    std::string stateHome;   // $XDG_STATE_HOME; empty or relative: <home>/.local/state
 };
 
 // HOME, XDG_CONFIG_HOME and XDG_DATA_HOME of this process, and the installation layout this
@@ -57,6 +58,9 @@ public:
     // directories; empty when neither the variable nor HOME gives an absolute folder.
     std::string configFolder() const;
     std::string dataFolder() const;
+    // <stateHome>/gloamfell: where the journal of unsaved edits is kept (never beside a portable
+    // program: it is the user's state, not the program's); empty as the others.
+    std::string stateFolder() const;
 
     // <program folder>/<executable name>.ini, whether or not it exists.
     std::string besideSettingsFile() const;

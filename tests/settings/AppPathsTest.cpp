@@ -124,19 +124,20 @@ TEST_F(AppPathsTest, SettingsFileKeepsTheExecutablesNameBesideIt) {
 TEST_F(AppPathsTest, UserFoldersFollowTheXdgVariables) {
     struct Case {
         const char* what;
-        std::string home, configHome, dataHome;
-        std::string config, data;
+        std::string home, configHome, dataHome, stateHome;
+        std::string config, data, state;
     };
     const std::string elsewhere = root_.file("elsewhere");
+    const std::string userState = home() + "/.local/state/gloamfell";
     const Case cases[] = {
-        {"defaults under HOME", home(), "", "", userConfig(), userData()},
-        {"absolute variables", home(), elsewhere + "/cfg", elsewhere + "/dat", elsewhere + "/cfg/gloamfell",
-         elsewhere + "/dat/gloamfell"},
-        {"relative variables are ignored", home(), "cfg", "dat", userConfig(), userData()},
-        {"no HOME, variables set", "", elsewhere + "/cfg", elsewhere + "/dat", elsewhere + "/cfg/gloamfell",
-         elsewhere + "/dat/gloamfell"},
-        {"nothing known", "", "", "", "", ""},
-        {"relative HOME", "home", "", "", "", ""},
+        {"defaults under HOME", home(), "", "", "", userConfig(), userData(), userState},
+        {"absolute variables", home(), elsewhere + "/cfg", elsewhere + "/dat", elsewhere + "/st", elsewhere + "/cfg/gloamfell",
+         elsewhere + "/dat/gloamfell", elsewhere + "/st/gloamfell"},
+        {"relative variables are ignored", home(), "cfg", "dat", "st", userConfig(), userData(), userState},
+        {"no HOME, variables set", "", elsewhere + "/cfg", elsewhere + "/dat", elsewhere + "/st", elsewhere + "/cfg/gloamfell",
+         elsewhere + "/dat/gloamfell", elsewhere + "/st/gloamfell"},
+        {"nothing known", "", "", "", "", "", "", ""},
+        {"relative HOME", "home", "", "", "", "", "", ""},
     };
     for (const Case& c : cases) {
         AppInfo app;
@@ -145,9 +146,11 @@ TEST_F(AppPathsTest, UserFoldersFollowTheXdgVariables) {
         environment.home = c.home;
         environment.configHome = c.configHome;
         environment.dataHome = c.dataHome;
+        environment.stateHome = c.stateHome;
         const AppPaths p(app, environment);
         EXPECT_EQ(p.configFolder(), c.config) << c.what;
         EXPECT_EQ(p.dataFolder(), c.data) << c.what;
+        EXPECT_EQ(p.stateFolder(), c.state) << c.what;
     }
 }
 

@@ -1,0 +1,212 @@
+// Random sequences of edits of every kind on the fixture game: undone all they give the game as
+// read, byte for byte once saved; redone all, the edits as applied; and saved, the same files as
+// pack makes of the same edits written into an unpacked folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "demo/ArchiveBuilder.h"
+#include "edit/ArchiveEdits.h"
+#include "edit/EditHistory.h"
+#include "edit/ImageEditing.h"
+#include "edit/MapEditing.h"
+#include "fixtures/GameFixture.h"
+#include "fixtures/TempDir.h"
+#include "modding/ItemImport.h"
+#include "modding/ModLayout.h"
+#include "modding/Pack.h"
+#include "modding/SaveGame.h"
+#include "modding/TmxWriter.h"
+#include "modding/Unpack.h"
+#include "picture/PngFile.h"
+
+namespace gf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// The groups a step may pick: the fixture's (1, 5, 7; 2 is an alias) and empty slots.
+const int32_t kGroups[] = {1, 5, 7, 3, 4, 6, 9, 10};
+
+class EditSequence {
+public:
+    EditSequence(const GameFolder& folder, uint32_t seed, bool packable)
+        : folder_(folder), random_(seed), packable_(packable),
+          history_([folder](int32_t e, int32_t m) { return mapOnDisk(folder, e, m); }) {}
+
+    EditHistory& history() { return history_; }
+
+    // One step of a random kind; a step the game refuses (no map left to remove, a full group)
+    // is passed over, as the window would refuse it.
+    void step() {
+        const EditedGame game{folder_, history_.edits()};
+        try {
+            EditOutcome outcome = randomEdit(game);
+            history_.record(outcome.text, outcome.edits);
+        } catch (const RuntimeError&) {
+        }
+    }
+
+private:
+    int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+    EditPlanes planes() { return static_cast<EditPlanes>(below(3)); }
+    uint32_t code(EditPlanes p) { return static_cast<uint32_t>(p == EditPlanes::Both ? below(0x10000) : below(12)); }
+    IndexedImage image() {
+        IndexedImage i{1 + below(9), 1 + below(9), {}};
+        for (int k = 0; k < i.width * i.height; ++k) i.pixels.push_back(static_cast<uint8_t>(below(256)));
+        return i;
+    }
+
+    EditOutcome randomEdit(const EditedGame& game) {
+        const int maps = editedMapCount(game, 1);
+        const MapRef map{1, below(packable_ ? 2 : maps)};
+        const int kinds = 13;
+        for (;;) {
+            const int kind = below(kinds);
+            // Pack can change the cells of the maps, the images of a group and present sounds;
+            // it adds and removes nothing and keeps the code bytes.
+            if (packable_ && (kind == 5 || kind == 6 || kind == 8 || kind == 9 || kind == 10 || kind == 11)) continue;
+            const EditPlanes p = planes();
+            switch (kind) {
+                case 0: {
+                    std::vector<int> cells;
+                    for (int n = 0; n <= below(8); ++n) cells.push_back(below(kMapCellCount));
+                    return setCells(game, map, p, cells, code(p));
+                }
+                case 1: return fillRectangle(game, map, p, below(64), below(64), below(64), below(64), code(p));
+                case 2: return floodFill(game, map, p, below(64), below(64), code(p));
+                case 3: {
+                    CodeReplacement r{1, below(2) ? std::optional<int32_t>(map.map) : std::nullopt, p, code(p), code(p)};
+                    return replaceCodes(game, r);
+                }
+                case 4: {
+                    const CellBlock block = copyBlock(game, {1, below(maps)}, below(64), below(64), below(64), below(64));
+                    return pasteBlock(game, map, p, below(70) - 3, below(70) - 3, block);
+                }
+                case 5: return below(2) ? addMap(game, 1) : addMap(game, 1, below(maps));
+                case 6: return removeLastMap(game, 1);
+                case 7: {
+                    const int32_t group = kGroups[below(packable_ ? 3 : 8)];
+                    const auto content = editedGroup(game, 1, group);
+                    if (!content) continue;
+                    return replaceImage(game, 1, group, below(static_cast<int>(content->images.size())), image());
+                }
+                case 8: return addImage(game, 1, kGroups[below(8)], image());
+                case 9: return addGroup(game, 1, kGroups[below(8)], image());
+                case 10: return removeLastImage(game, 1, kGroups[below(8)]);
+                case 11: {
+                    const int32_t group = kGroups[below(8)];
+                    const auto content = editedGroup(game, 1, group);
+                    if (!content) continue;
+                    std::array<uint8_t, kCodeBytes> codes = content->codes;
+                    codes[static_cast<size_t>(below(2) ? 0 : 3 + below(kCodeBytes - 3))] = static_cast<uint8_t>(below(256));
+                    codes[kImageCountCode] = static_cast<uint8_t>(content->images.size());
+                    return setGroupCodes(game, 1, group, codes);
+                }
+                default: {
+                    const int which = below(packable_ ? 3 : 4);
+                    if (which == 0)
+                        return replaceSound(game, below(2) ? test::kFixtureSoundVoc : test::kFixtureSoundVoc2,
+                                            demo::makeVoiceBeep(200 + below(800), 10 + below(50)), "voice");
+                    if (which == 1) return replaceSound(game, test::kFixtureSoundMidi, demo::makeMidiMelody({60 + below(12), 64}), "song");
+                    if (which == 2)
+                        return replaceSound(game, test::kFixtureSoundInstrumentBank, demo::makeInstrumentBank(1 + below(128)), "bank");
+                    return replaceSound(game, 20 + below(5), demo::makeVoiceBeep(300, 20), "voice");
+                }
+            }
+        }
+    }
+
+    GameFolder folder_;
+    std::mt19937 random_;
+    bool packable_;
+    EditHistory history_;
+};
+
+bool sameEdits(const GameEdits& a, const GameEdits& b) {
+    const auto same = [](const auto& x, const auto& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const auto& p, const auto& q) { return p.first == q.first && *p.second == *q.second; });
+    };
+    return same(a.maps, b.maps) && a.mapCounts == b.mapCounts && same(a.groups, b.groups) && same(a.sounds, b.sounds);
+}
+
+// Every file of a folder by name.
+std::map<std::string, Bytes> filesOf(const std::string& folder) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::directory_iterator(toFsPath(folder)))
+        files[entry.path().filename().u8string()] = readWholeFile(entry.path().u8string());
+    return files;
+}
+
+class EditPropertyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::writeGameFolder(game_);
+        folder_ = test::fixtureFolder(game_);
+    }
+    // The game with edits saved into a new folder under name.
+    std::map<std::string, Bytes> saved(const GameEdits& edits, const std::string& name) const {
+        saveGameFolder(folder_.withContents(editedContents(folder_, edits)), out_.file(name));
+        return filesOf(out_.file(name));
+    }
+
+    TempDir game_, out_;
+    GameFolder folder_;
+};
+
+TEST_F(EditPropertyTest, UndoneAllTheGameAsReadRedoneAllTheEditsAsApplied) {
+    const std::map<std::string, Bytes> asRead = filesOf(game_.path());
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        EditSequence sequence(folder_, seed, false);
+        for (int n = 0; n < 60; ++n) sequence.step();
+        EditHistory& history = sequence.history();
+        ASSERT_GT(history.stepCount(), 30u) << seed;
+        const GameEdits applied = history.edits();
+        // Every kind of item is edited.
+        EXPECT_FALSE(applied.maps.empty() || applied.groups.empty() || applied.sounds.empty()) << seed;
+        const std::map<std::string, Bytes> edited = saved(applied, "edited" + std::to_string(seed));
+        while (history.canUndo()) history.undo();
+        EXPECT_TRUE(history.edits().empty()) << seed;
+        EXPECT_EQ(saved(history.edits(), "undone" + std::to_string(seed)), asRead) << seed;
+        while (history.canRedo()) history.redo();
+        EXPECT_TRUE(sameEdits(history.edits(), applied)) << seed;
+        EXPECT_EQ(saved(history.edits(), "redone" + std::to_string(seed)), edited) << seed;
+    }
+}
+
+TEST_F(EditPropertyTest, SavingGivesWhatPackMakesOfTheSameEditsInUnpackedFiles) {
+    const PaletteRgb palette = gamePaletteRgb(game_.read("GAME.PAL"));
+    for (uint32_t seed = 11; seed <= 14; ++seed) {
+        EditSequence sequence(folder_, seed, true);
+        for (int n = 0; n < 40; ++n) sequence.step();
+        const GameEdits edits = sequence.history().edits();
+        EXPECT_FALSE(edits.maps.empty() || edits.groups.empty() || edits.sounds.empty()) << seed;
+        const std::string name = std::to_string(seed);
+        const std::string dir = out_.file("unpacked" + name);
+        unpackGame(game_.path(), dir, {});
+        // The same edits, written as a user's tools write them.
+        for (const auto& [key, cells] : edits.maps)
+            writeFileAtomic(joinPath(dir, std::string(kMapsFolder) + "/" + modMapName(key.first, key.second)),
+                            [&] {
+                                const std::string text = buildTmxMap(*cells, modTilesetName(1, 0), modTilesetName(1, 1));
+                                return Bytes(text.begin(), text.end());
+                            }());
+        for (const auto& [key, group] : edits.groups)
+            for (size_t k = 0; k < group->images.size(); ++k) {
+                const IndexedImage& image = group->images[k].image;
+                writeFileAtomic(joinPath(dir, std::string(kImagesFolder) + "/" + modImageName(key.first, key.second, static_cast<int32_t>(k))),
+                                encodeIndexedPng(image.width, image.height, image.pixels.data(), palette));
+            }
+        for (const auto& [entry, bytes] : edits.sounds)
+            writeFileAtomic(joinPath(dir, std::string(kSoundsFolder) + "/" + modSoundName(entry, soundKindOf(bytes->data(), bytes->size()))),
+                            *bytes);
+        packGame(dir, out_.file("packed" + name), {});
+        EXPECT_EQ(saved(edits, "saved" + name), filesOf(out_.file("packed" + name))) << seed;
+    }
+}
+
+}  // namespace
+}  // namespace gf
