@@ -1,5 +1,6 @@
-// Benchmarks of editing in the Maps panel as the window does it: the undo and the redo of a fill of
-// all 4,096 cells, and a pencil stroke, each from the step to the map painted again, at zoom 1 and 6.
+// Benchmarks of editing in the Maps panel as the window does it, on the big game (IMG.1 of 4433
+// images, MAP.1 of 100 maps): the undo and the redo of a fill of all 4,096 cells, and a pencil
+// stroke, each from the step to the map painted again, at zoom 1 and 6.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <QApplication>
 
 #include "BenchSupport.h"
+#include "BigEpisode.h"
+#include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
 #include "edit/MapEditing.h"
 #include "session/SessionHolder.h"
@@ -22,8 +25,9 @@ namespace fs = std::filesystem;
 using namespace gf;
 
 constexpr double kFrameSeconds = 0.016;
+constexpr int kMaps = 100;
 
-// The panel over the demo game's episode 1 with the session and its history held as the window
+// The panel over the big game's episode 1 with the session and its history held as the window
 // holds them: a step is recorded, laid over the game, and the panel shows the edits.
 class BenchHost : public PanelHost {
 public:
@@ -31,8 +35,14 @@ public:
         : folder_(fs::temp_directory_path() / ("gloamfell-bench-editing-" + std::to_string(std::random_device{}()))),
           holder_([this](int32_t episode) { return symbolFilePath(folder_.u8string(), episode); }, "gloamfell") {
         fs::create_directories(folder_);
-        demo::writeDemoGame(folder_.u8string());
-        demo::writeDemoSymbols(folder_.u8string());
+        const std::string game = folder_.u8string();
+        demo::writeDemoGame(game);
+        demo::writeDemoSymbols(game);
+        demo::writeBytes(joinPath(game, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
+        std::vector<MapCellTable> maps;
+        const std::vector<MapCellTable> demoMaps = demo::demoGameMaps(1);
+        for (int m = 0; m < kMaps; ++m) maps.push_back(demoMaps[static_cast<size_t>(m) % demoMaps.size()]);
+        demo::writeBytes(joinPath(game, mapArchiveName(1)), demo::buildMapArchive(maps));
         holder_.setFolder(folder_.u8string());
         holder_.open();
     }
