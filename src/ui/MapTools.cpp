@@ -64,6 +64,17 @@ const char* mapToolName(MapToolKind kind) {
     return "";
 }
 
+char mapToolKey(MapToolKind kind) {
+    switch (kind) {
+    case MapToolKind::Pencil: return 'P';
+    case MapToolKind::Rectangle: return 'R';
+    case MapToolKind::Fill: return 'F';
+    case MapToolKind::Picker: return 'I';
+    case MapToolKind::Select: return 'S';
+    }
+    return 0;
+}
+
 std::string mapStepText(const char* verb, int64_t cells) {
     return std::string(verb) + " " + std::to_string(cells) + (cells == 1 ? " cell" : " cells");
 }

@@ -27,6 +27,8 @@ inline constexpr MapToolKind kMapTools[kMapToolCount] = {MapToolKind::Pencil, Ma
                                                          MapToolKind::Fill, MapToolKind::Picker,
                                                          MapToolKind::Select};
 const char* mapToolName(MapToolKind kind);
+// The key that picks the tool while the map has the keys: P, R, F, I, S.
+char mapToolKey(MapToolKind kind);
 
 // What the tools need of the panel that shows the map.
 class MapToolView {

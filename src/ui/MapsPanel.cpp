@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
@@ -198,6 +199,14 @@ void MapsPanel::buildToolBar(QBoxLayout* column) {
         button->setObjectName(QStringLiteral("mapTool") + name);
         button->setText(name);
         button->setCheckable(true);
+        const QKeySequence key(QString(QLatin1Char(mapToolKey(kind))));
+        button->setToolTip(QStringLiteral("%1 (%2 on the map)").arg(name, key.toString(QKeySequence::NativeText)));
+        // The key picks the tool while the map has the keys, never while one types a code or a filter.
+        auto* shortcut = new QShortcut(key, mapPicture_);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, kind] {
+            if (editing_) tools_.setKind(kind);
+        });
         // The buttons share the column's width rather than widening it.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         group->addButton(button);

@@ -218,6 +218,25 @@ TEST_F(MapEditTest, FloodFillReachesTheFourNeighboursOfTheSameCodeOnly) {
     EXPECT_EQ(maps().mapSurface(), renderMap(editedCells(0), symbols_));
 }
 
+TEST_F(MapEditTest, AKeyOnTheMapPicksATool) {
+    canvas().setFocus();
+    const struct {
+        Qt::Key key;
+        MapToolKind tool;
+    } keys[] = {{Qt::Key_R, MapToolKind::Rectangle}, {Qt::Key_F, MapToolKind::Fill}, {Qt::Key_I, MapToolKind::Picker},
+                {Qt::Key_S, MapToolKind::Select}, {Qt::Key_P, MapToolKind::Pencil}};
+    for (const auto& k : keys) {
+        QTest::keyClick(&canvas(), k.key);
+        EXPECT_EQ(maps().tools().kind(), k.tool) << mapToolName(k.tool);
+        EXPECT_TRUE(maps().toolButton(k.tool)->isChecked());
+    }
+    // Typed into the legend's filter, the letters stay text.
+    maps().legendFilter()->setFocus();
+    QTest::keyClicks(maps().legendFilter(), "rf");
+    EXPECT_EQ(maps().tools().kind(), MapToolKind::Pencil);
+    EXPECT_EQ(maps().legendFilter()->text().toStdString(), "rf");
+}
+
 TEST_F(MapEditTest, ThePickerTakesTheCodesUnderTheCursorOnThePlanesChosen) {
     useTool(MapToolKind::Picker);
     usePlanes(1);
