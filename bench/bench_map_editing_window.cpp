@@ -67,6 +67,9 @@ public:
         holder_.redo();
         panel->showEdits();
     }
+    void setCodeImage(int, int, const std::optional<CodeImage>&) override {
+        throw std::logic_error("no code images in the benchmark");
+    }
     void runCommand(const std::function<void()>& command) override { command(); }
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
     std::string exportStartFolder() const override { return folder_.u8string(); }

@@ -47,6 +47,7 @@ public:
     // The benchmark reads the game through its own values and never edits.
     const Session& session() const override { return session_; }
     void applyEdit(const std::string&, GameEdits) override { throw std::logic_error("no edits in the benchmark"); }
+    void setCodeImage(int, int, const std::optional<CodeImage>&) override { throw std::logic_error("no edits in the benchmark"); }
     void runCommand(const std::function<void()>& command) override { command(); }
     // The benchmark redraws the map and never exports.
     UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }

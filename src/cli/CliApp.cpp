@@ -25,6 +25,7 @@
 #include "gamedata/MapArchive.h"
 #include "gamedata/PaletteFiles.h"
 #include "base/RuntimeError.h"
+#include "cli/MapLookOptions.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/CodeSearch.h"
 #include "picture/RgbImageFile.h"
@@ -54,6 +55,9 @@ const std::vector<CommandOption>& commandOptions() {
     static const std::vector<CommandOption> options = {
         {"render-map", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-map", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
+        {"render-map", "--look", "symbols|images",
+         "the symbols' tiles (the default), or the images the symbol file gives codes"},
+        {"render-map", "--cell", "N", "with --look images, cells of N x N pixels: 16 (the default), 32 or 64"},
         {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
         {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
@@ -197,6 +201,9 @@ namespace {
 Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode) {
     Session session = Session::open(folder, symbolFiles(in), episode);
     if (session.stopped()) throw RuntimeError(ErrorKind::BadValue, session.stopText());
+    // An image key of the symbol file that gives no image leaves its code unmapped: the command goes on.
+    if (in.err != nullptr)
+        for (const std::string& warning : session.warnings()) *in.err << kToolName << ": warning: " << warning << '\n';
     return session;
 }
 
@@ -359,12 +366,13 @@ MapCellTable readListedMap(const Session& session, int32_t map) {
 void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
     const int32_t map = parseNumber(in.args[2], "MAP");
+    const MapLookChoice look = parseMapLook(in.options);
     MapView view;
     view.zoom = parseZoom(in);
     view.planes = parsePlanes(in);
     const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
     const MapCellTable cells = readListedMap(session, map);
-    saveBytes(in.args[3], rgbImageFile(renderMapView(cells, session.symbols(), view), in.args[3]), true,
+    saveBytes(in.args[3], rgbImageFile(renderMapLook(session, cells, view, look), in.args[3]), true,
               session.game().folder.path());
 }
 
@@ -480,7 +488,9 @@ const std::vector<Command>& commands() {
          "export-all-sounds ~/games/gloamfell out/sounds --wav", exportEverySound},
         {"render-map", "GAME EP MAP FILE",
          "draws map MAP of episode EP, 448 x 448 times the zoom, with Episode<EP>.gfm of the symbols\n"
-         "      folder; PNG when FILE ends in .png, else a 24-bit BMP",
+         "      folder; PNG when FILE ends in .png, else a 24-bit BMP. With --look images, as View >\n"
+         "      Game Images draws it: 64 x 64 cells of --cell pixels, each code's image of the episode\n"
+         "      (its symbol tile where it has none), 1024, 2048 or 4096 pixels a side",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
         {"render-all-maps", "GAME EP FOLDER",
          "draws every map of episode EP as render-map does into FOLDER (made when missing), as\n"

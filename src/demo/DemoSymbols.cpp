@@ -1,5 +1,5 @@
 // Demo symbol tiles, drawn as seven rows of seven hex digits (colour table indices; on plane 1
-// digit 0, black, lets the floor show through).
+// digit 0, black, lets the floor show through), and the images of the episode the codes stand for.
 #include "demo/DemoSymbols.h"
 
 #include <vector>
@@ -73,6 +73,38 @@ void appendTiles(std::string& text, const std::vector<Tile>& tiles) {
     }
 }
 
+// The images the demo's codes stand for in the episode's image archive: walls and doors on plane
+// 0 (floor, water and the exit stay open floor), sprites on plane 1 without their black
+// background, palette index 0. A code whose look the archive has no image for keeps its tile.
+struct CodeImageLine {
+    int code;
+    const char* value;
+};
+
+const std::vector<CodeImageLine>& wallImages(int episode) {
+    static const std::vector<CodeImageLine> keep = {
+        {CodeRoomWall, "1,0"}, {CodeCorridorWall, "2,0"}, {CodePillar, "3,0"}, {CodeDoor, "4,0"}, {CodeLockedDoor, "4,1"}};
+    static const std::vector<CodeImageLine> caverns = {
+        {CodeRoomWall, "1,0"}, {CodeCorridorWall, "2,0"}, {CodePillar, "3,0"}, {CodeDoor, "4,0"}, {CodeLockedDoor, "4,0"}};
+    static const std::vector<CodeImageLine> crypt = {
+        {CodeRoomWall, "1,0"}, {CodeCorridorWall, "2,0"}, {CodePillar, "2,2"}, {CodeDoor, "5,0"}, {CodeLockedDoor, "5,1"}};
+    return episode == 2 ? caverns : episode == 3 ? crypt : keep;
+}
+
+const std::vector<CodeImageLine>& spriteImages(int episode) {
+    static const std::vector<CodeImageLine> keep = {{CodeTorch, "8,0,0"},   {CodeBarrel, "9,0,0"},  {CodeKey, "11,0,0"},
+                                                    {CodeCoins, "11,1,0"},  {CodePotion, "11,2,0"}, {CodeSkeleton, "10,0,0"}};
+    static const std::vector<CodeImageLine> caverns = {{CodeTorch, "6,0,0"},  {CodeBarrel, "7,0,0"},  {CodeKey, "12,0,0"},
+                                                       {CodeCoins, "12,1,0"}, {CodePotion, "12,2,0"}, {CodeSkeleton, "8,0,0"}};
+    static const std::vector<CodeImageLine> crypt = {{CodeTorch, "7,0,0"},   {CodeKey, "14,0,0"}, {CodeCoins, "14,1,0"},
+                                                     {CodePotion, "14,2,0"}, {CodeSkeleton, "10,0,0"}};
+    return episode == 2 ? caverns : episode == 3 ? crypt : keep;
+}
+
+void appendImages(std::string& text, const std::vector<CodeImageLine>& lines) {
+    for (const CodeImageLine& line : lines) text += std::to_string(line.code) + "=" + line.value + "\r\n";
+}
+
 }  // namespace
 
 std::string demoSymbolFileText(int episode) {
@@ -86,6 +118,12 @@ std::string demoSymbolFileText(int episode) {
     appendTiles(text, wallTiles(episode));
     text += "\r\n[Plane 1]\r\n";
     appendTiles(text, objectTiles());
+    text += "\r\n; The images codes stand for: code=GROUP,IMAGE (a wall, its image on each face)\r\n";
+    text += "[Plane 0 Images]\r\n";
+    appendImages(text, wallImages(episode));
+    text += "\r\n; code=GROUP,IMAGE[,TRANSPARENT] (a sprite; the palette index TRANSPARENT is left out)\r\n";
+    text += "[Plane 1 Images]\r\n";
+    appendImages(text, spriteImages(episode));
     return text;
 }
 

@@ -199,15 +199,20 @@ void renderMapCellsInto(RgbImage& surface, const MapCellTable& cells, const Tile
     const int side = checkedTileSide(tiles);
     if (surface.width() != mapPixels(side) || surface.height() != mapPixels(side))
         return renderMapInto(surface, cells, tiles, planes);
+    renderMapCellsInto(surface.row(0), static_cast<size_t>(surface.width()), cells, tiles, planes, which);
+}
+
+void renderMapCellsInto(Colour* pixels, size_t stride, const MapCellTable& cells, const TileSource& tiles,
+                        MapPlanes planes, const std::vector<int>& which) {
+    const int side = checkedTileSide(tiles);
     if (which.empty()) return;
     const Layer under = layerOf(tiles, 0, planes.plane0, side);
     const Layer over = layerOf(tiles, 1, planes.plane1, side);
-    const size_t stride = static_cast<size_t>(surface.width());
     for (const int i : which) {
         if (i < 0 || i >= kMapCellCount) continue;
-        const int cx = i % kMapSide, cy = i / kMapSide;
-        drawCell(surface.row(side * cy) + static_cast<size_t>(side * cx), stride, cells[static_cast<size_t>(i)], under,
-                 over, side);
+        const size_t cx = static_cast<size_t>(i % kMapSide), cy = static_cast<size_t>(i / kMapSide);
+        const size_t n = static_cast<size_t>(side);
+        drawCell(pixels + stride * n * cy + n * cx, stride, cells[static_cast<size_t>(i)], under, over, side);
     }
 }
 

@@ -41,6 +41,10 @@ void renderMapInto(RgbImage& surface, const MapCellTable& cells, const TileSourc
 // map. A surface of another size is drawn whole.
 void renderMapCellsInto(RgbImage& surface, const MapCellTable& cells, const TileSource& tiles, MapPlanes planes,
                         const std::vector<int>& which);
+// The same into the pixels of a drawing another image type holds: mapPixels(tiles.tileSide())
+// rows of that many pixels, each stride pixels after the one before.
+void renderMapCellsInto(Colour* pixels, size_t stride, const MapCellTable& cells, const TileSource& tiles,
+                        MapPlanes planes, const std::vector<int>& which);
 
 // Reads map mapIndex of the episode from its archive, replaces surface by the drawing of it and
 // returns its cells. Errors of the reading step (53 missing archive, 9 no such map) leave surface

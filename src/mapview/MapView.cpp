@@ -71,7 +71,12 @@ PixelRect mapCellRect(MapCellPos cell, int zoom, int tileSide) {
     return {cell.x * side, cell.y * side, side, side};
 }
 
-int zoomedIn(int zoom) { return std::clamp(zoom + 1, kMinMapZoom, kMaxMapZoom); }
-int zoomedOut(int zoom) { return std::clamp(zoom - 1, kMinMapZoom, kMaxMapZoom); }
+int lookCellSide(MapLook look, int zoom) {
+    zoom = std::clamp(zoom, kMinMapZoom, maxMapZoom(look));
+    return look == MapLook::Images ? 16 << (zoom - 1) : mapCellSide(zoom);
+}
+
+int zoomedIn(int zoom, MapLook look) { return std::clamp(zoom + 1, kMinMapZoom, maxMapZoom(look)); }
+int zoomedOut(int zoom, MapLook look) { return std::clamp(zoom - 1, kMinMapZoom, maxMapZoom(look)); }
 
 }  // namespace gf

@@ -2,6 +2,7 @@
 // pixel geometry of cells at a zoom (of the symbols' 7 x 7 tiles unless another tile side is given).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "gamedata/MapArchive.h"
@@ -17,11 +18,24 @@ inline constexpr int kMaxMapZoom = 6;
 // A grey that none of the 16 tile colours has, so a grid line never reads as part of a tile.
 inline constexpr Colour kMapGridColour = rgb(128, 128, 128);
 
+// What a map is drawn with: the symbols' 7 x 7 tiles, or the images the symbol file gives codes.
+enum class MapLook : uint8_t { Symbols, Images };
+
+// The images look has a zoom step for each of its cell sides, 16, 32 and 64.
+inline constexpr int kMaxImageZoom = 3;
+
 struct MapView {
     MapPlanes planes;   // both by default
-    int zoom = 1;       // kMinMapZoom to kMaxMapZoom
+    int zoom = 1;       // kMinMapZoom to kMaxMapZoom (kMaxImageZoom with the images)
     bool grid = false;  // lines between the cells
+    MapLook look = MapLook::Symbols;
 };
+
+// The highest zoom of a look.
+inline int maxMapZoom(MapLook look) { return look == MapLook::Images ? kMaxImageZoom : kMaxMapZoom; }
+// The side of a cell of look at zoom (clamped to the look's zooms): 7 x zoom with the symbols,
+// 16, 32 or 64 with the images.
+int lookCellSide(MapLook look, int zoom);
 
 struct MapCellPos {
     int x = 0;
@@ -60,8 +74,8 @@ std::optional<MapCellPos> mapCellAt(int px, int py, int zoom, int tileSide = kSy
 // The pixels cell covers in a drawing at zoom.
 PixelRect mapCellRect(MapCellPos cell, int zoom, int tileSide = kSymbolSide);
 
-// One whole zoom step in or out, kept within 1-6.
-int zoomedIn(int zoom);
-int zoomedOut(int zoom);
+// One whole zoom step in or out, kept within 1-6 (1 to the look's highest).
+int zoomedIn(int zoom, MapLook look = MapLook::Symbols);
+int zoomedOut(int zoom, MapLook look = MapLook::Symbols);
 
 }  // namespace gf

@@ -59,18 +59,6 @@ const SymbolDefaults& symbolDefaults() {
     return defaults;
 }
 
-// The code whose key this is: the code's decimal digits exactly, as a lookup of the code would
-// name it ("7"; not "07", " 7" or "+7"); -1 for any other name.
-int codeOfKeyName(const std::string& name) {
-    if (name.empty() || name.size() > 3 || (name.size() > 1 && name[0] == '0')) return -1;
-    int code = 0;
-    for (const char c : name) {
-        if (c < '0' || c > '9') return -1;
-        code = code * 10 + (c - '0');
-    }
-    return code < kSymbolCodes ? code : -1;
-}
-
 // The symbol a non-empty file value defines, built completely before it replaces the table's
 // entry, so a failure leaves that entry as it was.
 MapSymbol definedSymbol(const std::string& value, const std::string& fileName, const std::string& section, int code) {
@@ -97,6 +85,16 @@ MapSymbol definedSymbol(const std::string& value, const std::string& fileName, c
 }
 
 }  // namespace
+
+int codeOfKeyName(const std::string& name) {
+    if (name.empty() || name.size() > 3 || (name.size() > 1 && name[0] == '0')) return -1;
+    int code = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') return -1;
+        code = code * 10 + (c - '0');
+    }
+    return code < kSymbolCodes ? code : -1;
+}
 
 std::string symbolName(const SymbolSet& symbols, int plane, int code) {
     const MapSymbol& symbol = symbols.symbol(plane, code);
@@ -152,6 +150,8 @@ bool SymbolSet::load(const IniDocument& ini, const std::string& fileName) {
             }
         }
     }
+    // Only after every symbol loaded: a failure above leaves the images as they were too.
+    images_ = readCodeImages(ini);
     return true;
 }
 

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "image/Image.h"
+#include "mapview/CodeImages.h"
 #include "mapview/TileSource.h"
 
 namespace gf {
@@ -58,6 +60,12 @@ public:
     // The same from a symbol file already read into ini; fileName names it in errors.
     bool load(const IniDocument& ini, const std::string& fileName);
 
+    // The images the file's image sections give codes (readCodeImages), as the last load that
+    // returned read them, and the keys that gave none and why. Whether the episode has those
+    // images is for the session to check.
+    const CodeImages& codeImages() const { return images_.images; }
+    const std::vector<CodeImageProblem>& codeImageProblems() const { return images_.problems; }
+
 private:
     // A file defines a few codes and leaves the others, nearly all of the 512, to the two
     // defaults: such an entry points at the default, shared by every set, instead of holding a
@@ -68,11 +76,16 @@ private:
         const MapSymbol* shared = nullptr;
     };
     std::array<std::array<Entry, kSymbolCodes>, kSymbolPlanes> entries_;
+    CodeImageSections images_;
 };
 
 // The name a viewer shows for a code: the symbol's name when the symbol file defines the code
 // (even an empty one), else the default, "Nothing" for code 0 and "Unknown" for any other.
 std::string symbolName(const SymbolSet& symbols, int plane, int code);
+
+// The code whose key this is: the code's decimal digits exactly, as a lookup of the code would
+// name it ("7"; not "07", " 7" or "+7"); -1 for any other name.
+int codeOfKeyName(const std::string& name);
 
 // "Episode<n>.gfm" in folder.
 std::string symbolFilePath(const std::string& folder, int32_t episode);

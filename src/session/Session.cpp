@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/FileSystem.h"
+#include "base/TextExcerpt.h"
 #include "edit/ArchiveEdits.h"
 #include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
@@ -72,6 +73,7 @@ Session Session::withEpisode(int32_t number) const {
     try {
         const std::string symbolPath = folder_->symbolFile ? folder_->symbolFile(number) : std::string();
         shown->symbols = readSymbolFile(symbolPath);
+        shown->symbolFile = symbolPath;
         const std::unique_ptr<ByteSource> imageArchive = openGameFile(folder, kImageFileTemplate, number);
         const ByteSource& images = *imageArchive;
         shown->episode.groups = readImageDirectory(images);
@@ -82,6 +84,7 @@ Session Session::withEpisode(int32_t number) const {
             // The first image is read as the panel will show it, so that an episode that cannot be
             // shown is never handed out.
             (void)readImage(shown->episode.groups, images, groups.front().data, 0);
+            shown->checkCodeImages();
             const std::unique_ptr<ByteSource> mapArchive = openGameFile(folder, kMapFileTemplate, number);
             const ByteSource& maps = *mapArchive;
             if (readMapCount(maps) < 1) note = gameFileName(folder, kMapFileTemplate, number) + " holds no map.";
@@ -97,6 +100,27 @@ Session Session::withEpisode(int32_t number) const {
     return next;
 }
 
+void Session::Shown::checkCodeImages() {
+    std::vector<CodeImageProblem> problems = symbols.codeImageProblems();
+    codeImages = keepImagesOfEpisode(symbols.codeImages(), episode.groups, problems);
+    warnings.clear();
+    for (const CodeImageProblem& problem : problems)
+        warnings.push_back(codeImageProblemText(pathExcerpt(symbolFile), problem));
+}
+
+Session Session::withSymbolsReread() const {
+    if (!isOpen() || shown_->episode.number == 0)
+        throw RuntimeError(ErrorKind::Internal, "no episode is open to read its symbols again.");
+    auto shown = std::make_shared<Shown>(*shown_);
+    const int32_t number = shown->episode.number;
+    shown->symbolFile = folder_->symbolFile ? folder_->symbolFile(number) : std::string();
+    shown->symbols = readSymbolFile(shown->symbolFile);
+    if (shown->stopText.empty()) shown->checkCodeImages();
+    Session next = *this;
+    next.shown_ = std::move(shown);
+    return next;
+}
+
 Session Session::withEdits(GameEdits edits) const {
     if (!isOpen()) throw RuntimeError(ErrorKind::Internal, "no game folder is open to edit.");
     auto folder = std::make_shared<Folder>(*folder_);
@@ -109,6 +133,8 @@ Session Session::withEdits(GameEdits edits) const {
     if (number != 0 && !folder->edits.sameEditsOf(folder_->edits, imageArchiveName(number)) ) {
         auto shown = std::make_shared<Shown>(*shown_);
         shown->episode.groups = loadImageDirectory(folder->game.folder, number);
+        // A group edited away takes its codes' images with it.
+        if (shown->stopText.empty()) shown->checkCodeImages();
         next.shown_ = std::move(shown);
     }
     if (number != 0 && !stopped() && !folder->edits.sameEditsOf(folder_->edits, mapArchiveName(number))) {

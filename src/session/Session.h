@@ -6,11 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/RuntimeError.h"
 #include "edit/GameEdits.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "mapview/CodeImages.h"
 #include "mapview/SymbolSet.h"
 
 namespace gf {
@@ -53,7 +55,9 @@ public:
     // (the first listed group's first image read as it will be shown), its map directory (map 0
     // read), in this order. An image directory of no group stops the switch there: the value then
     // has that episode with its groups and no maps, stopText() says why, and the episode is no
-    // longer offered. Raises SessionError, leaving this value as it was.
+    // longer offered. The symbol file's image keys are checked against the image directory: one
+    // naming an image the episode lacks goes to warnings(). Raises SessionError, leaving this
+    // value as it was.
     Session withEpisode(int32_t number) const;
 
     // Whether a game folder is open.
@@ -61,6 +65,20 @@ public:
     const Game& game() const { return folder_->game; }
     const Episode& episode() const { return shown_->episode; }
     const SymbolSet& symbols() const { return shown_->symbols; }
+    // The images the symbol file gives codes, those of them the episode has: what the map's
+    // images look and the walk view draw.
+    const CodeImages& codeImages() const { return shown_->codeImages; }
+    // What a status line and the command line's error stream say of the episode's symbol file
+    // beside a switch that went through: the image keys that gave no image ("FILE, [Plane 1
+    // Images] key 7: the episode has no group 40"). The codes stay unmapped; nothing stops.
+    const std::vector<std::string>& warnings() const { return shown_->warnings; }
+    // Where the symbols of the episode on show were read from: the symbol file finder's answer
+    // ("" when it found none).
+    const std::string& symbolFile() const { return shown_->symbolFile; }
+    // This value with the episode's symbol file read again from where the finder finds it now:
+    // its symbols, its code images and their warnings; the rest as it is. Raises the symbol
+    // file's error, leaving this value as it was.
+    Session withSymbolsReread() const;
     // Whether the View menu offers episode number (1 to 3).
     bool offers(int32_t number) const;
     // Why the episode on show stopped ("IMG.2 lists no image group."); empty for a whole episode.
@@ -88,7 +106,13 @@ private:
     struct Shown {
         Episode episode;
         SymbolSet symbols;
+        CodeImages codeImages;
+        std::vector<std::string> warnings;
+        std::string symbolFile;
         std::string stopText;
+
+        // The code images of the symbols that the groups have, and the warnings of the others.
+        void checkCodeImages();
     };
 
     std::shared_ptr<const Folder> folder_;

@@ -61,6 +61,11 @@ void SessionHolder::redo() {
     }
 }
 
+const Session& SessionHolder::rereadSymbols() {
+    session_ = session_.withSymbolsReread();
+    return session_;
+}
+
 const Session& SessionHolder::switchEpisode(int32_t number) {
     session_ = session_.withEpisode(number);
     return session_;

@@ -44,6 +44,9 @@ public:
     // The step before, or the one undone last, taken back or done again, laid over the game.
     void undo();
     void redo();
+    // The episode's symbol file read again after a change of it; raises its error, what is held
+    // staying as it was.
+    const Session& rereadSymbols();
     // The edits as they are now are the ones saved (no unsaved edits until the next step).
     void markSaved() { history_.markSaved(); }
 

@@ -14,6 +14,7 @@
 #include "base/RuntimeError.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
+#include "mapview/CodeImageEdit.h"
 #include "mapview/CodeSearch.h"
 #include "mapview/SymbolSet.h"
 #include "session/Session.h"
@@ -147,6 +148,9 @@ public:
     // The edits of the open game, step by step.
     const EditHistory& history() const { return session_.history(); }
     void applyEdit(const std::string& text, GameEdits after) override;
+    // Writes the image key into the symbol file the episode's symbols came from, or into a copy
+    // of it in the user's data folder when that file cannot be written (an installed example).
+    void setCodeImage(int plane, int code, const std::optional<CodeImage>& image) override;
     // Edit > Undo and Redo.
     void undoEdit();
     void redoEdit();
@@ -179,6 +183,8 @@ public:
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
     QAction* gridAction() const { return gridAction_; }
+    // View > Game Images: checked while the map shows the images look.
+    QAction* gameImagesAction() const { return gameImagesAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
     QAction* actualSizeAction() const { return actualSizeAction_; }
@@ -301,12 +307,23 @@ private:
     QAction* saveMapImageAction_ = nullptr;
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
+    QAction* gameImagesAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
     QAction* actualSizeAction_ = nullptr;
     QAction* zoomToFitAction_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* findAction_ = nullptr;
+    // Edit > Undo and Redo take back the symbol file's image keys too, in one order with the
+    // game's edits: every step made, none for a step of the game's history, and how many are done.
+    std::vector<std::optional<CodeImageKeyEdit>> steps_;
+    size_t stepsDone_ = 0;
+    void recordStep(std::optional<CodeImageKeyEdit> step);
+    // Writes a symbol step's side again and shows the symbol file as it then is.
+    void applySymbolStep(const CodeImageKeyEdit& step, bool forward);
+    // The file a change of the episode's image keys goes into.
+    std::string symbolFileToEdit() const;
+    void reportSaveError(const std::string& title, const std::string& text);
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     QAction* cutAction_ = nullptr;

@@ -18,18 +18,34 @@ void MainWindow::buildEditCommands() {
 }
 
 void MainWindow::applyEdit(const std::string& text, GameEdits after) {
-    if (session_.edit(text, std::move(after))) showEdited();
+    if (!session_.edit(text, std::move(after))) return;
+    recordStep(std::nullopt);
+    showEdited();
 }
 
 void MainWindow::undoEdit() {
-    if (!history().canUndo()) return;
-    session_.undo();
+    if (stepsDone_ == 0) return;
+    const std::optional<CodeImageKeyEdit>& step = steps_[stepsDone_ - 1];
+    if (step) {
+        applySymbolStep(*step, false);
+    } else {
+        if (!history().canUndo()) return;
+        session_.undo();
+    }
+    --stepsDone_;
     showEdited();
 }
 
 void MainWindow::redoEdit() {
-    if (!history().canRedo()) return;
-    session_.redo();
+    if (stepsDone_ == steps_.size()) return;
+    const std::optional<CodeImageKeyEdit>& step = steps_[stepsDone_];
+    if (step) {
+        applySymbolStep(*step, true);
+    } else {
+        if (!history().canRedo()) return;
+        session_.redo();
+    }
+    ++stepsDone_;
     showEdited();
 }
 
@@ -44,10 +60,16 @@ void MainWindow::updateEditCommands() {
         const QString text = QString::fromUtf8(command.caption);
         return step.empty() ? text : text + QLatin1Char(' ') + QString::fromStdString(step);
     };
-    undoAction_->setEnabled(history().canUndo());
-    undoAction_->setText(caption(layout::kUndoCommand, history().undoText()));
-    redoAction_->setEnabled(history().canRedo());
-    redoAction_->setText(caption(layout::kRedoCommand, history().redoText()));
+    const std::optional<CodeImageKeyEdit>* undo = stepsDone_ > 0 ? &steps_[stepsDone_ - 1] : nullptr;
+    const std::optional<CodeImageKeyEdit>* redo = stepsDone_ < steps_.size() ? &steps_[stepsDone_] : nullptr;
+    undoAction_->setEnabled(undo != nullptr && (undo->has_value() || history().canUndo()));
+    undoAction_->setText(caption(layout::kUndoCommand, undo != nullptr && undo->has_value()
+                                                            ? codeImageEditText(**undo)
+                                                            : history().undoText()));
+    redoAction_->setEnabled(redo != nullptr && (redo->has_value() || history().canRedo()));
+    redoAction_->setText(caption(layout::kRedoCommand, redo != nullptr && redo->has_value()
+                                                            ? codeImageEditText(**redo)
+                                                            : history().redoText()));
 }
 
 }  // namespace gf

@@ -68,6 +68,11 @@ void MainWindow::buildMapCommands() {
     gridAction_ = addMenuCommand(viewMenu_, layout::kGridCommand);
     gridAction_->setCheckable(true);
     onViewTriggered(gridAction_, [this] { mapsPanel_->setGrid(gridAction_->isChecked()); });
+    gameImagesAction_ = addMenuCommand(viewMenu_, layout::kGameImagesCommand);
+    gameImagesAction_->setCheckable(true);
+    onViewTriggered(gameImagesAction_, [this] {
+        mapsPanel_->setLook(gameImagesAction_->isChecked() ? MapLook::Images : MapLook::Symbols);
+    });
 
     viewMenu_->addSeparator();
     zoomInAction_ = addMenuCommand(viewMenu_, layout::kZoomInCommand);
@@ -91,6 +96,7 @@ void MainWindow::updatePanelCommands() {
     saveMapImageAction_->setEnabled(enabled && maps);
     for (QAction* action : planeActions_) action->setEnabled(enabled && maps);
     gridAction_->setEnabled(enabled && maps);
+    gameImagesAction_->setEnabled(enabled && maps);
     const bool zooms = enabled && panels_[currentPanel_]->canZoom();
     for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_, zoomToFitAction_})
         action->setEnabled(zooms);

@@ -88,6 +88,9 @@ bool MainWindow::openGameFolder() {
         // The folder's palette, interface index and sound directory, then its first episode, are
         // read whole before any of them is shown.
         session_.open();
+        // A new history: the symbol file's steps go with the game's.
+        steps_.clear();
+        stepsDone_ = 0;
         if (paletteWindow_ != nullptr) paletteWindow_->setColours(game().palette);
         soundsPanel_->listSounds(soundItems(game().sounds));
         showEpisode();
@@ -134,6 +137,13 @@ void MainWindow::showEpisode() {
     imagesPanel_->listGroups(groupItems(episode().groups));
     mapsPanel_->mapList().clear();
     mapsPanel_->listMaps(mapItems(episode().maps));
+    // An image key of the symbol file that gives no image: the first said, and how many more.
+    const std::vector<std::string>& warnings = session().warnings();
+    if (!warnings.empty()) {
+        std::string text = warnings.front();
+        if (warnings.size() > 1) text += " (and " + std::to_string(warnings.size() - 1) + " more)";
+        statusBar()->showMessage(QString::fromStdString(text));
+    }
 }
 
 void MainWindow::showEpisodeChecks() {

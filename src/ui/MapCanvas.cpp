@@ -30,10 +30,12 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
 }
 
-QSize MapCanvas::sizeHint() const { return QSize(mapViewSide(zoom_), mapViewSide(zoom_)); }
+QSize MapCanvas::sizeHint() const { return QSize(kMapSide * cellSide(), kMapSide * cellSide()); }
 
-void MapCanvas::setImage(const RgbImage& drawing) {
-    drawing_ = toQImage(drawing);
+void MapCanvas::setImage(const RgbImage& drawing) { setImage(toQImage(drawing)); }
+
+void MapCanvas::setImage(const QImage& drawing) {
+    drawing_ = drawing;
     ++redraws_;
     update();
 }
@@ -52,6 +54,13 @@ void MapCanvas::redrawCells(const RgbImage& drawing, const std::vector<int>& cel
     updateCells(cells);
 }
 
+void MapCanvas::redrawCells(const std::function<void(QImage& drawing)>& draw, const std::vector<int>& cells) {
+    if (drawing_.isNull()) return;
+    draw(drawing_);
+    cellRedraws_ += static_cast<int>(cells.size());
+    updateCells(cells);
+}
+
 void MapCanvas::setTool(MapPointerTool* tool) {
     if (tool == tool_) return;
     if (dragging_ && tool_) tool_->cancel();
@@ -63,8 +72,8 @@ void MapCanvas::setTool(MapPointerTool* tool) {
 
 QRect MapCanvas::cellsArea(const QRect& cells) const {
     if (cells.isEmpty()) return {};
-    const PixelRect first = mapCellRect({cells.left(), cells.top()}, zoom_);
-    const PixelRect last = mapCellRect({cells.right(), cells.bottom()}, zoom_);
+    const PixelRect first = mapCellRect({cells.left(), cells.top()}, 1, cellSide());
+    const PixelRect last = mapCellRect({cells.right(), cells.bottom()}, 1, cellSide());
     return QRect(QPoint(first.x, first.y), QPoint(last.x + last.width - 1, last.y + last.height - 1));
 }
 
@@ -88,9 +97,17 @@ void MapCanvas::clearImage() {
 }
 
 void MapCanvas::setZoom(int zoom) {
-    zoom = std::clamp(zoom, kMinMapZoom, kMaxMapZoom);
+    zoom = std::clamp(zoom, kMinMapZoom, maxMapZoom(look_));
     if (zoom == zoom_) return;
     zoom_ = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void MapCanvas::setLook(MapLook look) {
+    if (look == look_) return;
+    look_ = look;
+    zoom_ = std::min(zoom_, maxMapZoom(look_));
     setFixedSize(sizeHint());
     update();
 }
@@ -102,7 +119,7 @@ void MapCanvas::setGrid(bool on) {
 }
 
 QRect MapCanvas::cellArea(MapCellPos cell) const {
-    return toQRect(mapCellRect(cell, zoom_)).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
+    return toQRect(mapCellRect(cell, 1, cellSide())).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom);
 }
 
 void MapCanvas::setSelectedCell(std::optional<MapCellPos> cell) {
@@ -127,12 +144,12 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().window());
     if (drawing_.isNull()) return;
-    const int side = mapViewSide(zoom_);
+    const int side = kMapSide * cellSide();
     // Whole factors without smoothing: every map pixel becomes a sharp zoom x zoom block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(0, 0, side, side), drawing_);
 
-    const int cell = mapCellSide(zoom_);
+    const int cell = cellSide();
     if (grid_) {
         // The lines drawMapGrid rules into saved images: the first column and row of every cell
         // but those of column 0 and row 0.
@@ -143,9 +160,9 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
             painter.fillRect(map.left(), y, map.width(), 1, QColor::fromRgb(kGridColour));
     }
 
-    const int thickness = zoom_ >= 3 ? 2 : 1;
+    const int thickness = cell >= mapCellSide(3) ? 2 : 1;
     for (const int i : highlighted_) {
-        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, zoom_));
+        const QRect r = toQRect(mapCellRect({i % kMapSide, i / kMapSide}, 1, cell));
         if (!r.intersects(exposed)) continue;
         const QColor colour = QColor::fromRgb(kHighlightColour);
         painter.fillRect(r.left(), r.top(), r.width(), thickness, colour);
@@ -165,7 +182,7 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     }
 
     if (selected_ && !tool_) {
-        const QRect r = toQRect(mapCellRect(*selected_, zoom_));
+        const QRect r = toQRect(mapCellRect(*selected_, 1, cell));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QColor::fromRgb(kSelectionInner));
         painter.drawRect(r.adjusted(-1, -1, 0, 0));  // a pen rectangle covers one pixel more
@@ -176,7 +193,7 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
 
 std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {
     if (drawing_.isNull()) return std::nullopt;
-    return mapCellAt(point.x(), point.y(), zoom_);
+    return mapCellAt(point.x(), point.y(), 1, cellSide());
 }
 
 MapCellPos MapCanvas::cellNear(const QPoint& point) const {

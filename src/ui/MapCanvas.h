@@ -2,6 +2,7 @@
 // selected cell and the highlighted cells, and the cell under the pointer.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // Shows drawing, the renderer's 448 x 448 picture of the planes on show. The only step that
     // converts pixels; zoom, grid, selection and highlights are painted from it.
     void setImage(const RgbImage& drawing);
+    // Shows a drawing already converted (a worker's): any size, painted to fill the map's cells at
+    // the zoom, so that until the drawing of a new cell size comes, the one before shows enlarged.
+    void setImage(const QImage& drawing);
     // No map any more: nothing selected or highlighted either.
     void clearImage();
     bool hasImage() const { return !drawing_.isNull(); }
@@ -45,6 +49,9 @@ public:
     // Takes the listed cells (64y + x) of drawing, which has the size of the one on show, and
     // repaints only them: a painted stroke costs its own cells.
     void redrawCells(const RgbImage& drawing, const std::vector<int>& cells);
+    // Lets draw change the listed cells of the drawing on show in place, then repaints only them.
+    // When another holds the drawing too, draw works on a copy of it.
+    void redrawCells(const std::function<void(QImage& drawing)>& draw, const std::vector<int>& cells);
     // How many cells redrawCells has taken, all calls together.
     int cellRedraws() const { return cellRedraws_; }
 
@@ -57,9 +64,15 @@ public:
     void setMarkedArea(const QRect& cells);
     const QRect& markedArea() const { return marked_; }
 
-    // kMinMapZoom to kMaxMapZoom; the canvas takes the size of the map at that zoom.
+    // kMinMapZoom to the look's highest zoom; the canvas takes the size of the map at that zoom.
     void setZoom(int zoom);
     int zoom() const { return zoom_; }
+    // What the drawing is drawn with, which sets the side of a cell at each zoom; a zoom beyond
+    // the look's highest becomes the highest.
+    void setLook(MapLook look);
+    MapLook look() const { return look_; }
+    // The side of one cell in the canvas's pixels: lookCellSide(look, zoom).
+    int cellSide() const { return lookCellSide(look_, zoom_); }
     void setGrid(bool on);
     bool grid() const { return grid_; }
 
@@ -110,6 +123,7 @@ private:
     QImage drawing_;
     int redraws_ = 0;
     int zoom_ = kMinMapZoom;
+    MapLook look_ = MapLook::Symbols;
     bool grid_ = false;
     std::optional<MapCellPos> selected_;
     std::optional<MapCellPos> hovered_;

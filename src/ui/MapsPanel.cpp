@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -55,12 +56,16 @@ constexpr int kLegendColumnIndex = 2;
 // like, with room to spare for wide letters.
 constexpr int kOpeningNameChars = 18;
 
-// A legend tile, enlarged, in its frame.
+// A legend tile in its frame: a symbol enlarged, or a code's image scaled to the same size, its
+// left-out pixels black as a symbol's are.
 QIcon swatch(const RgbImage& tile) {
+    RgbImage shown = tile.width() == kSymbolSide ? scaled(tile, kLegendTileZoom) : scaledToSquare(tile, kLegendTileSide);
+    for (Colour& pixel : shown.pixels())
+        if (pixel == kLeftOutPixel) pixel = kBlack;
     QImage framed(kLegendTileSide + 2 * kSwatchFrame, kLegendTileSide + 2 * kSwatchFrame, QImage::Format_RGB32);
     framed.fill(kSwatchFrameColour);
     QPainter painter(&framed);
-    painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(scaled(tile, kLegendTileZoom)));
+    painter.drawImage(kSwatchFrame, kSwatchFrame, toQImage(shown));
     painter.end();
     return untintedIcon(framed);
 }
@@ -101,7 +106,9 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
       legend_(new QTreeWidget(this)),
       zoomLabel_(new QLabel(this)),
       zoomFitButton_(new QPushButton(QStringLiteral("Zoom to Fit"), this)),
-      cellInfo_(new QLabel(this)) {
+      cellInfo_(new QLabel(this)),
+      setImageAction_(new QAction(QStringLiteral("Set &Image..."), this)),
+      clearImageAction_(new QAction(QStringLiteral("&Clear Image"), this)) {
     mapList_.widget()->setObjectName(QStringLiteral("mapList"));
     addColumn(mapList_.widget(), kMapListWidth, false);
 
@@ -173,7 +180,21 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     showSelection();
 
     onSelect(mapList_, [this] { selectMap(); });
-    connect(legend_, &QTreeWidget::itemSelectionChanged, this, [this] { highlightLegendCode(); });
+    connect(legend_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        highlightLegendCode();
+        offerImageActions();
+    });
+    // A right click on a row chooses it and offers its menu.
+    legend_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    legend_->addAction(setImageAction_);
+    legend_->addAction(clearImageAction_);
+    offerImageActions();
+    connect(setImageAction_, &QAction::triggered, this, [this] { host_.runCommand([this] { chooseCodeImage(); }); });
+    connect(clearImageAction_, &QAction::triggered, this, [this] {
+        host_.runCommand([this] {
+            if (const auto code = legendCode()) host_.setCodeImage(code->first, code->second, std::nullopt);
+        });
+    });
     connect(legend_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) {
         if (editing_) takeLegendCode(row);
     });
@@ -315,13 +336,17 @@ void MapsPanel::drawPreview(const MapCellTable& cells, const std::vector<int>* c
     cells_ = cells;
     if (changed->empty() || !hasMap()) return;
     // Past a quarter of the map one pass over it all costs less than cell by cell.
-    if (changed->size() > static_cast<size_t>(kMapCellCount / 4)) {
+    const bool whole = changed->size() > static_cast<size_t>(kMapCellCount / 4);
+    if (whole)
         renderMapInto(mapSurface_, cells_, tiles(), view_.planes);
-        mapPicture_->setImage(mapSurface_);
-    } else {
+    else
         renderMapCellsInto(mapSurface_, cells_, tiles(), view_.planes, *changed);
+    if (view_.look == MapLook::Images)
+        showImagesCells(*changed, whole);
+    else if (whole)
+        mapPicture_->setImage(mapSurface_);
+    else
         mapPicture_->redrawCells(mapSurface_, *changed);
-    }
 }
 
 void MapsPanel::showEditedMap() {
@@ -347,6 +372,7 @@ void MapsPanel::showEditedMap() {
     }
     legend_->verticalScrollBar()->setValue(scrolled);
     highlightLegendCode();
+    offerImageActions();
     showSelection();
     emit statusText(statusLine(mapPicture_->hoveredCell()));
 }
@@ -355,6 +381,8 @@ void MapsPanel::showEdits() {
     if (mapList_.count() == 0) return;  // no episode on show
     // An undo in the middle of a drag: the drag started on cells that are no longer there.
     if (tools_.dragging()) tools_.cancel();
+    // Images edited may be the pictures of codes: the images look makes its tiles again.
+    forgetImageTiles();
     const ListItems maps = mapItems(host_.episode().maps);
     if (maps != mapList_.items()) {
         // Maps were added or removed: the list anew, the map on show kept when it is still there.
@@ -368,6 +396,7 @@ void MapsPanel::showEdits() {
     }
     markEditedMaps();
     showEditedMap();
+    if (view_.look == MapLook::Images && hasMap()) showImagesDrawing();
 }
 
 bool MapsPanel::mapEdited(int mapIndex) const {
@@ -415,6 +444,8 @@ void MapsPanel::listMaps(const ListItems& maps) {
     } catch (const RuntimeError&) {
         mapsOnDisk_ = 0;
     }
+    // Another episode or session: its codes have other images.
+    forgetImageTiles();
     mapList_.setItems(maps);
     markEditedMaps();
     emit mapsReplaced();
@@ -439,6 +470,8 @@ void MapsPanel::selectMap() {
     if (!view_.planes.plane0 || !view_.planes.plane1)
         renderMapInto(mapSurface_, cells_, host_.symbols(), view_.planes);
     mapPicture_->setImage(mapSurface_);
+    forgetImageDrawings();
+    if (view_.look == MapLook::Images) showImagesDrawing();
     fillLegend();
     showSelection();
     hoverCell(mapPicture_->hoveredCell());  // the status bar describes the new map's cell
@@ -447,6 +480,7 @@ void MapsPanel::selectMap() {
 
 void MapsPanel::clear() {
     tools_.forgetMap();
+    forgetImageTiles();
     mapPicture_->clearImage();
     mapList_.clear();
     legend_->clear();
@@ -461,6 +495,8 @@ void MapsPanel::showDrawing() {
     if (!hasMap()) return;
     renderMapInto(mapSurface_, cells_, host_.symbols(), view_.planes);
     mapPicture_->setImage(mapSurface_);
+    forgetImageDrawings();
+    if (view_.look == MapLook::Images) showImagesDrawing();
 }
 
 void MapsPanel::setPlanes(MapPlanes planes) {
@@ -475,36 +511,49 @@ void MapsPanel::setGrid(bool on) {
 }
 
 void MapsPanel::setZoom(int zoom, std::optional<QPoint> anchor) {
-    zoom = std::clamp(zoom, kMinMapZoom, kMaxMapZoom);
+    zoom = std::clamp(zoom, kMinMapZoom, maxMapZoom(view_.look));
     if (zoom == view_.zoom) return;
+    const int oldSide = mapPicture_->cellSide();
+    view_.zoom = zoom;
+    mapPicture_->setZoom(zoom);
+    keepAnchor(oldSide, anchor);
+    showZoom();
+    if (view_.look == MapLook::Images && hasMap()) showImagesDrawing();
+}
+
+void MapsPanel::keepAnchor(int oldSide, std::optional<QPoint> anchor) {
     QScrollBar* across = mapArea_->horizontalScrollBar();
     QScrollBar* down = mapArea_->verticalScrollBar();
     const QPoint at = anchor.value_or(mapArea_->viewport()->rect().center());
-    // The map point under the anchor, in 1x pixels, is under it again after the step.
-    const double mapX = (across->value() + at.x()) / static_cast<double>(view_.zoom);
-    const double mapY = (down->value() + at.y()) / static_cast<double>(view_.zoom);
-    view_.zoom = zoom;
-    mapPicture_->setZoom(zoom);
-    across->setValue(static_cast<int>(mapX * zoom) - at.x());
-    down->setValue(static_cast<int>(mapY * zoom) - at.y());
-    showZoom();
+    // The map point under the anchor, in cells, is under it again after the step.
+    const double mapX = (across->value() + at.x()) / static_cast<double>(oldSide);
+    const double mapY = (down->value() + at.y()) / static_cast<double>(oldSide);
+    const int side = mapPicture_->cellSide();
+    across->setValue(static_cast<int>(mapX * side) - at.x());
+    down->setValue(static_cast<int>(mapY * side) - at.y());
 }
 
 int MapsPanel::fittingZoom() const {
     // The room of the area without scroll bars, which a fitting map does not need.
     const QSize room = mapArea_->maximumViewportSize();
-    return std::clamp(std::min(room.width(), room.height()) / kMapPixels, kMinMapZoom, kMaxMapZoom);
+    const int fits = std::min(room.width(), room.height()) / kMapSide;  // the largest cell side
+    int zoom = kMinMapZoom;
+    while (zoom < maxMapZoom(view_.look) && lookCellSide(view_.look, zoom + 1) <= fits) ++zoom;
+    return zoom;
 }
 
 void MapsPanel::zoomToFit() { setZoom(fittingZoom(), selectionAnchor()); }
 
 void MapsPanel::showZoom() {
-    zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7").arg(view_.zoom));
+    if (view_.look == MapLook::Images)
+        zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7 \u00B7 cells of %2 pixels").arg(view_.zoom).arg(mapPicture_->cellSide()));
+    else
+        zoomLabel_->setText(QStringLiteral("Zoom %1\u00D7").arg(view_.zoom));
 }
 
 std::optional<QPoint> MapsPanel::selectionAnchor() const {
     if (!selectedCell()) return std::nullopt;
-    const PixelRect cell = mapCellRect(*selectedCell(), view_.zoom);
+    const PixelRect cell = mapCellRect(*selectedCell(), 1, mapPicture_->cellSide());
     const QPoint middle = mapPicture_->mapTo(mapArea_->viewport(), QPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     if (!mapArea_->viewport()->rect().contains(middle)) return std::nullopt;
     return middle;
@@ -534,13 +583,12 @@ void MapsPanel::fillLegend() {
         item->setToolTip(kNameColumn, QString::fromStdString(row.name));
         item->setText(kCountColumn, QString::number(row.count));
         item->setTextAlignment(kCountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        const RgbImage& tile = symbols.symbol(row.plane, row.code).tile;
-        if (!tile.isNull()) item->setIcon(kNameColumn, swatch(tile));
         item->setData(kPlaneColumn, kPlaneRole, row.plane);
         item->setData(kPlaneColumn, kCodeRole, row.code);
         rows.append(item);
     }
     legend_->addTopLevelItems(rows);
+    showLegendSwatches();
     filterLegend();
     mapPicture_->setHighlightedCells({});
     fitLegendColumn();
@@ -577,6 +625,22 @@ void MapsPanel::fitLegendColumn() {
     for (int column : {kPlaneColumn, kCodeColumn, kCountColumn}) needed += legend_->columnWidth(column);
     // Never narrower than it opens: a legend of short names leaves the map its own width.
     legendColumn_->setMaximumWidth(std::max(legendOpening_, needed));
+}
+
+void MapsPanel::showLegendSwatches() {
+    // The images look shows each code's picture where it has one.
+    const CodeImagePictures* pictures = view_.look == MapLook::Images ? imagePictures().get() : nullptr;
+    for (int i = 0; i < legend_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = legend_->topLevelItem(i);
+        const int plane = item->data(kPlaneColumn, kPlaneRole).toInt();
+        const int code = item->data(kPlaneColumn, kCodeRole).toInt();
+        const RgbImage* tile = &host_.symbols().symbol(plane, code).tile;
+        if (pictures != nullptr) {
+            const RgbImage& picture = pictures->byPlane[static_cast<size_t>(plane)][static_cast<size_t>(code)];
+            if (!picture.isNull()) tile = &picture;
+        }
+        item->setIcon(kNameColumn, tile->isNull() ? QIcon() : swatch(*tile));
+    }
 }
 
 void MapsPanel::filterLegend() {
@@ -649,7 +713,12 @@ void MapsPanel::showSelection() {
 }
 
 Bytes MapsPanel::mapImageFile(const std::string& fileName) const {
-    return rgbImageFile(renderMapView(cells_, host_.symbols(), view_), fileName);
+    if (view_.look == MapLook::Symbols) return rgbImageFile(renderMapView(cells_, host_.symbols(), view_), fileName);
+    // The images look shown: its cells have their size already.
+    MapView drawn = view_;
+    drawn.zoom = 1;
+    const std::shared_ptr<const ImageTileSet> tiles = imageTiles(mapPicture_->cellSide());
+    return rgbImageFile(renderMapView(cells_, *tiles, drawn), fileName);
 }
 
 std::string MapsPanel::mapImageFileName() const {

@@ -3,14 +3,19 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <QImage>
 #include <QString>
 
 #include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
+#include "mapview/ImageTiles.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/MapView.h"
 #include "ui/ItemList.h"
@@ -20,10 +25,12 @@
 
 class QAbstractButton;
 class QComboBox;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -33,6 +40,8 @@ class MapsPanel : public Panel, private MapToolView {
     Q_OBJECT
 public:
     MapsPanel(PanelHost& host, QWidget* parent);
+    // Waits for the drawings its workers are making.
+    ~MapsPanel() override;
 
     ItemList& mapList() { return mapList_; }
     const ItemList& mapList() const { return mapList_; }
@@ -57,7 +66,8 @@ public:
     int shownMap() const { return shownMap_; }
     // Shows the game again after an edit, an undo or a redo: the map list (the map count, the
     // marks of edited maps), the cells that changed on the map on show, and the legend's counts;
-    // the selected map, cell and legend row, the zoom and the scrolling stay.
+    // the selected map, cell and legend row, the zoom and the scrolling stay. The images look's
+    // tiles are made again from the images as edited.
     void showEdits() override;
 
     // The map picture, inside the scrollable map area.
@@ -66,6 +76,10 @@ public:
     // One row per code of the map: plane, code, tile and name, cells holding it. Sorted by any
     // column (a click on its header); plane then code to begin with.
     QTreeWidget* legend() const { return legend_; }
+    // The legend's row menu: Set Image... asks for the image the row's code stands for among the
+    // thumbnails of the episode's groups, Clear Image takes it away; both go into the symbol file.
+    QAction* setImageAction() const { return setImageAction_; }
+    QAction* clearImageAction() const { return clearImageAction_; }
     // Keeps the legend rows whose code (decimal or 0x hex) or name contains its text, in any case.
     QLineEdit* legendFilter() const { return legendFilter_; }
     // "Zoom 2x", and the button that fits the whole map into its area.
@@ -84,7 +98,6 @@ public:
     // Reads and draws the selected map; a failure leaves the map on show as it was.
     void selectMap();
     void clear() override;
-
     // File > Export All: every map of the episode drawn as the panel draws it now (zoom, planes,
     // grid), as Map e-mm.png. Maps have no File > Export; Save Map Image writes the one on show.
     bool canExportAll() const override { return true; }
@@ -95,13 +108,22 @@ public:
     void setPlanes(MapPlanes planes);
     bool grid() const { return view_.grid; }
     void setGrid(bool on);
+    // View > Game Images: the symbols' tiles, or the images the symbol file gives codes, in cells
+    // of 16, 32 or 64 pixels by the zoom (a zoom past 3 becomes 3). The images look is drawn on a
+    // worker; until its drawing comes, the drawing on show stays, enlarged to the new size. The
+    // drawings of each cell size are kept for the map on show, so a later switch of look or zoom
+    // only shows one again.
+    MapLook look() const { return view_.look; }
+    void setLook(MapLook look);
+    // Whether a worker is drawing the images look; drawingShown comes when its drawing is shown.
+    bool drawingPending() const { return pendingDrawings_ > 0; }
     // 1 to 6; the point of the map area at anchor (the middle when none) stays where it is.
     int zoom() const { return view_.zoom; }
     void setZoom(int zoom, std::optional<QPoint> anchor = std::nullopt);
     // The View commands keep the selected cell where it is when it is in view, else the middle.
     bool canZoom() const override { return true; }
-    void zoomIn() override { setZoom(zoomedIn(view_.zoom), selectionAnchor()); }
-    void zoomOut() override { setZoom(zoomedOut(view_.zoom), selectionAnchor()); }
+    void zoomIn() override { setZoom(zoomedIn(view_.zoom, view_.look), selectionAnchor()); }
+    void zoomOut() override { setZoom(zoomedOut(view_.zoom, view_.look), selectionAnchor()); }
     void resetZoom() override { setZoom(kMinMapZoom, selectionAnchor()); }
     // The largest zoom at which the whole map shows in its area without scrolling (1 at least).
     void zoomToFit() override;
@@ -132,6 +154,8 @@ signals:
     void statusText(const QString& text);
     // The list of maps was filled anew or emptied: what pointed into the old maps is stale.
     void mapsReplaced();
+    // A worker's drawing of the images look is on show.
+    void drawingShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,13 +182,34 @@ private:
     // The status bar: in the edit mode the tool, planes and brush, then the cell under the pointer.
     QString statusLine(std::optional<MapCellPos> cell) const;
     void showDrawing();
+    // The images look at the zoom on show: its kept drawing, else one started on a worker.
+    void showImagesDrawing();
+    // The images look's drawing on show with the listed cells drawn again from cells_ (whole: a
+    // new drawing on a worker).
+    void showImagesCells(const std::vector<int>& changed, bool whole);
+    // The tiles of the images look at side, made at their first use for the episode on show.
+    std::shared_ptr<const ImageTileSet> imageTiles(int side) const;
+    // The pictures of the mapped codes of the episode on show, read at their first use.
+    std::shared_ptr<const CodeImagePictures> imagePictures() const;
+    // What the images look kept of the map on show / of the episode on show goes.
+    void forgetImageDrawings();
+    void forgetImageTiles();
+    // Scrolls so that the map point under anchor stays there when cells go from oldSide to the
+    // canvas's side.
+    void keepAnchor(int oldSide, std::optional<QPoint> anchor);
     void fillLegend();
     // Lets the legend's column grow as far as its widest row needs.
     // The width the legend's column opens with.
     int legendOpeningWidth() const;
     void fitLegendColumn();
     void highlightLegendCode();
+    // The plane and code of the legend row chosen; none without one.
+    std::optional<std::pair<int, int>> legendCode() const;
+    void chooseCodeImage();
+    void offerImageActions();
     void filterLegend();
+    // The tiles of the legend's rows in the look on show.
+    void showLegendSwatches();
     void showZoom();
     void hoverCell(std::optional<MapCellPos> cell);
     void showSelection();
@@ -182,6 +227,8 @@ private:
     QLabel* zoomLabel_;
     QPushButton* zoomFitButton_;
     QLabel* cellInfo_;
+    QAction* setImageAction_;
+    QAction* clearImageAction_;
     RgbImage mapSurface_{kMapPixels, kMapPixels};
     MapCellTable cells_{};
     int shownMap_ = -1;
@@ -196,6 +243,18 @@ private:
     QComboBox* planeChoice_ = nullptr;
     std::array<QLineEdit*, 2> brushEdits_{};
     std::array<QLabel*, 2> brushNames_{};
+    // The images look, by zoom - 1: the tiles of each cell side of the episode on show, and the
+    // drawings of the map on show; the pictures the tiles are scaled from, read once an episode.
+    mutable std::shared_ptr<const CodeImagePictures> pictures_;
+    mutable std::array<std::shared_ptr<const ImageTileSet>, kMaxImageZoom> imageTiles_;
+    std::array<QImage, kMaxImageZoom> imageDrawings_;
+    // A drawing started before the last change of map, planes or episode is not shown.
+    uint64_t drawingGeneration_ = 1;
+    int pendingDrawings_ = 0;
+    // By zoom - 1: the generation a worker is drawing for (0: none), so that a zoom step back and
+    // forth starts no second worker for the same drawing.
+    std::array<uint64_t, kMaxImageZoom> drawingFor_{};
+    std::vector<QThread*> workers_;
 };
 
 }  // namespace gf

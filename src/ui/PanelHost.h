@@ -3,11 +3,13 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "export/ExportEngine.h"
+#include "mapview/CodeImages.h"
 #include "mapview/SymbolSet.h"
 #include "session/Session.h"
 
@@ -33,6 +35,10 @@ public:
     // ("Fill 37 cells"); every panel then shows the game with them. Nothing happens when they
     // change nothing; an error placing them is raised, with the edits as they were.
     virtual void applyEdit(const std::string& text, GameEdits after) = 0;
+    // Gives code of plane the image (none: no image) in the episode's symbol file, as one step the
+    // user can undo; the session then reads the file again and every panel shows it. A failed
+    // save is reported and changes nothing.
+    virtual void setCodeImage(int plane, int code, const std::optional<CodeImage>& image) = 0;
     // Runs a command the user started from a panel: its errors are reported and the window goes on.
     virtual void runCommand(const std::function<void()>& command) = 0;
 

@@ -91,6 +91,9 @@ public:
         box->setDefaultButton(QMessageBox::Yes);
         return box->exec() == QMessageBox::Yes;
     }
+    std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request) override {
+        return gf::askCodeImage(owner, request);
+    }
 };
 
 }  // namespace
@@ -108,6 +111,8 @@ bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
 std::optional<ReplaceCodesChoice> UiServices::askReplaceCodes(QWidget*, const ReplaceCodesRequest&) {
     return std::nullopt;
 }
+
+std::optional<CodeImage> UiServices::askCodeImage(QWidget*, const CodeImageRequest&) { return std::nullopt; }
 
 void UiServices::endProcess() {
     std::fflush(nullptr);

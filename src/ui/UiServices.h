@@ -10,6 +10,7 @@
 
 #include "export/Export.h"
 #include "export/ExportAll.h"
+#include "ui/CodeImageDialog.h"
 
 class QWidget;
 
@@ -92,6 +93,9 @@ public:
     virtual std::optional<ReplaceCodesChoice> askReplaceCodes(QWidget* owner, const ReplaceCodesRequest& request);
     // A question with Yes and No buttons; true for Yes. The default answers No.
     virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
+    // The image a map code stands for, chosen from the thumbnails of the episode's groups (see
+    // CodeImageDialog.h); nothing when cancelled. The default answers nothing.
+    virtual std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request);
     // Ends the program at once, without joining its threads or running destructors: for a close
     // while a worker is stuck in the system, whose join would never return. The settings are
     // saved before. The default flushes the output streams and leaves with exit status 0.

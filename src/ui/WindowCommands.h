@@ -41,6 +41,8 @@ inline constexpr int kBothPlanes = 2;
 inline constexpr Command kPlaneCommands[kPlaneChoiceCount] = {
     {"Plane &0 Only", "Ctrl+Alt+0"}, {"P&lane 1 Only", "Ctrl+Alt+1"}, {"&Both Planes", "Ctrl+Alt+B"}};
 inline constexpr Command kGridCommand{"&Grid", "Ctrl+G"};
+// The map drawn with the images the symbol file gives codes instead of their symbols.
+inline constexpr Command kGameImagesCommand{"Gam&e Images", "Ctrl+I"};
 // Ctrl+= is Ctrl++ without Shift on keyboards that put + over =.
 inline constexpr Command kZoomInCommand{"Zoom &In", "Ctrl++"};
 inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";

@@ -122,6 +122,68 @@ TEST_F(CliMapViewTest, PlaneChoosesWhatIsDrawn) {
     EXPECT_TRUE(decodeMapImageFile(readBigFile(out_.file("first.png"))) == render("last.png", {"--plane", "0"}));
 }
 
+// The fixture's colours and pixels, as GameFixture.h gives them.
+Colour fixtureRgb(uint8_t index) {
+    const demo::Rgb c = fixtureColour(index);
+    return rgb(c[0], c[1], c[2]);
+}
+
+TEST_F(CliMapViewTest, TheImagesLookDrawsEachCodesImageScaledToTheCell) {
+    // The wall (plane 0 code 2) is image 1 of group 1, 4 x 4; the locked door (plane 1 code 9)
+    // image 0 of group 5, 5 x 3, without the index of its top-left pixel; the key keeps its symbol.
+    const uint8_t left = fixturePixel(1, 5, 0, 0, 0);
+    symbols_.writeText("Episode1.gfm", kLegendMapSymbols + "[Plane 0 Images]\r\n2=1,1\r\n[Plane 1 Images]\r\n9=5,0," +
+                                           std::to_string(left) + "\r\n");
+    for (const int side : {16, 32, 64}) {
+        SCOPED_TRACE("cell " + std::to_string(side));
+        const std::vector<std::string> options =
+            side == 16 ? std::vector<std::string>{"--look", "images"}
+                       : std::vector<std::string>{"--look", "images", "--cell", std::to_string(side)};
+        const RgbImage map = render("images" + std::to_string(side) + ".png", options);
+        ASSERT_EQ(map.width(), 64 * side);
+        ASSERT_EQ(map.height(), 64 * side);
+        int wrong = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                // Cell (3, 0): the wall, source pixel (4x / side, 4y / side).
+                wrong += map.pixel(3 * side + x, y) != fixtureRgb(fixturePixel(1, 1, 1, 4 * x / side, 4 * y / side));
+                // Cell (3, 10): the door's pixel (5x / side, 3y / side) over the wall's.
+                const uint8_t door = fixturePixel(1, 5, 0, 5 * x / side, 3 * y / side);
+                const Colour under = fixtureRgb(fixturePixel(1, 1, 1, 4 * x / side, 4 * y / side));
+                wrong += map.pixel(3 * side + x, 10 * side + y) != (door == left ? under : fixtureRgb(door));
+            }
+        EXPECT_EQ(wrong, 0);
+        // The floor keeps its blue symbol; the key's yellow centre is in the middle of cell (1, 1).
+        EXPECT_EQ(map.pixel(side / 2, side / 2), kFloorBlue);
+        EXPECT_EQ(map.pixel(side + side / 2, side + side / 2), kKeyYellow);
+        EXPECT_EQ(map.pixel(side + 1, side + 1), kFloorBlue);
+    }
+    // With --plane 1 the door is over black.
+    const RgbImage top = render("top.png", {"--look", "images", "--plane", "1"});
+    int leftOut = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (fixturePixel(1, 5, 0, 5 * x / 16, 3 * y / 16) == left) {
+                ++leftOut;
+                EXPECT_EQ(top.pixel(48 + x, 160 + y), kBlack);
+            }
+    EXPECT_GT(leftOut, 0);
+    // The symbols look stays the default.
+    EXPECT_EQ(render("symbols.png", {"--look", "symbols"}).width(), 448);
+}
+
+TEST_F(CliMapViewTest, AnImageKeyTheEpisodeLacksIsAWarningAndTheCodeKeepsItsSymbol) {
+    symbols_.writeText("Episode1.gfm", kLegendMapSymbols + "[Plane 0 Images]\r\n2=9,0\r\n1=5,1\r\n");
+    const CliResult r = run({"render-map", game_.path(), "1", "1", out_.file("w.png"), "--look", "images"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string file = symbols_.file("Episode1.gfm");
+    EXPECT_EQ(r.err, "gloamfell-cli: warning: " + file + ", [Plane 0 Images] key 1: group 5 has no image 1 (it holds 1, from 0)\n"
+                     "gloamfell-cli: warning: " + file + ", [Plane 0 Images] key 2: the episode has no group 9\n");
+    const RgbImage map = decodeMapImageFile(readBigFile(out_.file("w.png")));
+    EXPECT_EQ(map.pixel(48, 0), kWallRed);
+    EXPECT_EQ(map.pixel(0, 0), kFloorBlue);
+}
+
 TEST_F(CliMapViewTest, BadValuesAndMissingMapsAreErrors) {
     struct Case {
         std::vector<std::string> args;
@@ -138,6 +200,12 @@ TEST_F(CliMapViewTest, BadValuesAndMissingMapsAreErrors) {
         {{"render-map", g, "1", "1", file, "--zoom", "006"}, "--zoom 006: the zoom"},
         {{"render-map", g, "1", "1", file, "--plane", "2"}, "--plane 2: the plane must be 0, 1 or both."},
         {{"render-map", g, "1", "1", file, "--plane", "Both"}, "--plane Both: the plane"},
+        {{"render-map", g, "1", "1", file, "--look", "Images"}, "--look Images: the look must be symbols or images."},
+        {{"render-map", g, "1", "1", file, "--look", "images", "--cell", "48"},
+         "--cell 48: the cell size must be 16, 32 or 64."},
+        {{"render-map", g, "1", "1", file, "--look", "images", "--cell", "016"}, "--cell 016: the cell size"},
+        {{"render-map", g, "1", "1", file, "--cell", "32"}, "--cell 32: the cell size is for --look images"},
+        {{"render-map", g, "1", "1", file, "--look", "images", "--zoom", "2"}, "--zoom 2: the zoom is for the symbols"},
         {{"render-map", g, "1", "2", file, "--zoom", "2"}, "Map 2 is not listed in"},
         {{"legend", g, "1", "2"}, "Map 2 is not listed in"},
         {{"legend", g, "1", "-1"}, "Map -1 is not listed in"},
@@ -179,12 +247,12 @@ TEST_F(CliMapViewTest, MisusedOptionsAreUsageMistakes) {
 
 TEST_F(CliMapViewTest, HelpAndUsageShowTheOptionsAndTheLegend) {
     const CliResult help = runTool({"--help"});
-    for (const char* text : {"  render-map GAME EP MAP FILE [--zoom N] [--plane 0|1|both]\n", "  legend GAME EP MAP\n",
-                             "example: gloamfell-cli legend ", "--zoom N: ", "--plane 0|1|both: ", "PLANE CODE COUNT NAME"})
+    for (const char* text : {"  render-map GAME EP MAP FILE [--zoom N] [--plane 0|1|both] [--look symbols|images] [--cell N]\n", "  legend GAME EP MAP\n",
+                             "example: gloamfell-cli legend ", "--zoom N: ", "--plane 0|1|both: ", "--look symbols|images: ", "--cell N: ", "PLANE CODE COUNT NAME"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     const CliResult usage = runTool({"legend"});
     EXPECT_NE(usage.err.find("  legend GAME EP MAP\n"), std::string::npos) << usage.err;
-    EXPECT_NE(usage.err.find("  render-map GAME EP MAP FILE [--zoom N] [--plane 0|1|both]\n"), std::string::npos);
+    EXPECT_NE(usage.err.find("  render-map GAME EP MAP FILE [--zoom N] [--plane 0|1|both] [--look symbols|images] [--cell N]\n"), std::string::npos);
 }
 
 // Every map of the episode, each exactly the file render-map writes for it with the same options.

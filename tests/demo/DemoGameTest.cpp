@@ -23,6 +23,7 @@
 #include "gamedata/PaletteFiles.h"
 #include "gamedata/SoundArchive.h"
 #include "mapview/SymbolSet.h"
+#include "session/Session.h"
 #include "picture/BitmapFile.h"
 
 namespace gf::demo {
@@ -205,6 +206,32 @@ TEST(DemoGame, SymbolFilesLoadAndNameEveryCodeTheMapsUse) {
                 EXPECT_NE(s.name, "Unknown");
             }
         EXPECT_EQ(symbols.symbol(0, CodeLockedDoor).name, "Door, locked, opens with the key");
+    }
+}
+
+TEST(DemoGame, SymbolFilesGiveTheWallsAndThingsImagesOfTheirEpisode) {
+    DemoFolder demo;
+    writeDemoSymbols(demo.dir.path());
+    for (int32_t episode = 1; episode <= 3; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode));
+        const Session session = Session::open(
+            demo.folder, [&](int32_t e) { return symbolFilePath(demo.dir.path(), e); }, episode);
+        EXPECT_TRUE(session.warnings().empty()) << session.warnings().front();
+        const CodeImages& images = session.codeImages();
+        // Walls and doors stand for images; the floor, water and the exit are open floor.
+        for (const int code : {CodeRoomWall, CodeCorridorWall, CodePillar, CodeDoor, CodeLockedDoor})
+            EXPECT_TRUE(images.of(0, code)) << "plane 0 code " << code;
+        for (const int code : {CodeRock, CodeFloor, CodeWater, CodeExit})
+            EXPECT_FALSE(images.of(0, code)) << "plane 0 code " << code;
+        // A sprite leaves out its background, index 0, which its top-left pixel has.
+        for (const int code : {CodeTorch, CodeKey, CodeCoins, CodePotion, CodeSkeleton}) {
+            const std::optional<CodeImage>& image = images.of(1, code);
+            ASSERT_TRUE(image) << "plane 1 code " << code;
+            EXPECT_EQ(image->transparent, std::optional<uint8_t>(0));
+            const IndexedImage pixels = readEpisodeImage(demo.folder, session.episode(), image->group, image->image);
+            EXPECT_EQ(pixels.pixels.front(), 0) << "plane 1 code " << code;
+        }
+        EXPECT_FALSE(images.of(1, CodeStart));
     }
 }
 

@@ -172,6 +172,50 @@ TEST_F(SessionTest, ASwitchMakesANewValueAndLeavesTheOldOne) {
     EXPECT_EQ(&copy.episode(), &two.episode());
 }
 
+TEST_F(SessionTest, ImageKeysTheEpisodeCannotShowAreWarnedOfAndLeftUnmapped) {
+    // The fixture's groups: 1 (images 0 and 1), 2 (an alias of 1), 5 (image 0), 7 (images 0 to 2).
+    symbolDir.writeText("Episode1.gfm",
+                        "[Plane 0]\r\n7=W," + kRedPattern + ",Wall\r\n"
+                        "[Plane 0 Images]\r\n7=1,1\r\n8=5,1\r\n9=2,0\r\n"
+                        "[Plane 1 Images]\r\n3=7,2,0\r\n4=6,0\r\n5=7\r\n");
+    const Session s = open();
+    EXPECT_FALSE(s.stopped());
+    EXPECT_EQ(s.symbols().symbol(0, 7).name, "Wall");
+    EXPECT_EQ(s.codeImages().of(0, 7), (CodeImage{1, 1, std::nullopt}));
+    EXPECT_EQ(s.codeImages().of(0, 9), (CodeImage{2, 0, std::nullopt}));
+    EXPECT_EQ(s.codeImages().of(1, 3), (CodeImage{7, 2, uint8_t{0}}));
+    EXPECT_FALSE(s.codeImages().of(0, 8));
+    EXPECT_FALSE(s.codeImages().of(1, 4));
+    EXPECT_FALSE(s.codeImages().of(1, 5));
+    // What the file says stays in the symbols; the session keeps what the episode has.
+    EXPECT_EQ(s.symbols().codeImages().of(0, 8), (CodeImage{5, 1, std::nullopt}));
+    const std::string file = symbolDir.file("Episode1.gfm");
+    EXPECT_EQ(s.warnings(), (std::vector<std::string>{
+                                file + ", [Plane 1 Images] key 5: the value \"7\" needs two or three numbers: "
+                                       "GROUP,IMAGE[,TRANSPARENT]",
+                                file + ", [Plane 0 Images] key 8: group 5 has no image 1 (it holds 1, from 0)",
+                                file + ", [Plane 1 Images] key 4: the episode has no group 6",
+                            }));
+    EXPECT_EQ(s.symbolFile(), file);
+    // A file without image sections: no images, nothing to warn of.
+    writeSymbols(1);
+    const Session plain = s.withEpisode(1);
+    EXPECT_FALSE(plain.codeImages().of(0, 7));
+    EXPECT_TRUE(plain.warnings().empty());
+    // Read again after a change: the new images, the episode as it was.
+    symbolDir.writeText("Episode1.gfm", "[Plane 1 Images]\r\n3=7,1\r\n4=1,2\r\n");
+    const Session again = plain.withSymbolsReread();
+    EXPECT_EQ(again.codeImages().of(1, 3), (CodeImage{7, 1, std::nullopt}));
+    EXPECT_EQ(again.warnings(), (std::vector<std::string>{file + ", [Plane 1 Images] key 4: group 1 has no image 2 (it holds 2, from 0)"}));
+    EXPECT_EQ(symbolName(again.symbols(), 0, 7), "Unknown");
+    EXPECT_EQ(mapItems(again.episode().maps), mapItems(plain.episode().maps));
+    EXPECT_FALSE(plain.codeImages().of(1, 3));
+    // A symbol file that fails leaves the value in hand.
+    symbolDir.writeText("Episode1.gfm", "[Plane 0]\r\n1=W,00,short\r\n");
+    EXPECT_EQ(errorNumberOf([&] { (void)again.withSymbolsReread(); }), 13);
+    EXPECT_EQ(again.codeImages().of(1, 3), (CodeImage{7, 1, std::nullopt}));
+}
+
 TEST_F(SessionTest, AFailedSwitchRaisesItsErrorWithTheNoteOfWhereItStopped) {
     const Session one = open(GameFolderOptions::allEpisodes());
     struct Case {

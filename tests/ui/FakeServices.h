@@ -107,6 +107,17 @@ public:
         return answer;
     }
 
+    // Code images asked for, and the answers to give (cancelled when none are left).
+    std::vector<CodeImageRequest> codeImageRequests;
+    std::deque<std::optional<CodeImage>> codeImageAnswers;
+    std::optional<CodeImage> askCodeImage(QWidget*, const CodeImageRequest& request) override {
+        codeImageRequests.push_back(request);
+        if (codeImageAnswers.empty()) return std::nullopt;
+        const std::optional<CodeImage> answer = codeImageAnswers.front();
+        codeImageAnswers.pop_front();
+        return answer;
+    }
+
     // Ends of the program asked for (a close while the worker is stuck); the process goes on.
     int endProcessCalls = 0;
     std::function<void()> onEndProcess;  // runs inside endProcess

@@ -111,7 +111,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
                                                              "&Pack into a New Game Folder...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
-                                        "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid",
+                                        "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid", "Gam&e Images",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
                                         "&Palette"}));
     EXPECT_EQ(captions(w.editMenu()),
