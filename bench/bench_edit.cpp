@@ -15,6 +15,7 @@
 #include "demo/DemoGame.h"
 #include "edit/ArchiveEdits.h"
 #include "edit/EditHistory.h"
+#include "edit/ImageEditing.h"
 #include "edit/MapEditing.h"
 #include "gamedata/GameFolder.h"
 #include "modding/ModLayout.h"
@@ -23,6 +24,7 @@
 #include "modding/TmxWriter.h"
 #include "modding/Unpack.h"
 #include "session/Session.h"
+#include "session/SessionEdits.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ public:
         unpacked_ = (root_ / "unpacked").string();
         unpackGame(game_, unpacked_, {});
         // The same one-map edit for the save and for pack: map 7 filled with one code.
-        const EditedGame game{session_.game().folder, {}};
+        const EditedGame game = editedGameOf(session_);
         edit_ = fillRectangle(game, {1, 7}, EditPlanes::Both, 0, 0, 63, 63, 0x0203).edits;
         const std::string tmx = buildTmxMap(*edit_.maps.at({1, 7}), modTilesetName(1, 0), modTilesetName(1, 1));
         demo::writeBytes(joinPath(unpacked_, std::string(kMapsFolder) + "/" + modMapName(1, 7)), Bytes(tmx.begin(), tmx.end()));
@@ -82,7 +84,7 @@ EditFixture& fixture() {
 void undoRedo(benchmark::State& state, bool redo) {
     const Session& start = fixture().session();
     EditHistory history([&](int32_t e, int32_t m) { return start.originalMap(e, m); });
-    const EditedGame game{start.game().folder, {}};
+    const EditedGame game = editedGameOf(start);
     history.record("Fill", fillRectangle(game, {1, 3}, EditPlanes::Both, 0, 0, 63, 63, 0x0A0B).edits);
     Session session = start.withEdits(history.edits());
     for (auto _ : state) {
@@ -106,6 +108,18 @@ void BM_UndoFill(benchmark::State& state) { undoRedo(state, false); }
 void BM_RedoFill(benchmark::State& state) { undoRedo(state, true); }
 BENCHMARK(BM_UndoFill)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(5);
 BENCHMARK(BM_RedoFill)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->Repetitions(5);
+
+// Replace Image of one image of a group of 9, from the group read under the edits to the session
+// built on the result: what the window does between the dialog's OK and the new picture.
+void BM_ReplaceImage(benchmark::State& state) {
+    const Session& start = fixture().session();
+    IndexedImage image{64, 64, std::vector<uint8_t>(64 * 64, 5)};
+    for (auto _ : state) {
+        const Session edited = start.withEdits(replaceImage(editedGameOf(start), 1, 200, 3, image).edits);
+        benchmark::DoNotOptimize(edited.episode().groups[200].images.size());
+    }
+}
+BENCHMARK(BM_ReplaceImage)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 template <typename Prepare, typename Body>
 void timed(benchmark::State& state, Prepare&& prepare, Body&& body) {
@@ -145,6 +159,9 @@ int main(int argc, char** argv) {
             if (const auto s = r.seconds(name))
                 std::printf("  %-44s %8.2f ms  ratio %.3f against a frame of 16 ms (goal <= 1.0)\n", what, *s * 1000,
                             *s / kFrameSeconds);
+        if (const auto s = r.seconds("BM_ReplaceImage"))
+            std::printf("  %-44s %8.2f ms  ratio %.3f against a frame of 16 ms (no goal; for comparison)\n",
+                        "Replace Image of a 64 x 64 image", *s * 1000, *s / kFrameSeconds);
         const auto save = r.seconds("BM_SaveOneMap"), pack = r.seconds("BM_PackOneMap");
         if (pack) std::printf("  %-44s %8.1f ms\n", "pack of one edited map (floor)", *pack * 1000);
         if (save && pack)

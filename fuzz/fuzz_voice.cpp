@@ -17,6 +17,11 @@ constexpr size_t kMaxSamples = size_t{1} << 18;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace gf;
+    // A voice whose last block's length pack would mend: the mended bytes differ in that length
+    // alone, and are decoded like any other voice.
+    const std::optional<MendedVoice> mended = mendedBlockLength(Bytes(data, data + size));
+    if (mended && (mended->voice.size() != size || (mended->shortBy != 8 && mended->shortBy != 12))) std::abort();
+    if (mended) fuzz::expectOnlyRuntimeErrors([&] { (void)decodeVoice(mended->voice.data(), size, "VOC 1", kMaxSamples); });
     fuzz::expectOnlyRuntimeErrors([&] {
         const Pcm pcm = decodeVoice(data, size, "VOC 1", kMaxSamples);
         if (pcm.channels < 1 || pcm.sampleRate < 1 || pcm.samples.size() > kMaxSamples) std::abort();

@@ -18,6 +18,7 @@
 #include "audio/WavFile.h"
 #include "demo/DemoGame.h"
 #include "edit/EditJournal.h"
+#include "gamedata/ImageArchive.h"
 #include "modding/ModManifest.h"
 #include "modding/TmxWriter.h"
 #include "picture/PngFile.h"
@@ -163,6 +164,10 @@ void voiceSeeds(const SeedWriter& out) {
     out.seed("fuzz_voice", "stereo",
              VoiceBuilder().extended(extendedTimeConstantFor(11025, 2), 0, true).sound(0, 0, pcm).end().bytes());
     out.seed("fuzz_voice", "block_past_end", truncated(VoiceBuilder().sound(156, 0, pcm).bytes(), 30));
+    // A 16-bit block whose length leaves out 8 of its bytes, as some writers leave it.
+    Bytes short16 = VoiceBuilder().newSound(11025, 16, 1, 4, littleEndianSamples({1, -1, 300, -300})).end().bytes();
+    short16[27] = static_cast<uint8_t>(short16[27] - 8);
+    out.seed("fuzz_voice", "short_block_length", short16);
 }
 
 void songSeeds(const SeedWriter& out) {
@@ -279,14 +284,25 @@ void moddingSeeds(const SeedWriter& out) {
                          "compression=\"zlib\">eJztwTEBAAAAwqD1T20ND6AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAIA3A0AAAQ==</data></layer>"
                          "<layer name=\"Plane 1\" width=\"64\" height=\"64\"><data><tile gid=\"0\"/></data></layer></map>";
     out.seedText("fuzz_tmx_map", "base64_zlib", base64);
+    std::string grouped = buildTmxMap(maps[0], "Episode 1 plane 0.tsx", "Episode 1 plane 1.tsx");
+    grouped.replace(grouped.find(" <layer id=\"1\""), 0, " <group id=\"3\" name=\"G\" visible=\"0\">\n");
+    grouped.replace(grouped.find(" <layer id=\"2\""), 0, " </group>\n <imagelayer id=\"4\" name=\"I\"/>\n");
+    out.seedText("fuzz_tmx_map", "group_and_image_layer", grouped);
+    std::array<uint8_t, kCodeBytes> codes{};
+    for (size_t k = 0; k < codes.size(); ++k) codes[k] = static_cast<uint8_t>(k * 3);
+    out.seedText("fuzz_group_codes", "codes", codesText(codes));
+    out.seedText("fuzz_group_codes", "decimal", "1, 2, 3\n4 5 6\n");
     ModManifest m;
-    m.gameFolder = "/games/gloamfell";
     m.originals = {{"GAME.PAL", {1924, 1}}, {"UIF.DAT", {192, 2}}, {"SND.DAT", {5000, 3}}, {"IMG.1", {90000, 4}},
                    {"MAP.1", {8706, 5}}};
     m.images = {{1, 1, 0, {300, 6}}, {1, 1, 1, {310, 7}}};
     m.maps = {{1, 0, {40000, 8}}};
     m.sounds = {{5, {1200, 9}}};
     out.seedText("fuzz_mod_manifest", "small", writeManifest(m));
+    // An older unpack's manifest names the game folder on its second line.
+    const std::string text = writeManifest(m);
+    out.seedText("fuzz_mod_manifest", "older_with_game", text.substr(0, text.find('\n') + 1) + "game\t/games/odd\\tname\n" +
+                                                              text.substr(text.find('\n') + 1));
     PaletteRgb palette{};
     for (size_t i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 37)};
     const Bytes indices = {1, 2, 3, 4, 5, 6};

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libgtest-dev libbenchmark-dev libpng-dev
-  libadplug-dev libsndfile1-dev libpugixml-dev libzstd-dev zlib1g-dev)
+  libadplug-dev libsndfile1-dev libpugixml-dev libzstd-dev zlib1g-dev libsoxr-dev)
 for what in "$@"; do
   case "$what" in
     # The install checks validate the desktop entry, the AppStream metadata and the manual page,

@@ -364,4 +364,28 @@ Pcm decodeVoice(const uint8_t* data, size_t size, const std::string& name, size_
     return VoiceReader(readBlocks(data, size, name), name, maxSamples).decode();
 }
 
+std::optional<MendedVoice> mendedBlockLength(const Bytes& voice) {
+    const size_t size = voice.size();
+    if (size < kHeaderSize || !hasVoiceSignature(voice.data(), kSignatureSize)) return std::nullopt;
+    size_t at = static_cast<size_t>(voice[20]) | static_cast<size_t>(voice[21]) << 8;
+    for (size_t number = 1; at < size && voice[at] != kEnd; ++number) {
+        if (voice[at] > kNewSound || size - at < 4) return std::nullopt;
+        const size_t length = voice[at + 1] | static_cast<size_t>(voice[at + 2]) << 8 | static_cast<size_t>(voice[at + 3]) << 16;
+        const size_t left = size - at - 4;  // the bytes after its length
+        if (voice[at] == kNewSound && length < left) {
+            for (size_t shortBy : {size_t{8}, size_t{12}}) {
+                const size_t real = length + shortBy;
+                const bool toTheEnd = real == left || (real + 1 == left && voice[size - 1] == kEnd);
+                if (!toTheEnd || real > 0xFFFFFF) continue;
+                MendedVoice mended{voice, number, shortBy};
+                for (size_t k = 0; k < 3; ++k) mended.voice[at + 1 + k] = static_cast<uint8_t>(real >> (8 * k));
+                return mended;
+            }
+        }
+        if (length > left) return std::nullopt;
+        at += 4 + length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace gf

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "audio/Pcm.h"
@@ -29,6 +30,16 @@ inline constexpr size_t kMaxVoiceSamples = size_t{1} << 25;
 // maxSamples is the length limit; the fuzz target sets a lower one, so that its inputs reach the
 // cut quickly and do not each fill tens of megabytes.
 Pcm decodeVoice(const uint8_t* data, size_t size, const std::string& name, size_t maxSamples = kMaxVoiceSamples);
+
+// A voice whose last block, of type 9, gives a length shorter than the bytes that follow its
+// length to the end of the file (or to a terminator ending it) by 8 or by 12 (the size of its
+// own fields), as some writers of 16-bit voices leave it: the bytes with that length mended.
+struct MendedVoice {
+    Bytes voice;
+    size_t block = 0;    // the block's number, from 1
+    size_t shortBy = 0;  // the bytes its length lacked
+};
+std::optional<MendedVoice> mendedBlockLength(const Bytes& voice);
 inline Pcm decodeVoice(const Bytes& bytes, const std::string& name) {
     return decodeVoice(bytes.data(), bytes.size(), name);
 }

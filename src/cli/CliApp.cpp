@@ -66,7 +66,12 @@ const std::vector<CommandOption>& commandOptions() {
         {"export-all-sounds", "--wav", nullptr,
          "voices and songs as wave files (Sound nnn.wav, Song nnn.wav), the bank unchanged"},
         {"pack", "--exact", nullptr,
-         "a colour of an edited PNG that the game's palette lacks is an error, not a warning"},
+         "every warning is an error: a colour the game's palette lacks, a transparent pixel, a part of a\n"
+         "      map the game does not show, a file beyond the items, a wave file resampled"},
+        {"pack", "--keep-rate", nullptr,
+         "a wave file at another rate than a voice holds is stored at the nearest one as it is, not\n"
+         "      resampled (its pitch shifts by the difference)"},
+        {"status", "--exact", nullptr, "as pack --exact: the first warning is an error"},
     };
     return options;
 }
@@ -123,33 +128,6 @@ ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
     return ImageFormat::Bmp;
 }
 
-}  // namespace
-
-int32_t parseNumber(const std::string& text, const char* what) {
-    if (text.empty()) throw UsageError{std::string(what) + " must be a number, not an empty word"};
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || text.find_first_of(" \t+") != std::string::npos || errno == ERANGE ||
-        value < INT32_MIN || value > INT32_MAX)
-        throw UsageError{std::string(what) + " must be a whole number, not \"" + text + "\""};
-    return static_cast<int32_t>(value);
-}
-
-int32_t parseEpisode(const std::string& text) {
-    const int32_t episode = parseNumber(text, "EP");
-    if (episode < 1 || episode > 3) throw UsageError{"EP must be 1, 2 or 3, not " + text};
-    return episode;
-}
-
-namespace {
-
-void requireFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(toFsPath(folder), ec))
-        throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (no such folder).");
-}
-
 // The folder a command writes its files into, made with any missing parents as mkdir -p makes
 // them: 76 when a part of the path is a file, 75 with the system's reason for others.
 void makeFolder(const std::string& folder) {
@@ -163,15 +141,6 @@ void makeFolder(const std::string& folder) {
     throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
 }
 
-}  // namespace
-
-GameFolder openFolder(const std::string& folder) {
-    requireFolder(folder);
-    return GameFolder(folder);
-}
-
-namespace {
-
 // The folder of an episode the window would be showing; an episode it would not offer is
 // refused with the file that is missing.
 GameFolder openEpisode(const std::string& folder, int32_t episode) {
@@ -184,17 +153,6 @@ GameFolder openEpisode(const std::string& folder, int32_t episode) {
     }
     return game;
 }
-
-}  // namespace
-
-// Where the symbol files of the episodes are read: the symbols folder when one is given.
-SymbolFileFinder symbolFiles(const Invocation& in) {
-    return [folder = in.symbolsFolder, &paths = in.paths](int32_t episode) {
-        return folder.empty() ? findSymbolFile(paths, episode) : symbolFilePath(folder, episode);
-    };
-}
-
-namespace {
 
 // The game at folder opened as the window opens it, with episode on show; an episode the window
 // would show empty (its image archive lists no group) is refused with the reason.
@@ -432,10 +390,25 @@ void unpackGame(Invocation& in) {
     printWarnings(unpackGame(in.args[0], in.args[1], options), in.err);
 }
 
-void packGame(Invocation& in) {
+PackOptions packOptions(const Invocation& in) {
     PackOptions options;
     options.exact = in.options.count("--exact") != 0;
-    printWarnings(packGame(in.args[0], in.args[1], options), in.err);
+    options.resample = in.options.count("--keep-rate") == 0;
+    return options;
+}
+
+void packGame(Invocation& in) { printWarnings(packGame(in.args[0], in.args[1], packOptions(in)), in.err); }
+
+// One line per file or part: what pack does with it, a tab, the file, a tab, the item or the reason.
+void printPackStatus(Invocation& in) {
+    const PackStatus status = packStatus(in.args[0], packOptions(in));
+    const std::pair<const char*, const std::vector<PackStatusLine>*> lists[] = {
+        {"edited", &status.edited}, {"added", &status.added}, {"removed", &status.removed}};
+    for (const auto& [kind, lines] : lists)
+        for (const PackStatusLine& line : *lines) in.out << kind << '\t' << line.file << '\t' << line.what << '\n';
+    for (const std::string& warning : status.warnings) in.out << "warning\t" << warning << '\n';
+    for (const PackStatusLine& line : status.ignored) in.out << "ignored\t" << line.file << '\t' << line.what << '\n';
+    for (const std::string& name : status.unchanged) in.out << "unchanged\t" << name << '\n';
 }
 
 struct Command {
@@ -517,12 +490,22 @@ const std::vector<Command>& commands() {
          "      nnn.mid, Bank nnn.ibk, Entry nnn.bin), original/ the game's files and the manifest\n"
          "      gloamfell-mod.txt. Edit them in an image editor or in Tiled, then pack",
          "unpack ~/games/gloamfell my-mod", unpackGame},
+        {"status", "DIR",
+         "what pack DIR would do, writing nothing, one line each: KIND, a tab, FILE, a tab, WHAT.\n"
+         "      KIND is edited (the item it changes), added (a new map, image, group or sound),\n"
+         "      removed (the last maps or images whose files are gone), warning (then its text),\n"
+         "      ignored (a file or part of a file that changes nothing, and why) or unchanged (a game\n"
+         "      file carried over byte for byte, FILE alone). A bad edit is the error pack gives",
+         "status my-mod", printPackStatus},
         {"pack", "DIR OUT",
          "builds a new game folder OUT (new or empty, never the game's own) from an unpacked DIR:\n"
          "      unedited files come back byte for byte, edited images (any size to 255 x 255; other\n"
          "      colours to the nearest of the palette, with a warning), maps and sounds (a voice also\n"
-         "      as Sound nnn.wav, PCM mono) take their places. A bad edit is an error naming the file,\n"
-         "      and nothing is written",
+         "      as Sound nnn.wav, PCM, resampled to a voice's rate) take their places. New files add:\n"
+         "      Map e-mm.tmx after the last map, Picture e-ggg-jj.png after a group's last image or in\n"
+         "      an empty group (codes from Group e-ggg codes.txt, else zeros), a sound for an empty\n"
+         "      entry; the last maps' or images' files removed remove them. The warnings are those of\n"
+         "      status. A bad edit is an error naming the file, and nothing is written",
          "pack my-mod ~/games/gloamfell-mod", packGame},
         {"edit", kEditArguments,
          "writes a new game folder NEWGAME (new or empty, never GAME) holding every file of GAME,\n"
@@ -530,7 +513,7 @@ const std::vector<Command>& commands() {
          "      writes it. The edits apply in order, each on what the ones before it made; one line\n"
          "      each says what it did. A bad edit is an error naming it, and nothing is written.\n"
          "      PLANE is 0, 1 or both; CODE is as find takes it (on both planes a number of the\n"
-         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:\n" ,
+         "      whole cell, 0 to 65535 or 0x0000 to 0xFFFF, plane 1 the high byte). Edits:",
          "edit ~/games/gloamfell edited-game --set 1 0 0 3 4 5 --fill 1 0 1 0 0 2 2 0x07", editGame, true},
         {"make-demo", "FOLDER",
          "writes the synthetic demo game (all three episodes) into FOLDER, and its symbol files\n"

@@ -29,6 +29,7 @@ struct EditRun {
     EditedGame game;
     bool exact = false;
     std::map<int32_t, SymbolSet> symbols;
+    std::vector<std::string> warnings;  // said on the error stream once the new folder is written
 
     const SymbolSet& symbolsOf(int32_t episode) {
         auto it = symbols.find(episode);
@@ -84,7 +85,9 @@ MapRef mapOf(const Words& w) { return {parseEpisode(w[0]), parseNumber(w[1], "MA
 Bytes readItemFile(const std::string& path) { return readFileBytes(path, {kMaxItemFileBytes, "a file of an item of the game"}); }
 
 IndexedImage imageFile(EditRun& run, const std::string& path) {
-    return importImage(readItemFile(path), path, gamePaletteOf(run.game), run.exact).image;
+    ImportedImage imported = importImage(readItemFile(path), path, gamePaletteOf(run.game), run.exact);
+    for (std::string& w : imported.warnings) run.warnings.push_back(std::move(w));
+    return imported.image;
 }
 
 const std::vector<EditForm>& editForms() {
@@ -105,7 +108,8 @@ const std::vector<EditForm>& editForms() {
                                   parseNumber(w[5], "X1"), parseNumber(w[6], "Y1"), parseCode(run, map.episode, planes, w[7]));
          }},
         {"--flood", "EP MAP PLANE X Y CODE",
-         "the cell and every cell reached from it through the four neighbours with its code",
+         "the cell and every cell reached from it through the four neighbours with its\n"
+         "code",
          [](EditRun& run, const Words& w) {
              const MapRef map = mapOf(w);
              const EditPlanes planes = parsePlanes(w[2]);
@@ -132,8 +136,8 @@ const std::vector<EditForm>& editForms() {
              return removeLastMap(run.game, parseEpisode(w[0]));
          }},
         {"--image", "EP GROUP IMAGE FILE",
-         "image IMAGE (from 0) of a group from a PNG or BMP file of any size to 255 x 255, its colours\n"
-         "        mapped as pack maps them (--exact: a colour the palette lacks is an error)",
+         "image IMAGE (from 0) of a group from a PNG or BMP file of any size to 255 x 255, its\n"
+         "colours mapped as pack maps them (--exact: a colour the palette lacks is an error)",
          [](EditRun& run, const Words& w) {
              return replaceImageFromFile(run.game, parseEpisode(w[0]), parseNumber(w[1], "GROUP"),
                                          parseNumber(w[2], "IMAGE"), readItemFile(w[3]), w[3], run.exact);
@@ -151,14 +155,15 @@ const std::vector<EditForm>& editForms() {
              return removeLastImage(run.game, parseEpisode(w[0]), parseNumber(w[1], "GROUP"));
          }},
         {"--codes", "EP GROUP HEX",
-         "the group's 90 code bytes, as codes prints them (one word, quoted) or as 180 hex digits;\n"
-         "        byte 2 is the image count and must stay it",
+         "the group's 90 code bytes, as codes prints them (one word, quoted) or as 180 hex\n"
+         "digits; byte 2 is the image count and must stay it",
          [](EditRun& run, const Words& w) {
              return setGroupCodes(run.game, parseEpisode(w[0]), parseNumber(w[1], "GROUP"), parseCodeBytes(w[2]));
          }},
         {"--sound", "ENTRY FILE",
-         "sound entry ENTRY from a file of its kind: a voice from a VOC or a WAV (PCM mono, converted as\n"
-         "        pack converts it), a song from a MID, the bank from an IBK; an empty entry takes any",
+         "sound entry ENTRY from a file of its kind: a voice from a VOC or a WAV (PCM, converted\n"
+         "as pack converts it), a song from a MID, the bank from an IBK; an empty entry takes\n"
+         "any",
          [](EditRun& run, const Words& w) {
              return replaceSound(run.game, parseNumber(w[0], "ENTRY"), readItemFile(w[1]), w[1]);
          }},
@@ -211,28 +216,33 @@ std::vector<GivenEdit> parseEdits(const Words& words, bool& exact) {
 
 std::string editHelpText() {
     std::string text;
-    for (const EditForm& f : editForms()) text += std::string("      ") + f.name + " " + f.words + ": " + f.help + "\n";
-    text += "      --exact: a colour of an --image, --add-image or --add-group file that the game's palette\n"
-            "        lacks is an error, not a warning\n";
+    const auto indented = [](const std::string& lines) {
+        std::string out = "          ";
+        for (const char c : lines) out += c == '\n' ? std::string("\n          ") : std::string(1, c);
+        return out + "\n";
+    };
+    for (const EditForm& f : editForms()) text += std::string("      ") + f.name + " " + f.words + "\n" + indented(f.help);
+    text += "      --exact\n" + indented("a colour of an --image, --add-image or --add-group file that the game's\n"
+                                         "palette lacks is an error, not a warning");
     return text;
 }
 
 void editGame(Invocation& in) {
     if (in.args.size() < 2 || in.args[0].rfind("--", 0) == 0 || in.args[1].rfind("--", 0) == 0)
         throw UsageError{std::string("edit takes ") + kEditArguments};
-    EditRun run{in, {}, false, {}};
+    EditRun run{in, {}, false, {}, {}};
     const std::vector<GivenEdit> edits = parseEdits(Words(in.args.begin() + 2, in.args.end()), run.exact);
     run.game.folder = openFolder(in.args[0]);
     // The edits go through the history the window keeps, each a step on what the ones before made.
     EditHistory history([&](int32_t episode, int32_t map) { return mapOnDisk(run.game.folder, episode, map); });
-    std::vector<std::string> done, warnings;
+    std::vector<std::string> done;
     for (const GivenEdit& edit : edits) {
         try {
             EditOutcome outcome = edit.form->apply(run, edit.words);
             history.record(outcome.text, outcome.edits);
             run.game.edits = history.edits();
             done.push_back(outcome.text);
-            for (std::string& w : outcome.warnings) warnings.push_back(std::move(w));
+            for (std::string& w : outcome.warnings) run.warnings.push_back(std::move(w));
         } catch (const RuntimeError& error) {
             throw RuntimeError(error.kind(), edit.shown + ": " + error.description(), error.source());
         } catch (const UsageError& error) {
@@ -243,7 +253,7 @@ void editGame(Invocation& in) {
     saveGameFolder(folder.withContents(editedContents(folder, run.game.edits)), in.args[1]);
     for (const std::string& text : done) in.out << text << '\n';
     if (in.err != nullptr)
-        for (const std::string& w : warnings) *in.err << kToolName << ": warning: " << w << '\n';
+        for (const std::string& w : run.warnings) *in.err << kToolName << ": warning: " << w << '\n';
 }
 
 }  // namespace gf::cli

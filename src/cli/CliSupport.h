@@ -41,6 +41,8 @@ int32_t parseNumber(const std::string& text, const char* what);
 // 1, 2 or 3 (usage error otherwise).
 int32_t parseEpisode(const std::string& text);
 
+// Error 76 naming the folder when it is no folder.
+void requireFolder(const std::string& folder);
 // The folder as a game folder; error 76 when it is no folder.
 GameFolder openFolder(const std::string& folder);
 // Where the symbol files of the episodes are read: the symbols folder when one is given.

@@ -99,7 +99,7 @@ void placeSounds(Bytes& archive, const GameEdits& edits, const EditNames& names)
     const std::vector<SoundEntrySpan> entries = readSoundLayout(archive);
     int64_t freeAt = soundArchiveFreeSpace(archive);
     for (const auto& [number, bytes] : edits.sounds) {
-        const int32_t entry = number;  // a lambda may not capture a structured binding before C++20
+        const int32_t entry = number;  // a name a lambda can take: C++17 lambdas capture no structured binding
         requireSoundEntryNumber(entry);
         const auto it = std::find_if(entries.begin(), entries.end(), [&](const SoundEntrySpan& e) { return e.entry == entry; });
         SoundEntrySpan span;

@@ -1,6 +1,8 @@
 // Reading the items of a game under its edits: an edited item from the edits, any other from disk.
 #include "edit/EditedGame.h"
 
+#include <algorithm>
+
 #include "base/RuntimeError.h"
 #include "gamedata/ImageArchive.h"
 #include "gamedata/MapArchive.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/RuntimeError.h"
 #include "gamedata/MapArchive.h"
@@ -149,6 +150,26 @@ EditOutcome pasteBlock(const EditedGame& game, MapRef map, EditPlanes planes, in
             cell = paintedCell(cell, planes, codeOnPlanes(pasted, planes));
         }
     return withCells(game, map, before, after, "Paste");
+}
+
+EditOutcome clearRectangle(const EditedGame& game, MapRef map, EditPlanes planes, int x0, int y0, int x1, int y1) {
+    EditOutcome outcome = fillRectangle(game, map, planes, x0, y0, x1, y1, 0);
+    outcome.text = "Delete " + cellsText(outcome.count);
+    return outcome;
+}
+
+EditOutcome moveBlock(const EditedGame& game, MapRef map, EditPlanes planes, int x0, int y0, int x1, int y1, int dx, int dy) {
+    const CellBlock block = copyBlock(game, map, x0, y0, x1, y1);
+    const EditOutcome cleared = clearRectangle(game, map, planes, x0, y0, x1, y1);
+    EditOutcome moved = pasteBlock({game.folder, cleared.edits}, map, planes, std::min(x0, x1) + dx, std::min(y0, y1) + dy, block);
+    // The cells changed from the map before the move, not from the cleared one.
+    const MapCellTable before = editedMap(game, map.episode, map.map);
+    const MapCellTable after = editedMap({game.folder, moved.edits}, map.episode, map.map);
+    moved.count = 0;
+    for (size_t i = 0; i < after.size(); ++i) moved.count += before[i] != after[i] ? 1 : 0;
+    if (moved.count == 0) moved.edits = game.edits;
+    moved.text = "Move " + cellsText(static_cast<int64_t>(block.cells.size()));
+    return moved;
 }
 
 namespace {

@@ -56,6 +56,13 @@ CellBlock copyBlock(const EditedGame& game, MapRef map, int x0, int y0, int x1, 
 // Puts block with its top left corner at (x, y), on planes; what falls outside the map is cut.
 EditOutcome pasteBlock(const EditedGame& game, MapRef map, EditPlanes planes, int x, int y, const CellBlock& block);
 
+// The rectangle between two corners emptied on planes (code 0: nothing on plane 1, plane 0's
+// code 0): Delete, and the first half of Cut.
+EditOutcome clearRectangle(const EditedGame& game, MapRef map, EditPlanes planes, int x0, int y0, int x1, int y1);
+// The rectangle between two corners moved by (dx, dy) on planes, as one step: its cells emptied,
+// then put at the new place (what falls off the map is lost).
+EditOutcome moveBlock(const EditedGame& game, MapRef map, EditPlanes planes, int x0, int y0, int x1, int y1, int dx, int dy);
+
 // Which maps Replace Codes changes: one map, or every map of the episode (map = nullopt).
 struct CodeReplacement {
     int32_t episode = 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "edit/EditedGame.h"
 #include "gamedata/SoundArchive.h"
@@ -12,33 +13,51 @@
 
 namespace gf {
 
-// Error 13 naming name unless data reads as a sound of kind: a voice must decode, a song read as
-// a MIDI file, a bank as a bank, and the data begin with the signature of its kind. An entry of
-// no recognised kind takes only data of none.
-void requireSoundKind(const Bytes& data, SoundKind kind, const std::string& name);
+// The bytes of a sound file checked as what its entry holds, the kind of the entry (an entry of
+// no kind may become one): a voice must decode (a block length some programs write short is
+// mended, a voice of several channels mixed down, each with a warning), a song read as a MIDI
+// file, a bank as a bank, and the data keep the signature of the entry's kind. Error 13 naming
+// name otherwise.
+Bytes checkedSound(Bytes data, SoundKind kind, const std::string& name, std::vector<std::string>& warnings);
+// What checkedSound warns of a voice of several channels.
+std::string mixedDownText(const std::string& path, int channels);
+// A wave file as the voice pack makes of it (resample: to the nearest rate a voice holds when
+// the file's is farther from it than a tenth of a percent), with pack's warnings.
+Bytes voiceOfWaveFile(const Bytes& wav, const std::string& name, bool resample, std::vector<std::string>& warnings);
 
 // The game's palette as the PNG files carry it, from GAME.PAL on disk.
 PaletteRgb gamePaletteOf(const EditedGame& game);
 
+// A picture taken in as an image of the game.
+struct ImportedImage {
+    IndexedImage image;
+    size_t inexactPixels = 0;      // of a colour the palette lacks, given the nearest
+    size_t duplicatePixels = 0;    // of a colour the palette holds at several indices, given the lowest
+    size_t transparentPixels = 0;  // of alpha 0, which keep the colour stored under them
+    std::vector<std::string> warnings;  // pack's, one for each of the three counts above 0
+};
+
 // A PNG or bitmap file (any size the archive holds: 1 to 255 each way, else error 9 saying so)
-// as indices of palette: an indexed picture in the palette keeps its indices, any other colour
-// is the palette's equal, else its nearest, counted in inexactPixels. exact: such a colour is an
-// error instead (9). name starts every error.
-MappedImage importImage(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact = false);
+// as indices of palette, as pack maps an edited PNG: an indexed picture in the palette keeps its
+// indices, any other colour is the palette's equal, else its nearest; a colour the palette holds
+// at several indices keeps the index before holds at that place (the image replaced, when of the
+// same size), else the lowest. exact: a colour the palette lacks or a transparent pixel is an
+// error instead of a warning (9). name starts every error and warning.
+ImportedImage importImage(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact = false,
+                          const IndexedImage* before = nullptr);
+// The same of a picture decoded already (pack's edited PNGs).
+ImportedImage mapPicture(const DecodedPicture& picture, const std::string& name, const PaletteRgb& palette, bool exact,
+                         const IndexedImage* before);
 
-// What importImage says of the pixels given the nearest colour: "NAME: 12 pixels have colours
-// the game's palette lacks; they were given the nearest." Empty for none.
-std::string inexactPixelsText(const MappedImage& mapped, const std::string& name);
-
-// Image `image` of a group replaced by a picture file (importImage); count: the pixels given
-// the nearest colour, with the warning that says so.
+// Image `image` of a group replaced by a picture file (importImage, the image replaced as
+// before); count: the pixels given the nearest colour; the warnings importImage gives.
 EditOutcome replaceImageFromFile(const EditedGame& game, int32_t episode, int32_t group, int32_t image,
                                  const Bytes& file, const std::string& name, bool exact = false);
 
-// A sound entry given the bytes of a file of its kind: a voice a Creative Voice file or a wave
-// file (PCM mono, turned into a voice as pack turns one, with a warning when its rate is
-// rounded), a song a MIDI file, the bank a bank. An empty entry takes any of the three. Error
-// 13 naming name for a file of another kind, 9 for an entry outside the directory.
+// A sound entry given the bytes of a file of its kind (checkedSound): a voice a Creative Voice
+// file or a wave file (turned into a voice as pack turns one, resampled, with pack's warnings),
+// a song a MIDI file, the bank a bank. An empty entry takes any of the three. Error 13 naming
+// name for a file of another kind, 9 for an entry outside the directory.
 EditOutcome replaceSound(const EditedGame& game, int32_t entry, const Bytes& file, const std::string& name);
 
 }  // namespace gf

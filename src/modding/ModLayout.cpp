@@ -31,6 +31,10 @@ std::string modImageName(int32_t episode, int32_t group, int32_t image) {
     return "Picture " + std::to_string(episode) + "-" + padded(group, 3) + "-" + padded(image + 1, 2) + ".png";
 }
 
+std::string modGroupCodesName(int32_t episode, int32_t group) {
+    return "Group " + std::to_string(episode) + "-" + padded(group, 3) + " codes.txt";
+}
+
 std::string modMapName(int32_t episode, int32_t map) {
     return "Map " + std::to_string(episode) + "-" + padded(map, 2) + ".tmx";
 }

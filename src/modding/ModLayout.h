@@ -25,6 +25,8 @@ inline constexpr uint64_t kMaxMapFileBytes = uint64_t{4} << 20;  // one tile ele
 
 // "Picture e-ggg-jj.png", image counted from 1 as Export All names it.
 std::string modImageName(int32_t episode, int32_t group, int32_t image);
+// "Group e-ggg codes.txt": the 90 code bytes of a new group.
+std::string modGroupCodesName(int32_t episode, int32_t group);
 // "Map e-mm.tmx".
 std::string modMapName(int32_t episode, int32_t map);
 // "Episode e plane p.tsx" and the tile sheet beside it, "Episode e plane p.png".

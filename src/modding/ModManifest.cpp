@@ -123,7 +123,6 @@ std::vector<std::string> splitTabs(const std::string& line) {
 
 std::string writeManifest(const ModManifest& m) {
     std::string out = std::string(kManifestHeader) + "\n";
-    out += "game\t" + escaped(m.gameFolder) + "\n";
     for (const ManifestOriginal& o : m.originals) out += "original\t" + escaped(o.name) + contentFields(o.content) + "\n";
     for (const ManifestImage& i : m.images)
         out += "image\t" + std::to_string(i.episode) + "\t" + std::to_string(i.group) + "\t" + std::to_string(i.image) +
@@ -200,7 +199,6 @@ ModManifest readManifest(const std::string& text, const std::string& name) {
         }
     }
     if (r.line == 0) throw RuntimeError(ErrorKind::CutShort, name + ": the manifest is empty.");
-    if (!haveGame) throw RuntimeError(ErrorKind::BadValue, name + ": the manifest does not name the game folder.");
     return m;
 }
 

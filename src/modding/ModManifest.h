@@ -1,5 +1,6 @@
-// The manifest of an unpacked game folder: where the game came from, the fingerprints of the game
-// files unpack kept and of every file it wrote, so pack can tell what was edited.
+// The manifest of an unpacked game folder: the fingerprints of the game files unpack kept and of
+// every file it wrote, so pack can tell what was edited. Where the user keeps the game is not
+// written down: pack knows the game folder by its files.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,7 @@ struct ManifestSound {
 };
 
 struct ModManifest {
-    std::string gameFolder;  // the folder unpack read, as given
+    std::string gameFolder;  // an older manifest's game folder, as it gave it; never written
     std::vector<ManifestOriginal> originals;
     std::vector<ManifestImage> images;
     std::vector<ManifestMap> maps;
@@ -50,14 +51,14 @@ struct ModManifest {
 };
 
 // The manifest as text: the header, then one line per item, fields separated by tabs:
-//   game <folder>                   (tab, newline, return and backslash written \t, \n, \r and \\)
-//   original <name> <size> <hash>   (the name escaped as the folder is)
+//   original <name> <size> <hash>   (tab, newline, return and backslash written \t, \n, \r and \\)
 //   image <episode> <group> <image> <size> <hash>
 //   map <episode> <map> <size> <hash>
 //   sound <entry> <size> <hash>
 std::string writeManifest(const ModManifest& manifest);
 
-// Reads the text back. Strict: error 13 naming name and the line for a wrong header, an unknown
+// Reads the text back; the line "game <folder>" of an older manifest is read into gameFolder.
+// Strict: error 13 naming name and the line for a wrong header, an unknown
 // line, a wrong number of fields or a bad number or hash; 9 for a value out of range, an item
 // given twice, a kept file that is no plain file name or an item whose game file is not among the
 // originals. What editors add is taken: a byte-order mark, blank lines, CRLF line ends.

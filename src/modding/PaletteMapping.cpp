@@ -37,7 +37,27 @@ Nearest nearestIndex(const PaletteRgb& palette, const Rgb3& c) {
 
 }  // namespace
 
-MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& palette) {
+// The pixels of a colour the palette holds more than once: an index of the same colour that
+// before has at the place is kept, else the lowest stays and the pixel is counted.
+void settleDuplicates(MappedImage& out, const PaletteRgb& palette, const IndexedImage* before) {
+    std::array<bool, 256> duplicated{};
+    for (size_t i = 0; i < 256; ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (palette[i] == palette[j]) duplicated[i] = duplicated[j] = true;
+    const bool sameSize = before != nullptr && before->width == out.image.width && before->height == out.image.height &&
+                          before->pixels.size() == out.image.pixels.size();
+    for (size_t i = 0; i < out.image.pixels.size(); ++i) {
+        uint8_t& index = out.image.pixels[i];
+        if (!duplicated[index]) continue;
+        if (sameSize && palette[before->pixels[i]] == palette[index]) {
+            index = before->pixels[i];
+            continue;
+        }
+        ++out.duplicatePixels;
+    }
+}
+
+MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& palette, const IndexedImage* before) {
     MappedImage out;
     out.image.width = picture.width;
     out.image.height = picture.height;
@@ -57,6 +77,7 @@ MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& pa
             out.image.pixels[i] = n.index;
             if (!n.exact) ++out.inexactPixels;
         }
+        settleDuplicates(out, palette, before);
         return out;
     }
     std::unordered_map<uint32_t, Nearest> seen;
@@ -68,6 +89,7 @@ MappedImage mapToGamePalette(const DecodedPicture& picture, const PaletteRgb& pa
         out.image.pixels[i] = it->second.index;
         if (!it->second.exact) ++out.inexactPixels;
     }
+    settleDuplicates(out, palette, before);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -193,9 +194,53 @@ std::vector<uint32_t> layerGids(const pugi::xml_node& layer, int plane, const st
     return gids;
 }
 
+
+// The plane and episode a tileset's source names ("maps/Episode 1 plane 0.tsx"), or its name
+// when embedded ("Episode 1 plane 0"); nothing for another name.
+struct TilesetName {
+    int32_t episode = 0;
+    int plane = -1;
+};
+TilesetName tilesetNameOf(const pugi::xml_node& tileset) {
+    std::string text = tileset.attribute("source").value();
+    if (text.empty()) text = std::string(tileset.attribute("name").value()) + ".tsx";
+    const size_t slash = text.find_last_of("/\\");
+    if (slash != std::string::npos) text = text.substr(slash + 1);
+    // "Episode " digit " plane " digit ".tsx"
+    static const std::string head = "Episode ", middle = " plane ", tail = ".tsx";
+    TilesetName found;
+    if (text.size() != head.size() + 1 + middle.size() + 1 + tail.size() || text.compare(0, head.size(), head) != 0 ||
+        text.compare(head.size() + 1, middle.size(), middle) != 0 || text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+        return found;
+    const char e = text[head.size()], p = text[head.size() + 1 + middle.size()];
+    if (e < '1' || e > '3' || (p != '0' && p != '1')) return found;
+    found.episode = e - '0';
+    found.plane = p - '0';
+    return found;
+}
+
+// The layers of the map in the order Tiled draws them (bottom first), group layers opened; hidden
+// tells whether the layer or a group around it is hidden.
+struct FoundLayer {
+    pugi::xml_node node;
+    bool hidden;
+};
+void collectLayers(const pugi::xml_node& parent, bool hidden, std::vector<FoundLayer>& out) {
+    for (const pugi::xml_node& child : parent.children()) {
+        const std::string kind = child.name();
+        const bool off = hidden || std::strcmp(child.attribute("visible").value(), "0") == 0;
+        if (kind == "group")
+            collectLayers(child, off, out);
+        else if (kind == "layer" || kind == "imagelayer" || kind == "objectgroup")
+            out.push_back({child, off});
+    }
+}
+
 }  // namespace
 
-MapCellTable readTmxMap(const char* text, size_t size, const std::string& name) {
+TmxMap readTmxMapNoting(const char* text, size_t size, const std::string& name, int32_t episode) {
+    TmxMap out;
+    const auto note = [&](const std::string& what) { out.ignored.push_back(name + ": " + what); };
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text, size, pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
@@ -210,21 +255,57 @@ MapCellTable readTmxMap(const char* text, size_t size, const std::string& name) 
     if (width != kMapSide || height != kMapSide)
         fail(ErrorKind::BadValue, name, "the map is " + std::to_string(width) + " x " + std::to_string(height) +
                                             " cells; a map of the game is 64 x 64.");
+    const std::string orientation = map.attribute("orientation").value();
+    if (!orientation.empty() && orientation != "orthogonal")
+        note("the map is " + orientation + " in Tiled; the game draws it as a square grid, row by row.");
+    const std::string tileWidth = map.attribute("tilewidth").value(), tileHeight = map.attribute("tileheight").value();
+    const std::string side = std::to_string(kSymbolSide);
+    if ((!tileWidth.empty() && tileWidth != side) || (!tileHeight.empty() && tileHeight != side))
+        note("the map's tiles are " + tileWidth + " x " + tileHeight + " pixels; the game draws its symbols " + side +
+             " x " + side + ", as the tilesets hold them.");
 
-    std::vector<uint64_t> firstGids;
-    for (const pugi::xml_node& tileset : map.children("tileset"))
-        firstGids.push_back(attributeNumber(tileset, "firstgid", name, "a tileset"));
-    if (firstGids.size() != 2)
-        fail(ErrorKind::BadValue, name, "the map has " + std::to_string(firstGids.size()) +
+    std::vector<pugi::xml_node> tilesets;
+    for (const pugi::xml_node& tileset : map.children("tileset")) tilesets.push_back(tileset);
+    if (tilesets.size() != 2)
+        fail(ErrorKind::BadValue, name, "the map has " + std::to_string(tilesets.size()) +
                                             " tilesets; it needs two, the plane-0 symbols then the plane-1 symbols.");
-    if (firstGids[0] < 1 || firstGids[1] < firstGids[0] + kSymbolCodes)
+    std::array<uint64_t, 2> firstGids{};
+    const TilesetName named[2] = {tilesetNameOf(tilesets[0]), tilesetNameOf(tilesets[1])};
+    // By their names when they name both planes, else by their order.
+    const bool byName = named[0].plane >= 0 && named[1].plane >= 0 && named[0].plane != named[1].plane;
+    for (size_t t = 0; t < 2; ++t) {
+        const size_t plane = byName ? static_cast<size_t>(named[t].plane) : t;
+        firstGids[plane] = attributeNumber(tilesets[t], "firstgid", name, "a tileset");
+        if (byName && episode != 0 && named[t].episode != episode)
+            note("the tileset of plane " + std::to_string(plane) + " is episode " + std::to_string(named[t].episode) +
+                 "'s; the game draws the map with the symbols of episode " + std::to_string(episode) + ".");
+    }
+    const uint64_t low = std::min(firstGids[0], firstGids[1]), high = std::max(firstGids[0], firstGids[1]);
+    if (low < 1 || high < low + kSymbolCodes)
         fail(ErrorKind::BadValue, name, "the tilesets' firstgid " + std::to_string(firstGids[0]) + " and " +
                                             std::to_string(firstGids[1]) +
-                                            " leave no room for the 256 plane-0 symbols.");
+                                            " leave no room for the 256 plane-" +
+                                            std::to_string(firstGids[0] <= firstGids[1] ? 0 : 1) + " symbols.");
 
+    std::vector<FoundLayer> layers;
+    collectLayers(map, false, layers);
     std::array<pugi::xml_node, 2> planes{};
-    for (const pugi::xml_node& layer : map.children("layer")) {
+    std::array<size_t, 2> planeAt{};
+    for (size_t at = 0; at < layers.size(); ++at) {
+        const pugi::xml_node layer = layers[at].node;
         const std::string layerName = layer.attribute("name").value();
+        const std::string kind = layer.name();
+        if (kind == "imagelayer") {
+            note("the image layer \"" + layerName + "\" is not part of the game's map.");
+            continue;
+        }
+        if (kind == "objectgroup") {
+            const auto objects = std::distance(layer.children("object").begin(), layer.children("object").end());
+            if (objects > 0)
+                note("the " + std::to_string(objects) + " objects of the object layer \"" + layerName +
+                     "\" are not part of the game's map.");
+            continue;
+        }
         int plane = layerName == "Plane 0" ? 0 : layerName == "Plane 1" ? 1 : -1;
         if (plane < 0)
             fail(ErrorKind::BadValue, name, "the layer \"" + layerName +
@@ -232,7 +313,11 @@ MapCellTable readTmxMap(const char* text, size_t size, const std::string& name) 
         if (planes[static_cast<size_t>(plane)])
             fail(ErrorKind::BadValue, name, "the layer \"" + layerName + "\" is there twice.");
         planes[static_cast<size_t>(plane)] = layer;
+        planeAt[static_cast<size_t>(plane)] = at;
+        if (layers[at].hidden) note("the layer \"" + layerName + "\" is hidden in Tiled; the game shows it.");
     }
+    if (planes[0] && planes[1] && planeAt[1] < planeAt[0])
+        note("Plane 1 lies under Plane 0 in Tiled; the game draws Plane 1 over Plane 0.");
 
     MapCellTable cells{};
     for (int plane = 0; plane < 2; ++plane) {
@@ -270,7 +355,12 @@ MapCellTable readTmxMap(const char* text, size_t size, const std::string& name) 
             cells[i] = static_cast<uint16_t>(plane == 0 ? (cells[i] & 0xFF00) | code : (cells[i] & 0x00FF) | code << 8);
         }
     }
-    return cells;
+    out.cells = cells;
+    return out;
+}
+
+MapCellTable readTmxMap(const char* text, size_t size, const std::string& name) {
+    return readTmxMapNoting(text, size, name).cells;
 }
 
 }  // namespace gf

@@ -49,7 +49,6 @@ void requireFolders(const std::string& gameFolder, const std::string& dir) {
 class UnpackList final : public ExportList {
 public:
     UnpackList(const GameFolder& session, const UnpackOptions& options) {
-        manifest_.gameFolder = fs::absolute(toFsPath(session.path())).lexically_normal().string();
         for (int32_t e = 1; e <= 3; ++e)
             if (episodeAvailable(session, e)) episodes_.push_back(e);
         // The game's files, each opened once: of each only the bytes its readers reach are held in

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/RuntimeError.h"
 #include "picture/PngErrorText.h"
@@ -25,7 +26,7 @@ struct ReadState {
     png_uint_32 width;
     png_uint_32 height;
     int colourType;
-    int channels;  // bytes per pixel after the transformations: 1 (index) or 3 (RGB)
+    int channels;  // bytes per pixel after the transformations: 1 (index) or 4 (RGBA)
 };
 
 void readBytes(png_structp png, png_bytep out, png_size_t length) {
@@ -49,11 +50,13 @@ bool readHeader(ReadState& s) {
         png_set_packing(s.png);  // 1, 2 and 4 bits: one index per byte
         s.channels = 1;
     } else {
+        // Every form as RGBA: the alpha of a file that has none (or a tRNS colour) is kept, so the
+        // transparent pixels can be counted, and an opaque one gets 255.
         png_set_strip_16(s.png);
-        png_set_strip_alpha(s.png);
-        png_set_expand(s.png);  // grey below 8 bits
+        png_set_expand(s.png);  // grey below 8 bits, a tRNS colour to alpha
         png_set_gray_to_rgb(s.png);
-        s.channels = 3;
+        png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);
+        s.channels = 4;
     }
     if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
@@ -127,14 +130,31 @@ DecodedPicture decodePng(const uint8_t* data, size_t size, const std::string& na
             throw RuntimeError(ErrorKind::Unsupported, name + ": an indexed PNG without a palette.");
         for (int i = 0; i < count; ++i) picture.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
     }
-    picture.pixels.resize(static_cast<size_t>(s.width) * s.height * static_cast<size_t>(s.channels));
-    if (!readRows(s, picture.pixels.data())) raise(s, name);
-    if (picture.indexed)
-        for (uint8_t index : picture.pixels)
+    // The alpha of each palette entry: those the tRNS chunk lists, the others opaque.
+    std::vector<uint8_t> entryAlpha(picture.palette.size(), 0xFF);
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (picture.indexed && png_get_tRNS(s.png, s.info, &alphas, &alphaCount, nullptr) != 0 && alphas != nullptr)
+        for (int i = 0; i < alphaCount && static_cast<size_t>(i) < entryAlpha.size(); ++i) entryAlpha[static_cast<size_t>(i)] = alphas[i];
+    const size_t count = static_cast<size_t>(s.width) * s.height;
+    Bytes rows(count * static_cast<size_t>(s.channels));
+    if (!readRows(s, rows.data())) raise(s, name);
+    if (picture.indexed) {
+        for (uint8_t index : rows) {
             if (index >= picture.palette.size())
                 throw RuntimeError(ErrorKind::Unsupported, name + ": pixel index " + std::to_string(index) +
                                                                " lies past the palette's " +
                                                                std::to_string(picture.palette.size()) + " colours.");
+            if (entryAlpha[index] == 0) ++picture.transparentPixels;
+        }
+        picture.pixels = std::move(rows);
+        return picture;
+    }
+    picture.pixels.resize(3 * count);
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(&picture.pixels[3 * i], &rows[4 * i], 3);
+        if (rows[4 * i + 3] == 0) ++picture.transparentPixels;
+    }
     return picture;
 }
 

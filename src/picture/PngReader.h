@@ -17,8 +17,11 @@ struct DecodedPicture {
     bool indexed = false;  // colour type 3: pixels are indices into palette
     std::vector<std::array<uint8_t, 3>> palette;  // the PLTE entries of an indexed file, in order
     // One byte per pixel (an index) when indexed, else three (red, green, blue); row-major, top
-    // row first. Transparency is dropped: the game's images have none.
+    // row first. Transparency is dropped: the game's images have none. A transparent pixel keeps
+    // the colour stored under it.
     Bytes pixels;
+    // The pixels of alpha 0 (by their own alpha, a tRNS colour or their palette entry's alpha).
+    size_t transparentPixels = 0;
 };
 
 struct PngSize {

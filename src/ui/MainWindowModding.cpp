@@ -29,6 +29,31 @@ std::string warningLines(const ModRunResult& result) {
     return text;
 }
 
+// "1 warning", "3 warnings".
+std::string counted(size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What pack will do, in a sentence, and every line of it for the details, as the status command
+// prints them.
+std::string statusSummary(const PackStatus& s) {
+    return counted(s.edited.size(), "file edited", "files edited") + ", " + counted(s.added.size(), "added", "added") + ", " +
+           counted(s.removed.size(), "removed", "removed") + "; " + counted(s.warnings.size(), "warning", "warnings") + "; " +
+           counted(s.ignored.size(), "file or part ignored", "files or parts ignored") + "; " +
+           counted(s.unchanged.size(), "game file carried over unchanged", "game files carried over unchanged") + ".";
+}
+std::string statusLines(const PackStatus& s) {
+    std::string text;
+    const std::pair<const char*, const std::vector<PackStatusLine>*> lists[] = {
+        {"edited", &s.edited}, {"added", &s.added}, {"removed", &s.removed}};
+    for (const auto& [kind, lines] : lists)
+        for (const PackStatusLine& line : *lines) text += std::string(kind) + ": " + line.file + ": " + line.what + "\r\n";
+    for (const std::string& w : s.warnings) text += "warning: " + w + "\r\n";
+    for (const PackStatusLine& line : s.ignored) text += "ignored: " + line.file + ": " + line.what + "\r\n";
+    for (const std::string& name : s.unchanged) text += "unchanged: " + name + "\r\n";
+    return text;
+}
+
 std::string parentFolder(const std::string& folder) {
     return toFsPath(folder).lexically_normal().parent_path().u8string();
 }
@@ -75,6 +100,29 @@ void MainWindow::packIntoNewGameFolder() {
     exportFolder_ = parentFolder(target);
     services_->letWindowRepaint();
     BusyPointer busy(*services_);
+    // What pack will do, looked at first and shown before anything is written.
+    const PackStatus status = work_.run(kPackProgressTitle, [&](const ExportProgressReport& report,
+                                                                const std::atomic<bool>& cancel) {
+        PackOptions options;
+        options.progress = report;
+        options.cancel = &cancel;
+        return packStatus(source, options);
+    });
+    busy.restore();
+    const std::string notWritten = "Pack cancelled: nothing was written to " + target;
+    if (status.cancelled) {
+        statusBar()->showMessage(QString::fromStdString(notWritten));
+        return;
+    }
+    // Each path on a line of its own, as the message box elides a long one whole.
+    const std::string question = "Pack the unpacked folder\r\n" + source + "\r\ninto the new game folder\r\n" + target +
+                                 "\r\n\r\n" + statusSummary(status) + " (details)\r\n\r\nWrite the new game folder now?";
+    if (!services_->askYesNo(this, {app_.title, question, MessageIcon::Program, MessageButtons::Ok, statusLines(status)})) {
+        statusBar()->showMessage(QString::fromStdString(notWritten));
+        return;
+    }
+    services_->letWindowRepaint();
+    BusyPointer packing(*services_);
     const ModRunResult result = work_.run(kPackProgressTitle, [&](const ExportProgressReport& report,
                                                                   const std::atomic<bool>& cancel) {
         PackOptions options;
@@ -82,15 +130,15 @@ void MainWindow::packIntoNewGameFolder() {
         options.cancel = &cancel;
         return packGame(source, target, options);
     });
-    busy.restore();
+    packing.restore();
     if (result.cancelled) {
-        statusBar()->showMessage(QString::fromStdString("Pack cancelled: nothing was written to " + target));
+        statusBar()->showMessage(QString::fromStdString(notWritten));
         return;
     }
     statusBar()->showMessage(QString::fromStdString("New game folder written to " + target));
     std::string text = "The new game folder is ready:\r\n" + target;
     if (!result.warnings.empty())
-        text += "\r\n\r\n" + std::to_string(result.warnings.size()) + " warnings (details).";
+        text += "\r\n\r\n" + counted(result.warnings.size(), "warning", "warnings") + " (details).";
     text += "\r\n\r\nOpen it now?";
     if (!services_->askYesNo(this, {app_.title, text, MessageIcon::Program, MessageButtons::Ok, warningLines(result)}))
         return;

@@ -9,7 +9,6 @@
 #include "export/Export.h"
 #include "fixtures/GameFixture.h"
 #include "fixtures/LegendMap.h"
-#include "modding/PaletteMapping.h"
 #include "picture/PngFile.h"
 #include "session/Session.h"
 
@@ -51,7 +50,6 @@ TEST_F(CliEditTest, EditsApplyInOrderIntoANewGameFolder) {
 }
 
 TEST_F(CliEditTest, ImagesCodesAndSoundsFromFiles) {
-    const PaletteRgb palette = gamePaletteRgb(game_.read("GAME.PAL"));
     const Colour rgb[2] = {0x0AF546, 0x0AF547};  // colour 10, and 1 from it
     game_.write("wall.png", encodeRgbPng(2, 1, rgb));
     Bytes wav = wavHeader(8000, 1, 8, 2);
@@ -69,7 +67,6 @@ TEST_F(CliEditTest, ImagesCodesAndSoundsFromFiles) {
     EXPECT_EQ(readEpisodeImage(s.game().folder, s.episode(), 5, 0).pixels, (std::vector<uint8_t>{10, 10}));
     EXPECT_EQ(s.episode().groups[5].codes[0], 0x7F);
     EXPECT_EQ(s.game().sounds[6].kind, SoundKind::Voice);
-    (void)palette;
     // --exact makes the colour an error, and nothing is written.
     const CliResult exact = edit({"--exact", "--image", "1", "5", "0", game_.file("wall.png")});
     EXPECT_EQ(exact.code, 1);

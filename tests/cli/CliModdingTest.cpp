@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "audio/WavFile.h"
 #include "demo/ArchiveBuilder.h"
 #include "fixtures/TempDir.h"
 #include "picture/PngFile.h"
@@ -42,6 +43,60 @@ TEST(CliModding, ColoursThePaletteLacksWarnOrWithExactFail) {
     EXPECT_EQ(warned.code, cli::kExitOk);
     EXPECT_EQ(warned.err, "gloamfell-cli: warning: " + work.file("mod/images/Picture 1-001-01.png") +
                               ": 1 pixels have colours the game's palette lacks; they were given the nearest.\n");
+}
+
+// status lists what pack would do, line by line, and writes nothing; pack then does it.
+TEST(CliModding, StatusTellsWhatPackWouldDo) {
+    TempDir work;
+    runTool({"--symbols", work.path(), "make-demo", work.file("demo")});
+    runTool({"--symbols", work.path(), "unpack", work.file("demo"), work.file("mod")});
+    const uint32_t odd[1] = {0x123457};
+    work.write("mod/images/Picture 1-001-01.png", encodeRgbPng(1, 1, odd));
+    // The demo's episode 1 has the maps 0 to 2: a copy of map 0 as map 3 adds a map.
+    work.writeText("mod/maps/Map 1-03.tmx", work.readText("mod/maps/Map 1-00.tmx"));
+    work.writeText("mod/notes.txt", "mine");
+    const CliResult status = runTool({"status", work.file("mod")});
+    EXPECT_EQ(status.code, cli::kExitOk) << status.err;
+    EXPECT_EQ(status.err, "");
+    std::string expected = "edited\timages/Picture 1-001-01.png\timage 0 of group 1 of IMG.1\n"
+                           "added\tmaps/Map 1-03.tmx\tmap 3 of MAP.1, new\n"
+                           "warning\t" + work.file("mod/images/Picture 1-001-01.png") +
+                           ": 1 pixels have colours the game's palette lacks; they were given the nearest.\n";
+    for (int e = 1; e <= 3; ++e)
+        for (const char* file : {" plane 0.tsx", " plane 0.png", " plane 1.tsx", " plane 1.png"})
+            expected += "ignored\tmaps/Episode " + std::to_string(e) + file +
+                        "\ta tileset shows the symbols in Tiled; pack takes nothing from it.\n";
+    expected += "ignored\tnotes.txt\tnot part of an unpacked game.\n";
+    // IMG.1 and MAP.1 change; the other game files and the demo's symbol files are carried over.
+    for (const char* name : {"GAME.PAL", "UIF.DAT", "SND.DAT", "IMG.2", "IMG.3", "MAP.2", "MAP.3", "Episode1.gfm",
+                             "Episode2.gfm", "Episode3.gfm"})
+        expected += std::string("unchanged\t") + name + "\n";
+    EXPECT_EQ(status.out, expected);
+    EXPECT_EQ(runTool({"status", work.file("mod"), "--exact"}).code, cli::kExitError);
+
+    ASSERT_EQ(runTool({"pack", work.file("mod"), work.file("out")}).code, cli::kExitOk);
+    EXPECT_EQ(runTool({"maps", work.file("out"), "1"}).out, "Map 0\nMap 1\nMap 2\nMap 3\n");
+    EXPECT_EQ(work.read("out/MAP.2"), work.read("demo/MAP.2"));
+}
+
+// A wave file at 22050 Hz for the demo's voice 10: resampled to 22222 Hz by default, kept as it
+// is with --keep-rate; --exact refuses both, since each says so in a warning.
+TEST(CliModding, AWaveFileIsResampledUnlessKeepRateIsGiven) {
+    TempDir work;
+    runTool({"--symbols", work.path(), "make-demo", work.file("demo")});
+    runTool({"--symbols", work.path(), "unpack", work.file("demo"), work.file("mod")});
+    Bytes wav = wavHeader(22050, 1, 8, 441);
+    wav.resize(wav.size() + 441, 128);
+    work.write("mod/sounds/Sound 010.wav", wav);
+    const std::string path = work.file("mod/sounds/Sound 010.wav");
+    const CliResult resampled = runTool({"pack", work.file("mod"), work.file("a")});
+    EXPECT_EQ(resampled.err, "gloamfell-cli: warning: " + path + ": 22050 Hz is resampled to 22222 Hz, the nearest rate a voice holds.\n");
+    const CliResult kept = runTool({"pack", work.file("mod"), work.file("b"), "--keep-rate"});
+    EXPECT_EQ(kept.err, "gloamfell-cli: warning: " + path + ": 22050 Hz is stored as 22222 Hz, the nearest rate a voice holds.\n");
+    const Bytes a = work.read("a/SND.DAT"), b = work.read("b/SND.DAT");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(runTool({"pack", work.file("mod"), work.file("c"), "--keep-rate", "--exact"}).code, cli::kExitError);
+    EXPECT_EQ(runTool({"status", work.file("mod"), "--keep-rate"}).code, cli::kExitUsage);
 }
 
 TEST(CliModding, UsageAndErrors) {

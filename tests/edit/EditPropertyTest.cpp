@@ -62,7 +62,7 @@ private:
     EditOutcome randomEdit(const EditedGame& game) {
         const int maps = editedMapCount(game, 1);
         const MapRef map{1, below(packable_ ? 2 : maps)};
-        const int kinds = 13;
+        const int kinds = 14;
         for (;;) {
             const int kind = below(kinds);
             // Pack can change the cells of the maps, the images of a group and present sounds;
@@ -105,6 +105,8 @@ private:
                     codes[kImageCountCode] = static_cast<uint8_t>(content->images.size());
                     return setGroupCodes(game, 1, group, codes);
                 }
+                case 13:
+                    return moveBlock(game, map, p, below(64), below(64), below(64), below(64), below(20) - 10, below(20) - 10);
                 default: {
                     const int which = below(packable_ ? 3 : 4);
                     if (which == 0)
@@ -161,7 +163,7 @@ TEST_F(EditPropertyTest, UndoneAllTheGameAsReadRedoneAllTheEditsAsApplied) {
     const std::map<std::string, Bytes> asRead = filesOf(game_.path());
     for (uint32_t seed = 1; seed <= 4; ++seed) {
         EditSequence sequence(folder_, seed, false);
-        for (int n = 0; n < 60; ++n) sequence.step();
+        for (int n = 0; n < 100; ++n) sequence.step();
         EditHistory& history = sequence.history();
         ASSERT_GT(history.stepCount(), 30u) << seed;
         const GameEdits applied = history.edits();
@@ -174,6 +176,34 @@ TEST_F(EditPropertyTest, UndoneAllTheGameAsReadRedoneAllTheEditsAsApplied) {
         while (history.canRedo()) history.redo();
         EXPECT_TRUE(sameEdits(history.edits(), applied)) << seed;
         EXPECT_EQ(saved(history.edits(), "redone" + std::to_string(seed)), edited) << seed;
+    }
+}
+
+TEST_F(EditPropertyTest, UndoAndRedoAmongTheStepsFollowTheEditsAsTheyStoodAndANewStepDropsTheRedo) {
+    EditSequence sequence(folder_, 21, false);
+    EditHistory& history = sequence.history();
+    std::vector<GameEdits> states{GameEdits{}};  // the edits after each step kept, [0] the game as read
+    size_t at = 0;
+    std::mt19937 random(5);
+    for (int n = 0; n < 200; ++n) {
+        const uint32_t choice = random() % 4;
+        if (choice == 0 && history.canUndo()) {
+            history.undo();
+            --at;
+        } else if (choice == 1 && history.canRedo()) {
+            history.redo();
+            ++at;
+        } else {
+            const size_t steps = history.stepCount();
+            sequence.step();
+            if (history.stepCount() != steps || history.canRedo() != (at + 1 < states.size())) {
+                states.resize(at + 1);
+                states.push_back(history.edits());
+                ++at;
+            }
+        }
+        ASSERT_EQ(history.stepCount(), states.size() - 1) << n;
+        ASSERT_TRUE(sameEdits(history.edits(), states[at])) << n;
     }
 }
 

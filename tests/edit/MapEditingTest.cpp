@@ -108,6 +108,26 @@ TEST_F(MapEditingTest, CopyAndPasteABlockCutAtTheEdge) {
     EXPECT_EQ(pasteBlock(game_, {1, 1}, EditPlanes::Both, 64, 0, block).count, 0);
 }
 
+TEST_F(MapEditingTest, DeleteAndMoveEmptyTheCellsTheyTake) {
+    // Map 0 at (0..1, 0..1): 0x0101 0x0002 / 0x0003 0x0104.
+    const EditOutcome deleted = clearRectangle(game_, {1, 0}, EditPlanes::One, 0, 0, 1, 1);
+    EXPECT_EQ(deleted.count, 2);  // the two diagonal cells hold something on plane 1
+    EXPECT_EQ(deleted.text, "Delete 2 cells");
+    // Moved one cell right on both planes: (0, 0) is emptied, (1..2, 0..1) take the block.
+    const EditOutcome moved = moveBlock(game_, {1, 0}, EditPlanes::Both, 1, 1, 0, 0, 1, 0);
+    EXPECT_EQ(moved.text, "Move 4 cells");
+    take(moved);
+    const MapCellTable after = cells(0);
+    EXPECT_EQ(after[at(0, 0)], 0x0000);
+    EXPECT_EQ(after[at(0, 1)], 0x0000);
+    EXPECT_EQ(after[at(1, 0)], 0x0101);
+    EXPECT_EQ(after[at(2, 0)], 0x0002);
+    EXPECT_EQ(after[at(1, 1)], 0x0003);
+    EXPECT_EQ(after[at(2, 1)], 0x0104);
+    // (0, 0), (0, 1), (1, 0), (1, 1), (2, 0) and (2, 1) all changed: (2, 0) held 3, (2, 1) 5.
+    EXPECT_EQ(moved.count, 6);
+}
+
 TEST_F(MapEditingTest, AddAndRemoveMapsAsTheArchiveCan) {
     take(addMap(game_, 1));
     EXPECT_EQ(editedMapCount(game_, 1), 3);

@@ -95,9 +95,48 @@ const std::vector<BadEdit>& badEdits() {
              w.write("mod/images/Picture 1-001-02.png", encodeRgbPng(1, 1, rgb));
          },
          9, "images/Picture 1-001-02.png: 1 pixels have colours the game's palette lacks (--exact allows none).", true},
-        {"an image file removed",
-         [](const TempDir& w, const std::string&) { std::filesystem::remove(w.file("mod/images/Picture 1-007-03.png")); },
-         53, "images/Picture 1-007-03.png not found."},
+        {"an image file removed that is not the group's last",
+         [](const TempDir& w, const std::string&) { std::filesystem::remove(w.file("mod/images/Picture 1-007-02.png")); },
+         53, "images/Picture 1-007-02.png not found."},
+        {"every image of a group removed",
+         [](const TempDir& w, const std::string&) { std::filesystem::remove(w.file("mod/images/Picture 1-005-01.png")); },
+         53, "images/Picture 1-005-01.png not found."},
+        {"a map file removed that is not the last",
+         [](const TempDir& w, const std::string&) { std::filesystem::remove(w.file("mod/maps/Map 1-00.tmx")); },
+         53, "maps/Map 1-00.tmx not found."},
+        {"a new group's codes file of 89 bytes",
+         [](const TempDir& w, const std::string& game) {
+             w.write("mod/images/Picture 1-020-01.png", test::indexedPngFile({1, 1, {4}}, game));
+             std::string codes;
+             for (int k = 0; k < 89; ++k) codes += "0x01 ";
+             w.writeText("mod/images/Group 1-020 codes.txt", codes);
+         },
+         9, "images/Group 1-020 codes.txt: 89 code bytes; a group has 90."},
+        {"a new group's codes file with a word that is no byte",
+         [](const TempDir& w, const std::string& game) {
+             w.write("mod/images/Picture 1-020-01.png", test::indexedPngFile({1, 1, {4}}, game));
+             w.writeText("mod/images/Group 1-020 codes.txt", "0x01 0x100 7");
+         },
+         9, "images/Group 1-020 codes.txt: \"0x100\" is no code byte (0 to 255, or 0x00 to 0xFF)."},
+        {"a song too long for an entry",
+         [](const TempDir& w, const std::string&) { w.write("mod/sounds/Song 003.mid", demo::makeMidiMelody(std::vector<int>(12000, 60))); },
+         9, "sounds/Song 003.mid: "},
+        {"an empty entry given as a voice and as a wave file",
+         [](const TempDir& w, const std::string&) {
+             w.write("mod/sounds/Sound 007.voc", demo::makeVoiceBeep());
+             w.write("mod/sounds/Sound 007.wav", Bytes{'R', 'I', 'F', 'F'});
+         },
+         9, "sounds/Sound 007.wav: the voice sounds/Sound 007.voc is given too; keep one of the two."},
+        {"a transparent pixel, with --exact",
+         [](const TempDir& w, const std::string&) {
+             w.write("mod/images/Picture 1-001-02.png", test::greyPngWithTransparentBlack());
+         },
+         9, "images/Picture 1-001-02.png: 1 pixels are transparent (--exact allows none).", true},
+        {"a map with an image layer, with --exact",
+         [](const TempDir& w, const std::string&) {
+             w.writeText("mod/maps/Map 1-00.tmx", replaced(mapText(w), "</map>", " <imagelayer id=\"9\" name=\"Sketch\"/>\n</map>"));
+         },
+         9, "maps/Map 1-00.tmx: the image layer \"Sketch\" is not part of the game's map. (--exact makes every warning an error.)", true},
         {"a 63-wide map",
          [](const TempDir& w, const std::string&) {
              w.writeText("mod/maps/Map 1-00.tmx", replaced(mapText(w), "width=\"64\"", "width=\"63\""));
@@ -141,19 +180,16 @@ const std::vector<BadEdit>& badEdits() {
         {"a voice that lost its signature",
          [](const TempDir& w, const std::string&) { w.writeText("mod/sounds/Sound 006.voc", "This is not a voice file at all."); },
          13, "sounds/Sound 006.voc"},
-        {"an entry of no kind turned into a voice",
-         [](const TempDir& w, const std::string&) { w.write("mod/sounds/Entry 009.bin", demo::makeVoiceBeep()); },
-         13, "sounds/Entry 009.bin: an entry of no recognised kind cannot become a sound, song or bank"},
         {"a song that is no MIDI file",
          [](const TempDir& w, const std::string&) { w.writeText("mod/sounds/Song 003.mid", "MThd"); },
          62, "sounds/Song 003.mid"},
-        {"a wave file of two channels",
+        {"a voice that does not decode and is no short block either",
          [](const TempDir& w, const std::string&) {
-             w.write("mod/sounds/Sound 005.wav", Bytes{'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                                       1, 0, 2, 0, 0x11, 0x2B, 0, 0, 0x22, 0x56, 0, 0, 2, 0, 8, 0,
-                                                       'd', 'a', 't', 'a', 2, 0, 0, 0, 128, 128});
+             Bytes voc = demo::makeVoiceBeep();
+             voc[26] = 0x42;
+             w.write("mod/sounds/Sound 006.voc", voc);
          },
-         13, "sounds/Sound 005.wav: 2 channels; a voice of the game is mono."},
+         13, "sounds/Sound 006.voc: block 1 (type 66) at byte 26 has an unknown block type. Save it as a .wav instead."},
         {"a voice edited and given as a wave file too",
          [](const TempDir& w, const std::string&) {
              w.write("mod/sounds/Sound 005.voc", demo::makeVoiceBeep(300));
@@ -366,9 +402,18 @@ TEST(BadTargets, AFolderThatIsNotEmptyOrTheGameItselfIsRefused) {
               "error 75: " + work.file("full") + ": the folder is not empty; name a new or empty folder, nothing was written.");
     EXPECT_EQ(test::errorNumberOf([&] { unpackGame(game.path(), game.path(), {}); }), 75);
     unpackGame(game.path(), work.file("mod"), {});
+    // The manifest does not say where the game lies: the game folder is known by its files.
+    const std::string manifest = work.readText("mod/gloamfell-mod.txt");
+    EXPECT_EQ(manifest.find(game.path()), std::string::npos);
+    EXPECT_EQ(manifest.find("\ngame\t"), std::string::npos);
     EXPECT_EQ(test::errorOf([&] { packGame(work.file("mod"), game.path(), {}); }),
               "error 75: " + game.path() +
                   ": this is the game folder the mod was unpacked from; pack writes a new game folder, never the game's own.");
+    // A manifest of an older unpack names it: that name is refused too, whatever the folder holds now.
+    TempDir moved;
+    work.writeText("mod/gloamfell-mod.txt", "gloamfell-mod 1\ngame\t" + moved.path() + "\n" + manifest.substr(manifest.find('\n') + 1));
+    EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), moved.path(), {}); }), 75);
+    work.writeText("mod/gloamfell-mod.txt", manifest);
     EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), work.file("full"), {}); }), 75);
     EXPECT_EQ(test::errorNumberOf([&] { packGame(work.file("mod"), work.file("no/such/out"), {}); }), 76);
     EXPECT_EQ(work.readText("full/note.txt"), "mine");

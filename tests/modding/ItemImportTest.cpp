@@ -39,12 +39,12 @@ protected:
 
 TEST_F(ItemImportTest, PicturesInTheGamesPaletteKeepTheirIndices) {
     const Bytes indices = {0, 200, 255, 17};
-    const MappedImage png = importImage(encodeIndexedPng(2, 2, indices.data(), palette_), "a.png", palette_);
+    const ImportedImage png = importImage(encodeIndexedPng(2, 2, indices.data(), palette_), "a.png", palette_);
     EXPECT_EQ(png.image.pixels, indices);
     EXPECT_EQ(png.inexactPixels, 0u);
     // A bitmap as Export writes it: its colour table is the game's palette.
     const IndexedImage image{2, 2, indices};
-    const MappedImage bmp = importImage(bitmapFile(image, loadPalette(game_.folder)), "a.bmp", palette_);
+    const ImportedImage bmp = importImage(bitmapFile(image, loadPalette(game_.folder)), "a.bmp", palette_);
     EXPECT_EQ(bmp.image.pixels, indices);
 }
 
@@ -52,10 +52,11 @@ TEST_F(ItemImportTest, OtherColoursTakeTheirEqualElseTheNearestAndAreCounted) {
     // Colour 10 is (10, 245, 70); (10, 245, 71) is 1 from it; (0, 255, 0) is colour 0.
     const Colour rgb[3] = {0x0AF546, 0x0AF547, 0x00FF00};
     const Bytes file = encodeRgbPng(3, 1, rgb);
-    const MappedImage mapped = importImage(file, "a.png", palette_);
+    const ImportedImage mapped = importImage(file, "a.png", palette_);
     EXPECT_EQ(mapped.image.pixels, (Bytes{10, 10, 0}));
     EXPECT_EQ(mapped.inexactPixels, 1u);
-    EXPECT_EQ(inexactPixelsText(mapped, "a.png"), "a.png: 1 pixels have colours the game's palette lacks; they were given the nearest.");
+    ASSERT_EQ(mapped.warnings.size(), 1u);
+    EXPECT_EQ(mapped.warnings[0], "a.png: 1 pixels have colours the game's palette lacks; they were given the nearest.");
     EXPECT_EQ(test::errorOf([&] { importImage(file, "a.png", palette_, true); }),
               "error 9: a.png: 1 pixels have colours the game's palette lacks (--exact allows none).");
     const EditOutcome replaced = replaceImageFromFile(game_, 1, 5, 0, file, "a.png");
@@ -80,13 +81,22 @@ TEST_F(ItemImportTest, SoundsMustBeOfTheirEntrysKindAndWaveFilesBecomeVoices) {
     EXPECT_EQ(pcm.samples.size(), 3u);
     const EditOutcome rounded = replaceSound(game_, test::kFixtureSoundVoc, wavFile(44100, 16, {0, 0x80, 0, 0}), "w.wav");
     ASSERT_EQ(rounded.warnings.size(), 1u);
-    EXPECT_EQ(rounded.warnings[0], "w.wav: 44100 Hz is stored as 43478 Hz, the nearest rate a voice holds.");
+    EXPECT_EQ(rounded.warnings[0], "w.wav: 44100 Hz is resampled to 43478 Hz, the nearest rate a voice holds.");
+    // Two channels are mixed down to one, as pack mixes them.
+    Bytes stereo = wavHeader(8000, 2, 8, 2);
+    stereo.insert(stereo.end(), {0, 128, 255, 255});
+    const EditOutcome mixed = replaceSound(game_, test::kFixtureSoundVoc, stereo, "s.wav");
+    ASSERT_EQ(mixed.warnings.size(), 1u);
+    EXPECT_EQ(mixed.warnings[0], "s.wav: 2 channels mixed down to one; a voice of the game is mono.");
+    EXPECT_EQ(decodeVoice(*mixed.edits.sounds.at(test::kFixtureSoundVoc), "VOC").channels, 1);
 
     const Bytes midi = test::fixtureSoundEntry(test::kFixtureSoundMidi);
     const Bytes beep = test::fixtureSoundEntry(test::kFixtureSoundVoc);
     const Bytes junk = {'J', 'U', 'N', 'K'};
     EXPECT_EQ(replaceSound(game_, test::kFixtureSoundMidi, midi, "s.mid").count, 1);
     EXPECT_EQ(replaceSound(game_, test::kFixtureSoundJunk, junk, "j.bin").count, 1);
+    // An entry of no recognised kind may become one, as pack lets it.
+    EXPECT_EQ(replaceSound(game_, test::kFixtureSoundJunk, beep, "b.voc").count, 1);
     const EditOutcome added = replaceSound(game_, 20, beep, "b.voc");
     EXPECT_EQ(added.text, "Add Sound 20");
     const std::vector<std::tuple<int, Bytes, int>> refused = {
@@ -94,7 +104,6 @@ TEST_F(ItemImportTest, SoundsMustBeOfTheirEntrysKindAndWaveFilesBecomeVoices) {
         {test::kFixtureSoundMidi, beep, 13},
         {test::kFixtureSoundInstrumentBank, beep, 13},
         {test::kFixtureSoundMidi, wavFile(8000, 8, {1}), 13},
-        {test::kFixtureSoundJunk, beep, 13},
         {20, junk, 13},
         {160, beep, 9},
     };

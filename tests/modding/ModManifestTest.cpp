@@ -9,7 +9,6 @@ namespace {
 
 ModManifest sample() {
     ModManifest m;
-    m.gameFolder = "/games/odd\tname\\with\nbreaks";
     m.originals = {{"GAME.PAL", {1924, 0x0123456789abcdefull}, 0}, {"IMG.1", {5, 1}, 0}, {"MAP.1", {8706, 2}, 0},
                    {"SND.DAT", {960, 3}, 0}, {"read\tme\\now.txt", {7, 6}, 0}};
     m.images = {{1, 7, 0, {100, 0xffffffffffffffffull}, 0}, {1, 511, 254, {1, 0}, 0}};
@@ -21,21 +20,21 @@ ModManifest sample() {
 TEST(ModManifest, ReadsBackWhatItWrites) {
     const ModManifest m = sample();
     const std::string text = writeManifest(m);
-    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
-              "gloamfell-mod 1\ngame\t/games/odd\\tname\\\\with\\nbreaks\n");
+    // No line says where the game lies: the header, then the originals.
+    EXPECT_EQ(text.substr(0, text.find('\t') + 1), "gloamfell-mod 1\noriginal\t");
     EXPECT_NE(text.find("\nimage\t1\t7\t0\t100\tffffffffffffffff\n"), std::string::npos);
     const ModManifest back = readManifest(text, "m.txt");
-    EXPECT_EQ(back.gameFolder, m.gameFolder);
+    EXPECT_EQ(back.gameFolder, "");
     ASSERT_EQ(back.originals.size(), 5u);
     EXPECT_EQ(back.originals[0].name, "GAME.PAL");
     EXPECT_EQ(back.originals[0].content, m.originals[0].content);
     EXPECT_EQ(back.originals[4].name, "read\tme\\now.txt");
     EXPECT_NE(text.find("\noriginal\tread\\tme\\\\now.txt\t7\t"), std::string::npos);
-    // Each item keeps its line: the header, the game, 5 originals, then the images.
-    EXPECT_EQ(back.originals[0].line, 3u);
-    EXPECT_EQ(back.images[1].line, 9u);
-    EXPECT_EQ(back.maps[0].line, 10u);
-    EXPECT_EQ(back.sounds[0].line, 11u);
+    // Each item keeps its line: the header, 5 originals, then the images.
+    EXPECT_EQ(back.originals[0].line, 2u);
+    EXPECT_EQ(back.images[1].line, 8u);
+    EXPECT_EQ(back.maps[0].line, 9u);
+    EXPECT_EQ(back.sounds[0].line, 10u);
     ASSERT_EQ(back.images.size(), 2u);
     EXPECT_EQ(back.images[1].group, 511);
     EXPECT_EQ(back.images[1].image, 254);
@@ -44,6 +43,16 @@ TEST(ModManifest, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.maps[0].content.size, 30000u);
     ASSERT_EQ(back.sounds.size(), 1u);
     EXPECT_EQ(back.sounds[0].entry, 159);
+}
+
+// A manifest of an older unpack names the game folder, escaped: it is read, and written no more.
+TEST(ModManifest, AnOlderManifestsGameFolderIsReadAndNotWrittenAgain) {
+    const ModManifest m = readManifest("gloamfell-mod 1\ngame\t/games/odd\\tname\\\\with\\nbreaks\n"
+                                       "original\tIMG.1\t5\t0000000000000001\n",
+                                       "m.txt");
+    EXPECT_EQ(m.gameFolder, "/games/odd\tname\\with\nbreaks");
+    ASSERT_EQ(m.originals.size(), 1u);
+    EXPECT_EQ(writeManifest(readManifest("gloamfell-mod 1\n", "m.txt")), "gloamfell-mod 1\n");
 }
 
 // What an editor adds when the manifest is saved again: a byte-order mark, CRLF line ends, blank
@@ -73,7 +82,6 @@ TEST(ModManifest, RefusesDamageNamingTheLine) {
     const std::vector<Case> cases = {
         {"", "error 62: m.txt: the manifest is empty."},
         {"gloamfell-mod 2\n", "error 13: m.txt, line 1: not a manifest of an unpacked game (the first line must be \"gloamfell-mod 1\")."},
-        {"gloamfell-mod 1\n", "error 9: m.txt: the manifest does not name the game folder."},
         {head + "image\t1\t7\t0\t1\t0000000000000001", "error 62: m.txt: the last line has no end; the manifest is cut short."},
         {head + "picture\t1\n", "error 13: m.txt, line 4: \"picture\" is no line of a manifest."},
         {head + "image\t1\t7\t0\t1\n", "error 13: m.txt, line 4: \"image\" takes 5 fields, not 4."},

@@ -175,5 +175,116 @@ TEST(TmxReader, RefusesCompressedDataThatIsDamagedOrTooLong) {
               "error 13: m: the zstd data of Plane 0 is ");
 }
 
+// csv layer text of gids, as Tiled writes it.
+std::string csvText(const std::vector<uint32_t>& g) {
+    std::string t = "\n";
+    for (size_t i = 0; i < g.size(); ++i) t += std::to_string(g[i]) + (i + 1 < g.size() ? "," : "\n");
+    return t;
+}
+
+// A map written by hand as Tiled saves one: the tilesets' lines, then the layers' text; layer(p)
+// gives a plane's layer element.
+std::string handMap(const std::string& tilesets, const std::string& layers, const std::string& mapAttributes = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+           "renderorder=\"right-down\" width=\"64\" height=\"64\" tilewidth=\"7\" tileheight=\"7\" infinite=\"0\"" +
+           mapAttributes + ">\n" + tilesets + layers + "</map>\n";
+}
+
+std::string layer(int plane, const std::vector<uint32_t>& g, const std::string& attributes = "") {
+    return " <layer id=\"" + std::to_string(plane + 1) + "\" name=\"Plane " + std::to_string(plane) +
+           "\" width=\"64\" height=\"64\"" + attributes + ">\n  <data encoding=\"csv\">" + csvText(g) + "</data>\n </layer>\n";
+}
+
+TEST(TmxReader, KnowsATilesetByItsSourceWhateverItsOrderOrFirstgid) {
+    const MapCellTable cells = sampleCells();
+    struct Case {
+        const char* what;
+        std::string tilesets;
+        uint32_t first0, first1;
+    };
+    const std::vector<Case> cases = {
+        {"plane 1 listed first, its firstgid 1",
+         " <tileset firstgid=\"1\" source=\"Episode 1 plane 1.tsx\"/>\n"
+         " <tileset firstgid=\"257\" source=\"../maps/Episode 1 plane 0.tsx\"/>\n",
+         257, 1},
+        {"firstgids apart, in order",
+         " <tileset firstgid=\"40\" source=\"Episode 1 plane 0.tsx\"/>\n"
+         " <tileset firstgid=\"1000\" source=\"sub\\Episode 1 plane 1.tsx\"/>\n",
+         40, 1000},
+        {"embedded, known by their names, plane 1 first",
+         " <tileset firstgid=\"5\" name=\"Episode 1 plane 1\" tilewidth=\"7\" tileheight=\"7\" tilecount=\"256\" columns=\"16\">\n"
+         "  <image source=\"x.png\" width=\"112\" height=\"112\"/>\n </tileset>\n"
+         " <tileset firstgid=\"261\" name=\"Episode 1 plane 0\" tilewidth=\"7\" tileheight=\"7\" tilecount=\"256\" columns=\"16\">\n"
+         "  <image source=\"y.png\" width=\"112\" height=\"112\"/>\n </tileset>\n",
+         261, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text =
+            handMap(c.tilesets, layer(0, gids(cells, 0, c.first0, c.first1)) + layer(1, gids(cells, 1, c.first0, c.first1)));
+        const TmxMap map = readTmxMapNoting(text.data(), text.size(), "m.tmx", 1);
+        EXPECT_EQ(map.cells, cells);
+        EXPECT_EQ(map.ignored, std::vector<std::string>{});
+    }
+}
+
+TEST(TmxReader, FindsThePlanesInsideGroupLayers) {
+    const MapCellTable cells = sampleCells();
+    const std::string tilesets = " <tileset firstgid=\"1\" source=\"Episode 1 plane 0.tsx\"/>\n"
+                                 " <tileset firstgid=\"257\" source=\"Episode 1 plane 1.tsx\"/>\n";
+    const std::string text = handMap(tilesets, " <group id=\"3\" name=\"Ground\">\n" + layer(0, gids(cells, 0, 1, 257)) +
+                                                   "  <group id=\"4\" name=\"Top\">\n" + layer(1, gids(cells, 1, 1, 257)) +
+                                                   "  </group>\n </group>\n");
+    EXPECT_EQ(readTmxMap(text, "m.tmx"), cells);
+}
+
+// What Tiled shows and the game does not: read all the same, each part named.
+TEST(TmxReader, NotesThePartsTheGameDoesNotShow) {
+    const MapCellTable cells = sampleCells();
+    const std::string tilesets = " <tileset firstgid=\"1\" source=\"Episode 1 plane 0.tsx\"/>\n"
+                                 " <tileset firstgid=\"257\" source=\"Episode 1 plane 1.tsx\"/>\n";
+    const std::string plane0 = layer(0, gids(cells, 0, 1, 257)), plane1 = layer(1, gids(cells, 1, 1, 257));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> notes;
+    };
+    std::string isometric = handMap(tilesets, plane0 + plane1);
+    isometric.replace(isometric.find("orthogonal"), 10, "isometric");
+    std::string large = handMap(tilesets, plane0 + plane1);
+    large.replace(large.find("tilewidth=\"7\""), 13, "tilewidth=\"14\"");
+    std::string otherEpisode = tilesets;
+    otherEpisode.replace(otherEpisode.find("Episode 1 plane 1"), 17, "Episode 2 plane 1");
+    const std::vector<Case> cases = {
+        {"an image layer",
+         handMap(tilesets, plane0 + " <imagelayer id=\"5\" name=\"Sketch\">\n  <image source=\"s.png\"/>\n </imagelayer>\n" + plane1),
+         {"m.tmx: the image layer \"Sketch\" is not part of the game's map."}},
+        {"tile objects",
+         handMap(tilesets, plane0 + plane1 + " <objectgroup id=\"6\" name=\"Things\">\n  <object id=\"1\" gid=\"3\" x=\"7\" y=\"7\"/>\n"
+                                             "  <object id=\"2\" gid=\"9\" x=\"14\" y=\"7\"/>\n </objectgroup>\n"),
+         {"m.tmx: the 2 objects of the object layer \"Things\" are not part of the game's map."}},
+        {"an empty object layer", handMap(tilesets, plane0 + plane1 + " <objectgroup id=\"6\" name=\"Nothing\"/>\n"), {}},
+        {"a hidden plane", handMap(tilesets, plane0 + layer(1, gids(cells, 1, 1, 257), " visible=\"0\"")),
+         {"m.tmx: the layer \"Plane 1\" is hidden in Tiled; the game shows it."}},
+        {"a plane in a hidden group",
+         handMap(tilesets, " <group id=\"3\" name=\"G\" visible=\"0\">\n" + plane0 + " </group>\n" + plane1),
+         {"m.tmx: the layer \"Plane 0\" is hidden in Tiled; the game shows it."}},
+        {"the planes reordered", handMap(tilesets, plane1 + plane0),
+         {"m.tmx: Plane 1 lies under Plane 0 in Tiled; the game draws Plane 1 over Plane 0."}},
+        {"an isometric map", isometric,
+         {"m.tmx: the map is isometric in Tiled; the game draws it as a square grid, row by row."}},
+        {"tiles of another size", large,
+         {"m.tmx: the map's tiles are 14 x 7 pixels; the game draws its symbols 7 x 7, as the tilesets hold them."}},
+        {"a tileset of another episode", handMap(otherEpisode, plane0 + plane1),
+         {"m.tmx: the tileset of plane 1 is episode 2's; the game draws the map with the symbols of episode 1."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TmxMap map = readTmxMapNoting(c.text.data(), c.text.size(), "m.tmx", 1);
+        EXPECT_EQ(map.cells, cells);
+        EXPECT_EQ(map.ignored, c.notes);
+    }
+}
+
 }  // namespace
 }  // namespace gf
