@@ -1,7 +1,9 @@
-// Fuzz target: the input as the symbol file Episode1.gfm, loaded into all 512 symbols.
+// Fuzz target: the input as the symbol file Episode1.gfm, loaded into all 512 symbols and the
+// images of its image sections.
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 expected[k] = kSymbolColours[static_cast<size_t>(digit)];
             }
             if (symbol.tile.pixels() != expected) std::abort();
+        }
+    // The image sections: every image taken is in range (plane 0 without a transparent index), and
+    // a value written back reads as the same image.
+    for (int plane = 0; plane < kSymbolPlanes; ++plane)
+        for (int code = 0; code < kSymbolCodes; ++code) {
+            const std::optional<CodeImage>& image = symbols->codeImages().of(plane, code);
+            if (!image) continue;
+            if (image->group < 1 || image->group >= kGroupCount || image->image < 0 || image->image >= kMaxImageSide)
+                std::abort();
+            if (plane == 0 && image->transparent) std::abort();
+            IniDocument back;
+            back.loadText("[" + codeImageSection(plane) + "]\r\n1=" + codeImageValue(*image) + "\r\n");
+            if (readCodeImages(back).images.of(plane, 1) != image) std::abort();
         }
     return 0;
 }

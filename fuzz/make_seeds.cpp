@@ -258,6 +258,12 @@ void symbolSeeds(const SeedWriter& out) {
     out.seedText("fuzz_symbols", "long_pattern",
                  "[Plane 0]\r\n1=W," + std::string(30, 'F') + "G" + std::string(400, '0') + ",Wall\r\n");
     out.seedText("fuzz_symbols", "long_value", "[Plane 1]\r\n9=" + std::string(600, 'x') + "\r\n");
+    // The image sections: good values, blanks around numbers, too many and too few numbers, numbers
+    // out of range, keys that are no codes.
+    out.seedText("fuzz_symbols", "code_images",
+                 "[Plane 0]\r\n2=W,FFFFFFFF00000FF00000FF00000FF00000FF00000FFFFFFFF,Wall\r\n"
+                 "[Plane 0 Images]\r\n2=1,0\r\n3= 12 , 4 \r\n4=1,0,0\r\n5=0,0\r\n6=511,254\r\n07=1,1\r\n"
+                 "[Plane 1 Images]\r\n1=8,0,0\r\n2=8,1\r\n3=8,1,256\r\n300=1,0\r\n4=\r\n5=9\r\n");
 }
 
 void pictureSeeds(const SeedWriter& out) {

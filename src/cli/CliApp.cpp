@@ -61,6 +61,8 @@ const std::vector<CommandOption>& commandOptions() {
         {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
         {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
+        {"render-all-maps", "--look", "symbols|images", "as render-map --look"},
+        {"render-all-maps", "--cell", "N", "as render-map --cell"},
         {"export-all-images", "--format", "png|bmp",
          "the files' format: bmp (the default) or png (indexed, the palette in the game's order)"},
         {"export-all-sounds", "--wav", nullptr,
@@ -341,10 +343,16 @@ void renderAllMaps(Invocation& in) {
     view.planes = parsePlanes(in);
     ExportAllOptions options;
     options.format = parseFormat(in, "png");
+    const MapLookChoice look = parseMapLook(in.options);
     const GameFolder folder = openEpisode(in.args[0], episode);
     const Session session = openSession(in, folder, episode);
     makeFolder(in.args[2]);
-    exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
+    if (look.look == MapLook::Symbols) {
+        exportAllMaps(session.game(), session.episode(), session.symbols(), view, in.args[2], options);
+        return;
+    }
+    view.zoom = 1;  // the cells have their size already
+    exportAllMaps(session.game(), session.episode(), imageTilesOf(session, look), view, in.args[2], options);
 }
 
 void printLegend(Invocation& in) {

@@ -32,12 +32,16 @@ MapLookChoice parseMapLook(const std::map<std::string, std::string>& options) {
     return choice;
 }
 
+ImageTileSet imageTilesOf(const Session& session, const MapLookChoice& choice) {
+    const CodeImagePictures pictures =
+        readCodeImagePictures(session.game().folder, session.episode(), session.game().palette, session.codeImages());
+    return ImageTileSet(pictures, session.symbols(), choice.cellSide);
+}
+
 RgbImage renderMapLook(const Session& session, const MapCellTable& cells, const MapView& view,
                        const MapLookChoice& choice) {
     if (choice.look == MapLook::Symbols) return renderMapView(cells, session.symbols(), view);
-    const CodeImagePictures pictures =
-        readCodeImagePictures(session.game().folder, session.episode(), session.game().palette, session.codeImages());
-    const ImageTileSet tiles(pictures, session.symbols(), choice.cellSide);
+    const ImageTileSet tiles = imageTilesOf(session, choice);
     MapView drawn = view;
     drawn.zoom = 1;  // the cells have their size already
     return renderMapView(cells, tiles, drawn);

@@ -6,6 +6,7 @@
 
 #include "gamedata/MapArchive.h"
 #include "image/Image.h"
+#include "mapview/ImageTiles.h"
 #include "mapview/MapView.h"
 #include "session/Session.h"
 
@@ -20,6 +21,10 @@ struct MapLookChoice {
 // options given. Error 9 for another value, for --cell with the symbols and for --zoom with the
 // images: the images look sets its size by the cell, the symbols by the zoom.
 MapLookChoice parseMapLook(const std::map<std::string, std::string>& options);
+
+// The images look's tiles of the session at the chosen cell side, its codes' images read from the
+// episode's archive now.
+ImageTileSet imageTilesOf(const Session& session, const MapLookChoice& choice);
 
 // The picture of cells as the Maps panel draws it in that look: with the images, the codes'
 // images of the session read from the episode's archive now, cells of the chosen side, the

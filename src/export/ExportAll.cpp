@@ -188,9 +188,9 @@ private:
 // Every listed map drawn as the viewer shows it.
 class MapList final : public ExportList {
 public:
-    MapList(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
+    MapList(const Game& game, const Episode& episode, const TileSource& tiles, const MapView& view,
             ImageFormat format)
-        : game_(game), episode_(episode), symbols_(symbols), view_(view), format_(format) {}
+        : game_(game), episode_(episode), tiles_(tiles), view_(view), format_(format) {}
 
     size_t size() const override { return episode_.maps.size(); }
     std::string name(size_t i) const override {
@@ -198,13 +198,13 @@ public:
     }
     void produce(size_t i, ByteSink& sink) const override {
         const MapCellTable cells = readEpisodeMap(game_.folder, episode_, static_cast<int>(i));
-        sink.write(rgbImageFile(renderMapView(cells, symbols_, view_), name(i)));
+        sink.write(rgbImageFile(renderMapView(cells, tiles_, view_), name(i)));
     }
 
 private:
     const Game& game_;
     const Episode& episode_;
-    const SymbolSet& symbols_;
+    const TileSource& tiles_;
     const MapView view_;
     const ImageFormat format_;
 };
@@ -249,9 +249,9 @@ ExportAllResult exportAllSounds(const Game& game, const std::string& folder, con
     return runExport(list, folder, run);
 }
 
-ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
+ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const TileSource& tiles, const MapView& view,
                               const std::string& folder, const ExportAllOptions& options) {
-    MapList list(game, episode, symbols, view, options.format);
+    MapList list(game, episode, tiles, view, options.format);
     return runExport(list, folder, runOptions(game, options));
 }
 

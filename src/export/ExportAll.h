@@ -64,8 +64,9 @@ ExportAllResult exportAllSounds(const Game& game, const std::string& folder, con
 
 // Writes the image of every map of the episode's map list
 // into folder, named mapFileName(..., format): drawn as view says (planes, zoom, grid) with the
-// episode's symbols, a PNG or a 24-bit bitmap. Stops at the first failing map.
-ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const SymbolSet& symbols, const MapView& view,
+// tiles (the episode's symbols, or the images look at one cell side with a zoom of 1), a PNG or a
+// 24-bit bitmap. Stops at the first failing map. Workers share the tiles, which must not change.
+ExportAllResult exportAllMaps(const Game& game, const Episode& episode, const TileSource& tiles, const MapView& view,
                               const std::string& folder, const ExportAllOptions& options);
 
 }  // namespace gf

@@ -25,6 +25,9 @@ std::string MainWindow::symbolFileToEdit() const {
     if (exists && !std::filesystem::exists(toFsPath(own), ec)) {
         std::filesystem::create_directories(toFsPath(own).parent_path(), ec);
         std::filesystem::copy_file(toFsPath(read), toFsPath(own), ec);
+        // The copy is the user's: writable whatever rights the installed file has.
+        if (!ec) std::filesystem::permissions(toFsPath(own), std::filesystem::perms::owner_write,
+                                              std::filesystem::perm_options::add, ec);
     }
     return own;
 }

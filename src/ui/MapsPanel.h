@@ -99,7 +99,7 @@ public:
     void selectMap();
     void clear() override;
     // File > Export All: every map of the episode drawn as the panel draws it now (zoom, planes,
-    // grid), as Map e-mm.png. Maps have no File > Export; Save Map Image writes the one on show.
+    // grid, look), as Map e-mm.png. Maps have no File > Export; Save Map Image writes the one on show.
     bool canExportAll() const override { return true; }
     ExportWork exportAllInto(const std::string& folder) override;
 

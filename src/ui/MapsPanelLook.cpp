@@ -114,9 +114,15 @@ void MapsPanel::showImagesDrawing() {
     const MapPlanes planes = view_.planes;
     auto drawing = std::make_shared<QImage>();
     QThread* worker = QThread::create([tiles, cells, planes, drawing] {
-        auto surface = std::make_unique<RgbImage>(renderMap(cells, *tiles, planes));
-        *drawing = imageOwning(std::move(surface));
+        // Nothing may leave a thread: a drawing that fails (no memory for 64 MB) is not shown, and
+        // the drawing on show stays.
+        try {
+            auto surface = std::make_unique<RgbImage>(renderMap(cells, *tiles, planes));
+            *drawing = imageOwning(std::move(surface));
+        } catch (...) {
+        }
     });
+    worker->setParent(this);  // a worker the panel outlives goes at its end, once waited for
     workers_.push_back(worker);
     ++pendingDrawings_;
     const uint64_t generation = drawingGeneration_;

@@ -264,7 +264,10 @@ TEST_F(CliMapViewTest, RenderAllMapsWritesEveryMapAsRenderMapDoes) {
     const Case cases[] = {
         {{}, ".png"},
         {{"--zoom", "2", "--plane", "1", "--format", "bmp"}, ".bmp"},
+        {{"--look", "images", "--cell", "32", "--format", "png"}, ".png"},
     };
+    // Codes of both maps with images, for the images look.
+    symbols_.writeText("Episode1.gfm", kLegendMapSymbols + "[Plane 0 Images]\r\n2=1,1\r\n3=7,2\r\n[Plane 1 Images]\r\n1=5,0,3\r\n");
     for (const Case& c : cases) {
         TempDir all;
         std::vector<std::string> args = {"render-all-maps", game_.path(), "1", all.path()};

@@ -55,6 +55,10 @@ protected:
         fs::permissions(toFsPath(bin), fs::perms::owner_all, fs::perm_options::add);
     }
 
+    static std::string readText(const std::string& path) {
+        std::ifstream in(toFsPath(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     static void writeSymbols(const std::string& folder, int episode, const std::string& text) {
         fs::create_directories(toFsPath(folder));
         std::ofstream(toFsPath(symbolFilePath(folder, episode)), std::ios::binary) << text;
@@ -121,6 +125,33 @@ TEST_F(InstalledWindowTest, TheUsersSymbolFileComesFirstAndItsErrorNamesIt) {
     const std::string start =
         "Error: 9\r\nDescription: " + joinPath(userData, "Episode3.gfm") + ", [Plane 1] code 5: ";
     EXPECT_EQ(fake.messages[0].request.text.rfind(start, 0), 0u) << fake.messages[0].request.text;
+}
+
+TEST_F(InstalledWindowTest, ACodesImageSetOverAnInstalledFileGoesIntoACopyInTheUsersDataFolder) {
+    const std::string installed = symbolFilePath(installedData, 1);
+    writeSymbols(installedData, 1, symbolText("installed") + "[Plane 0 Images]\r\n2=1,0\r\n");
+    // Installed files are the package's: not to be written, whoever runs the program.
+    fs::permissions(toFsPath(installed), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = readText(installed);
+    fake.browseAnswers = {gameDir.path()};
+    MainWindow& w = start();
+    ASSERT_EQ(w.session().symbolFile(), installed);
+
+    w.setCodeImage(0, 3, CodeImage{7, 0, std::nullopt});
+    EXPECT_TRUE(fake.messages.empty()) << fake.messageTexts().front();
+    EXPECT_EQ(readText(installed), before);
+    const std::string mine = symbolFilePath(userData, 1);
+    EXPECT_EQ(w.session().symbolFile(), mine);
+    // The copy has the installed symbols and images, and the new key.
+    EXPECT_EQ(symbolName(w.symbols(), 0, 1), "installed 1");
+    EXPECT_EQ(w.session().codeImages().of(0, 2), (CodeImage{1, 0, std::nullopt}));
+    EXPECT_EQ(w.session().codeImages().of(0, 3), (CodeImage{7, 0, std::nullopt}));
+    EXPECT_NE(readText(mine).find("[Plane 0 Images]\r\n2=1,0\r\n3=7,0\r\n"), std::string::npos);
+    // Undone in the copy, which the look-up finds first from now on.
+    w.undoEdit();
+    EXPECT_FALSE(w.session().codeImages().of(0, 3));
+    EXPECT_EQ(readText(installed), before);
+    fs::permissions(toFsPath(installed), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(InstalledWindowTest, PortableProgramStaysInItsOwnFolder) {

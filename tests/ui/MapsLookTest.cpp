@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -115,6 +116,21 @@ QImage legendTile(MapsPanel& maps, int plane, int code) {
     return {};
 }
 
+TEST_F(MapsLookTest, ExportAllWritesTheLookShownAsSaveMapImageDoes) {
+    window->gameImagesAction()->trigger();
+    window->zoomInAction()->trigger();  // cells of 32
+    waitForDrawing();
+    TempDir all, one;
+    fake.browseAnswers.push_back(all.path());
+    window->exportAllAction()->trigger();
+    fake.saveAnswers.push_back(one.file("Map 1-00.png"));
+    window->saveMapImageAction()->trigger();
+    const Bytes png = all.read("Map 1-00.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ((png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19], 64 * 32);  // the width
+    EXPECT_EQ(png, one.read("Map 1-00.png"));
+}
+
 TEST_F(MapsLookTest, TheLegendShowsEachCodesImageInTheImagesLook) {
     EXPECT_EQ(legendTile(maps(), 0, 2).pixel(0, 0), kWallRed);
     window->gameImagesAction()->trigger();
@@ -154,6 +170,16 @@ TEST_F(MapsLookTest, ThePointerAndTheSelectionFindTheCellsOfEitherLook) {
     const QImage image = shown();
     EXPECT_EQ(image.pixel(4 * 32 - 1, 10 * 32 + 5), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(4 * 32 - 2, 10 * 32 + 5), 0xFF000000u);
+
+    // A cell found elsewhere (Find) is selected and brought into the middle of the area.
+    maps().showMapCell(0, {40, 7});
+    EXPECT_EQ(*maps().selectedCell(), (MapCellPos{40, 7}));
+    const QPoint middle = canvas().mapTo(maps().mapArea()->viewport(), QPoint(40 * 32 + 16, 7 * 32 + 16));
+    EXPECT_TRUE(maps().mapArea()->viewport()->rect().contains(middle));
+    // The grid rules the cells of 32 pixels: the first column of cell (1, 0).
+    window->gridAction()->trigger();
+    const QImage ruled = shown();
+    EXPECT_EQ(ruled.pixel(32, 3), kMapGridColour);
 }
 
 TEST_F(MapsLookTest, SaveMapImageWritesTheLookShownAsRenderMapDoes) {
