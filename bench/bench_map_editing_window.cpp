@@ -145,6 +145,32 @@ void BM_RedoFill4096At6(benchmark::State& st) { redoFill(st, 6); }
 BENCHMARK(BM_RedoFill4096At1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoFill4096At6)->Unit(benchmark::kMillisecond);
 
+// The images look: the undo and the redo of the fill, until the worker's new drawing is on show
+// (cells of 16, 32 and 64 pixels by the zoom).
+void waitForDrawing(MapsPanel& panel) {
+    while (panel.drawingPending()) QApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void undoRedoFillImages(benchmark::State& st, int zoom) {
+    PanelFixture& f = fixture();
+    f.panel.setLook(MapLook::Images);
+    f.panel.setZoom(zoom);
+    waitForDrawing(f.panel);
+    for (auto _ : st) {
+        f.host.undo();
+        waitForDrawing(f.panel);
+        f.paint();
+        f.host.redo();
+        waitForDrawing(f.panel);
+        f.paint();
+    }
+    f.panel.setLook(MapLook::Symbols);
+}
+void BM_UndoRedoFill4096ImagesAt1(benchmark::State& st) { undoRedoFillImages(st, 1); }
+void BM_UndoRedoFill4096ImagesAt3(benchmark::State& st) { undoRedoFillImages(st, 3); }
+BENCHMARK(BM_UndoRedoFill4096ImagesAt1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoFill4096ImagesAt3)->Unit(benchmark::kMillisecond);
+
 // One drag step of a stroke: the next cell painted into the preview and shown (the whole visible
 // map is painted again here, more than the event loop paints for the cell).
 void BM_PencilDragStep(benchmark::State& st) {
@@ -182,9 +208,14 @@ BENCHMARK(BM_PencilStrokeStep)->Unit(benchmark::kMillisecond);
 
 // Every step against one frame.
 void printRatios(const bench::MedianReporter& medians) {
-    for (const auto& [name, seconds] : medians.allSeconds())
+    for (const auto& [run, median] : medians.allSeconds()) {
+        // An undo and a redo each time round: the figure of one step is half.
+        const bool twoSteps = run.find("UndoRedo") != std::string::npos;
+        const std::string name = twoSteps ? run + " (one step)" : run;
+        const double seconds = twoSteps ? median / 2 : median;
         std::printf("%s: %.3f ms, %.2f of a 16 ms frame%s\n", name.c_str(), seconds * 1e3, seconds / kFrameSeconds,
                     seconds < kFrameSeconds ? "" : "  ** over the goal **");
+    }
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ void MapsPanel::drawPreview(const MapCellTable& cells, const std::vector<int>* c
     else
         renderMapCellsInto(mapSurface_, cells_, tiles(), view_.planes, *changed);
     if (view_.look == MapLook::Images)
-        showImagesCells(*changed, whole);
+        showImagesCells(*changed);
     else if (whole)
         mapPicture_->setImage(mapSurface_);
     else
@@ -381,8 +381,12 @@ void MapsPanel::showEdits() {
     if (mapList_.count() == 0) return;  // no episode on show
     // An undo in the middle of a drag: the drag started on cells that are no longer there.
     if (tools_.dragging()) tools_.cancel();
-    // Images edited may be the pictures of codes: the images look makes its tiles again.
-    forgetImageTiles();
+    // The images look's tiles are made again when what they come from changed: the episode's
+    // images or the images the symbol file gives codes.
+    const Session& session = host_.session();
+    if (!session.edits().sameEditsOf(tileEdits_, imageArchiveName(host_.episode().number)) ||
+        session.codeImages().byPlane != tileCodeImages_.byPlane)
+        forgetImageTiles();
     const ListItems maps = mapItems(host_.episode().maps);
     if (maps != mapList_.items()) {
         // Maps were added or removed: the list anew, the map on show kept when it is still there.
@@ -396,7 +400,7 @@ void MapsPanel::showEdits() {
     }
     markEditedMaps();
     showEditedMap();
-    if (view_.look == MapLook::Images && hasMap()) showImagesDrawing();
+    if (view_.look == MapLook::Images && hasMap()) showImagesDrawingIfGone();
 }
 
 bool MapsPanel::mapEdited(int mapIndex) const {

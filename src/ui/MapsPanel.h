@@ -15,6 +15,8 @@
 #include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
+#include "edit/GameEdits.h"
+#include "mapview/CodeImages.h"
 #include "mapview/ImageTiles.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/MapView.h"
@@ -184,9 +186,10 @@ private:
     void showDrawing();
     // The images look at the zoom on show: its kept drawing, else one started on a worker.
     void showImagesDrawing();
-    // The images look's drawing on show with the listed cells drawn again from cells_ (whole: a
-    // new drawing on a worker).
-    void showImagesCells(const std::vector<int>& changed, bool whole);
+    // The images look's drawing on show with the listed cells drawn again from cells_.
+    void showImagesCells(const std::vector<int>& changed);
+    // The images look's drawing at the zoom on show made again when the edits took it away.
+    void showImagesDrawingIfGone();
     // The tiles of the images look at side, made at their first use for the episode on show.
     std::shared_ptr<const ImageTileSet> imageTiles(int side) const;
     // The pictures of the mapped codes of the episode on show, read at their first use.
@@ -255,6 +258,9 @@ private:
     // forth starts no second worker for the same drawing.
     std::array<uint64_t, kMaxImageZoom> drawingFor_{};
     std::vector<QThread*> workers_;
+    // What the images look's tiles were last made from: the edits and the code images.
+    mutable GameEdits tileEdits_;
+    mutable CodeImages tileCodeImages_;
 };
 
 }  // namespace gf

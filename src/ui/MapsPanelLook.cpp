@@ -51,13 +51,19 @@ void MapsPanel::setLook(MapLook look) {
         mapPicture_->setImage(mapSurface_);
 }
 
-void MapsPanel::showImagesCells(const std::vector<int>& changed, bool whole) {
+void MapsPanel::showImagesDrawingIfGone() {
+    if (imageDrawings_[zoomSlot(view_.zoom)].isNull()) showImagesDrawing();
+}
+
+void MapsPanel::showImagesCells(const std::vector<int>& changed) {
     const size_t slot = zoomSlot(view_.zoom);
     const int side = mapPicture_->cellSide();
     // The drawings of the other cell sides show the cells as they were.
     for (size_t i = 0; i < imageDrawings_.size(); ++i)
         if (i != slot) imageDrawings_[i] = QImage();
-    if (whole || imageDrawings_[slot].isNull() || mapPicture_->image().width() != mapPixels(side)) {
+    // Drawn in place, even every cell of the map, the drawing shows at once, and no 64 MB come
+    // new; only a drawing not made yet is made on a worker.
+    if (imageDrawings_[slot].isNull() || mapPicture_->image().width() != mapPixels(side)) {
         forgetImageDrawings();
         showImagesDrawing();
         return;
@@ -83,9 +89,12 @@ std::shared_ptr<const ImageTileSet> MapsPanel::imageTiles(int side) const {
 }
 
 std::shared_ptr<const CodeImagePictures> MapsPanel::imagePictures() const {
-    if (!pictures_)
+    if (!pictures_) {
+        tileEdits_ = host_.session().edits();
+        tileCodeImages_ = host_.session().codeImages();
         pictures_ = std::make_shared<const CodeImagePictures>(
             readCodeImagePictures(host_.game().folder, host_.episode(), host_.game().palette, host_.session().codeImages()));
+    }
     return pictures_;
 }
 

@@ -321,6 +321,9 @@ TEST_F(MapsLookTest, APencilStrokeInTheImagesLookDrawsItsCellsWithTheirImages) {
     EXPECT_EQ(canvas().redraws(), redraws);
     QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, centre(22, 30));
     EXPECT_EQ(window->undoAction()->text(), QStringLiteral("&Undo Pencil 3 cells"));
+    // The step keeps the drawing the stroke made: no worker, no whole redraw.
+    EXPECT_FALSE(maps().drawingPending());
+    EXPECT_EQ(canvas().redraws(), redraws);
     waitForDrawing();
     EXPECT_EQ(wallCells(shown(), 30, 20, 22), 0);
     EXPECT_EQ(wrongImagePixels(shown(), 16), 0);
