@@ -85,7 +85,7 @@ MapRef mapOf(const Words& w) { return {parseEpisode(w[0]), parseNumber(w[1], "MA
 Bytes readItemFile(const std::string& path) { return readFileBytes(path, {kMaxItemFileBytes, "a file of an item of the game"}); }
 
 IndexedImage imageFile(EditRun& run, const std::string& path) {
-    ImportedImage imported = importImage(readItemFile(path), path, gamePaletteOf(run.game), run.exact);
+    ImportedImage imported = importPicture(readItemFile(path), path, gamePaletteOf(run.game), run.exact);
     for (std::string& w : imported.warnings) run.warnings.push_back(std::move(w));
     return imported.image;
 }

@@ -28,6 +28,18 @@ std::string imageName(int32_t episode, int32_t group, int32_t image) {
     return "image " + std::to_string(image) + " of " + groupName(episode, group);
 }
 
+// A new image at place k of a group, with the values the archive keeps beside its image there.
+ImageRecordContent newImage(const EditedGame& game, int32_t episode, int32_t group, size_t k, const IndexedImage& pixels) {
+    std::shared_ptr<const GroupContent> onDisk;
+    try {
+        onDisk = editedGroup({game.folder, {}}, episode, group);
+    } catch (const RuntimeError&) {
+        // A group the archive cannot give whole has no values to keep.
+    }
+    if (onDisk && k < onDisk->images.size()) return {pixels, onDisk->images[k].extra1, onDisk->images[k].extra2};
+    return {pixels, 0, 0};
+}
+
 }  // namespace
 
 void requireImageSize(const IndexedImage& image, const std::string& what) {
@@ -56,9 +68,7 @@ EditOutcome addImage(const EditedGame& game, int32_t episode, int32_t group, con
         throw RuntimeError(ErrorKind::BadValue, groupName(episode, group) + " holds 255 images, as many as a group holds.");
     const auto image = static_cast<int32_t>(content.images.size());
     requireImageSize(pixels, imageName(episode, group, image));
-    ImageRecordContent added = content.images.back();
-    added.image = pixels;
-    content.images.push_back(std::move(added));
+    content.images.push_back(newImage(game, episode, group, content.images.size(), pixels));
     return withGroup(game, episode, group, std::move(content), "Add Image " + std::to_string(image) + " to Group " + std::to_string(group));
 }
 
@@ -67,7 +77,7 @@ EditOutcome addGroup(const EditedGame& game, int32_t episode, int32_t group, con
         throw RuntimeError(ErrorKind::BadValue, groupName(episode, group) + " is not an empty slot; it holds a group.");
     requireImageSize(pixels, imageName(episode, group, 0));
     GroupContent content;
-    content.images.push_back({pixels, 0, 0});
+    content.images.push_back(newImage(game, episode, group, 0, pixels));
     return withGroup(game, episode, group, std::move(content), "Add Group " + std::to_string(group));
 }
 

@@ -19,12 +19,13 @@ void requireImageSize(const IndexedImage& image, const std::string& what);
 // holds beside it. Error 9 for an empty slot or an image the group lacks.
 EditOutcome replaceImage(const EditedGame& game, int32_t episode, int32_t group, int32_t image, const IndexedImage& pixels);
 
-// A new image after the group's last, with the values the archive holds beside its last image.
-// Error 9 for an empty slot or a group of 255 images.
+// A new image after the group's last. The two values the archive keeps beside each image are,
+// as pack gives them, those of the archive's image at that place when it holds one (an image
+// removed and added again), else 0. Error 9 for an empty slot or a group of 255 images.
 EditOutcome addImage(const EditedGame& game, int32_t episode, int32_t group, const IndexedImage& pixels);
 
-// A new group of one image in an empty slot, its code bytes 0 but the image count. Error 9 when
-// the slot holds a group.
+// A new group of one image in an empty slot, its code bytes 0 but the image count, the values
+// beside the image as addImage gives them. Error 9 when the slot holds a group.
 EditOutcome addGroup(const EditedGame& game, int32_t episode, int32_t group, const IndexedImage& pixels);
 
 // The group's last image removed; the group goes with its only image.

@@ -89,8 +89,13 @@ PaletteRgb gamePaletteOf(const EditedGame& game) {
     return gamePaletteRgb(readFileBytes(requireGameFile(game.folder.asOnDisk(), kPaletteFile)));
 }
 
-ImportedImage importImage(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact,
-                          const IndexedImage* before) {
+MappedImage importImage(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact,
+                        const IndexedImage* before) {
+    return importPicture(file, name, palette, exact, before);
+}
+
+ImportedImage importPicture(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact,
+                            const IndexedImage* before) {
     // The header of a PNG tells the size before any pixel is decoded.
     if (const std::optional<PngSize> size = pngHeaderSize(file))
         if (size->width > static_cast<uint32_t>(kMaxImageSide) || size->height > static_cast<uint32_t>(kMaxImageSide))
@@ -120,9 +125,7 @@ ImportedImage mapPicture(const DecodedPicture& picture, const std::string& name,
         imported.warnings.push_back(name + ": " + std::to_string(mapped.duplicatePixels) +
                                     " pixels have colours the game's palette holds at more than one index; they were "
                                     "given the lowest.");
-    imported.image = mapped.image;
-    imported.inexactPixels = mapped.inexactPixels;
-    imported.duplicatePixels = mapped.duplicatePixels;
+    static_cast<MappedImage&>(imported) = mapped;
     return imported;
 }
 
@@ -131,7 +134,7 @@ EditOutcome replaceImageFromFile(const EditedGame& game, int32_t episode, int32_
     const std::shared_ptr<const GroupContent> now = editedGroup(game, episode, group);
     const IndexedImage* before =
         now && image >= 0 && static_cast<size_t>(image) < now->images.size() ? &now->images[static_cast<size_t>(image)].image : nullptr;
-    ImportedImage imported = importImage(file, name, gamePaletteOf(game), exact, before);
+    ImportedImage imported = importPicture(file, name, gamePaletteOf(game), exact, before);
     EditOutcome outcome = replaceImage(game, episode, group, image, imported.image);
     outcome.count = static_cast<int64_t>(imported.inexactPixels);
     outcome.warnings = std::move(imported.warnings);

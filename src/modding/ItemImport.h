@@ -28,12 +28,9 @@ Bytes voiceOfWaveFile(const Bytes& wav, const std::string& name, bool resample, 
 // The game's palette as the PNG files carry it, from GAME.PAL on disk.
 PaletteRgb gamePaletteOf(const EditedGame& game);
 
-// A picture taken in as an image of the game.
-struct ImportedImage {
-    IndexedImage image;
-    size_t inexactPixels = 0;      // of a colour the palette lacks, given the nearest
-    size_t duplicatePixels = 0;    // of a colour the palette holds at several indices, given the lowest
-    size_t transparentPixels = 0;  // of alpha 0, which keep the colour stored under them
+// A picture taken in as an image of the game: the mapping, and what pack would warn of it.
+struct ImportedImage : MappedImage {
+    size_t transparentPixels = 0;       // of alpha 0, which keep the colour stored under them
     std::vector<std::string> warnings;  // pack's, one for each of the three counts above 0
 };
 
@@ -43,13 +40,16 @@ struct ImportedImage {
 // at several indices keeps the index before holds at that place (the image replaced, when of the
 // same size), else the lowest. exact: a colour the palette lacks or a transparent pixel is an
 // error instead of a warning (9). name starts every error and warning.
-ImportedImage importImage(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact = false,
-                          const IndexedImage* before = nullptr);
-// The same of a picture decoded already (pack's edited PNGs).
+ImportedImage importPicture(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact = false,
+                            const IndexedImage* before = nullptr);
+// The mapping alone.
+MappedImage importImage(const Bytes& file, const std::string& name, const PaletteRgb& palette, bool exact = false,
+                        const IndexedImage* before = nullptr);
+// The same as importPicture of a picture decoded already (pack's edited PNGs).
 ImportedImage mapPicture(const DecodedPicture& picture, const std::string& name, const PaletteRgb& palette, bool exact,
                          const IndexedImage* before);
 
-// Image `image` of a group replaced by a picture file (importImage, the image replaced as
+// Image `image` of a group replaced by a picture file (importPicture, the image replaced as
 // before); count: the pixels given the nearest colour; the warnings importImage gives.
 EditOutcome replaceImageFromFile(const EditedGame& game, int32_t episode, int32_t group, int32_t image,
                                  const Bytes& file, const std::string& name, bool exact = false);

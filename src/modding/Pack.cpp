@@ -11,6 +11,9 @@
 #include <regex>
 #include <set>
 
+#include "audio/InstrumentBank.h"
+#include "audio/MidiFile.h"
+#include "audio/VoiceDecoder.h"
 #include "base/FileBytes.h"
 #include "base/FileSource.h"
 #include "base/InputFile.h"

@@ -181,6 +181,7 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
     zoomRow->addSpacing(4);
     zoomRow->addWidget(zoomLabel_);
     zoomRow->addStretch(1);
+    buildEditCommands(zoomRow);
     // The factor fitting gives depends on the picture's size, which the window's size sets.
     picture_->installEventFilter(this);
     connect(zoomOutButton_, &QPushButton::clicked, this, [this] { zoomOut(); });
@@ -197,6 +198,18 @@ ImagesPanel::ImagesPanel(PanelHost& host, QWidget* parent)
 }
 
 void ImagesPanel::listGroups(const ListItems& groups) {
+    fillGroups(groups);
+    // A new list starts unfiltered, so the group selected below is one the user sees.
+    {
+        const QSignalBlocker blocker(groupFilter_);
+        groupFilter_->clear();
+    }
+    applyGroupFilter();
+    if (!groups.empty()) groupList_.select(0);
+}
+
+void ImagesPanel::fillGroups(const ListItems& groups) {
+    shownGroupEdits_ = host_.session().edits().groups;
     groupList_.setItems(groups);
     groupSummaries_.clear();
     const Episode& episode = host_.episode();
@@ -215,13 +228,51 @@ void ImagesPanel::listGroups(const ListItems& groups) {
         groupList_.widget()->item(row)->setData(ItemDetailDelegate::kDetailRole,
                                                  QString::fromStdString(groupSummaryText(summary)));
     }
-    // A new list starts unfiltered, so the group selected below is one the user sees.
-    {
-        const QSignalBlocker blocker(groupFilter_);
-        groupFilter_->clear();
-    }
+}
+
+void ImagesPanel::showEdits() {
+    const Session& session = host_.session();
+    if (!session.isOpen() || session.stopped() || session.edits().groups == shownGroupEdits_) return;
+    const int32_t group = groupList_.selectedIndex() >= 0 ? groupList_.selectedData() : -1;
+    const int image = imageList_.selectedIndex();
+    // The list is read again under the filter the user typed; the group on show stays on show
+    // while it is there, else the nearest group before it that the filter passes.
+    fillGroups(groupItems(host_.episode().groups));
     applyGroupFilter();
-    if (!groups.empty()) groupList_.select(0);
+    QListWidget* list = groupList_.widget();
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->isRowHidden(i)) continue;
+        if (row < 0 || groupList_.item(i).data <= group) row = i;
+        if (groupList_.item(i).data >= group) break;
+    }
+    if (row < 0) {
+        imageList_.clear();
+        picture_->clearImage();
+        codesView_->clear();
+        detailsLabel_->clear();
+        currentGroup_ = currentImage_ = -1;
+        return;
+    }
+    groupList_.select(row);
+    if (groupList_.item(row).data != group || image <= 0 || imageList_.count() == 0) return;
+    imageList_.select(std::min(image, imageList_.count() - 1));
+}
+
+void ImagesPanel::selectGroupNumber(int32_t group, int32_t image) {
+    const ListItems items = groupList_.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].data != group) continue;
+        if (groupList_.widget()->isRowHidden(static_cast<int>(i))) {
+            // The group the user just made or changed is shown, whatever the filter says.
+            const QSignalBlocker blocker(groupFilter_);
+            groupFilter_->clear();
+            applyGroupFilter();
+        }
+        if (groupList_.selectedIndex() != static_cast<int>(i)) groupList_.select(static_cast<int>(i));
+        if (image >= 0 && image < imageList_.count() && imageList_.selectedIndex() != image) imageList_.select(image);
+        return;
+    }
 }
 
 void ImagesPanel::applyGroupFilter() {
@@ -281,6 +332,7 @@ void ImagesPanel::selectGroup() {
         } catch (const RuntimeError&) {
         }
     }
+    updateEditCommands();
     if (!images.empty()) imageList_.select(0);
 }
 
@@ -316,6 +368,7 @@ void ImagesPanel::selectImage() {
     const ImageEntry& entry = groupAt(episode, g).images[static_cast<size_t>(j)];
     detailsLabel_->setText(QString::fromStdString(imageDetailsText(g, j, entry)));
     setZoom(zoom());  // the label tells the factor fitting gives this image
+    updateEditCommands();
     emit imageShown(g, j);
 }
 
@@ -388,6 +441,7 @@ void ImagesPanel::clear() {
     groupList_.clear();
     groupSummaries_.clear();
     imageList_.clear();
+    updateEditCommands();
 }
 
 }  // namespace gf

@@ -4,8 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include <optional>
+#include <string>
+
+#include "edit/EditedGame.h"
+#include "edit/GameEdits.h"
+#include "modding/PaletteMapping.h"
 #include "export/Export.h"
 #include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
@@ -14,8 +22,11 @@
 #include "ui/GroupFilter.h"
 #include "ui/ImageView.h"
 
+class QAction;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -63,6 +74,11 @@ public:
     // Lists the groups, each with its image count and first image's size beside its name, empties
     // the filter box and selects the first group, which lists its images and shows the first.
     void listGroups(const ListItems& groups);
+    // After an edit, an undo or a redo: the groups read again, the group and image on show kept
+    // where they still are.
+    void showEdits() override;
+    // Selects group (and its image, when it has it), as a click would.
+    void selectGroupNumber(int32_t group, int32_t image);
     // Lists the selected group's images and selects the first, which shows it.
     void selectGroup();
     // Shows the selected image and its group's codes; after a failure the picture and the codes
@@ -81,6 +97,26 @@ public:
 
     void clear() override;
 
+    // The edit commands (the Edit button's menu and the image strip's context menu): each asks
+    // what it needs through the window's services and is one step of the history.
+    // Replace Image...: a PNG or bitmap file in place of the selected image, its colours mapped to
+    // the game's palette, shown with the count of pixels that changed colour to be accepted.
+    void replaceImage();
+    // Add Image...: a picture after the group's last image.
+    void addImage();
+    // Remove Last Image: the group's last image; a group's only image takes the group with it.
+    void removeLastImage();
+    // Add Group...: an empty slot chosen from a list, then the picture of its first image.
+    void addGroup();
+    // Edit Code Bytes...: the group's 90 code bytes typed in hexadecimal.
+    void editCodes();
+    QToolButton* editButton() const { return editButton_; }
+    QAction* replaceImageAction() const { return replaceImageAction_; }
+    QAction* addImageAction() const { return addImageAction_; }
+    QAction* removeImageAction() const { return removeImageAction_; }
+    QAction* addGroupAction() const { return addGroupAction_; }
+    QAction* editCodesAction() const { return editCodesAction_; }
+
     // File > Export: the selected image as a bitmap or PNG, or the selected entry as stored or as
     // a wave file; File > Export All: every file of the panel, after a question of the form.
     bool canExport() const override { return true; }
@@ -96,7 +132,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Shows the groups that pass the filter box's text and hides the others.
+    void buildEditCommands(QBoxLayout* row);
+    // The edit commands enabled for what is selected.
+    void updateEditCommands();
+    // Asks for a picture file, maps it to the game's palette and shows it beside before to be
+    // accepted; nothing when the user cancels or refuses.
+    std::optional<MappedImage> askPicture(const std::string& title, const RgbImage& before);
+    // Takes outcome as one step, then shows image of group and says what was done.
+    void applyAndShow(const EditOutcome& outcome, int32_t group, int32_t image);
+
+    // Fills the group list and its summaries; selects nothing.
+    void fillGroups(const ListItems& groups);
     // Hides the groups the filter's text does not pass.
     void applyGroupFilter();
     // The filter's text changed: hides what it does not pass; when that hides the group on show,
@@ -115,6 +161,13 @@ private:
     QPushButton* zoomInButton_;
     QPushButton* zoomFitButton_;
     QLabel* zoomLabel_;
+    QToolButton* editButton_ = nullptr;
+    QAction* replaceImageAction_ = nullptr;
+    QAction* addImageAction_ = nullptr;
+    QAction* removeImageAction_ = nullptr;
+    QAction* addGroupAction_ = nullptr;
+    QAction* editCodesAction_ = nullptr;
+    std::string pictureFolder_;  // where the last picture file came from
 
     // The factor the picture is drawn at now: the zoom, or the one fitting gives (0 when fitting
     // reduces the image).
@@ -125,6 +178,8 @@ private:
     // The zoom label and buttons for the zoom and the picture's size now.
     void showZoom();
 
+    // The group edits the list was read with: an edit that leaves them reads nothing again.
+    std::map<EpisodeItem, std::shared_ptr<const GroupContent>> shownGroupEdits_;
     Bytes currentBitmap_;
     // The image currentBitmap_ holds (group, image), or -1 when it holds none.
     int32_t currentGroup_ = -1;

@@ -101,6 +101,7 @@ void MainWindow::buildMenus() {
     unpackAction_->setEnabled(false);  // until a game folder is open
     fileMenu_->addSeparator();
     exitAction_ = addCommand(fileMenu_, layout::kExitCommand);
+    buildSavingCommands();
 
     viewMenu_ = menuBar()->addMenu(QString::fromUtf8(layout::kViewMenu));
     for (int i = 0; i < layout::kEpisodeCount; ++i) {
@@ -171,6 +172,15 @@ void MainWindow::runCommand(const std::function<void()>& command) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A failure of the question keeps the window, and the edits with it.
+    bool leave = false;
+    runCommand([&] { leave = mayLeaveEdits(); });
+    if (!leave) {
+        event->ignore();
+        return;
+    }
+    // Saved or let go: nothing is offered at the next start.
+    discardJournal();
     shutDown();
     event->accept();
     // Work still running is asked to stop. One that has not ended after a short wait is stuck in

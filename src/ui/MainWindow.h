@@ -12,6 +12,7 @@
 
 #include "base/AppInfo.h"
 #include "base/RuntimeError.h"
+#include "edit/EditJournal.h"
 #include "gamedata/Episode.h"
 #include "gamedata/Game.h"
 #include "mapview/CodeImageEdit.h"
@@ -86,6 +87,17 @@ public:
     // File > Pack into a New Game Folder...: an unpacked folder, then a new or empty target; with
     // progress; at the end the new game folder is offered to open.
     void packIntoNewGameFolder();
+    // File > Save as New Game Folder...: the game with its edits into a new or empty folder the
+    // user picks (never the open one), on the worker under the progress window; the edits are
+    // then saved. offerToOpen: asks whether to open the new folder. True when it was written.
+    bool saveAsNewGameFolder(bool offerToOpen);
+    // File > Revert All Edits: back to the game as read, as one step that Undo takes back.
+    void revertAllEdits();
+    // Whether there are edits that no save holds (and there are edits at all).
+    bool hasUnsavedEdits() const;
+    // Before the window closes or another folder opens: with unsaved edits, asks whether to save
+    // them (then saves), discard them or cancel; true when the window may go on to leave them.
+    bool mayLeaveEdits();
     // View > Palette: the palette window, not modal, showing the open folder's palette.
     void showPaletteWindow();
     // File > Save Map Image...: the map as drawn (zoom, planes, grid) to a PNG or BMP file the
@@ -181,6 +193,8 @@ public:
     QAction* packAction() const { return packAction_; }
     QAction* exitAction() const { return exitAction_; }
     QAction* saveMapImageAction() const { return saveMapImageAction_; }
+    QAction* saveGameAction() const { return saveGameAction_; }
+    QAction* revertAction() const { return revertAction_; }
     const std::array<QAction*, layout::kPlaneChoiceCount>& planeActions() const { return planeActions_; }
     QAction* gridAction() const { return gridAction_; }
     // View > Game Images: checked while the map shows the images look.
@@ -242,6 +256,18 @@ private:
     void buildSelectionCommands();
     void buildMapEditCommands();
     void updateMapEditCommands();
+    void buildSavingCommands();
+    // After a folder opened: the edits a run that ended without saving them left in its journal,
+    // offered back (as one step), saying when the game folder changed since; then the journal of
+    // this run starts.
+    void offerJournaledEdits();
+    // A new journal of the open folder, its first step the edits as they stand (none: empty).
+    void startJournal();
+    // After every step, undo and redo: the edits as they stand, on the disk.
+    void journalStep();
+    // The edits were saved or let go: the journal goes.
+    void discardJournal();
+    void updateSavingCommands();
     // Every panel, the Edit menu and the title follow the edits after a step, an undo or a redo.
     void showEdited();
     void updateEditCommands();
@@ -305,6 +331,11 @@ private:
     QAction* paletteAction_ = nullptr;
     PaletteWindow* paletteWindow_ = nullptr;
     QAction* saveMapImageAction_ = nullptr;
+    QAction* saveGameAction_ = nullptr;
+    QAction* revertAction_ = nullptr;
+    std::string lastSaveFolder_;  // the last game folder saved in this run
+    bool askingToLeave_ = false;  // the question of unsaved edits is open
+    std::unique_ptr<EditJournal> journal_;  // of the open folder's edits; none without a state folder
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
     QAction* gameImagesAction_ = nullptr;

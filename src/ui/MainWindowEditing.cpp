@@ -50,6 +50,8 @@ void MainWindow::redoEdit() {
 }
 
 void MainWindow::showEdited() {
+    // On the disk first: a crash while the panels read the edits again loses nothing.
+    journalStep();
     for (Panel* panel : panels_) panel->showEdits();
     showTitle();
 }
@@ -70,6 +72,7 @@ void MainWindow::updateEditCommands() {
     redoAction_->setText(caption(layout::kRedoCommand, redo != nullptr && redo->has_value()
                                                             ? codeImageEditText(**redo)
                                                             : history().redoText()));
+    updateSavingCommands();
 }
 
 }  // namespace gf

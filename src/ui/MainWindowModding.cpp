@@ -142,6 +142,7 @@ void MainWindow::packIntoNewGameFolder() {
     text += "\r\n\r\nOpen it now?";
     if (!services_->askYesNo(this, {app_.title, text, MessageIcon::Program, MessageButtons::Ok, warningLines(result)}))
         return;
+    if (!mayLeaveEdits()) return;
     setGameFolder(target);
     openGameFolder();
 }

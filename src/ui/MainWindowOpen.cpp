@@ -62,17 +62,19 @@ void MainWindow::showTitle() {
     // open, the caption alone.
     const QString title = session().isOpen() ? gf::windowTitle(app_, game().folder.path(), episode().number)
                                              : gf::windowTitle(app_);
-    // A star while there are edits not saved.
-    setWindowTitle(history().modified() ? QStringLiteral("*") + title : title);
+    // A star while there are edits not saved (edits all taken back leave nothing to save).
+    setWindowTitle(hasUnsavedEdits() ? QStringLiteral("*") + title : title);
     updateEditCommands();
 }
 
 void MainWindow::openRecentFolder(const std::string& folder) {
+    if (!mayLeaveEdits()) return;
     setGameFolder(folder);
     openGameFolder();
 }
 
 void MainWindow::chooseFolder() {
+    if (!mayLeaveEdits()) return;
     const std::string folder = services_->askFolder(gameFolder(), this, kOpenFolderTitle, false);
     if (folder.empty()) return;
     setGameFolder(folder);
@@ -82,6 +84,8 @@ void MainWindow::chooseFolder() {
 bool MainWindow::openGameFolder() {
     bool result = false;
     std::optional<RuntimeError> pending;
+    // The edits of the folder open before were saved or let go before this open began.
+    discardJournal();
     BusyPointer busy(*services_);
     try {
         setControlsEnabled(false);
@@ -113,6 +117,7 @@ bool MainWindow::openGameFolder() {
     busy.restore();
     showTitle();
     if (pending) showError(*pending);
+    if (result) offerJournaledEdits();
     return result;
 }
 

@@ -52,6 +52,11 @@ std::string MainWindow::stateText() const {
     text += listState("groups", imagesPanel_->groupList());
     text += listState("images", imagesPanel_->imageList());
     text += listState("sounds", soundsPanel_->soundList());
+    // The game files the edits change, and whether any edit is unsaved.
+    std::string edited;
+    for (const std::string& name : history().edits().changedFiles()) edited += (edited.empty() ? "" : " ") + name;
+    text += "edited=" + (edited.empty() ? std::string("-") : edited) + "\n";
+    text += std::string("unsaved=") + (hasUnsavedEdits() ? "yes" : "no") + "\n";
     return text;
 }
 

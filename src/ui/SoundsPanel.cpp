@@ -109,6 +109,7 @@ SoundsPanel::SoundsPanel(PanelHost& host, AudioOutput& audio, QWidget* parent)
     // Beside what plays: the elapsed time and the slider that moves the playing position.
     playRow->addWidget(elapsed_);
     playRow->addWidget(position_, 1);
+    buildEditCommands(playRow);
     elapsed_->setObjectName(QStringLiteral("elapsedTime"));
     position_->setObjectName(QStringLiteral("positionSlider"));
     position_->setEnabled(false);
@@ -181,11 +182,28 @@ void SoundsPanel::listSounds(const ListItems& sounds) {
     stopPlaying();
     // Another archive may hold another bank.
     songBank_.reset();
+    shownSoundEdits_ = host_.session().edits().sounds;
     soundList_.setItems(sounds);
     if (!sounds.empty()) soundList_.select(0);
 }
 
 int32_t SoundsPanel::selectedEntry() const { return soundList_.selectedData(); }
+
+void SoundsPanel::showEdits() {
+    const Session& session = host_.session();
+    if (!session.isOpen() || session.edits().sounds == shownSoundEdits_) return;
+    const int32_t entry = soundList_.selectedIndex() >= 0 ? selectedEntry() : -1;
+    listSounds(soundItems(host_.game().sounds));
+    selectEntry(entry);
+}
+
+void SoundsPanel::selectEntry(int32_t entry) {
+    const ListItems items = soundList_.items();
+    // The entry itself, else the nearest listed before it.
+    int row = items.empty() ? -1 : 0;
+    for (size_t i = 0; i < items.size() && items[i].data <= entry; ++i) row = static_cast<int>(i);
+    if (row >= 0 && row != soundList_.selectedIndex()) soundList_.select(row);
+}
 
 void SoundsPanel::clear() {
     stopPlaying();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +13,10 @@
 #include "ui/ItemList.h"
 #include "ui/Panel.h"
 
+class QAction;
+class QBoxLayout;
 class QLabel;
+class QToolButton;
 class QPushButton;
 class QSlider;
 class QTableWidget;
@@ -46,6 +50,11 @@ public:
     // The sound archive's entry number of the selected sound; error 9 when none is selected.
     int32_t selectedEntry() const;
     void clear() override;
+    // After an edit, an undo or a redo that changed the sounds: the list read again (what plays
+    // stops), the entry on show kept while it is listed, else the nearest before it.
+    void showEdits() override;
+    // Selects the listed entry, or the nearest listed before it.
+    void selectEntry(int32_t entry);
 
     // File > Export: the selected image as a bitmap or PNG, or the selected entry as stored or as
     // a wave file; File > Export All: every file of the panel, after a question of the form.
@@ -64,6 +73,15 @@ public:
     // The entry playing now, or -1.
     int32_t playingEntry() const { return playingEntry_; }
 
+    // Replace Sound...: a VOC, WAV (turned into a voice as pack turns one), MID or IBK file of the
+    // selected entry's kind in its place; Add Sound...: an empty entry chosen from a list, then its
+    // file. Each is one step of the history, and the new sound plays at once.
+    void replaceSound();
+    void addSound();
+    QToolButton* editButton() const { return editButton_; }
+    QAction* replaceSoundAction() const { return replaceSoundAction_; }
+    QAction* addSoundAction() const { return addSoundAction_; }
+
     // Stops and lets go of the output, which may then go before the panel.
     void detachAudio();
 
@@ -80,6 +98,9 @@ protected:
 
 private:
     void showDetails();
+    void buildEditCommands(QBoxLayout* row);
+    // Asks for a sound file and puts it into entry, as one step; then plays it.
+    void fillEntry(int32_t entry, const char* title);
     void showStatus(const std::string& text);
     void updateButtons();
     void showSongWaveform(const Bytes& bytes, const std::string& name);
@@ -98,6 +119,12 @@ private:
     QLabel* waveformLabel_;
     WaveformView* waveform_;
     std::optional<SongBankChoice> songBank_;
+    // The sound edits the list was read with: an edit that leaves them reads nothing again.
+    std::map<int32_t, std::shared_ptr<const Bytes>> shownSoundEdits_;
+    QToolButton* editButton_ = nullptr;
+    QAction* replaceSoundAction_ = nullptr;
+    QAction* addSoundAction_ = nullptr;
+    std::string soundFolder_;  // where the last sound file came from
     int32_t playingEntry_ = -1;
     double playingSeconds_ = 0;  // the playing sound's duration, as its details give it
     double soundingSeconds_ = 0; // and with the release a song rings out after it, as drawn

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "ui/EditDialogs.h"
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/MessageBox.h"
@@ -91,6 +92,22 @@ public:
         box->setDefaultButton(QMessageBox::Yes);
         return box->exec() == QMessageBox::Yes;
     }
+    std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                const std::string& initialDir) override {
+        return gf::askOpenFileName(owner, filter, title, initialDir);
+    }
+    UnsavedChoice askUnsavedEdits(QWidget* owner, const MessageRequest& request) override {
+        return gf::askUnsavedEdits(owner, request);
+    }
+    bool askAcceptPicture(QWidget* owner, const PictureRequest& request) override {
+        return gf::askAcceptPicture(owner, request);
+    }
+    std::optional<std::string> askText(QWidget* owner, const TextRequest& request) override {
+        return gf::askText(owner, request);
+    }
+    std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request) override {
+        return gf::askChoice(owner, request);
+    }
     std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request) override {
         return gf::askCodeImage(owner, request);
     }
@@ -112,6 +129,17 @@ std::optional<ReplaceCodesChoice> UiServices::askReplaceCodes(QWidget*, const Re
     return std::nullopt;
 }
 
+std::string UiServices::askOpenFileName(QWidget*, const std::string&, const std::string&, const std::string&) {
+    return {};
+}
+
+UnsavedChoice UiServices::askUnsavedEdits(QWidget*, const MessageRequest&) { return UnsavedChoice::Cancel; }
+
+bool UiServices::askAcceptPicture(QWidget*, const PictureRequest&) { return false; }
+
+std::optional<std::string> UiServices::askText(QWidget*, const TextRequest&) { return std::nullopt; }
+
+std::optional<int> UiServices::askChoice(QWidget*, const ChoiceRequest&) { return std::nullopt; }
 std::optional<CodeImage> UiServices::askCodeImage(QWidget*, const CodeImageRequest&) { return std::nullopt; }
 
 void UiServices::endProcess() {

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "export/Export.h"
 #include "export/ExportAll.h"
+#include "image/Image.h"
 #include "ui/CodeImageDialog.h"
 
 class QWidget;
@@ -45,6 +47,34 @@ struct ReplaceCodesRequest {
     ReplaceCodesChoice start;   // what the dialog opens with
     std::string mapName;        // "Map 3": the map on show
     std::function<ReplaceCodesPreview(const ReplaceCodesChoice&)> preview;
+};
+
+// The answer to the question what becomes of edits not saved: save them first, let them go, or
+// stay where the user was.
+enum class UnsavedChoice { Save, Discard, Cancel };
+
+// A picture about to take the place of another: both shown, with a text under them (what
+// changed), for the user to accept or refuse.
+struct PictureRequest {
+    std::string title;
+    std::string text;
+    RgbImage before;  // empty when nothing is replaced (an image added)
+    RgbImage after;
+};
+
+// A text to type (a few lines at most), with a label over it and the text it starts with.
+struct TextRequest {
+    std::string title;
+    std::string label;
+    std::string text;
+};
+
+// One of a list of choices, with a label over it and the one chosen at first.
+struct ChoiceRequest {
+    std::string title;
+    std::string label;
+    std::vector<std::string> choices;
+    int current = 0;
 };
 
 // Export All's progress window for one run, shown while the object lives.
@@ -93,6 +123,18 @@ public:
     virtual std::optional<ReplaceCodesChoice> askReplaceCodes(QWidget* owner, const ReplaceCodesRequest& request);
     // A question with Yes and No buttons; true for Yes. The default answers No.
     virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
+    // Asks for a file to open, shown with filter's name filters; "" when cancelled. The default
+    // cancels.
+    virtual std::string askOpenFileName(QWidget* owner, const std::string& filter, const std::string& title,
+                                        const std::string& initialDir);
+    // The question of edits not saved, with Save, Discard and Cancel buttons. The default cancels.
+    virtual UnsavedChoice askUnsavedEdits(QWidget* owner, const MessageRequest& request);
+    // Shows a picture that would replace another; true when the user accepts it. The default refuses.
+    virtual bool askAcceptPicture(QWidget* owner, const PictureRequest& request);
+    // A text typed; nothing when cancelled (the default).
+    virtual std::optional<std::string> askText(QWidget* owner, const TextRequest& request);
+    // The index of a choice; nothing when cancelled (the default).
+    virtual std::optional<int> askChoice(QWidget* owner, const ChoiceRequest& request);
     // The image a map code stands for, chosen from the thumbnails of the episode's groups (see
     // CodeImageDialog.h); nothing when cancelled. The default answers nothing.
     virtual std::optional<CodeImage> askCodeImage(QWidget* owner, const CodeImageRequest& request);

@@ -26,6 +26,8 @@ inline constexpr Command kExportAllCommand{"Export &All", ""};
 inline constexpr Command kExitCommand{"E&xit", ""};
 inline constexpr Command kUnpackCommand{"&Unpack for Editing...", ""};
 inline constexpr Command kPackCommand{"&Pack into a New Game Folder...", ""};
+inline constexpr Command kSaveGameCommand{"Save as &New Game Folder...", "Ctrl+Shift+S"};
+inline constexpr Command kRevertCommand{"Re&vert All Edits", ""};
 inline constexpr Command kSaveMapImageCommand{"Save Map &Image...", "Ctrl+S"};
 
 inline constexpr const char* kViewMenu = "&View";

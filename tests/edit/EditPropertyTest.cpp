@@ -61,13 +61,11 @@ private:
 
     EditOutcome randomEdit(const EditedGame& game) {
         const int maps = editedMapCount(game, 1);
-        const MapRef map{1, below(packable_ ? 2 : maps)};
+        const MapRef map{1, below(maps)};
         const int kinds = 14;
         for (;;) {
             const int kind = below(kinds);
-            // Pack can change the cells of the maps, the images of a group and present sounds;
-            // it adds and removes nothing and keeps the code bytes.
-            if (packable_ && (kind == 5 || kind == 6 || kind == 8 || kind == 9 || kind == 10 || kind == 11)) continue;
+            // Pack gives code bytes to new groups alone, and leaves no group without images.
             const EditPlanes p = planes();
             switch (kind) {
                 case 0: {
@@ -88,18 +86,23 @@ private:
                 case 5: return below(2) ? addMap(game, 1) : addMap(game, 1, below(maps));
                 case 6: return removeLastMap(game, 1);
                 case 7: {
-                    const int32_t group = kGroups[below(packable_ ? 3 : 8)];
+                    const int32_t group = kGroups[below(8)];
                     const auto content = editedGroup(game, 1, group);
                     if (!content) continue;
                     return replaceImage(game, 1, group, below(static_cast<int>(content->images.size())), image());
                 }
                 case 8: return addImage(game, 1, kGroups[below(8)], image());
                 case 9: return addGroup(game, 1, kGroups[below(8)], image());
-                case 10: return removeLastImage(game, 1, kGroups[below(8)]);
+                case 10: {
+                    const int32_t group = kGroups[below(8)];
+                    const auto content = editedGroup(game, 1, group);
+                    if (packable_ && content && content->images.size() == 1) continue;
+                    return removeLastImage(game, 1, group);
+                }
                 case 11: {
                     const int32_t group = kGroups[below(8)];
                     const auto content = editedGroup(game, 1, group);
-                    if (!content) continue;
+                    if (!content || (packable_ && editedGroup({folder_, {}}, 1, group))) continue;
                     std::array<uint8_t, kCodeBytes> codes = content->codes;
                     codes[static_cast<size_t>(below(2) ? 0 : 3 + below(kCodeBytes - 3))] = static_cast<uint8_t>(below(256));
                     codes[kImageCountCode] = static_cast<uint8_t>(content->images.size());
@@ -108,7 +111,7 @@ private:
                 case 13:
                     return moveBlock(game, map, p, below(64), below(64), below(64), below(64), below(20) - 10, below(20) - 10);
                 default: {
-                    const int which = below(packable_ ? 3 : 4);
+                    const int which = below(4);
                     if (which == 0)
                         return replaceSound(game, below(2) ? test::kFixtureSoundVoc : test::kFixtureSoundVoc2,
                                             demo::makeVoiceBeep(200 + below(800), 10 + below(50)), "voice");
@@ -141,6 +144,57 @@ std::map<std::string, Bytes> filesOf(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(toFsPath(folder)))
         files[entry.path().filename().u8string()] = readWholeFile(entry.path().u8string());
     return files;
+}
+
+// The edits written into a folder unpack made, as a user's tools leave it: maps and pictures
+// edited, added after the last or deleted from the end, sound files replaced or new.
+void writeUnpacked(const std::string& dir, const EditedGame& game, const PaletteRgb& palette) {
+    const auto path = [&](const char* folder, const std::string& name) { return joinPath(dir, std::string(folder) + "/" + name); };
+    const EditedGame asRead{game.folder, {}};
+    const int32_t diskMaps = editedMapCount(asRead, 1), maps = editedMapCount(game, 1);
+    for (int32_t m = 0; m < std::max(maps, diskMaps); ++m) {
+        const std::string file = path(kMapsFolder, modMapName(1, m));
+        if (m >= maps) {
+            fs::remove(toFsPath(file));
+        } else if (m >= diskMaps || game.edits.maps.count({1, m}) != 0) {
+            const std::string text = buildTmxMap(editedMap(game, 1, m), modTilesetName(1, 0), modTilesetName(1, 1));
+            writeFileAtomic(file, Bytes(text.begin(), text.end()));
+        }
+    }
+    for (const auto& [key, group] : game.edits.groups) {
+        const auto before = editedGroup(asRead, 1, key.second);
+        const size_t count = before ? before->images.size() : 0;
+        if (!before) writeFileAtomic(path(kImagesFolder, modGroupCodesName(1, key.second)), [&] {
+            const std::string text = codesText(group->codes);
+            return Bytes(text.begin(), text.end());
+        }());
+        for (size_t k = 0; k < std::max(count, group->images.size()); ++k) {
+            const std::string file = path(kImagesFolder, modImageName(1, key.second, static_cast<int32_t>(k)));
+            if (k >= group->images.size()) {
+                fs::remove(toFsPath(file));
+                continue;
+            }
+            const IndexedImage& image = group->images[k].image;
+            writeFileAtomic(file, encodeIndexedPng(image.width, image.height, image.pixels.data(), palette));
+        }
+    }
+    for (const auto& [entry, bytes] : game.edits.sounds)
+        writeFileAtomic(path(kSoundsFolder, modSoundName(entry, soundKindOf(bytes->data(), bytes->size()))), *bytes);
+}
+
+// The two folders' files alike, or where the first of them differs.
+void expectSameFiles(const std::map<std::string, Bytes>& a, const std::map<std::string, Bytes>& b, uint32_t seed) {
+    std::vector<std::string> names, others;
+    for (const auto& f : a) names.push_back(f.first);
+    for (const auto& f : b) others.push_back(f.first);
+    ASSERT_EQ(names, others) << seed;
+    for (const auto& [name, bytes] : a) {
+        const Bytes& other = b.at(name);
+        const auto [x, y] = std::mismatch(bytes.begin(), bytes.end(), other.begin(), other.end());
+        EXPECT_TRUE(x == bytes.end() && y == other.end())
+            << "seed " << seed << ": " << name << " differs at byte " << (x - bytes.begin()) << " (sizes " << bytes.size()
+            << " and " << other.size() << ")";
+    }
 }
 
 class EditPropertyTest : public ::testing::Test {
@@ -209,33 +263,23 @@ TEST_F(EditPropertyTest, UndoAndRedoAmongTheStepsFollowTheEditsAsTheyStoodAndANe
 
 TEST_F(EditPropertyTest, SavingGivesWhatPackMakesOfTheSameEditsInUnpackedFiles) {
     const PaletteRgb palette = gamePaletteRgb(game_.read("GAME.PAL"));
+    int mapCounts = 0, newGroups = 0;  // sequences that added or removed maps; groups added
     for (uint32_t seed = 11; seed <= 14; ++seed) {
         EditSequence sequence(folder_, seed, true);
-        for (int n = 0; n < 40; ++n) sequence.step();
+        for (int n = 0; n < 60; ++n) sequence.step();
         const GameEdits edits = sequence.history().edits();
         EXPECT_FALSE(edits.maps.empty() || edits.groups.empty() || edits.sounds.empty()) << seed;
+        mapCounts += edits.mapCounts.empty() ? 0 : 1;
+        for (const auto& [key, group] : edits.groups) newGroups += key.second != 1 && key.second != 5 && key.second != 7 ? 1 : 0;
         const std::string name = std::to_string(seed);
         const std::string dir = out_.file("unpacked" + name);
         unpackGame(game_.path(), dir, {});
-        // The same edits, written as a user's tools write them.
-        for (const auto& [key, cells] : edits.maps)
-            writeFileAtomic(joinPath(dir, std::string(kMapsFolder) + "/" + modMapName(key.first, key.second)),
-                            [&] {
-                                const std::string text = buildTmxMap(*cells, modTilesetName(1, 0), modTilesetName(1, 1));
-                                return Bytes(text.begin(), text.end());
-                            }());
-        for (const auto& [key, group] : edits.groups)
-            for (size_t k = 0; k < group->images.size(); ++k) {
-                const IndexedImage& image = group->images[k].image;
-                writeFileAtomic(joinPath(dir, std::string(kImagesFolder) + "/" + modImageName(key.first, key.second, static_cast<int32_t>(k))),
-                                encodeIndexedPng(image.width, image.height, image.pixels.data(), palette));
-            }
-        for (const auto& [entry, bytes] : edits.sounds)
-            writeFileAtomic(joinPath(dir, std::string(kSoundsFolder) + "/" + modSoundName(entry, soundKindOf(bytes->data(), bytes->size()))),
-                            *bytes);
+        writeUnpacked(dir, {folder_, edits}, palette);
         packGame(dir, out_.file("packed" + name), {});
-        EXPECT_EQ(saved(edits, "saved" + name), filesOf(out_.file("packed" + name))) << seed;
+        expectSameFiles(saved(edits, "saved" + name), filesOf(out_.file("packed" + name)), seed);
     }
+    EXPECT_GT(mapCounts, 0);
+    EXPECT_GT(newGroups, 0);
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST_F(ImageEditingTest, RemovingTheOnlyImageRemovesTheGroup) {
     EXPECT_EQ(editedGroup(game_, 1, 5)->images.size(), 1u);
 }
 
+TEST_F(ImageEditingTest, AnImageAddedWhereTheArchiveHoldsOneKeepsItsValuesAndANewPlaceHasNone) {
+    // Image k of group g keeps 100g + k and -(100g + k) beside its pixels.
+    take(removeLastImage(game_, 1, 7));
+    take(addImage(game_, 1, 7, solid(1, 1, 1)));
+    take(addImage(game_, 1, 7, solid(1, 1, 2)));
+    const auto group = editedGroup(game_, 1, 7);
+    ASSERT_EQ(group->images.size(), 4u);
+    EXPECT_EQ(group->images[2].extra1, 702);
+    EXPECT_EQ(group->images[2].extra2, -702);
+    EXPECT_EQ(group->images[3].extra1, 0);
+    EXPECT_EQ(group->images[3].extra2, 0);
+    take(addGroup(game_, 1, 9, solid(1, 1, 3)));
+    EXPECT_EQ(editedGroup(game_, 1, 9)->images[0].extra1, 0);
+}
+
 TEST_F(ImageEditingTest, CodeBytesAreSetWholeWithTheImageCountKept) {
     std::array<uint8_t, kCodeBytes> codes = editedGroup(game_, 1, 7)->codes;
     codes[0] = 0xAB;

@@ -39,12 +39,12 @@ protected:
 
 TEST_F(ItemImportTest, PicturesInTheGamesPaletteKeepTheirIndices) {
     const Bytes indices = {0, 200, 255, 17};
-    const ImportedImage png = importImage(encodeIndexedPng(2, 2, indices.data(), palette_), "a.png", palette_);
+    const MappedImage png = importImage(encodeIndexedPng(2, 2, indices.data(), palette_), "a.png", palette_);
     EXPECT_EQ(png.image.pixels, indices);
     EXPECT_EQ(png.inexactPixels, 0u);
     // A bitmap as Export writes it: its colour table is the game's palette.
     const IndexedImage image{2, 2, indices};
-    const ImportedImage bmp = importImage(bitmapFile(image, loadPalette(game_.folder)), "a.bmp", palette_);
+    const MappedImage bmp = importImage(bitmapFile(image, loadPalette(game_.folder)), "a.bmp", palette_);
     EXPECT_EQ(bmp.image.pixels, indices);
 }
 
@@ -52,12 +52,12 @@ TEST_F(ItemImportTest, OtherColoursTakeTheirEqualElseTheNearestAndAreCounted) {
     // Colour 10 is (10, 245, 70); (10, 245, 71) is 1 from it; (0, 255, 0) is colour 0.
     const Colour rgb[3] = {0x0AF546, 0x0AF547, 0x00FF00};
     const Bytes file = encodeRgbPng(3, 1, rgb);
-    const ImportedImage mapped = importImage(file, "a.png", palette_);
+    const ImportedImage mapped = importPicture(file, "a.png", palette_);
     EXPECT_EQ(mapped.image.pixels, (Bytes{10, 10, 0}));
     EXPECT_EQ(mapped.inexactPixels, 1u);
     ASSERT_EQ(mapped.warnings.size(), 1u);
     EXPECT_EQ(mapped.warnings[0], "a.png: 1 pixels have colours the game's palette lacks; they were given the nearest.");
-    EXPECT_EQ(test::errorOf([&] { importImage(file, "a.png", palette_, true); }),
+    EXPECT_EQ(test::errorOf([&] { importPicture(file, "a.png", palette_, true); }),
               "error 9: a.png: 1 pixels have colours the game's palette lacks (--exact allows none).");
     const EditOutcome replaced = replaceImageFromFile(game_, 1, 5, 0, file, "a.png");
     EXPECT_EQ(replaced.count, 1);

@@ -60,9 +60,9 @@ public:
         return ::posix_spawnp(&pid_, argv[0].c_str(), actions, nullptr, args.data(), envp.data()) == 0;
     }
 
-    void stop() {
+    void stop(int signal = SIGTERM) {
         if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, signal);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -133,13 +133,15 @@ protected:
         display = ":" + number;
     }
 
-    // Starts a copy of the real program from program's folder, writing its state file there.
+    // Starts a copy of the real program from program's folder, writing its state file there; the
+    // user's state folder (where the journal of edits goes) lies in a folder of the test's own.
     void startProgram() {
         const std::string exe = program.file("gloamfell");
-        fs::copy_file(GLOAMFELL_UI_PATH, exe);
+        if (!fs::exists(exe)) fs::copy_file(GLOAMFELL_UI_PATH, exe);
         ASSERT_TRUE(window.start({exe}, {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                                          "GLOAMFELL_STATE_FILE=" + program.file("state.txt"),
-                                         "XDG_RUNTIME_DIR=" + runtime.file("xdg")}));
+                                         "XDG_RUNTIME_DIR=" + runtime.file("xdg"),
+                                         "XDG_STATE_HOME=" + runtime.file("state")}));
     }
 
     // The program's visible window whose title holds title; "" when none appeared.
@@ -222,6 +224,50 @@ TEST_F(EndToEndTest, AfterTheFirstFolderBrowserTheKeysGoToTheWindow) {
     EXPECT_TRUE(waitFor(program, "state.txt", [](const std::string& s) { return holds(s, {"panel=Walls/Sprites"}); },
                         std::chrono::seconds(5)))
         << program.readText("state.txt");
+}
+
+TEST_F(EndToEndTest, AnEditOfAProgramKilledWithSigkillIsOfferedBackAtTheNextStart) {
+    writeGameFolder(game, GameFolderOptions::allEpisodes());
+    program.writeText("gloamfell.ini", "[Settings]\r\nOpenPath=" + game.path() + "\r\n");
+    startProgram();
+    ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"panel=Maps", "enabled=yes", "groups=3 Group 1", "edited=-"});
+    })) << program.readText("state.txt");
+    const std::string id = windowNamed("Gloamfell Extractor");
+    ASSERT_FALSE(id.empty()) << "the window never appeared";
+
+    // Walls/Sprites, then the group list's context menu from the keyboard, and Remove Last Image
+    // by its access key: group 1 keeps one of its two images.
+    output(display, "xdotool windowfocus --sync " + id + " key ctrl+w");
+    ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"panel=Walls/Sprites", "images=2 0"});
+    }, std::chrono::seconds(5))) << program.readText("state.txt");
+    output(display, "xdotool windowfocus --sync " + id + " key Menu");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    output(display, "xdotool key m");
+    ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"images=1 0", "edited=IMG.1", "unsaved=yes"});
+    }, std::chrono::seconds(5))) << program.readText("state.txt");
+
+    // Killed at once: no close, no question, nothing saved.
+    window.stop(SIGKILL);
+    ::unlink(program.file("state.txt").c_str());
+
+    startProgram();
+    const std::string question = windowNamed("Gloamfell Extractor");
+    ASSERT_FALSE(question.empty()) << "nothing appeared at the second start";
+    ASSERT_TRUE(hasTheKeys(question)) << "the keys went to window " << output(display, "xdotool getwindowfocus");
+    // Yes, the default button: the edit comes back as an unsaved step.
+    output(display, "xdotool key Return");
+    ASSERT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"enabled=yes", "edited=IMG.1", "unsaved=yes"});
+    })) << program.readText("state.txt");
+    const std::string restored = windowNamed("Gloamfell Extractor");
+    ASSERT_FALSE(restored.empty());
+    output(display, "xdotool windowfocus --sync " + restored + " key ctrl+w");
+    EXPECT_TRUE(waitFor(program, "state.txt", [](const std::string& s) {
+        return holds(s, {"panel=Walls/Sprites", "groups=3 Group 1", "images=1 0"});
+    }, std::chrono::seconds(5))) << program.readText("state.txt");
 }
 
 }  // namespace

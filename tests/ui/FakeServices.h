@@ -107,6 +107,60 @@ public:
         return answer;
     }
 
+    // Files to open asked for, and the paths to answer ("" cancels; cancel when none are left).
+    struct OpenCall {
+        std::string filter, title, initialDir;
+    };
+    std::vector<OpenCall> opens;
+    std::deque<std::string> openAnswers;
+    std::string askOpenFileName(QWidget*, const std::string& filter, const std::string& title,
+                                const std::string& initialDir) override {
+        opens.push_back({filter, title, initialDir});
+        return next(openAnswers);
+    }
+
+    // The questions of edits not saved, and their answers (Cancel when none are left).
+    std::vector<MessageRequest> unsavedQuestions;
+    std::deque<UnsavedChoice> unsavedAnswers;
+    UnsavedChoice askUnsavedEdits(QWidget*, const MessageRequest& request) override {
+        unsavedQuestions.push_back(request);
+        if (unsavedAnswers.empty()) return UnsavedChoice::Cancel;
+        const UnsavedChoice answer = unsavedAnswers.front();
+        unsavedAnswers.pop_front();
+        return answer;
+    }
+
+    // Pictures shown to accept, and the answers (refused when none are left).
+    std::vector<PictureRequest> pictures;
+    std::deque<bool> pictureAnswers;
+    bool askAcceptPicture(QWidget*, const PictureRequest& request) override {
+        pictures.push_back(request);
+        if (pictureAnswers.empty()) return false;
+        const bool answer = pictureAnswers.front();
+        pictureAnswers.pop_front();
+        return answer;
+    }
+
+    // Lines of text and choices asked for, and what to answer (cancel when none are left).
+    std::vector<TextRequest> texts;
+    std::deque<std::optional<std::string>> textAnswers;
+    std::optional<std::string> askText(QWidget*, const TextRequest& request) override {
+        texts.push_back(request);
+        if (textAnswers.empty()) return std::nullopt;
+        std::optional<std::string> answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+    std::vector<ChoiceRequest> choices;
+    std::deque<std::optional<int>> choiceAnswers;
+    std::optional<int> askChoice(QWidget*, const ChoiceRequest& request) override {
+        choices.push_back(request);
+        if (choiceAnswers.empty()) return std::nullopt;
+        const std::optional<int> answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
+
     // Code images asked for, and the answers to give (cancelled when none are left).
     std::vector<CodeImageRequest> codeImageRequests;
     std::deque<std::optional<CodeImage>> codeImageAnswers;

@@ -106,7 +106,9 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         for (QAction* a : menu->actions()) texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "Open &Recent", "-", "&Export", "Export &All",
+    EXPECT_EQ(captions(w.fileMenu()), (std::vector<std::string>{"&Open", "Open &Recent", "-",
+                                                             "Save as &New Game Folder...", "Re&vert All Edits", "-",
+                                                             "&Export", "Export &All",
                                                              "Save Map &Image...", "-", "&Unpack for Editing...",
                                                              "&Pack into a New Game Folder...", "-", "E&xit"}));
     EXPECT_EQ(captions(w.viewMenu()),
@@ -136,6 +138,8 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.panelActions()[1], QKeySequence(Qt::CTRL | Qt::Key_W)},
         {w.panelActions()[2], QKeySequence(Qt::CTRL | Qt::Key_D)},
         {w.saveMapImageAction(), QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {w.saveGameAction(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {w.revertAction(), QKeySequence()},
         {w.planeActions()[0], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)},
         {w.planeActions()[1], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)},
         {w.planeActions()[2], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)},
