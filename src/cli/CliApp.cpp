@@ -1,6 +1,7 @@
 // The command table of gloamfell-cli and the sequences behind each command.
 #include "cli/CliApp.h"
 #include "cli/CliSupport.h"
+#include "cli/RenderView.h"
 
 #include <cerrno>
 #include <climits>
@@ -58,6 +59,8 @@ const std::vector<CommandOption>& commandOptions() {
         {"render-map", "--look", "symbols|images",
          "the symbols' tiles (the default), or the images the symbol file gives codes"},
         {"render-map", "--cell", "N", "with --look images, cells of N x N pixels: 16 (the default), 32 or 64"},
+        {"render-view", "--size", "WxH",
+         "the picture's width and height in pixels, each from 1 to 4096 (640x400 the default)"},
         {"render-all-maps", "--zoom", "N", "enlarges every pixel to an N x N block, N from 1 (the default) to 6"},
         {"render-all-maps", "--plane", "0|1|both", "the planes drawn: both (the default), 0, or 1 over black"},
         {"render-all-maps", "--format", "png|bmp", "the files' format: png (the default) or bmp (24-bit)"},
@@ -116,11 +119,14 @@ std::string optionsSynopsis(const std::string& command) {
     return text;
 }
 
-// The value of an option as given, or fallback when it is not given.
+}  // namespace
+
 std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback) {
     const auto it = in.options.find(name);
     return it == in.options.end() ? fallback : it->second;
 }
+
+namespace {
 
 // --format: png or bmp; error 9 for anything else.
 ImageFormat parseFormat(const Invocation& in, const std::string& fallback) {
@@ -142,6 +148,8 @@ void makeFolder(const std::string& folder) {
         throw RuntimeError(ErrorKind::FolderNotFound, folder + ": path not found (a part of it is a file, not a folder).");
     throw RuntimeError(errorKindOfErrno(ec.value()), folder + ": the folder cannot be made (" + ec.message() + ").");
 }
+
+}  // namespace
 
 // The folder of an episode the window would be showing; an episode it would not offer is
 // refused with the file that is missing.
@@ -166,6 +174,8 @@ Session openSession(const Invocation& in, const GameFolder& folder, int32_t epis
         for (const std::string& warning : session.warnings()) *in.err << kToolName << ": warning: " << warning << '\n';
     return session;
 }
+
+namespace {
 
 void printList(const ListItems& items, std::ostream& out) {
     for (const ListItem& item : items) out << item.text << '\n';
@@ -312,7 +322,8 @@ MapPlanes parsePlanes(const Invocation& in) {
     throw RuntimeError(ErrorKind::BadValue, "--plane " + text + ": the plane must be 0, 1 or both.");
 }
 
-// The cells of map `map` of the episode on show (error 9 when it is not listed).
+}  // namespace
+
 MapCellTable readListedMap(const Session& session, int32_t map) {
     const GameFolder& folder = session.game().folder;
     const Episode& episode = session.episode();
@@ -322,6 +333,8 @@ MapCellTable readListedMap(const Session& session, int32_t map) {
                                                     " (it holds " + std::to_string(episode.maps.size()) + " maps).");
     return readEpisodeMap(folder, episode, map);
 }
+
+namespace {
 
 void renderOneMap(Invocation& in) {
     const int32_t episode = parseEpisode(in.args[1]);
@@ -473,6 +486,13 @@ const std::vector<Command>& commands() {
          "      Game Images draws it: 64 x 64 cells of --cell pixels, each code's image of the episode\n"
          "      (its symbol tile where it has none), 1024, 2048 or 4096 pixels a side",
          "render-map ~/games/gloamfell 1 0 map.png --zoom 3", renderOneMap},
+        {"render-view", "GAME EP MAP X Y ANGLE FILE",
+         "draws the view from cell (X, Y) (0 to 63) of map MAP as View > Walk From Here shows it:\n"
+         "      the eye at the cell's centre, at half a wall's height, looking ANGLE degrees (0 east,\n"
+         "      90 north, up the map), 60 degrees across; walls and sprites are the images the\n"
+         "      [Plane 0 Images] and [Plane 1 Images] of Episode<EP>.gfm give their codes. PNG when\n"
+         "      FILE ends in .png, else a 24-bit BMP",
+         "render-view ~/games/gloamfell 1 0 11 10 90 view.png", renderView},
         {"render-all-maps", "GAME EP FOLDER",
          "draws every map of episode EP as render-map does into FOLDER (made when missing), as\n"
          "      Map EP-mm.png (or .bmp), as File > Export All of the Maps panel writes them",

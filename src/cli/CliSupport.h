@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/GameFolder.h"
+#include "gamedata/MapArchive.h"
 #include "session/Session.h"
 #include "settings/AppPaths.h"
 
@@ -43,8 +44,20 @@ int32_t parseEpisode(const std::string& text);
 
 // Error 76 naming the folder when it is no folder.
 void requireFolder(const std::string& folder);
+// The value of an option as given, or fallback when it is not given.
+std::string optionValue(const Invocation& in, const std::string& name, const std::string& fallback);
+
 // The folder as a game folder; error 76 when it is no folder.
 GameFolder openFolder(const std::string& folder);
+// The folder of an episode the window would be showing; an episode it would not offer is
+// refused with the file that is missing.
+GameFolder openEpisode(const std::string& folder, int32_t episode);
+// The game at folder opened as the window opens it, with episode on show; an episode the window
+// would show empty (its image archive lists no group) is refused with the reason. The warnings of
+// its image keys go to the error stream.
+Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode);
+// The cells of map `map` of the episode on show (error 9 when it is not listed).
+MapCellTable readListedMap(const Session& session, int32_t map);
 // Where the symbol files of the episodes are read: the symbols folder when one is given.
 SymbolFileFinder symbolFiles(const Invocation& in);
 

@@ -41,6 +41,7 @@ namespace gf {
 
 class FindWindow;
 class PaletteWindow;
+class WalkWindow;
 
 class MainWindow : public QMainWindow, public PanelHost {
     Q_OBJECT
@@ -110,6 +111,9 @@ public:
     std::vector<MapCodeMatches> findInEpisode(int plane, const std::string& text);
     // View > Plane 0 Only, Plane 1 Only, Both Planes (layout::kPlaneCommands order).
     void choosePlanes(int choice);
+    // View > Walk From Here: the walk window, not modal, on the selected cell of the map on show;
+    // without a selected cell the status bar says to select one.
+    void walkFromHere();
     // Help > About: title, version and licences.
     void showAbout();
 
@@ -218,6 +222,9 @@ public:
     QAction* removeLastMapAction() const { return removeLastMapAction_; }
     // The find window once Edit > Find has made it, nullptr before.
     FindWindow* findWindow() const { return findWindow_; }
+    QAction* walkAction() const { return walkAction_; }
+    // The walk window once View > Walk From Here has made it, nullptr before.
+    WalkWindow* walkWindow() const { return walkWindow_; }
 
     // The size the window opens with: today's panels with room for the legend, and the status bar.
     QSize defaultSize() const { return placement_.defaultSize(); }
@@ -289,6 +296,11 @@ private:
     void offerSymbolNames();
     // The title for what is on show.
     void showTitle();
+    // Every change of the session held (an open, a switch, an edit) ends here: the windows that
+    // draw from it are given the new one.
+    void followSession();
+    // The map shows where the walk view's eye stands while it walks the map on show.
+    void showWalker();
 
     const AppInfo app_;
     const AppPaths paths_;
@@ -367,6 +379,8 @@ private:
     QAction* addMapCopyAction_ = nullptr;
     QAction* removeLastMapAction_ = nullptr;
     FindWindow* findWindow_ = nullptr;
+    QAction* walkAction_ = nullptr;
+    WalkWindow* walkWindow_ = nullptr;
 
     QMenu* helpMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;

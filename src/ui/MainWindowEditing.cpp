@@ -53,6 +53,7 @@ void MainWindow::showEdited() {
     // On the disk first: a crash while the panels read the edits again loses nothing.
     journalStep();
     for (Panel* panel : panels_) panel->showEdits();
+    followSession();
     showTitle();
 }
 

@@ -14,6 +14,7 @@
 #include "gamedata/MapArchive.h"
 #include "ui/FindWindow.h"
 #include "ui/ToolWindowPlacement.h"
+#include "ui/WalkWindow.h"
 #include "ui/WindowFocus.h"
 
 namespace gf {
@@ -86,6 +87,11 @@ void MainWindow::buildMapCommands() {
     onViewTriggered(actualSizeAction_, [this] { panels_[currentPanel_]->resetZoom(); });
     onViewTriggered(zoomToFitAction_, [this] { panels_[currentPanel_]->zoomToFit(); });
 
+    viewMenu_->addSeparator();
+    walkAction_ = addMenuCommand(viewMenu_, layout::kWalkCommand);
+    onViewTriggered(walkAction_, [this] { walkFromHere(); });
+    connect(mapsPanel_, &MapsPanel::mapShown, this, [this] { showWalker(); });
+
     onTriggered(saveMapImageAction_, [this] { saveMapImage(); });
     updatePanelCommands();
 }
@@ -96,6 +102,7 @@ void MainWindow::updatePanelCommands() {
     saveMapImageAction_->setEnabled(enabled && maps);
     for (QAction* action : planeActions_) action->setEnabled(enabled && maps);
     gridAction_->setEnabled(enabled && maps);
+    walkAction_->setEnabled(enabled && maps);
     gameImagesAction_->setEnabled(enabled && maps);
     const bool zooms = enabled && panels_[currentPanel_]->canZoom();
     for (QAction* action : {zoomInAction_, zoomOutAction_, actualSizeAction_, zoomToFitAction_})
@@ -125,6 +132,43 @@ void MainWindow::showFindWindow() {
     findWindow_->show();
     findWindow_->raise();
     findWindow_->activateWindow();
+}
+
+void MainWindow::walkFromHere() {
+    if (!mapsPanel_->hasMap()) return;
+    const std::optional<MapCellPos> cell = mapsPanel_->selectedCell();
+    if (!cell) {
+        showStatus(layout::kWalkNeedsCell);
+        return;
+    }
+    if (walkWindow_ == nullptr) {
+        walkWindow_ = new WalkWindow(this);
+        // Closed, it gives the keys back to the widget that had them, else to the map.
+        takeFocusWhenShown(*walkWindow_, mapsPanel_->mapPicture());
+        connect(walkWindow_, &WalkWindow::eyeMoved, this, [this] { showWalker(); });
+        connect(walkWindow_, &WalkWindow::walkEnded, this, [this] { mapsPanel_->mapPicture()->setWalker(std::nullopt); });
+    }
+    walkWindow_->walkFrom(session(), mapsPanel_->shownMap(), *cell);
+    if (!walkWindow_->isVisible()) placeBeside(walkWindow_, mapsPanel_->mapPicture());
+    bringToFront(*walkWindow_);
+    showWalker();
+}
+
+void MainWindow::showWalker() {
+    const bool walking = walkWindow_ != nullptr && walkWindow_->isVisible() && walkWindow_->map() >= 0 &&
+                         walkWindow_->map() == mapsPanel_->shownMap();
+    mapsPanel_->mapPicture()->setWalker(walking ? std::optional<WalkEye>(walkWindow_->eye()) : std::nullopt);
+}
+
+void MainWindow::followSession() {
+    if (walkWindow_ == nullptr) return;
+    try {
+        walkWindow_->setSession(session());
+    } catch (const RuntimeError& error) {
+        // The map it walked cannot be read any more: nothing is walked.
+        walkWindow_->close();
+        showError(error);
+    }
 }
 
 void MainWindow::offerSymbolNames() {

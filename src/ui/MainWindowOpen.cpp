@@ -111,6 +111,7 @@ bool MainWindow::openGameFolder() {
         pending = error;
         // Nothing of a folder that did not open stays on show.
         session_.close();
+        followSession();
         setControlsEnabled(false);
         showStopNote(stopNoteOf(error));
     }
@@ -126,6 +127,7 @@ void MainWindow::showStopNote(const std::string& note) {
 }
 
 void MainWindow::showEpisode() {
+    followSession();
     showEpisodeChecks();
     if (session().stopped()) {
         showEpisodeOffers();

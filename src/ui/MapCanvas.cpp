@@ -2,6 +2,7 @@
 #include "ui/MapCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QKeyEvent>
@@ -93,6 +94,7 @@ void MapCanvas::clearImage() {
     selected_.reset();
     hovered_.reset();
     highlighted_.clear();
+    walker_.reset();
     update();
 }
 
@@ -189,6 +191,39 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor::fromRgb(kSelectionOuter));
         painter.drawRect(r.adjusted(-2, -2, 1, 1));
     }
+    if (walker_) paintWalker(painter);
+}
+
+void MapCanvas::setWalker(std::optional<WalkEye> eye) {
+    if (walker_) update(walkerArea());
+    walker_ = eye;
+    if (walker_) update(walkerArea());
+}
+
+QRect MapCanvas::walkerArea() const {
+    // The dot and its line of a cell and a half each way, and the pen's width.
+    const double cell = cellSide();
+    const int reach = static_cast<int>(std::ceil(cell * 1.5)) + 3;
+    const QPoint at(static_cast<int>(walker_->x * cell), static_cast<int>(walker_->y * cell));
+    return QRect(at - QPoint(reach, reach), at + QPoint(reach, reach));
+}
+
+void MapCanvas::paintWalker(QPainter& painter) const {
+    // A dot where the eye stands and a line a cell and a half long the way it looks, yellow on
+    // black so it shows over any tile.
+    const double cell = cellSide();
+    const QPointF at(walker_->x * cell, walker_->y * cell);
+    const double radians = walker_->angle * 3.14159265358979323846 / 180.0;
+    const QPointF ahead = at + QPointF(std::cos(radians), -std::sin(radians)) * cell * 1.5;
+    const double radius = std::max(2.5, cell * 0.35);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const auto& [colour, width] : {std::pair{Qt::black, 4.0}, std::pair{Qt::yellow, 2.0}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at, ahead);
+    }
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(Qt::yellow);
+    painter.drawEllipse(at, radius, radius);
 }
 
 std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {

@@ -11,6 +11,7 @@
 
 #include "image/Image.h"
 #include "mapview/MapView.h"
+#include "walkview/WalkRenderer.h"
 
 namespace gf {
 
@@ -84,6 +85,10 @@ public:
     void setHighlightedCells(std::vector<int> cells);
     const std::vector<int>& highlightedCells() const { return highlighted_; }
 
+    // Where the walk view's eye stands and looks, marked over the map; none: no mark.
+    void setWalker(std::optional<WalkEye> eye);
+    const std::optional<WalkEye>& walker() const { return walker_; }
+
     // The rectangle of cell in the canvas at the current zoom, with the room its outline takes.
     QRect cellArea(MapCellPos cell) const;
 
@@ -119,6 +124,8 @@ private:
     QRect cellsArea(const QRect& cells) const;
     // Hands the tool the last drag position once, however many moves came before it.
     void deliverDrag();
+    QRect walkerArea() const;
+    void paintWalker(QPainter& painter) const;
 
     QImage drawing_;
     int redraws_ = 0;
@@ -134,6 +141,7 @@ private:
     MapCellPos dragCell_;               // the cell the tool was last told of
     std::optional<MapCellPos> pending_;  // a drag position not yet handed on
     QRect marked_;
+    std::optional<WalkEye> walker_;
 };
 
 }  // namespace gf

@@ -51,6 +51,9 @@ inline constexpr const char* kZoomInOtherShortcut = "Ctrl+=";
 inline constexpr Command kZoomOutCommand{"Zoom &Out", "Ctrl+-"};
 inline constexpr Command kActualSizeCommand{"&Actual Size", "Ctrl+0"};
 inline constexpr Command kZoomToFitCommand{"Zoom to &Fit", "Ctrl+9"};
+// The first-person view from the selected cell of the map on show.
+inline constexpr Command kWalkCommand{"Wal&k From Here", "Ctrl+Return"};
+inline constexpr const char* kWalkNeedsCell = "Select a cell of the map to walk from.";
 
 // Between File and View.
 inline constexpr const char* kEditMenu = "&Edit";

@@ -21,6 +21,7 @@ std::vector<std::vector<std::string>> oneFileCommands(const std::string& game, c
         {"export-sound", game, "5"},
         {"export-image", game, "1", "1", "0"},
         {"--symbols", symbols, "render-map", game, "1", "0"},
+        {"--symbols", symbols, "render-view", game, "1", "0", "3", "4", "90"},
     };
 }
 

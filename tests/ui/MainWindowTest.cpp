@@ -115,7 +115,7 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
               (std::vector<std::string>{"Episode &1", "Episode &2", "Episode &3", "-", "&Maps", "&Walls/Sprites",
                                         "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid", "Gam&e Images",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
-                                        "&Palette"}));
+                                        "Wal&k From Here", "-", "&Palette"}));
     EXPECT_EQ(captions(w.editMenu()),
               (std::vector<std::string>{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "&Find...",
                                         "Replace C&odes...", "-", "&Edit Maps", "Add E&mpty Map", "Add Cop&y of Map",
