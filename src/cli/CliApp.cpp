@@ -151,8 +151,6 @@ void makeFolder(const std::string& folder) {
 
 }  // namespace
 
-// The folder of an episode the window would be showing; an episode it would not offer is
-// refused with the file that is missing.
 GameFolder openEpisode(const std::string& folder, int32_t episode) {
     GameFolder game = openFolder(folder);
     if (!episodeAvailable(game, episode)) {
@@ -164,8 +162,6 @@ GameFolder openEpisode(const std::string& folder, int32_t episode) {
     return game;
 }
 
-// The game at folder opened as the window opens it, with episode on show; an episode the window
-// would show empty (its image archive lists no group) is refused with the reason.
 Session openSession(const Invocation& in, const GameFolder& folder, int32_t episode) {
     Session session = Session::open(folder, symbolFiles(in), episode);
     if (session.stopped()) throw RuntimeError(ErrorKind::BadValue, session.stopText());
