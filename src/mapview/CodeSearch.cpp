@@ -74,6 +74,15 @@ CodeQuery codeQuery(const SymbolSet& symbols, int plane, const std::string& text
     return query;
 }
 
+int singleCode(const SymbolSet& symbols, int plane, const std::string& text) {
+    const CodeQuery query = codeQuery(symbols, plane, text);
+    if (query.codes.size() == 1) return query.codes.front();
+    std::string codes;
+    for (const int c : query.codes) codes += (codes.empty() ? "" : ", ") + std::to_string(c);
+    throw RuntimeError(ErrorKind::BadValue, "\"" + trimmed(text) + "\" stands for the codes " + codes + " of plane " +
+                                                std::to_string(plane) + "; give one of them as a number.");
+}
+
 std::vector<int> cellsHoldingAny(const MapCellTable& cells, const CodeQuery& query) {
     std::array<bool, kSymbolCodes> wanted{};
     for (const int code : query.codes)

@@ -24,6 +24,10 @@ struct CodeQuery {
 // no code of the plane carries.
 CodeQuery codeQuery(const SymbolSet& symbols, int plane, const std::string& text);
 
+// The one code a user's text stands for on plane, read as codeQuery reads it: error 9 as there,
+// and for a name several codes of the plane carry.
+int singleCode(const SymbolSet& symbols, int plane, const std::string& text);
+
 // The cells of one map that hold any code of query: indices 64y + x in drawing order (row by
 // row from the top, left to right in a row).
 std::vector<int> cellsHoldingAny(const MapCellTable& cells, const CodeQuery& query);

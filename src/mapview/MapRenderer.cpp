@@ -130,29 +130,31 @@ void drawGroundAndTop(RgbImage& surface, const MapCellTable& cells, const Layer&
     }
 }
 
-// Any mix of blends: the background, the ground over it, the top over that, each tile opaque or
-// keyed on its own colour.
-void drawAnyBlend(RgbImage& surface, const MapCellTable& cells, const Layer& under, const Layer& over, int n) {
-    const size_t stride = static_cast<size_t>(surface.width());
+// One cell of n pixels a side at out (rows stride pixels apart), of any mix of blends: the
+// background, the ground over it, the top over that, each tile opaque or keyed on its own colour.
+GF_ALWAYS_INLINE void drawCell(Colour* out, size_t stride, uint16_t cell, const Layer& under, const Layer& over, int n) {
     const size_t tileRow = static_cast<size_t>(n);
     const Layer* const planes[] = {&under, &over};
+    for (int r = 0; r < n; ++r) std::fill_n(out + stride * r, n, kBlack);
+    for (int plane = 0; plane < 2; ++plane) {
+        const Layer& layer = *planes[plane];
+        const size_t code = static_cast<size_t>(cellCode(cell, plane));
+        const Colour* tile = layer.pixels[code];
+        if (!tile) continue;
+        if (layer.keyed[code])
+            for (int r = 0; r < n; ++r)
+                overlayRow(out + stride * r, tile + tileRow * r, out + stride * r, layer.keys[code], n);
+        else
+            for (int r = 0; r < n; ++r) std::memcpy(out + stride * r, tile + tileRow * r, sizeof(Colour) * tileRow);
+    }
+}
+
+void drawAnyBlend(RgbImage& surface, const MapCellTable& cells, const Layer& under, const Layer& over, int n) {
+    const size_t stride = static_cast<size_t>(surface.width());
     for (int cy = 0; cy < kMapSide; ++cy) {
         Colour* out = surface.row(n * cy);
-        for (int cx = 0; cx < kMapSide; ++cx, out += n) {
-            const uint16_t cell = cells[static_cast<size_t>(cy * kMapSide + cx)];
-            for (int r = 0; r < n; ++r) std::fill_n(out + stride * r, n, kBlack);
-            for (int plane = 0; plane < 2; ++plane) {
-                const Layer& layer = *planes[plane];
-                const size_t code = static_cast<size_t>(cellCode(cell, plane));
-                const Colour* tile = layer.pixels[code];
-                if (!tile) continue;
-                if (layer.keyed[code])
-                    for (int r = 0; r < n; ++r)
-                        overlayRow(out + stride * r, tile + tileRow * r, out + stride * r, layer.keys[code], n);
-                else
-                    for (int r = 0; r < n; ++r) std::memcpy(out + stride * r, tile + tileRow * r, sizeof(Colour) * tileRow);
-            }
-        }
+        for (int cx = 0; cx < kMapSide; ++cx, out += n)
+            drawCell(out, stride, cells[static_cast<size_t>(cy * kMapSide + cx)], under, over, n);
     }
 }
 
@@ -190,6 +192,28 @@ void renderMapInto(RgbImage& surface, const MapCellTable& cells, const TileSourc
     const int pixels = mapPixels(side);
     if (surface.width() != pixels || surface.height() != pixels) surface = RgbImage::forOverwrite(pixels, pixels);
     drawAll(surface, cells, tiles, planes, side);
+}
+
+void renderMapCellsInto(RgbImage& surface, const MapCellTable& cells, const TileSource& tiles, MapPlanes planes,
+                        const std::vector<int>& which) {
+    const int side = checkedTileSide(tiles);
+    if (surface.width() != mapPixels(side) || surface.height() != mapPixels(side))
+        return renderMapInto(surface, cells, tiles, planes);
+    renderMapCellsInto(surface.row(0), static_cast<size_t>(surface.width()), cells, tiles, planes, which);
+}
+
+void renderMapCellsInto(Colour* pixels, size_t stride, const MapCellTable& cells, const TileSource& tiles,
+                        MapPlanes planes, const std::vector<int>& which) {
+    const int side = checkedTileSide(tiles);
+    if (which.empty()) return;
+    const Layer under = layerOf(tiles, 0, planes.plane0, side);
+    const Layer over = layerOf(tiles, 1, planes.plane1, side);
+    for (const int i : which) {
+        if (i < 0 || i >= kMapCellCount) continue;
+        const size_t cx = static_cast<size_t>(i % kMapSide), cy = static_cast<size_t>(i / kMapSide);
+        const size_t n = static_cast<size_t>(side);
+        drawCell(pixels + stride * n * cy + n * cx, stride, cells[static_cast<size_t>(i)], under, over, side);
+    }
 }
 
 MapCellTable drawMap(const GameFolder& folder, const Episode& episode, int mapIndex, const TileSource& tiles,

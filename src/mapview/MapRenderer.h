@@ -1,6 +1,8 @@
 // The map renderer: a map's 64 x 64 cells drawn with the tiles of a tile source, 7 x 7 symbol tiles into 448 x 448.
 #pragma once
 
+#include <vector>
+
 #include "gamedata/Episode.h"
 #include "gamedata/MapArchive.h"
 #include "image/Image.h"
@@ -33,6 +35,16 @@ RgbImage renderMap(const MapCellTable& cells, const TileSource& tiles, MapPlanes
 // The same drawing into surface, which becomes the drawing's size: a surface of that size already
 // keeps its pixel memory, and every pixel is drawn again, so nothing of an earlier map is left.
 void renderMapInto(RgbImage& surface, const MapCellTable& cells, const TileSource& tiles, MapPlanes planes = {});
+
+// Draws again only the listed cells (indices 64y + x) of a drawing renderMapInto made with the same
+// tiles and planes, so that it then shows cells: a painted stroke costs its own cells, not the
+// map. A surface of another size is drawn whole.
+void renderMapCellsInto(RgbImage& surface, const MapCellTable& cells, const TileSource& tiles, MapPlanes planes,
+                        const std::vector<int>& which);
+// The same into the pixels of a drawing another image type holds: mapPixels(tiles.tileSide())
+// rows of that many pixels, each stride pixels after the one before.
+void renderMapCellsInto(Colour* pixels, size_t stride, const MapCellTable& cells, const TileSource& tiles,
+                        MapPlanes planes, const std::vector<int>& which);
 
 // Reads map mapIndex of the episode from its archive, replaces surface by the drawing of it and
 // returns its cells. Errors of the reading step (53 missing archive, 9 no such map) leave surface

@@ -175,6 +175,10 @@ public:
     // Edit > Undo and Redo.
     void undoEdit();
     void redoEdit();
+    // Edit > Replace Codes...: asks for a plane, the code to replace, its replacement and the maps
+    // (the one on show or every map of the episode), showing the cells it will change, then makes
+    // the replacement one step.
+    void replaceCodes();
     const Game& game() const override { return session().game(); }
     const Episode& episode() const override { return session().episode(); }
     const SymbolSet& symbols() const override { return session().symbols(); }
@@ -214,6 +218,15 @@ public:
     QAction* findAction() const { return findAction_; }
     QAction* undoAction() const { return undoAction_; }
     QAction* redoAction() const { return redoAction_; }
+    QAction* cutAction() const { return cutAction_; }
+    QAction* copyAction() const { return copyAction_; }
+    QAction* pasteAction() const { return pasteAction_; }
+    QAction* deleteAction() const { return deleteAction_; }
+    QAction* replaceCodesAction() const { return replaceCodesAction_; }
+    QAction* editMapsAction() const { return editMapsAction_; }
+    QAction* addMapAction() const { return addMapAction_; }
+    QAction* addMapCopyAction() const { return addMapCopyAction_; }
+    QAction* removeLastMapAction() const { return removeLastMapAction_; }
     // The find window once Edit > Find has made it, nullptr before.
     FindWindow* findWindow() const { return findWindow_; }
     QAction* walkAction() const { return walkAction_; }
@@ -252,6 +265,11 @@ private:
     void showMessage(const MessageRequest& request);
     void buildMapCommands();
     void buildEditCommands();
+    // Edit > Cut, Copy, Paste and Delete of the map selection; Replace Codes, the edit mode and
+    // the commands that add and remove maps.
+    void buildSelectionCommands();
+    void buildMapEditCommands();
+    void updateMapEditCommands();
     void buildSavingCommands();
     // After a folder opened: the edits a run that ended without saving them left in its journal,
     // offered back (as one step), saying when the game folder changed since; then the journal of
@@ -360,6 +378,15 @@ private:
     void reportSaveError(const std::string& title, const std::string& text);
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
+    QAction* replaceCodesAction_ = nullptr;
+    QAction* editMapsAction_ = nullptr;
+    QAction* addMapAction_ = nullptr;
+    QAction* addMapCopyAction_ = nullptr;
+    QAction* removeLastMapAction_ = nullptr;
     FindWindow* findWindow_ = nullptr;
     QAction* walkAction_ = nullptr;
     WalkWindow* walkWindow_ = nullptr;

@@ -45,8 +45,11 @@ void MainWindow::buildMapCommands() {
     menuBar()->insertMenu(viewMenu_->menuAction(), editMenu_);
     buildEditCommands();
     editMenu_->addSeparator();
+    buildSelectionCommands();
+    editMenu_->addSeparator();
     findAction_ = addMenuCommand(editMenu_, layout::kFindCommand);
     onTriggered(findAction_, [this] { showFindWindow(); });
+    buildMapEditCommands();
     // Results point into the maps of the episode they were found in.
     connect(mapsPanel_, &MapsPanel::mapsReplaced, this, [this] {
         if (findWindow_ == nullptr) return;
@@ -108,6 +111,7 @@ void MainWindow::updatePanelCommands() {
     findAction_->setEnabled(enabled);
     editMenu_->menuAction()->setEnabled(enabled);
     if (findWindow_ != nullptr) findWindow_->setEnabled(enabled);
+    updateMapEditCommands();
 }
 
 void MainWindow::showFindWindow() {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 
 #include "ui/QtImage.h"
 
@@ -40,7 +41,55 @@ void MapCanvas::setImage(const QImage& drawing) {
     update();
 }
 
+void MapCanvas::redrawCells(const RgbImage& drawing, const std::vector<int>& cells) {
+    if (drawing_.isNull() || drawing.width() != drawing_.width() || drawing.height() != drawing_.height())
+        return setImage(drawing);
+    const int side = drawing.width() / kMapSide;
+    for (const int i : cells) {
+        if (i < 0 || i >= kMapCellCount) continue;
+        const int x = (i % kMapSide) * side, y = (i / kMapSide) * side;
+        for (int r = 0; r < side; ++r)
+            std::copy_n(drawing.row(y + r) + x, side, reinterpret_cast<QRgb*>(drawing_.scanLine(y + r)) + x);
+        ++cellRedraws_;
+    }
+    updateCells(cells);
+}
+
+void MapCanvas::redrawCells(const std::function<void(QImage& drawing)>& draw, const std::vector<int>& cells) {
+    if (drawing_.isNull()) return;
+    draw(drawing_);
+    cellRedraws_ += static_cast<int>(cells.size());
+    updateCells(cells);
+}
+
+void MapCanvas::setTool(MapPointerTool* tool) {
+    if (tool == tool_) return;
+    if (dragging_ && tool_) tool_->cancel();
+    dragging_ = false;
+    pending_.reset();
+    tool_ = tool;
+    update();  // the selected cell's outline shows only without a tool
+}
+
+QRect MapCanvas::cellsArea(const QRect& cells) const {
+    if (cells.isEmpty()) return {};
+    const PixelRect first = mapCellRect({cells.left(), cells.top()}, 1, cellSide());
+    const PixelRect last = mapCellRect({cells.right(), cells.bottom()}, 1, cellSide());
+    return QRect(QPoint(first.x, first.y), QPoint(last.x + last.width - 1, last.y + last.height - 1));
+}
+
+void MapCanvas::setMarkedArea(const QRect& cells) {
+    if (cells == marked_) return;
+    update(cellsArea(marked_).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom));
+    marked_ = cells;
+    update(cellsArea(marked_).adjusted(-kOutlineRoom, -kOutlineRoom, kOutlineRoom, kOutlineRoom));
+}
+
 void MapCanvas::clearImage() {
+    if (dragging_ && tool_) tool_->cancel();
+    dragging_ = false;
+    pending_.reset();
+    marked_ = QRect();
     drawing_ = QImage();
     selected_.reset();
     hovered_.reset();
@@ -124,7 +173,17 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
         painter.fillRect(r.right() - thickness + 1, r.top(), thickness, r.height(), colour);
     }
 
-    if (selected_) {
+    if (!marked_.isEmpty()) {
+        // Black dashes on white: seen on every tile.
+        const QRect r = cellsArea(marked_);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor::fromRgb(kSelectionInner), 1));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(QColor::fromRgb(kSelectionOuter), 1, Qt::DashLine));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+
+    if (selected_ && !tool_) {
         const QRect r = toQRect(mapCellRect(*selected_, 1, cell));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QColor::fromRgb(kSelectionInner));
@@ -172,22 +231,69 @@ std::optional<MapCellPos> MapCanvas::cellAt(const QPoint& point) const {
     return mapCellAt(point.x(), point.y(), 1, cellSide());
 }
 
+MapCellPos MapCanvas::cellNear(const QPoint& point) const {
+    // The canvas is as large as the drawing at its zoom.
+    return cellAt(QPoint(std::clamp(point.x(), 0, width() - 1), std::clamp(point.y(), 0, height() - 1)))
+        .value_or(MapCellPos{});
+}
+
+void MapCanvas::deliverDrag() {
+    if (!pending_ || !dragging_ || !tool_) return;
+    const MapCellPos cell = *pending_;
+    pending_.reset();
+    if (cell == dragCell_) return;
+    dragCell_ = cell;
+    tool_->drag(cell);
+}
+
 void MapCanvas::hover(std::optional<MapCellPos> cell) {
     if (cell == hovered_) return;
     hovered_ = cell;
     emit cellHovered(cell);
 }
 
-void MapCanvas::mouseMoveEvent(QMouseEvent* event) { hover(cellAt(event->position().toPoint())); }
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
+    hover(cellAt(event->position().toPoint()));
+    if (!dragging_ || !tool_) return;
+    // Moves that arrive faster than they are handled are handed on as one, from the event loop's
+    // next turn: the tool follows the pointer's last place and draws the way from its place before.
+    const bool queued = pending_.has_value();
+    pending_ = cellNear(event->position().toPoint());
+    if (!queued) QMetaObject::invokeMethod(this, [this] { deliverDrag(); }, Qt::QueuedConnection);
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_ || !tool_) return QWidget::mouseReleaseEvent(event);
+    pending_ = cellNear(event->position().toPoint());
+    deliverDrag();
+    dragging_ = false;
+    tool_->release(dragCell_);
+}
 
 void MapCanvas::leaveEvent(QEvent*) { hover(std::nullopt); }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (tool_) {
+        const std::optional<MapCellPos> cell = cellAt(event->position().toPoint());
+        if (!cell) return;
+        setFocus(Qt::MouseFocusReason);
+        dragging_ = true;
+        pending_.reset();
+        dragCell_ = *cell;
+        tool_->press(*cell);
+        return;
+    }
     if (const std::optional<MapCellPos> cell = cellAt(event->position().toPoint())) emit cellChosen(*cell);
 }
 
 void MapCanvas::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && dragging_ && tool_) {
+        dragging_ = false;
+        pending_.reset();
+        tool_->cancel();
+        return;
+    }
     int dx = 0, dy = 0;
     switch (event->key()) {
     case Qt::Key_Left: dx = -1; break;

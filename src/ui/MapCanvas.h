@@ -2,6 +2,7 @@
 // selected cell and the highlighted cells, and the cell under the pointer.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,21 @@
 #include "walkview/WalkRenderer.h"
 
 namespace gf {
+
+// What takes the mouse on the map while the map is edited: the cell under the pointer as the left
+// button goes down, as it drags onto other cells (kept inside the map) and as it comes up.
+class MapPointerTool {
+public:
+    virtual void press(MapCellPos cell) = 0;
+    // cell: where the pointer is now; the cells between the one before and this one were passed.
+    virtual void drag(MapCellPos cell) = 0;
+    virtual void release(MapCellPos cell) = 0;
+    // The drag ends without its result: Escape, or the map went away.
+    virtual void cancel() = 0;
+
+protected:
+    ~MapPointerTool() = default;
+};
 
 class MapCanvas : public QWidget {
     Q_OBJECT
@@ -31,6 +47,23 @@ public:
     const QImage& image() const { return drawing_; }
     // How many times a drawing was set: a redraw of the whole map.
     int redraws() const { return redraws_; }
+    // Takes the listed cells (64y + x) of drawing, which has the size of the one on show, and
+    // repaints only them: a painted stroke costs its own cells.
+    void redrawCells(const RgbImage& drawing, const std::vector<int>& cells);
+    // Lets draw change the listed cells of the drawing on show in place, then repaints only them.
+    // When another holds the drawing too, draw works on a copy of it.
+    void redrawCells(const std::function<void(QImage& drawing)>& draw, const std::vector<int>& cells);
+    // How many cells redrawCells has taken, all calls together.
+    int cellRedraws() const { return cellRedraws_; }
+
+    // While a tool is set, the left button paints, fills or selects with it instead of choosing a
+    // cell; nullptr gives the clicks back to the cell selection. The tool must outlive the canvas
+    // or be unset first.
+    void setTool(MapPointerTool* tool);
+    MapPointerTool* tool() const { return tool_; }
+    // The cells a tool has marked (a selection), outlined with a dashed line; none when empty.
+    void setMarkedArea(const QRect& cells);
+    const QRect& markedArea() const { return marked_; }
 
     // kMinMapZoom to the look's highest zoom; the canvas takes the size of the map at that zoom.
     void setZoom(int zoom);
@@ -76,13 +109,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The one mapping of the canvas from a pixel to the cell under it, for hovering, choosing
+    // and the tools alike.
     std::optional<MapCellPos> cellAt(const QPoint& point) const;
+    // The cell nearest to the point, inside the map: where a drag beyond the map's edge is.
+    MapCellPos cellNear(const QPoint& point) const;
     void hover(std::optional<MapCellPos> cell);
     void updateCells(const std::vector<int>& cells);
+    QRect cellsArea(const QRect& cells) const;
+    // Hands the tool the last drag position once, however many moves came before it.
+    void deliverDrag();
     QRect walkerArea() const;
     void paintWalker(QPainter& painter) const;
 
@@ -94,6 +135,12 @@ private:
     std::optional<MapCellPos> selected_;
     std::optional<MapCellPos> hovered_;
     std::vector<int> highlighted_;
+    int cellRedraws_ = 0;
+    MapPointerTool* tool_ = nullptr;
+    bool dragging_ = false;
+    MapCellPos dragCell_;               // the cell the tool was last told of
+    std::optional<MapCellPos> pending_;  // a drag position not yet handed on
+    QRect marked_;
     std::optional<WalkEye> walker_;
 };
 

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QToolButton>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,12 +18,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include "edit/EditedGame.h"
 #include "export/Export.h"
+#include "mapview/CodeSearch.h"
 #include "mapview/MapCellInfo.h"
 #include "picture/RgbImageFile.h"
 #include "mapview/MapLegend.h"
@@ -158,6 +165,7 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
     legendOpening_ = legendOpeningWidth();
     setOpeningWidth(kLegendColumnIndex, legendOpening_);
     side->setSpacing(12);
+    buildToolBar(side);
     // The filter sits close over the legend it filters; the zoom under them, by the map.
     auto* filtered = new QVBoxLayout;
     filtered->setSpacing(4);
@@ -187,16 +195,263 @@ MapsPanel::MapsPanel(PanelHost& host, QWidget* parent)
             if (const auto code = legendCode()) host_.setCodeImage(code->first, code->second, std::nullopt);
         });
     });
+    connect(legend_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) {
+        if (editing_) takeLegendCode(row);
+    });
     connect(legendFilter_, &QLineEdit::textChanged, this, [this] { filterLegend(); });
     connect(zoomFitButton_, &QPushButton::clicked, this, [this] { zoomToFit(); });
     connect(mapPicture_, &MapCanvas::cellHovered, this, [this](std::optional<MapCellPos> cell) { hoverCell(cell); });
     connect(mapPicture_, &MapCanvas::cellChosen, this, [this](MapCellPos cell) { selectCell(cell); });
 }
 
+void MapsPanel::buildToolBar(QBoxLayout* column) {
+    toolBar_ = new QWidget(this);
+    toolBar_->setObjectName(QStringLiteral("mapToolBar"));
+    auto* grid = new QGridLayout(toolBar_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    auto* group = new QButtonGroup(toolBar_);
+    for (const MapToolKind kind : kMapTools) {
+        auto* button = new QToolButton(toolBar_);
+        const QString name = QString::fromUtf8(mapToolName(kind));
+        button->setObjectName(QStringLiteral("mapTool") + name);
+        button->setText(name);
+        button->setCheckable(true);
+        const QKeySequence key(QString(QLatin1Char(mapToolKey(kind))));
+        button->setToolTip(QStringLiteral("%1 (%2 on the map)").arg(name, key.toString(QKeySequence::NativeText)));
+        // The key picks the tool while the map has the keys, never while one types a code or a filter.
+        auto* shortcut = new QShortcut(key, mapPicture_);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, kind] {
+            if (editing_) tools_.setKind(kind);
+        });
+        // The buttons share the column's width rather than widening it.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        group->addButton(button);
+        buttons->addWidget(button, 1);
+        connect(button, &QToolButton::clicked, this, [this, kind] { tools_.setKind(kind); });
+        toolButtons_[static_cast<size_t>(kind)] = button;
+    }
+    grid->addLayout(buttons, 0, 0, 1, 3);
+    planeChoice_ = new QComboBox(toolBar_);
+    planeChoice_->setObjectName(QStringLiteral("editPlanes"));
+    planeChoice_->addItems({QStringLiteral("Plane 0"), QStringLiteral("Plane 1"), QStringLiteral("Both planes")});
+    auto* paintsOn = new QLabel(QStringLiteral("Paints on"), toolBar_);
+    paintsOn->setBuddy(planeChoice_);
+    grid->addWidget(paintsOn, 1, 0);
+    grid->addWidget(planeChoice_, 1, 1, 1, 2);
+    connect(planeChoice_, QOverload<int>::of(&QComboBox::activated), this, [this](int choice) {
+        tools_.setPlanes(choice == 0 ? EditPlanes::Zero : choice == 1 ? EditPlanes::One : EditPlanes::Both);
+    });
+    for (int plane = 0; plane < 2; ++plane) {
+        auto* edit = new QLineEdit(toolBar_);
+        edit->setObjectName(QStringLiteral("brushCode%1").arg(plane));
+        edit->setToolTip(QStringLiteral("The code the tools paint on plane %1: a number, 0x.. or a name").arg(plane));
+        edit->setMaximumWidth(QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("0x000000")) + 12);
+        auto* label = new QLabel(QStringLiteral("Code %1").arg(plane), toolBar_);
+        label->setBuddy(edit);
+        auto* name = new QLabel(toolBar_);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grid->addWidget(label, 2 + plane, 0);
+        grid->addWidget(edit, 2 + plane, 1);
+        grid->addWidget(name, 2 + plane, 2);
+        brushEdits_[static_cast<size_t>(plane)] = edit;
+        brushNames_[static_cast<size_t>(plane)] = name;
+        connect(edit, &QLineEdit::editingFinished, this, [this, plane] { takeTypedCode(plane); });
+    }
+    grid->setColumnStretch(2, 1);
+    column->addWidget(toolBar_);
+    toolBar_->hide();
+    showBrush();
+}
+
+void MapsPanel::setEditing(bool on) {
+    if (on == editing_) return;
+    editing_ = on;
+    toolBar_->setVisible(on);
+    mapPicture_->setTool(on ? &tools_ : nullptr);
+    mapPicture_->setMarkedArea(on ? tools_.selection() : QRect());
+    toolStateChanged();
+}
+
+void MapsPanel::showBrush() {
+    toolButtons_[static_cast<size_t>(tools_.kind())]->setChecked(true);
+    const EditPlanes planes = tools_.planes();
+    planeChoice_->setCurrentIndex(planes == EditPlanes::Zero ? 0 : planes == EditPlanes::One ? 1 : 2);
+    for (int plane = 0; plane < 2; ++plane) {
+        const int code = tools_.brushCode(plane);
+        const bool painted = planes == EditPlanes::Both || (plane == 0) == (planes == EditPlanes::Zero);
+        QLineEdit* edit = brushEdits_[static_cast<size_t>(plane)];
+        edit->setEnabled(painted);
+        // What the user is typing stays until it is taken.
+        if (!(edit->hasFocus() && edit->isModified())) edit->setText(QString::number(code));
+        brushNames_[static_cast<size_t>(plane)]->setEnabled(painted);
+        brushNames_[static_cast<size_t>(plane)]->setText(QString::fromStdString(symbolName(host_.symbols(), plane, code)));
+    }
+}
+
+void MapsPanel::takeTypedCode(int plane) {
+    QLineEdit* edit = brushEdits_[static_cast<size_t>(plane)];
+    if (edit->text().trimmed() == QString::number(tools_.brushCode(plane))) return;
+    try {
+        const int code = singleCode(host_.symbols(), plane, edit->text().toStdString());
+        edit->setModified(false);
+        tools_.setBrushCode(plane, code);
+    } catch (const RuntimeError& error) {
+        edit->setModified(false);
+        showBrush();
+        host_.showStatus(error.description());
+    }
+}
+
+void MapsPanel::takeLegendCode(const QTreeWidgetItem* row) {
+    const int plane = row->data(kPlaneColumn, kPlaneRole).toInt();
+    const int code = row->data(kPlaneColumn, kCodeRole).toInt();
+    // A row of the other plane than the one painted makes it the one painted.
+    if (tools_.planes() != EditPlanes::Both) tools_.setPlanes(plane == 0 ? EditPlanes::Zero : EditPlanes::One);
+    tools_.setBrushCode(plane, code);
+}
+
+void MapsPanel::toolStateChanged() {
+    showBrush();
+    emit statusText(statusLine(mapPicture_->hoveredCell()));
+    emit editStateChanged();
+}
+
+void MapsPanel::showMarkedArea(const QRect& cells) {
+    mapPicture_->setMarkedArea(editing_ ? cells : QRect());
+    emit editStateChanged();
+}
+
+void MapsPanel::drawPreview(const MapCellTable& cells, const std::vector<int>* changed) {
+    std::vector<int> differing;
+    if (changed == nullptr) {
+        for (int i = 0; i < kMapCellCount; ++i)
+            if (cells[static_cast<size_t>(i)] != cells_[static_cast<size_t>(i)]) differing.push_back(i);
+        changed = &differing;
+    }
+    cells_ = cells;
+    if (changed->empty() || !hasMap()) return;
+    // Past a quarter of the map one pass over it all costs less than cell by cell.
+    const bool whole = changed->size() > static_cast<size_t>(kMapCellCount / 4);
+    if (whole)
+        renderMapInto(mapSurface_, cells_, tiles(), view_.planes);
+    else
+        renderMapCellsInto(mapSurface_, cells_, tiles(), view_.planes, *changed);
+    if (view_.look == MapLook::Images)
+        showImagesCells(*changed);
+    else if (whole)
+        mapPicture_->setImage(mapSurface_);
+    else
+        mapPicture_->redrawCells(mapSurface_, *changed);
+}
+
+void MapsPanel::showEditedMap() {
+    if (!hasMap() || shownMap_ < 0) return;
+    drawPreview(readEpisodeMap(host_.game().folder, host_.episode(), shownMap_), nullptr);
+    // The legend's counts, with the row chosen and the place scrolled to kept.
+    const QList<QTreeWidgetItem*> chosen = legend_->selectedItems();
+    const bool hadRow = !chosen.isEmpty();
+    const int rowPlane = hadRow ? chosen.front()->data(kPlaneColumn, kPlaneRole).toInt() : -1;
+    const int rowCode = hadRow ? chosen.front()->data(kPlaneColumn, kCodeRole).toInt() : -1;
+    const int scrolled = legend_->verticalScrollBar()->value();
+    {
+        const QSignalBlocker quiet(legend_);
+        fillLegend();
+        for (int i = 0; hadRow && i < legend_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = legend_->topLevelItem(i);
+            if (item->data(kPlaneColumn, kPlaneRole).toInt() == rowPlane &&
+                item->data(kPlaneColumn, kCodeRole).toInt() == rowCode && !item->isHidden()) {
+                legend_->setCurrentItem(item);
+                item->setSelected(true);
+            }
+        }
+    }
+    legend_->verticalScrollBar()->setValue(scrolled);
+    highlightLegendCode();
+    offerImageActions();
+    showSelection();
+    emit statusText(statusLine(mapPicture_->hoveredCell()));
+}
+
+void MapsPanel::showEdits() {
+    if (mapList_.count() == 0) return;  // no episode on show
+    // An undo in the middle of a drag: the drag started on cells that are no longer there.
+    if (tools_.dragging()) tools_.cancel();
+    // The images look's tiles are made again when what they come from changed: the episode's
+    // images or the images the symbol file gives codes.
+    const Session& session = host_.session();
+    if (!session.edits().sameEditsOf(tileEdits_, imageArchiveName(host_.episode().number)) ||
+        session.codeImages().byPlane != tileCodeImages_.byPlane)
+        forgetImageTiles();
+    const ListItems maps = mapItems(host_.episode().maps);
+    if (maps != mapList_.items()) {
+        // Maps were added or removed: the list anew, the map on show kept when it is still there.
+        const int keep = std::min(shownMap_, static_cast<int>(maps.size()) - 1);
+        if (keep != shownMap_) tools_.forgetMap();
+        mapList_.setItems(maps);
+        emit mapsReplaced();
+        markEditedMaps();
+        if (keep >= 0) mapList_.select(keep);
+        return;
+    }
+    markEditedMaps();
+    showEditedMap();
+    if (view_.look == MapLook::Images && hasMap()) showImagesDrawingIfGone();
+}
+
+bool MapsPanel::mapEdited(int mapIndex) const {
+    const GameEdits& edits = host_.session().edits();
+    const int32_t episode = host_.episode().number;
+    if (edits.maps.count({episode, mapIndex}) != 0) return true;
+    return edits.mapCounts.count(episode) != 0 && mapIndex >= mapsOnDisk_;
+}
+
+void MapsPanel::markEditedMaps() {
+    // The items keep their texts; an edited map shows in bold italics, its tip saying why.
+    QListWidget* list = mapList_.widget();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const bool edited = mapEdited(i);
+        QFont font = list->font();
+        font.setBold(edited);
+        font.setItalic(edited);
+        item->setFont(font);
+        item->setToolTip(edited ? item->text() + QStringLiteral(", edited") : QString());
+    }
+}
+
+void MapsPanel::addMap(bool copyOfShown) {
+    const Session& session = host_.session();
+    const int32_t episode = host_.episode().number;
+    const EditedGame game{session.game().folder, session.edits()};
+    const EditOutcome added =
+        gf::addMap(game, episode, copyOfShown && shownMap_ >= 0 ? std::optional<int32_t>(shownMap_) : std::nullopt);
+    host_.applyEdit(added.text, added.edits);
+    const int last = mapList_.count() - 1;
+    if (last >= 0 && last != shownMap_) mapList_.select(last);
+}
+
+void MapsPanel::removeLastMap() {
+    const Session& session = host_.session();
+    const EditOutcome removed = gf::removeLastMap(EditedGame{session.game().folder, session.edits()}, host_.episode().number);
+    host_.applyEdit(removed.text, removed.edits);
+}
+
 void MapsPanel::listMaps(const ListItems& maps) {
+    tools_.forgetMap();
+    try {
+        mapsOnDisk_ = editedMapCount(EditedGame{host_.game().folder, GameEdits{}}, host_.episode().number);
+    } catch (const RuntimeError&) {
+        mapsOnDisk_ = 0;
+    }
     // Another episode or session: its codes have other images.
     forgetImageTiles();
     mapList_.setItems(maps);
+    markEditedMaps();
     emit mapsReplaced();
     if (!maps.empty()) mapList_.select(0);
 }
@@ -213,6 +468,7 @@ void MapsPanel::showMapCell(int mapIndex, MapCellPos cell) {
 
 void MapsPanel::selectMap() {
     const int mapIndex = mapList_.selectedIndex();
+    if (mapIndex != shownMap_) tools_.forgetMap();
     cells_ = drawMap(host_.game().folder, host_.episode(), mapIndex, host_.symbols(), mapSurface_);
     shownMap_ = mapIndex;
     if (!view_.planes.plane0 || !view_.planes.plane1)
@@ -227,6 +483,7 @@ void MapsPanel::selectMap() {
 }
 
 void MapsPanel::clear() {
+    tools_.forgetMap();
     forgetImageTiles();
     mapPicture_->clearImage();
     mapList_.clear();
@@ -417,12 +674,18 @@ QString MapsPanel::cellText(MapCellPos cell) const {
     return QString::fromStdString(mapCellText(mapCellInfo(cells_, host_.symbols(), cell.x, cell.y)));
 }
 
-void MapsPanel::hoverCell(std::optional<MapCellPos> cell) {
-    if (cell)
-        emit statusText(cellText(*cell));
-    else
-        emit statusText(selectedCell() && hasMap() ? cellText(*selectedCell()) : QString());
+QString MapsPanel::statusLine(std::optional<MapCellPos> cell) const {
+    QString text;
+    if (cell && hasMap())
+        text = cellText(*cell);
+    else if (selectedCell() && hasMap() && !editing_)
+        text = cellText(*selectedCell());
+    if (!editing_) return text;
+    const QString tool = tools_.statusText(host_.symbols());
+    return text.isEmpty() ? tool : tool + QStringLiteral("   |   ") + text;
 }
+
+void MapsPanel::hoverCell(std::optional<MapCellPos> cell) { emit statusText(statusLine(cell)); }
 
 void MapsPanel::selectCell(std::optional<MapCellPos> cell) {
     mapPicture_->setSelectedCell(cell);
@@ -431,7 +694,7 @@ void MapsPanel::selectCell(std::optional<MapCellPos> cell) {
         mapArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
     }
     showSelection();
-    if (cell && hasMap()) emit statusText(cellText(*cell));
+    if (cell && hasMap()) emit statusText(statusLine(cell));
 }
 
 void MapsPanel::showSelection() {

@@ -15,13 +15,18 @@
 #include "base/FileSystem.h"
 #include "gamedata/ListItem.h"
 #include "image/Image.h"
+#include "edit/GameEdits.h"
+#include "mapview/CodeImages.h"
 #include "mapview/ImageTiles.h"
 #include "mapview/MapRenderer.h"
 #include "mapview/MapView.h"
 #include "ui/ItemList.h"
 #include "ui/MapCanvas.h"
+#include "ui/MapTools.h"
 #include "ui/Panel.h"
 
+class QAbstractButton;
+class QComboBox;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -29,10 +34,11 @@ class QPushButton;
 class QScrollArea;
 class QThread;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace gf {
 
-class MapsPanel : public Panel {
+class MapsPanel : public Panel, private MapToolView {
     Q_OBJECT
 public:
     MapsPanel(PanelHost& host, QWidget* parent);
@@ -41,6 +47,31 @@ public:
 
     ItemList& mapList() { return mapList_; }
     const ItemList& mapList() const { return mapList_; }
+    // The edit mode: the tools take the mouse on the map, and their bar shows over the legend.
+    bool editing() const { return editing_; }
+    void setEditing(bool on);
+    MapTools& tools() { return tools_; }
+    const MapTools& tools() const { return tools_; }
+    // The tool bar: one button per tool (kMapTools order), the planes painted, and the brush's
+    // code of each plane, typed as Find takes it (a number, 0x.., or a name).
+    QWidget* toolBar() const { return toolBar_; }
+    QAbstractButton* toolButton(MapToolKind kind) const { return toolButtons_[static_cast<size_t>(kind)]; }
+    QComboBox* planeChoice() const { return planeChoice_; }
+    QLineEdit* brushCodeEdit(int plane) const { return brushEdits_[static_cast<size_t>(plane)]; }
+    // Edit > Add Map: an empty map, or a copy of the one on show, after the last; it is then shown.
+    void addMap(bool copyOfShown);
+    // Edit > Remove Last Map.
+    void removeLastMap();
+    // Whether map mapIndex of the list differs from the game as read (marked in the list).
+    bool mapEdited(int mapIndex) const;
+    // The map on show: its position in the list, -1 for none.
+    int shownMap() const { return shownMap_; }
+    // Shows the game again after an edit, an undo or a redo: the map list (the map count, the
+    // marks of edited maps), the cells that changed on the map on show, and the legend's counts;
+    // the selected map, cell and legend row, the zoom and the scrolling stay. The images look's
+    // tiles are made again from the images as edited.
+    void showEdits() override;
+
     // The map picture, inside the scrollable map area.
     MapCanvas* mapPicture() const { return mapPicture_; }
     QScrollArea* mapArea() const { return mapArea_; }
@@ -63,18 +94,12 @@ public:
     // Whether a map is on show, and its cells.
     bool hasMap() const { return mapPicture_->hasImage(); }
     const MapCellTable& shownCells() const { return cells_; }
-    // The map on show, by its place in the list; -1 for none.
-    int shownMap() const { return shownMap_; }
 
     // Lists the maps and selects the first, which draws it.
     void listMaps(const ListItems& maps);
     // Reads and draws the selected map; a failure leaves the map on show as it was.
     void selectMap();
     void clear() override;
-    // The game with its edits: the map on show is read and drawn again, the images look's tiles
-    // made again from the images as edited.
-    void showEdits() override;
-
     // File > Export All: every map of the episode drawn as the panel draws it now (zoom, planes,
     // grid, look), as Map e-mm.png. Maps have no File > Export; Save Map Image writes the one on show.
     bool canExportAll() const override { return true; }
@@ -125,6 +150,8 @@ public:
 signals:
     // A map has been read and drawn: mapIndex is its position in the list.
     void mapShown(int mapIndex);
+    // The edit mode, the selection or the clipboard changed: what the Edit commands can do.
+    void editStateChanged();
     // The line the status bar shows for the panel (empty: nothing).
     void statusText(const QString& text);
     // The list of maps was filled anew or emptied: what pointed into the old maps is stale.
@@ -136,9 +163,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the tools ask of the panel.
+    int shownMapIndex() const override { return hasMap() ? shownMap_ : -1; }
+    const MapCellTable& drawnCells() const override { return cells_; }
+    void drawPreview(const MapCellTable& cells, const std::vector<int>* changed) override;
+    void showEditedMap() override;
+    void showMarkedArea(const QRect& cells) override;
+    void toolStateChanged() override;
+
+    // What the map is drawn with.
+    const TileSource& tiles() const { return host_.symbols(); }
+    void buildToolBar(QBoxLayout* column);
+    // Reads the code typed for the brush on plane; a bad one is said in the status bar and the
+    // field shows the brush's code again.
+    void takeTypedCode(int plane);
+    void showBrush();
+    // The legend row clicked gives the brush its code, on the row's plane.
+    void takeLegendCode(const QTreeWidgetItem* row);
+    void markEditedMaps();
+    // The status bar: in the edit mode the tool, planes and brush, then the cell under the pointer.
+    QString statusLine(std::optional<MapCellPos> cell) const;
     void showDrawing();
     // The images look at the zoom on show: its kept drawing, else one started on a worker.
     void showImagesDrawing();
+    // The images look's drawing on show with the listed cells drawn again from cells_.
+    void showImagesCells(const std::vector<int>& changed);
+    // The images look's drawing at the zoom on show made again when the edits took it away.
+    void showImagesDrawingIfGone();
     // The tiles of the images look at side, made at their first use for the episode on show.
     std::shared_ptr<const ImageTileSet> imageTiles(int side) const;
     // The pictures of the mapped codes of the episode on show, read at their first use.
@@ -185,6 +236,16 @@ private:
     MapCellTable cells_{};
     int shownMap_ = -1;
     MapView view_;
+    // The maps the archive holds on disk, for marking the ones added.
+    int mapsOnDisk_ = 0;
+
+    bool editing_ = false;
+    MapTools tools_{host_, *this};
+    QWidget* toolBar_ = nullptr;
+    std::array<QAbstractButton*, kMapToolCount> toolButtons_{};
+    QComboBox* planeChoice_ = nullptr;
+    std::array<QLineEdit*, 2> brushEdits_{};
+    std::array<QLabel*, 2> brushNames_{};
     // The images look, by zoom - 1: the tiles of each cell side of the episode on show, and the
     // drawings of the map on show; the pictures the tiles are scaled from, read once an episode.
     mutable std::shared_ptr<const CodeImagePictures> pictures_;
@@ -197,6 +258,9 @@ private:
     // forth starts no second worker for the same drawing.
     std::array<uint64_t, kMaxImageZoom> drawingFor_{};
     std::vector<QThread*> workers_;
+    // What the images look's tiles were last made from: the edits and the code images.
+    mutable GameEdits tileEdits_;
+    mutable CodeImages tileCodeImages_;
 };
 
 }  // namespace gf

@@ -51,18 +51,34 @@ void MapsPanel::setLook(MapLook look) {
         mapPicture_->setImage(mapSurface_);
 }
 
-void MapsPanel::showEdits() {
-    forgetImageTiles();
-    if (!hasMap()) return;
-    // The legend is filled again: the row chosen stays chosen.
-    const std::optional<std::pair<int, int>> chosen = legendCode();
-    selectMap();
-    if (!chosen) return;
-    for (int row = 0; row < legend_->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = legend_->topLevelItem(row);
-        if (item->data(0, Qt::UserRole).toInt() == chosen->first && item->data(0, Qt::UserRole + 1).toInt() == chosen->second)
-            item->setSelected(true);
+void MapsPanel::showImagesDrawingIfGone() {
+    if (imageDrawings_[zoomSlot(view_.zoom)].isNull()) showImagesDrawing();
+}
+
+void MapsPanel::showImagesCells(const std::vector<int>& changed) {
+    const size_t slot = zoomSlot(view_.zoom);
+    const int side = mapPicture_->cellSide();
+    // The drawings of the other cell sides show the cells as they were.
+    for (size_t i = 0; i < imageDrawings_.size(); ++i)
+        if (i != slot) imageDrawings_[i] = QImage();
+    // Drawn in place, even every cell of the map, the drawing shows at once, and no 64 MB come
+    // new; only a drawing not made yet is made on a worker.
+    if (imageDrawings_[slot].isNull() || mapPicture_->image().width() != mapPixels(side)) {
+        forgetImageDrawings();
+        showImagesDrawing();
+        return;
     }
+    const std::shared_ptr<const ImageTileSet> tiles = imageTiles(side);
+    // The canvas then holds the drawing alone, so its cells are drawn in place, not in a copy.
+    imageDrawings_[slot] = QImage();
+    mapPicture_->redrawCells(
+        [&](QImage& drawing) {
+            renderMapCellsInto(reinterpret_cast<Colour*>(drawing.bits()),
+                               static_cast<size_t>(drawing.bytesPerLine()) / sizeof(Colour), cells_, *tiles,
+                               view_.planes, changed);
+        },
+        changed);
+    imageDrawings_[slot] = mapPicture_->image();
 }
 
 std::shared_ptr<const ImageTileSet> MapsPanel::imageTiles(int side) const {
@@ -73,9 +89,12 @@ std::shared_ptr<const ImageTileSet> MapsPanel::imageTiles(int side) const {
 }
 
 std::shared_ptr<const CodeImagePictures> MapsPanel::imagePictures() const {
-    if (!pictures_)
+    if (!pictures_) {
+        tileEdits_ = host_.session().edits();
+        tileCodeImages_ = host_.session().codeImages();
         pictures_ = std::make_shared<const CodeImagePictures>(
             readCodeImagePictures(host_.game().folder, host_.episode(), host_.game().palette, host_.session().codeImages()));
+    }
     return pictures_;
 }
 

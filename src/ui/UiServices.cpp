@@ -13,6 +13,7 @@
 #include "ui/ExportDialogs.h"
 #include "ui/FolderDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/ReplaceCodesDialog.h"
 #include "ui/SaveDialog.h"
 #include "ui/WindowFocus.h"
 
@@ -82,6 +83,9 @@ public:
     std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total) override {
         return showProgressWindow(owner, title, total);
     }
+    std::optional<ReplaceCodesChoice> askReplaceCodes(QWidget* owner, const ReplaceCodesRequest& request) override {
+        return gf::askReplaceCodes(owner, request);
+    }
     bool askYesNo(QWidget* owner, const MessageRequest& request) override {
         const std::unique_ptr<QMessageBox> box =
             makeMessageBox(owner, request, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
@@ -120,6 +124,10 @@ std::unique_ptr<ProgressWindow> UiServices::showProgress(QWidget*, const std::st
 }
 
 bool UiServices::askYesNo(QWidget*, const MessageRequest&) { return false; }
+
+std::optional<ReplaceCodesChoice> UiServices::askReplaceCodes(QWidget*, const ReplaceCodesRequest&) {
+    return std::nullopt;
+}
 
 std::string UiServices::askOpenFileName(QWidget*, const std::string&, const std::string&, const std::string&) {
     return {};

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,26 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     std::string details;  // longer text the user may unfold; none when empty
+};
+
+// What Edit > Replace Codes asks: a code of one plane replaced by another, in the map on show or
+// in every map of the episode. The codes are as the user typed them.
+struct ReplaceCodesChoice {
+    int plane = 0;
+    std::string from;
+    std::string to;
+    bool everyMap = false;
+};
+// What the dialog shows below the choice as the user changes it: the cells it will change ("37
+// cells will change."), or why it cannot run; OK is offered only for a choice that can.
+struct ReplaceCodesPreview {
+    bool runs = false;
+    std::string text;
+};
+struct ReplaceCodesRequest {
+    ReplaceCodesChoice start;   // what the dialog opens with
+    std::string mapName;        // "Map 3": the map on show
+    std::function<ReplaceCodesPreview(const ReplaceCodesChoice&)> preview;
 };
 
 // The answer to the question what becomes of edits not saved: save them first, let them go, or
@@ -97,6 +118,9 @@ public:
     virtual std::optional<SoundFileForm> askSoundFileForm(QWidget* owner);
     // Shows Export All's progress over owner; the default shows nothing and never stops a run.
     virtual std::unique_ptr<ProgressWindow> showProgress(QWidget* owner, const std::string& title, size_t total);
+    // Edit > Replace Codes: the choice made, nothing when cancelled. The default asks nothing and
+    // cancels.
+    virtual std::optional<ReplaceCodesChoice> askReplaceCodes(QWidget* owner, const ReplaceCodesRequest& request);
     // A question with Yes and No buttons; true for Yes. The default answers No.
     virtual bool askYesNo(QWidget* owner, const MessageRequest& request);
     // Asks for a file to open, shown with filter's name filters; "" when cancelled. The default

@@ -63,6 +63,17 @@ inline constexpr Command kFindCommand{"&Find...", "Ctrl+F"};
 // The step's own text follows the caption: "Undo Fill 37 cells".
 inline constexpr Command kUndoCommand{"&Undo", "Ctrl+Z"};
 inline constexpr Command kRedoCommand{"&Redo", "Ctrl+Shift+Z"};
+// The selection of the map being edited.
+inline constexpr Command kCutCommand{"Cu&t", "Ctrl+X"};
+inline constexpr Command kCopyCommand{"&Copy", "Ctrl+C"};
+inline constexpr Command kPasteCommand{"&Paste", "Ctrl+V"};
+inline constexpr Command kDeleteCommand{"&Delete", "Del"};
+inline constexpr Command kReplaceCodesCommand{"Replace C&odes...", "Ctrl+H"};
+// The Maps panel's edit mode, with its tools, and the maps of the episode.
+inline constexpr Command kEditMapsCommand{"&Edit Maps", "Ctrl+E"};
+inline constexpr Command kAddMapCommand{"Add E&mpty Map", ""};
+inline constexpr Command kAddMapCopyCommand{"Add Cop&y of Map", ""};
+inline constexpr Command kRemoveLastMapCommand{"Remove &Last Map", ""};
 
 // Map images the user saves: PNG first and by default, or BMP.
 inline constexpr const char* kMapImageTitle = "Save Map Image";

@@ -164,6 +164,18 @@ TEST_F(CodeSearchTest, BadPlanesCodesAndNamesAreError9NamingTheValue) {
         EXPECT_EQ(test::errorOf([&] { codeQuery(symbols_, c.plane, c.text); }), c.error) << c.plane << " " << c.text;
 }
 
+TEST_F(CodeSearchTest, ABrushCodeIsOneCodeByNumberOrByAName) {
+    EXPECT_EQ(singleCode(symbols_, 0, "2"), 2);
+    EXPECT_EQ(singleCode(symbols_, 0, "0x0C"), 12);
+    EXPECT_EQ(singleCode(symbols_, 0, " wall "), 2);
+    EXPECT_EQ(singleCode(symbols_, 1, "key"), 5);
+    EXPECT_EQ(singleCode(symbols_, 1, "0"), 0);  // no overlay, by number
+    EXPECT_EQ(test::errorOf([&] { singleCode(symbols_, 0, "Unknown"); }).substr(0, 41),
+              "error 9: \"Unknown\" stands for the codes 3");
+    EXPECT_EQ(test::errorOf([&] { singleCode(symbols_, 1, "Lava"); }),
+              "error 9: no code of plane 1 is named \"Lava\".");
+}
+
 TEST_F(CodeSearchTest, WithoutASymbolFileOnlyTheDefaultNamesAreKnown) {
     const SymbolSet none;  // never loaded: every code has its default name
     EXPECT_EQ(codeQuery(none, 0, "Nothing").codes, std::vector<int>{0});

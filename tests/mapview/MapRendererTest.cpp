@@ -299,6 +299,30 @@ TEST_F(MapRendererTest, RenderingIntoASurfaceLeavesNothingOfItBehind) {
     }
 }
 
+TEST_F(MapRendererTest, RedrawingTheChangedCellsGivesTheDrawingOfTheChangedMap) {
+    const MapCellTable before = filled(cell(1, 3));
+    MapCellTable after = before;
+    after[0] = cell(2, 4);     // a corner cell
+    after[65] = cell(0, 0);    // black on both planes
+    after[4095] = cell(2, 0);  // the last cell, plane 1 emptied
+    const std::vector<int> changed = {0, 65, 4095};
+    for (const MapPlanes planes : {MapPlanes{}, MapPlanes{true, false}, MapPlanes{false, true}}) {
+        SCOPED_TRACE(std::to_string(planes.plane0) + std::to_string(planes.plane1));
+        RgbImage surface = renderMap(before, symbols_, planes);
+        renderMapCellsInto(surface, after, symbols_, planes, changed);
+        EXPECT_EQ(surface.pixels(), expected(after, planes));
+        // Cells not listed keep what they showed, even when the table says otherwise.
+        renderMapCellsInto(surface, before, symbols_, planes, {0});
+        MapCellTable mixed = after;
+        mixed[0] = before[0];
+        EXPECT_EQ(surface.pixels(), expected(mixed, planes));
+    }
+    // A surface of another size is drawn whole; indices outside the map are passed over.
+    RgbImage small(3, 3, kTileWhite);
+    renderMapCellsInto(small, after, symbols_, {}, {-1, 4096});
+    EXPECT_EQ(small.pixels(), expected(after));
+}
+
 TEST(CellCode, PlaneZeroIsTheLowBytePlaneOneTheHighByte) {
     EXPECT_EQ(cellCode(0x1234, 0), 0x34);
     EXPECT_EQ(cellCode(0x1234, 1), 0x12);

@@ -85,6 +85,17 @@ public:
         return std::make_unique<RecordingProgress>(*this);
     }
 
+    // Replace Codes dialogs asked for, and the choices to give (cancel when none are left).
+    std::vector<ReplaceCodesRequest> replaceRequests;
+    std::deque<std::optional<ReplaceCodesChoice>> replaceAnswers;
+    std::optional<ReplaceCodesChoice> askReplaceCodes(QWidget*, const ReplaceCodesRequest& request) override {
+        replaceRequests.push_back(request);
+        if (replaceAnswers.empty()) return std::nullopt;
+        const std::optional<ReplaceCodesChoice> answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
+
     // Yes/No questions asked, and the answers to give (No when none are left).
     std::vector<MessageRequest> questions;
     std::deque<bool> questionAnswers;

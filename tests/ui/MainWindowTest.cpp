@@ -117,7 +117,10 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
                                         "&Sounds", "-", "Plane &0 Only", "P&lane 1 Only", "&Both Planes", "&Grid", "Gam&e Images",
                                         "-", "Zoom &In", "Zoom &Out", "&Actual Size", "Zoom to &Fit", "-",
                                         "Wal&k From Here", "-", "&Palette"}));
-    EXPECT_EQ(captions(w.editMenu()), (std::vector<std::string>{"&Undo", "&Redo", "-", "&Find..."}));
+    EXPECT_EQ(captions(w.editMenu()),
+              (std::vector<std::string>{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "&Find...",
+                                        "Replace C&odes...", "-", "&Edit Maps", "Add E&mpty Map", "Add Cop&y of Map",
+                                        "Remove &Last Map"}));
 
     const struct {
         QAction* action;
@@ -147,6 +150,15 @@ TEST_F(WindowLayoutTest, MenusAsDesigned) {
         {w.actualSizeAction(), QKeySequence(Qt::CTRL | Qt::Key_0)},
         {w.zoomToFitAction(), QKeySequence(Qt::CTRL | Qt::Key_9)},
         {w.findAction(), QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {w.cutAction(), QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {w.copyAction(), QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {w.pasteAction(), QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {w.deleteAction(), QKeySequence(Qt::Key_Delete)},
+        {w.replaceCodesAction(), QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {w.editMapsAction(), QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {w.addMapAction(), QKeySequence()},
+        {w.addMapCopyAction(), QKeySequence()},
+        {w.removeLastMapAction(), QKeySequence()},
     };
     for (const auto& s : shortcuts) EXPECT_EQ(s.action->shortcut(), s.shortcut) << s.action->text().toStdString();
 

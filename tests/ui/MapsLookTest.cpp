@@ -289,3 +289,49 @@ TEST_F(MapsLookTest, TheLegendsMenuSetsAndClearsACodesImageInTheSymbolFileAsASte
 
 }  // namespace
 }  // namespace gf::test
+
+namespace gf::test {
+namespace {
+
+// A pencil stroke in the images look: its cells are drawn with their images while the button is
+// down, only they are painted again, and the drawing after the step is the one a worker makes.
+TEST_F(MapsLookTest, APencilStrokeInTheImagesLookDrawsItsCellsWithTheirImages) {
+    window->gameImagesAction()->trigger();
+    waitForDrawing();
+    window->editMapsAction()->trigger();
+    maps().tools().setBrushCode(0, 2);  // the wall, image 1 of group 1
+    const int side = canvas().cellSide();
+    ASSERT_EQ(side, 16);
+    const auto centre = [side](int x, int y) { return QPoint(x * side + side / 2, y * side + side / 2); };
+    const auto wallCells = [&](const QImage& image, int cy, int fromX, int toX) {
+        int wrong = 0;
+        for (int cx = fromX; cx <= toX; ++cx)
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    wrong += image.pixel(cx * side + x, cy * side + y) != fixtureRgb(fixturePixel(1, 1, 1, 4 * x / side, 4 * y / side));
+        return wrong;
+    };
+    const int redraws = canvas().redraws();
+    const int cellsBefore = canvas().cellRedraws();
+    QTest::mousePress(&canvas(), Qt::LeftButton, Qt::NoModifier, centre(20, 30));
+    QTest::mouseMove(&canvas(), centre(22, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(wallCells(canvas().image(), 30, 20, 22), 0);
+    EXPECT_EQ(canvas().cellRedraws() - cellsBefore, 3);
+    EXPECT_EQ(canvas().redraws(), redraws);
+    QTest::mouseRelease(&canvas(), Qt::LeftButton, Qt::NoModifier, centre(22, 30));
+    EXPECT_EQ(window->undoAction()->text(), QStringLiteral("&Undo Pencil 3 cells"));
+    // The step keeps the drawing the stroke made: no worker, no whole redraw.
+    EXPECT_FALSE(maps().drawingPending());
+    EXPECT_EQ(canvas().redraws(), redraws);
+    waitForDrawing();
+    EXPECT_EQ(wallCells(shown(), 30, 20, 22), 0);
+    EXPECT_EQ(wrongImagePixels(shown(), 16), 0);
+
+    window->undoAction()->trigger();
+    waitForDrawing();
+    EXPECT_GT(wallCells(shown(), 30, 20, 22), 0);  // floor again
+}
+
+}  // namespace
+}  // namespace gf::test
