@@ -117,11 +117,19 @@ QString FindWindow::cellText(int map, MapCellPos cell) {
     return QStringLiteral("Map %1 (%2, %3)").arg(map).arg(cell.x).arg(cell.y);
 }
 
-void FindWindow::find() {
+void FindWindow::find() { search(planeChoice_->currentIndex(), codeText_->text().toStdString()); }
+
+void FindWindow::searchAgain() {
+    if (!listed_) return;
+    const auto [plane, text] = *listed_;
+    search(plane, text);
+}
+
+void FindWindow::search(int plane, const std::string& text) {
     clearResults();
     std::vector<MapCodeMatches> found;
     try {
-        found = search_(planeChoice_->currentIndex(), codeText_->text().toStdString());
+        found = search_(plane, text);
     } catch (const RuntimeError& error) {
         showError(errorNumber(error), error.description());
         return;
@@ -149,6 +157,7 @@ void FindWindow::find() {
     }
     results_->addTopLevelItems(maps);
     results_->expandAll();
+    listed_.emplace(plane, text);
     if (found.empty())
         summary_->setText(QStringLiteral("No map holds it."));
     else
@@ -165,6 +174,7 @@ void FindWindow::clearResults() {
     const QSignalBlocker quiet(results_);
     results_->clear();
     summary_->clear();
+    listed_.reset();
 }
 
 void FindWindow::choose(const QTreeWidgetItem* item) {

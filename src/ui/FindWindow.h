@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -42,6 +44,9 @@ public:
     void find();
     // Forgets the results: the maps they point into are gone.
     void clearResults();
+    // Runs the search whose results are listed again, as the maps are now (after an edit, an undo
+    // or a redo); nothing when none is listed.
+    void searchAgain();
 
     // The row of a cell, "Map 3 (12, 40)".
     static QString cellText(int map, MapCellPos cell);
@@ -57,6 +62,7 @@ private:
     void offerNames();
     void choose(const QTreeWidgetItem* item);
     void showError(int number, const std::string& description);
+    void search(int plane, const std::string& text);
 
     Search search_;
     std::vector<std::string> names_[2];
@@ -65,6 +71,8 @@ private:
     QPushButton* findButton_;
     QLabel* summary_;
     QTreeWidget* results_;
+    // The plane and text of the search listed, none while nothing is.
+    std::optional<std::pair<int, std::string>> listed_;
 };
 
 }  // namespace gf

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "ui/FindWindow.h"
 #include "ui/MainWindow.h"
 
 namespace gf {
@@ -53,6 +54,8 @@ void MainWindow::showEdited() {
     // On the disk first: a crash while the panels read the edits again loses nothing.
     journalStep();
     for (Panel* panel : panels_) panel->showEdits();
+    // Found cells point into the maps as they were: the search is run again on the maps as now.
+    if (findWindow_ != nullptr) findWindow_->searchAgain();
     followSession();
     showTitle();
 }

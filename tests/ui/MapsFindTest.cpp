@@ -119,6 +119,25 @@ TEST_F(MapsFindTest, ListsEveryMapAndCellWithTheCountPerMap) {
     EXPECT_EQ(column(results, 1), (std::vector<std::string>{"1 cell", "1 cell"}));
 }
 
+TEST_F(MapsFindTest, ResultsFollowEditsUndoAndRedo) {
+    // Plane-1 code 2 lies on the diagonal of map 1 alone; a cell of it painted on map 2.
+    FindWindow& f = find(1, QStringLiteral("2"));
+    const QTreeWidget* results = f.results();
+    f.codeText()->setText(QStringLiteral("typed, not searched"));
+    GameEdits edits;
+    MapCellTable cells = legendMapCells();
+    cells[5 * kMapSide + 9] = static_cast<uint16_t>((cells[5 * kMapSide + 9] & 0xFF) | (2 << 8));
+    edits.maps[{1, 2}] = std::make_shared<const MapCellTable>(cells);
+    window->applyEdit("Pencil 1 cell", edits);
+    EXPECT_EQ(column(results, 0), (std::vector<std::string>{"Map 1", "Map 2"}));
+    EXPECT_EQ(children(results->topLevelItem(1)), (std::vector<std::string>{"Map 2 (9, 5)"}));
+    EXPECT_EQ(f.summary()->text().toStdString(), "65 cells on 2 maps.");
+    window->undoEdit();
+    EXPECT_EQ(column(results, 0), (std::vector<std::string>{"Map 1"}));
+    window->redoEdit();
+    EXPECT_EQ(column(results, 0), (std::vector<std::string>{"Map 1", "Map 2"}));
+}
+
 TEST_F(MapsFindTest, ChoosingAResultShowsTheMapWithTheCellSelected) {
     window->panelActions()[layout::kImagesPanel]->trigger();
     FindWindow& f = find(1, QStringLiteral("Key"));
