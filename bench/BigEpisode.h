@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 #include "demo/ArchiveBuilder.h"
+#include "demo/DemoGame.h"
+#include "gamedata/GameFolder.h"
 #include "gamedata/ImageArchive.h"
 
 namespace gf::bench {
@@ -36,6 +40,12 @@ inline std::vector<demo::GroupSpec> bigEpisodeGroups() {
         groups.push_back(std::move(group));
     }
     return groups;
+}
+
+// The demo game written into folder with IMG.1 the big episode.
+inline void writeBigDemoGame(const std::string& folder) {
+    demo::writeDemoGame(folder);
+    demo::writeBytes(folder + "/" + imageArchiveName(1), demo::buildImageArchive(bigEpisodeGroups()));
 }
 
 }  // namespace gf::bench

@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "BigEpisode.h"
+#include "ScratchFolder.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
 #include "edit/ArchiveEdits.h"
@@ -37,16 +38,14 @@ constexpr int kMaps = 100;
 class EditFixture {
 public:
     EditFixture() {
-        root_ = fs::temp_directory_path() / ("gloamfell-bench-edit-" + std::to_string(std::random_device{}()));
-        game_ = (root_ / "game").string();
-        demo::writeDemoGame(game_);
-        demo::writeBytes(joinPath(game_, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
+        game_ = scratch_.path("game");
+        bench::writeBigDemoGame(game_);
         std::vector<MapCellTable> maps;
         const std::vector<MapCellTable> demoMaps = demo::demoGameMaps(1);
         for (int m = 0; m < kMaps; ++m) maps.push_back(demoMaps[static_cast<size_t>(m) % demoMaps.size()]);
         demo::writeBytes(joinPath(game_, mapArchiveName(1)), demo::buildMapArchive(maps));
         session_ = Session::open(GameFolder(game_), {});
-        unpacked_ = (root_ / "unpacked").string();
+        unpacked_ = scratch_.path("unpacked");
         unpackGame(game_, unpacked_, {});
         // The same one-map edit for the save and for pack: map 7 filled with one code.
         const EditedGame game = editedGameOf(session_);
@@ -54,21 +53,13 @@ public:
         const std::string tmx = buildTmxMap(*edit_.maps.at({1, 7}), modTilesetName(1, 0), modTilesetName(1, 1));
         demo::writeBytes(joinPath(unpacked_, std::string(kMapsFolder) + "/" + modMapName(1, 7)), Bytes(tmx.begin(), tmx.end()));
     }
-    ~EditFixture() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
     const Session& session() const { return session_; }
     const GameEdits& edit() const { return edit_; }
     const std::string& unpacked() const { return unpacked_; }
-    std::string fresh(const std::string& name) const {
-        std::error_code ec;
-        fs::remove_all(root_ / name, ec);
-        return (root_ / name).string();
-    }
+    std::string fresh(const std::string& name) const { return scratch_.fresh(name); }
 
 private:
-    fs::path root_;
+    bench::ScratchFolder scratch_{"edit"};
     std::string game_, unpacked_;
     Session session_;
     GameEdits edit_;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include "BenchPanelHost.h"
 #include "BenchSupport.h"
 #include "BigEpisode.h"
 #include "demo/ArchiveBuilder.h"
@@ -29,16 +30,15 @@ constexpr int kMaps = 100;
 
 // The panel over the big game's episode 1 with the session and its history held as the window
 // holds them: a step is recorded, laid over the game, and the panel shows the edits.
-class BenchHost : public PanelHost {
+class BenchHost : public bench::BenchPanelHost {
 public:
     BenchHost()
         : folder_(fs::temp_directory_path() / ("gloamfell-bench-editing-" + std::to_string(std::random_device{}()))),
           holder_([this](int32_t episode) { return symbolFilePath(folder_.u8string(), episode); }, "gloamfell") {
         fs::create_directories(folder_);
         const std::string game = folder_.u8string();
-        demo::writeDemoGame(game);
+        bench::writeBigDemoGame(game);
         demo::writeDemoSymbols(game);
-        demo::writeBytes(joinPath(game, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
         std::vector<MapCellTable> maps;
         const std::vector<MapCellTable> demoMaps = demo::demoGameMaps(1);
         for (int m = 0; m < kMaps; ++m) maps.push_back(demoMaps[static_cast<size_t>(m) % demoMaps.size()]);
@@ -52,9 +52,6 @@ public:
     }
     MapsPanel* panel = nullptr;
 
-    const Game& game() const override { return holder_.session().game(); }
-    const Episode& episode() const override { return holder_.session().episode(); }
-    const SymbolSet& symbols() const override { return holder_.session().symbols(); }
     const Session& session() const override { return holder_.session(); }
     void applyEdit(const std::string& text, GameEdits after) override {
         if (holder_.edit(text, std::move(after))) panel->showEdits();
@@ -67,17 +64,6 @@ public:
         holder_.redo();
         panel->showEdits();
     }
-    void setCodeImage(int, int, const std::optional<CodeImage>&) override {
-        throw std::logic_error("no code images in the benchmark");
-    }
-    void runCommand(const std::function<void()>& command) override { command(); }
-    UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
-    std::string exportStartFolder() const override { return folder_.u8string(); }
-    void rememberExportFolder(const std::string&) override {}
-    ExportAllResult runExportWork(const std::string&, const ExportWork&) override {
-        throw std::logic_error("no exports in the benchmark");
-    }
-    void showStatus(const std::string&) override {}
 
 private:
     fs::path folder_;

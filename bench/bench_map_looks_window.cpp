@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include "BenchPanelHost.h"
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "gamedata/MapArchive.h"
@@ -26,7 +27,7 @@ constexpr double kFrameSeconds = 1.0 / 60;  // 16.7 ms
 
 // The demo game opened as the window opens it, at the episode of the map with the fewest cells
 // of solid rock (plane-0 code 0): the one the images look draws most of.
-class BenchHost : public PanelHost {
+class BenchHost : public bench::BenchPanelHost {
 public:
     BenchHost() {
         folder_ = fs::temp_directory_path() / ("gloamfell-bench-looks-" + std::to_string(std::random_device{}()));
@@ -55,18 +56,7 @@ public:
     }
     int episodeNumber() const { return episode_; }
     int map() const { return map_; }
-    const Game& game() const override { return session_.game(); }
-    const Episode& episode() const override { return session_.episode(); }
-    const SymbolSet& symbols() const override { return session_.symbols(); }
     const Session& session() const override { return session_; }
-    void applyEdit(const std::string&, GameEdits) override { throw std::logic_error("no edits in the benchmark"); }
-    void setCodeImage(int, int, const std::optional<CodeImage>&) override { throw std::logic_error("no edits in the benchmark"); }
-    void runCommand(const std::function<void()>& command) override { command(); }
-    UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
-    std::string exportStartFolder() const override { return folder_.u8string(); }
-    void rememberExportFolder(const std::string&) override {}
-    ExportAllResult runExportWork(const std::string&, const ExportWork&) override { throw std::logic_error("no exports in the benchmark"); }
-    void showStatus(const std::string&) override {}
 
 private:
     fs::path folder_;

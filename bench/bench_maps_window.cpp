@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QScrollArea>
 
+#include "BenchPanelHost.h"
 #include "BenchSupport.h"
 #include "demo/DemoGame.h"
 #include "gamedata/MapArchive.h"
@@ -26,7 +27,7 @@ constexpr double kFrameSeconds = 0.016;
 constexpr int kZoom = 6;
 
 // The panel over the demo game's episode 1, as the window holds it.
-class BenchHost : public PanelHost {
+class BenchHost : public bench::BenchPanelHost {
 public:
     BenchHost() {
         folder_ = fs::temp_directory_path() / ("gloamfell-bench-window-" + std::to_string(std::random_device{}()));
@@ -46,15 +47,6 @@ public:
     const SymbolSet& symbols() const override { return symbols_; }
     // The benchmark reads the game through its own values and never edits.
     const Session& session() const override { return session_; }
-    void applyEdit(const std::string&, GameEdits) override { throw std::logic_error("no edits in the benchmark"); }
-    void setCodeImage(int, int, const std::optional<CodeImage>&) override { throw std::logic_error("no edits in the benchmark"); }
-    void runCommand(const std::function<void()>& command) override { command(); }
-    // The benchmark redraws the map and never exports.
-    UiServices& services() override { throw std::logic_error("no dialogs in the benchmark"); }
-    std::string exportStartFolder() const override { return folder_.u8string(); }
-    void rememberExportFolder(const std::string&) override {}
-    ExportAllResult runExportWork(const std::string&, const ExportWork&) override { throw std::logic_error("no exports in the benchmark"); }
-    void showStatus(const std::string&) override {}
 
 private:
     fs::path folder_;

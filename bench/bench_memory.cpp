@@ -21,6 +21,7 @@
 
 #include "BenchSupport.h"
 #include "BigEpisode.h"
+#include "ScratchFolder.h"
 #include "base/FileBytes.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
@@ -65,18 +66,17 @@ uint64_t bytesUnder(const fs::path& folder) {
 class MemoryFixture {
 public:
     MemoryFixture() {
-        root_ = fs::temp_directory_path() / ("gloamfell-bench-memory-" + std::to_string(std::random_device{}()));
         // The big episode of bench_modding, with the demo's other files.
-        const fs::path game = root_ / "game";
-        demo::writeDemoGame(game.string());
+        const fs::path& root = scratch_.root();
+        const fs::path game = root / "game";
+        bench::writeBigDemoGame(game.string());
         for (int32_t e : {2, 3})
             for (const std::string& name : {imageArchiveName(e), mapArchiveName(e)}) fs::remove(game / name);
-        demo::writeBytes((game / imageArchiveName(1)).string(), demo::buildImageArchive(bench::bigEpisodeGroups()));
         // The same with a gigabyte beside the game's files.
-        fs::copy(game, root_ / "game-stray", fs::copy_options::recursive);
-        sparseFile(root_ / "game-stray" / "STRAY.DAT", kStrayBytes);
+        fs::copy(game, root / "game-stray", fs::copy_options::recursive);
+        sparseFile(root / "game-stray" / "STRAY.DAT", kStrayBytes);
         // The demo's sound archive grown to half a gigabyte, a voice at its very end.
-        const fs::path bigSound = root_ / "game-bigsound";
+        const fs::path bigSound = root / "game-bigsound";
         demo::writeDemoGame(bigSound.string());
         Bytes snd = readFileBytes((bigSound / "SND.DAT").string());
         const Bytes voice = demo::makeVoiceBeep();
@@ -92,41 +92,32 @@ public:
             out.write(reinterpret_cast<const char*>(voice.data()), static_cast<std::streamsize>(voice.size()));
         }
 
-        unpackGame(game.string(), (root_ / "mod").string(), {});
-        unpackGame(bigSound.string(), (root_ / "mod-bigsound").string(), {});
-        fs::copy(root_ / "mod", root_ / "mod-stray", fs::copy_options::recursive);
-        sparseFile(root_ / "mod-stray" / kImagesFolder / "Stray.png", kStrayBytes);
+        unpackGame(game.string(), (root / "mod").string(), {});
+        unpackGame(bigSound.string(), (root / "mod-bigsound").string(), {});
+        fs::copy(root / "mod", root / "mod-stray", fs::copy_options::recursive);
+        sparseFile(root / "mod-stray" / kImagesFolder / "Stray.png", kStrayBytes);
         // Images edited: each one's pixels turned round, so that each is decoded and placed.
         const PaletteRgb palette = gamePaletteRgb(readFileBytes((game / "GAME.PAL").string()));
-        fs::copy(root_ / "mod", root_ / "mod-edited", fs::copy_options::recursive);
+        fs::copy(root / "mod", root / "mod-edited", fs::copy_options::recursive);
         for (int k = 0; k < kEditedImages; ++k) {
             const int group = 1 + k / 2;
             Bytes pixels(bench::kImageSide * bench::kImageSide);
             for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>(255 - (p * 5 + k) % 256);
-            demo::writeBytes((root_ / "mod-edited" / kImagesFolder / modImageName(1, group, k % 2)).string(),
+            demo::writeBytes((root / "mod-edited" / kImagesFolder / modImageName(1, group, k % 2)).string(),
                              encodeIndexedPng(bench::kImageSide, bench::kImageSide, pixels.data(), palette));
         }
         // PNG files of 4096 x 4096 pixels under images' names: refused by their size.
-        fs::copy(root_ / "mod", root_ / "mod-hugepng", fs::copy_options::recursive);
+        fs::copy(root / "mod", root / "mod-hugepng", fs::copy_options::recursive);
         const Bytes flat(static_cast<size_t>(kHugeSide) * kHugeSide, 3);
         const Bytes huge = encodeIndexedPng(kHugeSide, kHugeSide, flat.data(), palette);
         for (int k = 0; k < kHugePngs; ++k)
-            demo::writeBytes((root_ / "mod-hugepng" / kImagesFolder / modImageName(1, 1 + k, 0)).string(), huge);
+            demo::writeBytes((root / "mod-hugepng" / kImagesFolder / modImageName(1, 1 + k, 0)).string(), huge);
     }
-    ~MemoryFixture() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-    // A path under the root that names nothing (removed when it exists).
-    std::string fresh(const std::string& name) const {
-        std::error_code ec;
-        fs::remove_all(root_ / name, ec);
-        return (root_ / name).string();
-    }
+    std::string path(const std::string& name) const { return scratch_.path(name); }
+    std::string fresh(const std::string& name) const { return scratch_.fresh(name); }
 
 private:
-    fs::path root_;
+    bench::ScratchFolder scratch_{"memory"};
 };
 
 MemoryFixture& fixture() {

@@ -10,6 +10,7 @@
 
 #include "BenchSupport.h"
 #include "BigEpisode.h"
+#include "ScratchFolder.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
 #include "export/ExportAll.h"
@@ -30,36 +31,25 @@ using namespace gf;
 class ModFixture {
 public:
     ModFixture() {
-        root_ = fs::temp_directory_path() / ("gloamfell-bench-modding-" + std::to_string(std::random_device{}()));
-        game_ = (root_ / "game").string();
-        demo::writeDemoGame(game_);
+        game_ = scratch_.path("game");
+        bench::writeBigDemoGame(game_);
         for (int32_t e : {2, 3})
             for (const std::string& name : {imageArchiveName(e), mapArchiveName(e)}) fs::remove(fs::path(game_) / name);
-        demo::writeBytes(joinPath(game_, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
         loaded_.folder = GameFolder(game_);
         loaded_.palette = loadPalette(loaded_.folder);
         episode_.number = 1;
         episode_.groups = loadImageDirectory(loaded_.folder, 1);
-        unpacked_ = (root_ / "unpacked").string();
+        unpacked_ = scratch_.path("unpacked");
         unpackGame(game_, unpacked_, {});
-    }
-    ~ModFixture() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     const std::string& game() const { return game_; }
     const std::string& unpacked() const { return unpacked_; }
     const Game& loaded() const { return loaded_; }
     const Episode& episode() const { return episode_; }
-    // A path under the root that names nothing (removed when it exists).
-    std::string fresh(const std::string& name) const {
-        std::error_code ec;
-        fs::remove_all(root_ / name, ec);
-        return (root_ / name).string();
-    }
+    std::string fresh(const std::string& name) const { return scratch_.fresh(name); }
 
 private:
-    fs::path root_;
+    bench::ScratchFolder scratch_{"modding"};
     std::string game_, unpacked_;
     Game loaded_;      // the game as Export All is given it
     Episode episode_;

@@ -10,6 +10,7 @@
 
 #include "BenchSupport.h"
 #include "BigEpisode.h"
+#include "ScratchFolder.h"
 #include "demo/ArchiveBuilder.h"
 #include "demo/DemoGame.h"
 #include "gamedata/Game.h"
@@ -40,33 +41,23 @@ Bytes makeMod(const std::string& original, const std::string& edited) {
 class ModPackFixture {
 public:
     ModPackFixture() {
-        root_ = fs::temp_directory_path() / ("gloamfell-bench-modpack-" + std::to_string(std::random_device{}()));
-        game_ = (root_ / "game").string();
-        demo::writeDemoGame(game_);
-        demo::writeBytes(joinPath(game_, imageArchiveName(1)), demo::buildImageArchive(bench::bigEpisodeGroups()));
+        game_ = scratch_.path("game");
+        bench::writeBigDemoGame(game_);
         MapCellTable cells = demo::demoGameMaps(1)[0];
         cells[2000] = static_cast<uint16_t>(cells[2000] ^ 1);
         GameEdits edits;
         edits.maps[{1, 0}] = std::make_shared<const MapCellTable>(cells);
-        edited_ = (root_ / "edited").string();
+        edited_ = scratch_.path("edited");
         saveEdited(game_, edits, edited_);
         package_ = makeMod(game_, edited_);
-    }
-    ~ModPackFixture() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     const std::string& game() const { return game_; }
     const std::string& edited() const { return edited_; }
     const Bytes& package() const { return package_; }
-    std::string fresh(const std::string& name) const {
-        std::error_code ec;
-        fs::remove_all(root_ / name, ec);
-        return (root_ / name).string();
-    }
+    std::string fresh(const std::string& name) const { return scratch_.fresh(name); }
 
 private:
-    fs::path root_;
+    bench::ScratchFolder scratch_{"modpack"};
     std::string game_, edited_;
     Bytes package_;
 };
