@@ -68,16 +68,7 @@ uint32_t parseCode(EditRun& run, int32_t episode, EditPlanes planes, const std::
                                                         text + "\".");
         return static_cast<uint32_t>(value);
     }
-    const CodeQuery query = codeQuery(run.symbolsOf(episode), planes == EditPlanes::Zero ? 0 : 1, text);
-    if (query.codes.size() != 1) {
-        std::string codes;
-        for (size_t i = 0; i < query.codes.size() && i < 5; ++i) codes += (i == 0 ? "" : ", ") + std::to_string(query.codes[i]);
-        if (query.codes.size() > 5) codes += ", ...";
-        throw RuntimeError(ErrorKind::BadValue, "\"" + text + "\" stands for " + std::to_string(query.codes.size()) +
-                                                    " codes of plane " + std::to_string(query.plane) + " (" + codes +
-                                                    "); give one of them as a number.");
-    }
-    return static_cast<uint32_t>(query.codes.front());
+    return static_cast<uint32_t>(singleCode(run.symbolsOf(episode), planes == EditPlanes::Zero ? 0 : 1, text));
 }
 
 MapRef mapOf(const Words& w) { return {parseEpisode(w[0]), parseNumber(w[1], "MAP")}; }

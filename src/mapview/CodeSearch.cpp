@@ -77,10 +77,15 @@ CodeQuery codeQuery(const SymbolSet& symbols, int plane, const std::string& text
 int singleCode(const SymbolSet& symbols, int plane, const std::string& text) {
     const CodeQuery query = codeQuery(symbols, plane, text);
     if (query.codes.size() == 1) return query.codes.front();
+    // "Unknown" stands for nearly every code: the first few say which kind of name it is.
+    constexpr size_t kCodesNamed = 5;
     std::string codes;
-    for (const int c : query.codes) codes += (codes.empty() ? "" : ", ") + std::to_string(c);
-    throw RuntimeError(ErrorKind::BadValue, "\"" + trimmed(text) + "\" stands for the codes " + codes + " of plane " +
-                                                std::to_string(plane) + "; give one of them as a number.");
+    for (size_t i = 0; i < query.codes.size() && i < kCodesNamed; ++i)
+        codes += (i == 0 ? "" : ", ") + std::to_string(query.codes[i]);
+    if (query.codes.size() > kCodesNamed) codes += ", ...";
+    throw RuntimeError(ErrorKind::BadValue, "\"" + trimmed(text) + "\" stands for " + std::to_string(query.codes.size()) +
+                                                " codes of plane " + std::to_string(plane) + " (" + codes +
+                                                "); give one of them as a number.");
 }
 
 std::vector<int> cellsHoldingAny(const MapCellTable& cells, const CodeQuery& query) {

@@ -25,7 +25,8 @@ struct CodeQuery {
 CodeQuery codeQuery(const SymbolSet& symbols, int plane, const std::string& text);
 
 // The one code a user's text stands for on plane, read as codeQuery reads it: error 9 as there,
-// and for a name several codes of the plane carry.
+// and for a name several codes of the plane carry ("\"Unknown\" stands for 252 codes of plane 0
+// (3, 4, 5, 6, 8, ...); give one of them as a number.").
 int singleCode(const SymbolSet& symbols, int plane, const std::string& text);
 
 // The cells of one map that hold any code of query: indices 64y + x in drawing order (row by

@@ -170,8 +170,10 @@ TEST_F(CodeSearchTest, ABrushCodeIsOneCodeByNumberOrByAName) {
     EXPECT_EQ(singleCode(symbols_, 0, " wall "), 2);
     EXPECT_EQ(singleCode(symbols_, 1, "key"), 5);
     EXPECT_EQ(singleCode(symbols_, 1, "0"), 0);  // no overlay, by number
-    EXPECT_EQ(test::errorOf([&] { singleCode(symbols_, 0, "Unknown"); }).substr(0, 41),
-              "error 9: \"Unknown\" stands for the codes 3");
+    const std::string several = test::errorOf([&] { singleCode(symbols_, 0, "Unknown"); });
+    EXPECT_EQ(several.substr(0, 30), "error 9: \"Unknown\" stands for ");
+    EXPECT_NE(several.find(" codes of plane 0 (3, "), std::string::npos) << several;
+    EXPECT_NE(several.find(", ...); give one of them as a number."), std::string::npos) << several;
     EXPECT_EQ(test::errorOf([&] { singleCode(symbols_, 1, "Lava"); }),
               "error 9: no code of plane 1 is named \"Lava\".");
 }

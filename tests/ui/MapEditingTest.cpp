@@ -274,7 +274,8 @@ TEST_F(MapEditTest, ALegendRowGivesTheBrushItsCodeAndThePlaneAndTheStatusBarSays
     typeCode(1, "Unknown");
     EXPECT_EQ(maps().tools().brushCode(1), 5);
     EXPECT_EQ(maps().brushCodeEdit(1)->text().toStdString(), "5");
-    EXPECT_TRUE(status().startsWith("\"Unknown\" stands for the codes 1, 2")) << status().toStdString();
+    EXPECT_TRUE(status().startsWith("\"Unknown\" stands for ")) << status().toStdString();
+    EXPECT_TRUE(status().contains(" codes of plane 1 (1, 2, ")) << status().toStdString();
 }
 
 TEST_F(MapEditTest, TheSelectionIsCopiedPastedDeletedCutAndMovedEachAsOneStep) {
