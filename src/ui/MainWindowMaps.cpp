@@ -149,7 +149,11 @@ void MainWindow::walkFromHere() {
         connect(walkWindow_, &WalkWindow::walkEnded, this, [this] { mapsPanel_->mapPicture()->setWalker(std::nullopt); });
     }
     walkWindow_->walkFrom(session(), mapsPanel_->shownMap(), *cell);
-    if (!walkWindow_->isVisible()) placeBeside(walkWindow_, mapsPanel_->mapPicture());
+    if (!walkWindow_->isVisible()) {
+        // Placed at the size it opens with: before it is first shown it has none of its own yet.
+        walkWindow_->adjustSize();
+        placeBeside(walkWindow_, mapsPanel_->mapPicture());
+    }
     bringToFront(*walkWindow_);
     showWalker();
 }
