@@ -357,6 +357,9 @@ private:
     std::string lastSaveFolder_;  // the last game folder saved in this run
     bool askingToLeave_ = false;  // the question of unsaved edits is open
     std::unique_ptr<EditJournal> journal_;  // of the open folder's edits; none without a state folder
+    // Journaled edits that could not be restored stay on the disk for the next start: nothing
+    // journals over them until another folder is opened.
+    bool keepOldJournal_ = false;
     std::array<QAction*, layout::kPlaneChoiceCount> planeActions_{};
     QAction* gridAction_ = nullptr;
     QAction* gameImagesAction_ = nullptr;

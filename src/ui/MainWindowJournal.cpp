@@ -17,6 +17,7 @@ std::string stepsText(size_t steps) { return std::to_string(steps) + (steps == 1
 }  // namespace
 
 void MainWindow::offerJournaledEdits() {
+    keepOldJournal_ = false;
     const std::string stateFolder = paths_.stateFolder();
     if (stateFolder.empty() || !session().isOpen()) return;
     const JournalRestore found = findRestorable(stateFolder, game().folder);
@@ -37,7 +38,12 @@ void MainWindow::offerJournaledEdits() {
         try {
             applyEdit(kRestoreStepText, found.edits);
         } catch (const RuntimeError& error) {
+            // The edits are not thrown away for that: they stay journaled for the next start.
+            keepOldJournal_ = true;
             showError(error);
+            statusBar()->showMessage(QStringLiteral("Edits are not journaled: the journaled edits that could not be "
+                                                    "restored are kept for the next start."));
+            return;
         }
     }
     if (!journal_) startJournal();
@@ -45,6 +51,7 @@ void MainWindow::offerJournaledEdits() {
 
 void MainWindow::startJournal() {
     journal_.reset();
+    if (keepOldJournal_) return;
     const std::string stateFolder = paths_.stateFolder();
     if (stateFolder.empty() || !session().isOpen()) return;
     try {

@@ -102,5 +102,39 @@ TEST_F(JournalWindowTest, AGameFolderChangedSinceTheEditsIsSaidSoBeforeTheyAreTa
     EXPECT_EQ(group7Images(), 2u);
 }
 
+TEST_F(JournalWindowTest, EditsThatCannotBeRestoredStayJournaledForTheNextStart) {
+    startOn(GameFolderOptions::allEpisodes());
+    window->switchEpisode(1);
+    ASSERT_EQ(window->episode().number, 2);
+    GameEdits edits;
+    MapCellTable cells = fixtureMaps(2)[0];
+    cells[0] = 0x0105;
+    edits.maps[{2, 0}] = std::make_shared<const MapCellTable>(cells);
+    window->applyEdit("Pencil 1 cell", edits);
+    window.reset();
+
+    // Episode 2 gone from the folder: the edit of its map has nowhere to go.
+    const Bytes maps = gameDir.read("MAP.2");
+    std::filesystem::remove(gameDir.file("MAP.2"));
+    fake.questionAnswers.push_back(true);
+    start();
+    ASSERT_EQ(fake.questions.size(), 1u);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_NE(fake.messages[0].request.text.find("MAP.2"), std::string::npos) << fake.messages[0].request.text;
+    EXPECT_TRUE(window->session().edits().empty());
+    // An edit of episode 1 meanwhile journals nothing over the edits kept.
+    removeLastImageOfGroup7();
+    window.reset();
+
+    // Back in place, the edit is offered again and restored.
+    gameDir.write("MAP.2", maps);
+    fake.questionAnswers.push_back(true);
+    start();
+    ASSERT_EQ(fake.questions.size(), 2u);
+    EXPECT_NE(fake.questions[1].text.find("(1 step)"), std::string::npos) << fake.questions[1].text;
+    ASSERT_EQ(window->session().edits().maps.count({2, 0}), 1u);
+    EXPECT_EQ((*window->session().edits().maps.at({2, 0}))[0], 0x0105);
+}
+
 }  // namespace
 }  // namespace gf::test
