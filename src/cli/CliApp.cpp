@@ -353,7 +353,7 @@ void renderOneMap(Invocation& in) {
     view.planes = parsePlanes(in);
     const Session session = openSession(in, openEpisode(in.args[0], episode), episode);
     const MapCellTable cells = readListedMap(session, map);
-    saveBytes(in.args[3], rgbImageFile(renderMapLook(session, cells, view, look), in.args[3]), true,
+    saveBytes(in.args[3], rgbImageFile(renderMapLook(session, cells, view, look, in.err), in.args[3]), true,
               session.game().folder.path());
 }
 
@@ -373,7 +373,7 @@ void renderAllMaps(Invocation& in) {
         return;
     }
     view.zoom = 1;  // the cells have their size already
-    exportAllMaps(session.game(), session.episode(), imageTilesOf(session, look), view, in.args[2], options);
+    exportAllMaps(session.game(), session.episode(), imageTilesOf(session, look, in.err), view, in.args[2], options);
 }
 
 void printLegend(Invocation& in) {

@@ -1,6 +1,8 @@
 // The look options of render-map and the picture of each look.
 #include "cli/MapLookOptions.h"
 
+#include "cli/CliSupport.h"
+
 #include "base/RuntimeError.h"
 #include "mapview/ImageTiles.h"
 
@@ -32,16 +34,19 @@ MapLookChoice parseMapLook(const std::map<std::string, std::string>& options) {
     return choice;
 }
 
-ImageTileSet imageTilesOf(const Session& session, const MapLookChoice& choice) {
+ImageTileSet imageTilesOf(const Session& session, const MapLookChoice& choice, std::ostream* err) {
     const CodeImagePictures pictures =
         readCodeImagePictures(session.game().folder, session.episode(), session.game().palette, session.codeImages());
+    if (err != nullptr)
+        for (const std::string& note : pictures.unreadable)
+            *err << kToolName << ": warning: " << note << " (its symbol is drawn instead)\n";
     return ImageTileSet(pictures, session.symbols(), choice.cellSide);
 }
 
 RgbImage renderMapLook(const Session& session, const MapCellTable& cells, const MapView& view,
-                       const MapLookChoice& choice) {
+                       const MapLookChoice& choice, std::ostream* err) {
     if (choice.look == MapLook::Symbols) return renderMapView(cells, session.symbols(), view);
-    const ImageTileSet tiles = imageTilesOf(session, choice);
+    const ImageTileSet tiles = imageTilesOf(session, choice, err);
     MapView drawn = view;
     drawn.zoom = 1;  // the cells have their size already
     return renderMapView(cells, tiles, drawn);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "gamedata/MapArchive.h"
@@ -23,13 +24,14 @@ struct MapLookChoice {
 MapLookChoice parseMapLook(const std::map<std::string, std::string>& options);
 
 // The images look's tiles of the session at the chosen cell side, its codes' images read from the
-// episode's archive now.
-ImageTileSet imageTilesOf(const Session& session, const MapLookChoice& choice);
+// episode's archive now. An image that cannot be read leaves its code its symbol, with a warning
+// on err (none: no word).
+ImageTileSet imageTilesOf(const Session& session, const MapLookChoice& choice, std::ostream* err = nullptr);
 
 // The picture of cells as the Maps panel draws it in that look: with the images, the codes'
 // images of the session read from the episode's archive now, cells of the chosen side, the
 // view's planes and grid.
 RgbImage renderMapLook(const Session& session, const MapCellTable& cells, const MapView& view,
-                       const MapLookChoice& choice);
+                       const MapLookChoice& choice, std::ostream* err = nullptr);
 
 }  // namespace gf::cli

@@ -94,6 +94,12 @@ std::shared_ptr<const CodeImagePictures> MapsPanel::imagePictures() const {
         tileCodeImages_ = host_.session().codeImages();
         pictures_ = std::make_shared<const CodeImagePictures>(
             readCodeImagePictures(host_.game().folder, host_.episode(), host_.game().palette, host_.session().codeImages()));
+        // A code whose image cannot be read keeps its symbol: the status bar says which.
+        if (!pictures_->unreadable.empty())
+            host_.showStatus(pictures_->unreadable.front() + " (its symbol is drawn instead)" +
+                             (pictures_->unreadable.size() > 1
+                                  ? "; " + std::to_string(pictures_->unreadable.size() - 1) + " more"
+                                  : std::string()));
     }
     return pictures_;
 }

@@ -184,6 +184,19 @@ TEST_F(CliMapViewTest, AnImageKeyTheEpisodeLacksIsAWarningAndTheCodeKeepsItsSymb
     EXPECT_EQ(map.pixel(0, 0), kFloorBlue);
 }
 
+TEST_F(CliMapViewTest, AnImageThatCannotBeReadIsAWarningAndTheCodeKeepsItsSymbol) {
+    // Image 2 of group 7 (2 x 8) holds the archive's last 16 bytes: cut 4 of them off.
+    Bytes images = game_.read("IMG.1");
+    images.resize(images.size() - 4);
+    game_.write("IMG.1", images);
+    symbols_.writeText("Episode1.gfm", kLegendMapSymbols + "[Plane 0 Images]\r\n2=7,2\r\n");
+    const CliResult r = run({"render-map", game_.path(), "1", "1", out_.file("cut.png"), "--look", "images"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("gloamfell-cli: warning: plane 0 code 2: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("(its symbol is drawn instead)\n"), std::string::npos) << r.err;
+    EXPECT_EQ(decodeMapImageFile(readBigFile(out_.file("cut.png"))).pixel(48, 0), kWallRed);
+}
+
 TEST_F(CliMapViewTest, BadValuesAndMissingMapsAreErrors) {
     struct Case {
         std::vector<std::string> args;
