@@ -93,23 +93,43 @@ void drawColumn(uint8_t* out, RowSpan rows, double top, double perRow, const uin
     const double start = top - 0.5, perTexel = 1.0 / perRow;
     int k = std::clamp(static_cast<int>((rows.first - start) * perRow), 0, count - 1);
     const int64_t step = static_cast<int64_t>(perTexel * kEdgeOne);
-    int64_t edge = static_cast<int64_t>((start + (k + 1) * perTexel) * kEdgeOne);
+    // The row after the last that texel k covers: the edge rounded up, kept as edge + 1 - 2^-32.
+    int64_t ceilEdge = static_cast<int64_t>((start + (k + 1) * perTexel) * kEdgeOne) + (int64_t{1} << 32) - 1;
     int r = rows.first;
-    for (; k < count - 1 && r < rows.end; ++k, edge += step) {
-        const int end = std::min(rows.end, static_cast<int>((edge + (int64_t{1} << 32) - 1) >> 32));
-        if (end <= r) continue;
-        const uint8_t texel = texels[k];
-        if (!kKeyed)
-            fillOver(out + r, end - r, texel);
-        else if (texel != key)
-            std::memset(out + r, texel, static_cast<size_t>(end - r));
-        r = end;
+    const int last = count - 1;
+    if (!kKeyed && perTexel <= 6.0) {
+        // Runs of at most 8 rows (a texel covers at most ceil(perTexel) of them): one 8-byte store
+        // of the texel repeated, which may write past the run as fillOver does.
+        for (; k < last; ++k, ceilEdge += step) {
+            const int end = static_cast<int>(ceilEdge >> 32);
+            if (end >= rows.end) break;
+            if (end <= r) continue;
+            if (end - r <= 8) {
+                const uint64_t run = texels[k] * uint64_t{0x0101010101010101};
+                std::memcpy(out + r, &run, sizeof run);
+            } else {
+                fillOver(out + r, end - r, texels[k]);
+            }
+            r = end;
+        }
+    } else {
+        for (; k < last; ++k, ceilEdge += step) {
+            const int end = static_cast<int>(ceilEdge >> 32);
+            if (end >= rows.end) break;
+            if (end <= r) continue;
+            if (!kKeyed)
+                fillOver(out + r, end - r, texels[k]);
+            else if (texels[k] != key)
+                std::memset(out + r, texels[k], static_cast<size_t>(end - r));
+            r = end;
+        }
     }
-    if (r < rows.end && (!kKeyed || texels[count - 1] != key)) {
+    // The rest of the rows show texel k: the one the rows end in, or the image's last.
+    if (r < rows.end && (!kKeyed || texels[k] != key)) {
         if (!kKeyed)
-            fillOver(out + r, rows.end - r, texels[count - 1]);
+            fillOver(out + r, rows.end - r, texels[k]);
         else
-            std::memset(out + r, texels[count - 1], static_cast<size_t>(rows.end - r));
+            std::memset(out + r, texels[k], static_cast<size_t>(rows.end - r));
     }
 }
 
