@@ -152,6 +152,8 @@ WalkRenderer::WalkRenderer(int width, int height) : width_(width), height_(heigh
     frame_.pixels.assign(static_cast<size_t>(width) * height, 0);
     columns_.assign(static_cast<size_t>(kStripColumns) * height + kFillOvershoot, 0);
     depth_.assign(static_cast<size_t>(width), 0.0f);
+    cameras_.resize(static_cast<size_t>(width));
+    for (int c = 0; c < width; ++c) cameras_[static_cast<size_t>(c)] = 2.0 * (c + 0.5) / width - 1.0;
     grid_.assign(static_cast<size_t>(kGridSide) * kGridSide, kEdgeCell);
     sprites_.reserve(kMapCellCount);
     spriteCells_.reserve(kMapCellCount);
@@ -166,6 +168,13 @@ const IndexedImage& WalkRenderer::render(const WalkScene& scene, const WalkEye& 
     if (!std::isfinite(inside.angle)) inside.angle = 0.0;
     readCells(scene);
     placeSprites(scene, inside);
+    const double radians = inside.angle * kPi / 180.0;
+    view_.dirX = std::cos(radians);
+    view_.dirY = -std::sin(radians);
+    // The screen's half-width at distance 1, to the right of the view direction.
+    const double half = std::tan(kWalkFieldOfViewDegrees / 2.0 * kPi / 180.0);
+    view_.planeX = -view_.dirY * half;
+    view_.planeY = view_.dirX * half;
     // Strip by strip, so that a strip's columns stay in the nearest cache from the first write to
     // their turn into rows.
     for (int c0 = 0; c0 < width_; c0 += kStripColumns) {
@@ -195,11 +204,7 @@ const IndexedImage& WalkRenderer::render(const WalkScene& scene, const WalkEye& 
 }
 
 void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0, int c1) {
-    const double radians = eye.angle * kPi / 180.0;
-    const double dirX = std::cos(radians), dirY = -std::sin(radians);
-    // The screen's half-width at distance 1, to the right of the view direction.
-    const double half = std::tan(kWalkFieldOfViewDegrees / 2.0 * kPi / 180.0);
-    const double planeX = -dirY * half, planeY = dirX * half;
+    const double dirX = view_.dirX, dirY = view_.dirY, planeX = view_.planeX, planeY = view_.planeY;
     const int startX = static_cast<int>(eye.x), startY = static_cast<int>(eye.y);
     const int startCell = (startY + 1) * kGridSide + startX + 1;
     const WalkTextures& textures = scene.textures;
@@ -207,7 +212,7 @@ void WalkRenderer::castWalls(const WalkScene& scene, const WalkEye& eye, int c0,
     const uint16_t* grid = grid_.data();
 
     for (int c = c0; c < c1; ++c) {
-        const double camera = 2.0 * (c + 0.5) / width_ - 1.0;
+        const double camera = cameras_[static_cast<size_t>(c)];
         const double rayX = dirX + planeX * camera, rayY = dirY + planeY * camera;
         // One division for both steps where it can: 1 / x = y / (x y). A ray along an axis
         // never crosses the lines of the other.

@@ -117,6 +117,13 @@ private:
     IndexedImage frame_;
     std::vector<uint8_t> columns_;  // a strip of the frame column by column: each column's rows together
     std::vector<float> depth_;
+    std::vector<double> cameras_;  // where each column's ray crosses the screen: -1 its left edge, +1 its right
+    // The view direction of the frame being drawn, and the screen's half-width at distance 1 to
+    // the right of it.
+    struct ViewAxes {
+        double dirX, dirY, planeX, planeY;
+    };
+    ViewAxes view_{};
     std::vector<SpriteInView> sprites_;
     std::vector<uint16_t> grid_;  // the map's walls for the rays, in a ring of edge
     std::vector<int> spriteCells_;  // the cells whose plane-1 code has a sprite, in cell order
