@@ -404,7 +404,8 @@ void transposeBand(const uint8_t* in, uint8_t* out, int c0, int c1, RowSpan band
             if (r1 - r0 == kBlock && b1 - b0 == kBlock) {
                 const uint8_t* src = in + static_cast<size_t>(b0 - c0) * h + r0;
                 auto load = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i * h)); };
-                // a: the rows of two columns interleaved; b: of four; c: of eight, two rows each.
+                // a: the rows of two columns interleaved; b: of four; c: of eight, two rows each,
+                // stored half by half.
                 const __m128i a0 = _mm_unpacklo_epi8(load(0), load(1)), a1 = _mm_unpacklo_epi8(load(2), load(3));
                 const __m128i a2 = _mm_unpacklo_epi8(load(4), load(5)), a3 = _mm_unpacklo_epi8(load(6), load(7));
                 const __m128i b0v = _mm_unpacklo_epi16(a0, a1), b1v = _mm_unpackhi_epi16(a0, a1);
@@ -414,7 +415,7 @@ void transposeBand(const uint8_t* in, uint8_t* out, int c0, int c1, RowSpan band
                 uint8_t* dst = out + r0 * w + b0;
                 for (int i = 0; i < 4; ++i) {
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + (2 * i) * w), rows[i]);
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + (2 * i + 1) * w), _mm_unpackhi_epi64(rows[i], rows[i]));
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(dst + (2 * i + 1) * w), _mm_castsi128_ps(rows[i]));
                 }
                 continue;
             }
