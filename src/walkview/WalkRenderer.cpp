@@ -45,7 +45,7 @@ struct TextureSteps {
     uint32_t position;
     uint32_t step;
 };
-TextureSteps textureSteps(double top, double perRow, int first, int count, int rows) {
+inline TextureSteps textureSteps(double top, double perRow, int first, int count, int rows) {
     TextureSteps t{static_cast<uint32_t>(std::max(0.0, (first + 0.5 - top) * perRow * kFixedOne)),
                    static_cast<uint32_t>(perRow * kFixedOne)};
     const uint64_t limit = (static_cast<uint64_t>(count) << kFixedShift) - 1;
