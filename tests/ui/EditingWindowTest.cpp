@@ -399,7 +399,9 @@ TEST_F(EditingWindowTest, UnsavedEditsAreAskedAboutBeforeTheWindowClosesOrOpensA
             EXPECT_NE(fake.unsavedQuestions[0].text.find("not saved"), std::string::npos);
             EXPECT_EQ(fileExists(target + "/IMG.1"), c.saves);
             // Cancel keeps the window and the edits as they were.
-            if (!c.leaves) EXPECT_EQ(w.history().stepCount(), 1u);
+            if (!c.leaves) {
+                EXPECT_EQ(w.history().stepCount(), 1u);
+            }
         }
     }
     // Save chosen, but the save fails (into the open folder): the error is shown and the window stays.
